@@ -1,0 +1,150 @@
+#include "engine/core/transform.h"
+
+#include "engine/core/object.h"
+
+namespace glb {
+namespace {
+uint64_t g_versionCounter = 1;
+}
+
+Transform* Transform::parent() const {
+    SceneObject* p = owner_->parent();
+    return p ? &p->transform() : nullptr;
+}
+
+void Transform::markDirty() {
+    dirty_ = true;
+    localVersion_ = ++g_versionCounter;
+    for (auto& c : owner_->children()) c->transform().markDirty();
+}
+
+uint64_t Transform::version() const { return localVersion_; }
+
+void Transform::refresh() const {
+    if (!dirty_) return;
+    if (Transform* p = parent()) {
+        Vec3 ps = p->lossyScale();
+        Quat pr = p->rotation();
+        worldPosition_ = p->position() + pr * scale(ps, localPosition_);
+        worldRotation_ = normalized(pr * localRotation_);
+        worldScale_ = scale(ps, localScale_);
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    dirty_ = false;
+}
+
+void Transform::setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    markDirty();
+}
+void Transform::setLocalRotation(Quat r) {
+    localRotation_ = normalized(r);
+    markDirty();
+}
+void Transform::setLocalScale(Vec3 s) {
+    localScale_ = s;
+    markDirty();
+}
+
+Vec3 Transform::position() const {
+    refresh();
+    return worldPosition_;
+}
+Quat Transform::rotation() const {
+    refresh();
+    return worldRotation_;
+}
+Vec3 Transform::lossyScale() const {
+    refresh();
+    return worldScale_;
+}
+
+void Transform::setPosition(Vec3 p) {
+    if (Transform* par = parent()) {
+        Vec3 local = inverse(par->rotation()) * (p - par->position());
+        Vec3 ps = par->lossyScale();
+        localPosition_ = Vec3{ps.x != 0 ? local.x / ps.x : 0, ps.y != 0 ? local.y / ps.y : 0,
+                              ps.z != 0 ? local.z / ps.z : 0};
+    } else {
+        localPosition_ = p;
+    }
+    markDirty();
+}
+
+void Transform::setRotation(Quat r) {
+    if (Transform* par = parent()) {
+        localRotation_ = normalized(inverse(par->rotation()) * r);
+    } else {
+        localRotation_ = normalized(r);
+    }
+    markDirty();
+}
+
+void Transform::setPositionAndRotation(Vec3 p, Quat r) {
+    setPosition(p);
+    setRotation(r);
+}
+
+Mat4 Transform::localToWorld() const {
+    refresh();
+    return Mat4::trs(worldPosition_, worldRotation_, worldScale_);
+}
+
+Mat4 Transform::worldToLocal() const { return inverse(localToWorld()); }
+
+Vec3 Transform::transformPoint(Vec3 local) const {
+    refresh();
+    return worldPosition_ + worldRotation_ * scale(worldScale_, local);
+}
+
+Vec3 Transform::inverseTransformPoint(Vec3 world) const {
+    refresh();
+    Vec3 v = inverse(worldRotation_) * (world - worldPosition_);
+    Vec3 s = worldScale_;
+    return Vec3{s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0, s.z != 0 ? v.z / s.z : 0};
+}
+
+Vec3 Transform::transformVector(Vec3 local) const {
+    refresh();
+    return worldRotation_ * scale(worldScale_, local);
+}
+
+void Transform::translate(Vec3 delta, Space space) {
+    if (space == Space::Self) delta = rotation() * delta;
+    setPosition(position() + delta);
+}
+
+void Transform::rotate(Vec3 eulerDegrees, Space space) {
+    Quat q = Quat::euler(eulerDegrees);
+    if (space == Space::Self) {
+        setLocalRotation(localRotation_ * q);
+    } else {
+        setRotation(q * rotation());
+    }
+}
+
+void Transform::rotate(Vec3 axis, float degrees, Space space) {
+    if (space == Space::Self) {
+        setLocalRotation(localRotation_ * Quat::angleAxis(degrees, axis));
+    } else {
+        setRotation(Quat::angleAxis(degrees, axis) * rotation());
+    }
+}
+
+void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
+    Quat q = Quat::angleAxis(degrees, axis);
+    Vec3 p = point + q * (position() - point);
+    setPosition(p);
+    setRotation(q * rotation());
+}
+
+void Transform::lookAt(Vec3 worldTarget, Vec3 worldUp) {
+    Vec3 dir = worldTarget - position();
+    if (sqrLength(dir) < 1e-12f) return;
+    setRotation(Quat::lookRotation(dir, worldUp));
+}
+
+}  // namespace glb
