@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/lifecycle.h"
@@ -23,6 +24,10 @@ std::string_view Component::typeName() const { return type_ ? std::string_view(t
 void Component::attachTo(SceneObject& owner, const TypeInfo& type) {
     object_ = &owner;
     type_ = &type;
+}
+
+bool Component::goingAway() const {
+    return state_.destroyed || state_.destroyPending || !object_ || object_->destroyPending();
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -81,13 +86,8 @@ RoutineId Behaviour::startRoutine(Routine routine) {
         logWarning("a routine cannot start on inactive object " + object().path());
         return 0;
     }
-    Routine::Handle h = routine.release();
-    h.resume();  // run to the first wait
-    if (h.done()) {
-        h.destroy();
-        return 0;
-    }
-    return Engine::get().addRoutine(handle(), h.address());
+    // Runs to its first wait now.
+    return Engine::get().startRoutine(handle(), routine.release().address());
 }
 
 void Behaviour::stopRoutine(RoutineId id) { Engine::get().stopRoutine(handle(), id); }
@@ -126,17 +126,45 @@ namespace lifecycle {
 
 bool isLive(const SceneObject& o) { return o.scene().live(); }
 
+namespace {
+// onCreate/onEnable calls now running, and the objects moved meanwhile.
+int g_hookDepth = 0;
+std::vector<Handle> g_movedDuringHooks;
+
+void bringUpMoved() {
+    static bool running = false;
+    if (running) return;
+    running = true;
+    // By index: bringing one up may move more.
+    for (std::size_t i = 0; i < g_movedDuringHooks.size(); ++i)
+        if (SceneObject* o = handles::object(g_movedDuringHooks[i])) bringUpSubtree(*o);
+    g_movedDuringHooks.clear();
+    running = false;
+}
+}  // namespace
+
 void bringUp(Component& c) {
     auto& st = c.state();
     if (st.destroyed) return;
+    ++g_hookDepth;
     if (!st.created) {
         st.created = true;
         c.onCreate();
     }
     // onCreate may have switched things off.
-    if (st.destroyed || st.live || !c.enabled() || !c.object().activeInHierarchy()) return;
-    st.live = true;
-    c.onEnable();
+    if (!(st.destroyed || st.live || !c.enabled() || !c.object().activeInHierarchy())) {
+        st.live = true;
+        c.onEnable();
+    }
+    if (--g_hookDepth == 0 && !g_movedDuringHooks.empty()) bringUpMoved();
+}
+
+void bringUpSubtreeAfterHooks(SceneObject& o) {
+    if (g_hookDepth == 0) {
+        bringUpSubtree(o);
+    } else {
+        g_movedDuringHooks.push_back(o.handle());
+    }
 }
 
 void bringDown(Component& c) {
@@ -154,6 +182,19 @@ void objectActivated(SceneObject& o) {
         if (!o.activeInHierarchy()) return;
         bringUp(*o.components()[i]);
     }
+}
+
+void bringUpSubtree(SceneObject& o) {
+    if (!o.activeInHierarchy() || !isLive(o)) return;
+    objectActivated(o);
+    // By handle: a hook may move children away (kept across scenes) or add some
+    // (those came up when they were made).
+    if (o.children().empty()) return;
+    std::vector<Handle> kids;
+    kids.reserve(o.children().size());
+    for (auto& c : o.children()) kids.push_back(c->handle());
+    for (Handle h : kids)
+        if (SceneObject* c = handles::object(h); c && c->parent() == &o) bringUpSubtree(*c);
 }
 
 void objectDeactivated(SceneObject& o) {

@@ -60,7 +60,10 @@ public:
         bool live = false;      // onEnable ran without a matching onDisable
         bool started = false;   // onStart ran
         bool destroyed = false; // onDestroy ran
+        bool destroyPending = false;  // Scene::destroy(component) was asked
     };
+    // Destroyed or about to be at the end of the frame (itself or its object).
+    bool goingAway() const;
     State& state() { return state_; }
     void attachTo(SceneObject& owner, const TypeInfo& type);
 

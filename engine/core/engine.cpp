@@ -1,7 +1,9 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 
 #include "engine/core/component.h"
 #include "engine/core/lifecycle.h"
@@ -31,11 +33,25 @@ struct Engine::RoutineEntry {
     uint64_t id;
     Routine::Handle coroutine;
     bool done = false;
+    bool running = false;  // inside resume(): its frame must not be destroyed now
 
+    // Ends the routine; a running one is ended when its step reaches its next wait.
     void finish() {
+        done = true;
+        if (running) return;
         if (coroutine) coroutine.destroy();
         coroutine = {};
-        done = true;
+    }
+    // Runs one step; returns false when the routine is over.
+    bool step() {
+        running = true;
+        coroutine.resume();
+        running = false;
+        if (done || coroutine.done()) {
+            finish();
+            return false;
+        }
+        return true;
     }
 };
 
@@ -45,6 +61,9 @@ Engine::Engine(EngineConfig config)
       persistent_(std::make_unique<Scene>("(kept across scenes)", -1)),
       active_(std::make_unique<Scene>("", -1)),
       previous_(g_current) {
+    static uint64_t runs = 0;
+    runId_ = ++runs;
+    logging::setMainThread();
     g_current = this;
     Time::reset();
     Random::setSeed(config.seed);
@@ -109,6 +128,8 @@ void Engine::runFrame() {
     }
     Time::beginFrame(dt);
     ++frame_;
+    inFrame_ = true;
+    logging::deliverQueued();  // lines of background work, in this frame's trace
 
     for (auto& s : subsystems_) s.ptr->beginFrame();
     for (auto& s : subsystems_) forEachScene([&](Scene& sc) { s.ptr->dispatchUi(sc); });
@@ -141,13 +162,20 @@ void Engine::runFrame() {
 
     persistent_->flushDestroys();
     active_->flushDestroys();
-    scenes_.endOfFrame();
+    if (scenes_.endOfFrame()) {
+        // What the new scene's onCreate destroyed (copies of single instances)
+        // and the old scene's onDestroy queued goes now, before its first frame.
+        persistent_->flushDestroys();
+        active_->flushDestroys();
+    }
+    inFrame_ = false;
     for (auto& s : subsystems_) s.ptr->endFrame();
 }
 
 void Engine::dispatch(void (Behaviour::*hook)()) {
     forEachScene([&](Scene& sc) {
-        const auto& list = sc.behaviours();
+        Scene::BehaviourWalk walk(sc);
+        const auto& list = walk.list();
         // The list stays as it is during the phase; objects made now join the next phase.
         for (std::size_t i = 0, n = list.size(); i < n; ++i) {
             Behaviour* b = list[i];
@@ -158,7 +186,8 @@ void Engine::dispatch(void (Behaviour::*hook)()) {
 
 void Engine::runStarts() {
     forEachScene([&](Scene& sc) {
-        const auto& list = sc.behaviours();
+        Scene::BehaviourWalk walk(sc);
+        const auto& list = walk.list();
         for (std::size_t i = 0, n = list.size(); i < n; ++i) {
             Behaviour* b = list[i];
             if (b->state().live && !b->state().started) {
@@ -172,15 +201,19 @@ void Engine::runStarts() {
 void Engine::appPause(bool paused) {
     for (auto& s : subsystems_) s.ptr->appPause(paused);
     forEachScene([&](Scene& sc) {
-        for (Behaviour* b : sc.behaviours())
-            if (b->state().live) b->onAppPause(paused);
+        Scene::BehaviourWalk walk(sc);
+        const auto& list = walk.list();
+        for (std::size_t i = 0, n = list.size(); i < n; ++i)
+            if (list[i]->state().live) list[i]->onAppPause(paused);
     });
 }
 
 void Engine::appFocus(bool focused) {
     forEachScene([&](Scene& sc) {
-        for (Behaviour* b : sc.behaviours())
-            if (b->state().live) b->onAppFocus(focused);
+        Scene::BehaviourWalk walk(sc);
+        const auto& list = walk.list();
+        for (std::size_t i = 0, n = list.size(); i < n; ++i)
+            if (list[i]->state().live) list[i]->onAppFocus(focused);
     });
 }
 
@@ -190,7 +223,7 @@ void Engine::addScheduled(Handle owner, std::string name, std::function<void()> 
     auto s = std::make_unique<Scheduled>();
     s->owner = owner;
     s->name = std::move(name);
-    s->due = Time::now() + std::max(0.0, delay);
+    s->due = Time::now() + std::max(0.0, detail::delaySeconds(delay));
     s->seq = nextSeq_++;
     s->fn = std::move(fn);
     scheduled_.push_back(std::move(s));
@@ -209,27 +242,24 @@ bool Engine::isScheduled(Handle owner, std::string_view name) const {
 
 void Engine::runScheduled() {
     const double now = Time::now() + 1e-9;
-    const uint64_t seqLimit = nextSeq_;
+    // The calls due now; those scheduled while they run wait for a later frame.
     std::vector<Scheduled*> due;
     for (auto& s : scheduled_)
-        if (!s->done && s->seq < seqLimit && s->due <= now) due.push_back(s.get());
+        if (!s->done && s->due <= now) due.push_back(s.get());
     std::stable_sort(due.begin(), due.end(), [](Scheduled* a, Scheduled* b) {
         return a->due != b->due ? a->due < b->due : a->seq < b->seq;
     });
-    // Fired entries are taken out before any runs, so a call may schedule itself again.
-    std::vector<std::unique_ptr<Scheduled>> fired;
+    // Entries stay where they are while calls run (a call may add some, which
+    // moves only the pointers), and leave in the sweep below.
     for (Scheduled* s : due) {
-        auto it = std::find_if(scheduled_.begin(), scheduled_.end(), [&](auto& p) { return p.get() == s; });
-        fired.push_back(std::move(*it));
-        scheduled_.erase(it);
-    }
-    for (auto& s : fired) {
         if (s->done) continue;  // cancelled by an earlier call of this phase
-        if (!handles::component(s->owner)) continue;  // the object was destroyed
+        s->done = true;         // so that a call may schedule itself again
+        Component* owner = handles::component(s->owner);
+        if (!owner || owner->goingAway()) continue;  // destroyed, or destroyed at the end of this frame
         if (trace::enabled()) trace::emit("call", {{"name", s->name}});
         s->fn();
     }
-    // Drop cancelled calls and those of destroyed objects.
+    // Drop fired and cancelled calls and those of destroyed objects.
     std::erase_if(scheduled_, [](auto& s) { return s->done || !handles::component(s->owner); });
 }
 
@@ -243,6 +273,14 @@ uint64_t Engine::addRoutine(Handle owner, void* address) {
     uint64_t id = r->id;
     routines_.push_back(std::move(r));
     return id;
+}
+
+uint64_t Engine::startRoutine(Handle owner, void* address) {
+    // Listed before its first step, so that the step may stop it (or all of
+    // its owner's routines) like any later one.
+    uint64_t id = addRoutine(owner, address);
+    RoutineEntry* r = routines_.back().get();
+    return r->step() ? id : 0;
 }
 
 void Engine::stopRoutine(Handle owner, uint64_t id) {
@@ -261,7 +299,7 @@ void Engine::runRoutines() {
         RoutineEntry* r = routines_[i].get();
         if (r->done) continue;
         Component* owner = handles::component(r->owner);
-        if (!owner || !owner->object().activeInHierarchy() || owner->state().destroyed) {
+        if (!owner || owner->goingAway() || !owner->object().activeInHierarchy()) {
             r->finish();
             continue;
         }
@@ -276,9 +314,9 @@ void Engine::runRoutines() {
         }
         if (!ready) continue;
         w = RoutineWait{};
-        r->coroutine.resume();
-        // The resumed code may have stopped this routine (or all of its owner's).
-        if (!r->done && r->coroutine.done()) r->finish();
+        // The step may stop this routine (or all of its owner's), or take its
+        // object away; it runs to its next wait either way.
+        r->step();
     }
     std::erase_if(routines_, [](auto& r) { return r->done; });
 }
@@ -297,6 +335,19 @@ namespace detail {
 int64_t routineFrame() { return g_current ? g_current->frame() : 0; }
 double routineScaledTime() { return Time::now(); }
 double routineRealTime() { return Time::realNow(); }
+
+double delaySeconds(double s) {
+    // 0.1f is 0.100000001490116 as a double: a hair past the end of the sixth
+    // 1/60 s frame, so without this it would fire one frame late. A double that
+    // a float holds exactly is read back through the float's shortest text.
+    float f = static_cast<float>(s);
+    if (!std::isfinite(f) || static_cast<double>(f) != s) return s;
+    char text[32];
+    auto end = std::to_chars(text, text + sizeof text, f).ptr;
+    double decimal = s;
+    std::from_chars(text, end, decimal);
+    return decimal;
+}
 }  // namespace detail
 
 void Routine::promise_type::unhandled_exception() {
@@ -323,8 +374,8 @@ int64_t Time::frameCount() { return g_clock.frame < 0 ? 0 : g_clock.frame; }
 
 void Time::setTimeScale(float scale) {
     if (!(scale >= 0)) scale = 0;
-    if (scale == g_clock.scale) return;
     g_clock.scale = scale;
+    // Traced even when unchanged: a button that sets it is visible in the trace.
     if (trace::enabled()) trace::emit("timeScale", {{"value", static_cast<double>(scale)}});
 }
 

@@ -61,6 +61,10 @@ public:
     }
     // The frame now running or last run; -1 before the first.
     int64_t frame() const { return frame_; }
+    // Whether a frame is running (false between frames and in endFrame).
+    bool inFrame() const { return inFrame_; }
+    // A number of its own for each engine made in this process (a run).
+    uint64_t runId() const { return runId_; }
 
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -76,6 +80,8 @@ public:
     void cancelScheduled(Handle owner, std::string_view name);
     bool isScheduled(Handle owner, std::string_view name) const;
     uint64_t addRoutine(Handle owner, void* coroutineAddress);
+    // Lists a routine and runs its first step; 0 when it ended in that step.
+    uint64_t startRoutine(Handle owner, void* coroutineAddress);
     void stopRoutine(Handle owner, uint64_t id);
     void stopRoutinesOf(Handle owner);
     // Switches the active scene (called by the scene manager).
@@ -104,6 +110,8 @@ private:
     int64_t frame_ = -1;
     double physicsAccumulator_ = 0;
     bool quitRequested_ = false;
+    bool inFrame_ = false;
+    uint64_t runId_ = 0;
     Engine* previous_ = nullptr;
 };
 

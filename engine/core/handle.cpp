@@ -21,8 +21,9 @@ struct Table {
 };
 
 Table& table() {
-    static Table t;
-    return t;
+    // Never freed: objects held by other statics give their slots back at exit.
+    static Table* t = new Table;
+    return *t;
 }
 
 Handle take(void* ptr, SlotKind kind) {

@@ -1,7 +1,10 @@
 #include "engine/core/log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <map>
+#include <mutex>
+#include <thread>
 
 namespace glb {
 namespace {
@@ -9,7 +12,10 @@ namespace {
 struct LogState {
     std::map<int, LogSink> sinks;
     int nextId = 1;
-    bool echo = true;
+    std::atomic<bool> echo = true;
+    std::atomic<std::thread::id> mainThread = std::this_thread::get_id();
+    std::mutex queueMutex;
+    std::vector<LogLine> queued;  // from other threads, not yet delivered
 };
 
 LogState& state() {
@@ -41,13 +47,38 @@ void removeSink(int id) { state().sinks.erase(id); }
 
 void setEcho(bool on) { state().echo = on; }
 
+void setMainThread() { state().mainThread = std::this_thread::get_id(); }
+
+namespace {
+void deliver(const LogLine& line) {
+    // Copy: a sink may add or remove sinks.
+    auto sinks = state().sinks;
+    for (auto& [id, sink] : sinks) sink(line);
+}
+}  // namespace
+
 void write(LogLevel level, std::string_view text) {
     auto& s = state();
     LogLine line{level, std::string(text)};
     if (s.echo) std::fprintf(stderr, "[%s] %s\n", levelName(level), line.text.c_str());
-    // Copy: a sink may add or remove sinks.
-    auto sinks = s.sinks;
-    for (auto& [id, sink] : sinks) sink(line);
+    if (std::this_thread::get_id() != s.mainThread) {
+        std::lock_guard lock(s.queueMutex);
+        s.queued.push_back(std::move(line));
+        return;
+    }
+    deliverQueued();  // keeps the order of lines
+    deliver(line);
+}
+
+void deliverQueued() {
+    auto& s = state();
+    std::vector<LogLine> lines;
+    {
+        std::lock_guard lock(s.queueMutex);
+        if (s.queued.empty()) return;
+        lines.swap(s.queued);
+    }
+    for (const LogLine& l : lines) deliver(l);
 }
 
 }  // namespace logging

@@ -29,6 +29,12 @@ void setEcho(bool on);
 
 void write(LogLevel level, std::string_view text);
 
+// Sinks are called on the main thread only. Lines written on another thread
+// (a scene read in the background) are echoed at once and handed to the
+// sinks by deliverQueued, which the engine calls every frame.
+void setMainThread();  // the calling thread; by default the first one that logs
+void deliverQueued();
+
 }  // namespace logging
 
 inline void logInfo(std::string_view text) { logging::write(LogLevel::Info, text); }

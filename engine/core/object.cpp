@@ -46,8 +46,13 @@ void SceneObject::refreshActive(bool parentActive) {
     bool live = lifecycle::isLive(*this);
     if (now && live) lifecycle::objectActivated(*this);
     if (!now && live) lifecycle::objectDeactivated(*this);
-    // By index: a hook may add children.
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(activeInHierarchy_);
+    // By handle: a hook may add children or move them elsewhere.
+    if (children_.empty()) return;
+    std::vector<Handle> kids;
+    kids.reserve(children_.size());
+    for (auto& c : children_) kids.push_back(c->handle());
+    for (Handle h : kids)
+        if (SceneObject* c = handles::object(h); c && c->parent_ == this) c->refreshActive(activeInHierarchy_);
 }
 
 bool SceneObject::isDescendantOf(const SceneObject& other) const {
@@ -99,6 +104,8 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
         }
     }
     refreshActive(parent ? parent->activeInHierarchy_ : true);
+    // Moved out of a scene that was not live yet (one being built) into a live one.
+    lifecycle::bringUpSubtreeAfterHooks(*this);
 }
 
 SceneObject* SceneObject::findChild(std::string_view name) const {
@@ -168,6 +175,14 @@ void SceneObject::keepAcrossScenes() {
     setSceneRecursive(persistent);
     persistent.adopt(std::move(self));
     persistent.markStructureChanged();
+    // Kept while its scene was still being built: it comes up now.
+    lifecycle::bringUpSubtreeAfterHooks(*this);
+}
+
+bool SceneObject::destroyPending() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (o->destroyPending_) return true;
+    return false;
 }
 
 bool SceneObject::keptAcrossScenes() const {

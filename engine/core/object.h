@@ -77,8 +77,8 @@ public:
     void keepAcrossScenes();
     bool keptAcrossScenes() const;
 
-    // Destroyed at the end of the frame (see Scene::destroy).
-    bool destroyPending() const { return destroyPending_; }
+    // Destroyed at the end of the frame, with a parent or on its own (see Scene::destroy).
+    bool destroyPending() const;
 
     // -- engine internals ------------------------------------------------------
     // Adds a made component (its type already attached) and runs its life

@@ -75,6 +75,9 @@ namespace detail {
 int64_t routineFrame();
 double routineScaledTime();
 double routineRealTime();
+// A delay as the caller meant it: a value that came in as a float (0.1f) is
+// taken as its decimal (0.1), so that it falls due on the frame that reaches it.
+double delaySeconds(double s);
 
 struct WaitAwaiter {
     RoutineWait wait;
@@ -95,11 +98,11 @@ inline detail::WaitAwaiter frames(int n) {
 }
 // Waits s seconds of scaled time.
 inline detail::WaitAwaiter seconds(double s) {
-    return {{RoutineWait::Kind::Seconds, 0, detail::routineScaledTime() + s, {}}};
+    return {{RoutineWait::Kind::Seconds, 0, detail::routineScaledTime() + detail::delaySeconds(s), {}}};
 }
 // Waits s seconds of real time.
 inline detail::WaitAwaiter realSeconds(double s) {
-    return {{RoutineWait::Kind::RealSeconds, 0, detail::routineRealTime() + s, {}}};
+    return {{RoutineWait::Kind::RealSeconds, 0, detail::routineRealTime() + detail::delaySeconds(s), {}}};
 }
 // Waits until the predicate holds (checked once a frame, from the next frame on).
 inline detail::WaitAwaiter until(std::function<bool()> predicate) {

@@ -43,17 +43,11 @@ SceneObject* Scene::find(std::string_view path) const {
     if (path.empty()) return nullptr;
     auto slash = path.find('/');
     std::string_view first = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    // Roots may share a name: the first one that holds the whole path wins.
     for (auto& r : roots_) {
         if (r->name() != first) continue;
-        if (slash == std::string_view::npos) return r.get();
-        if (SceneObject* found = r->find(path.substr(slash + 1))) {
-            // SceneObject::find returns the last object it reached; check the whole path matched.
-            std::string_view rest = path.substr(slash + 1);
-            while (!rest.empty() && rest.back() == '/') rest.remove_suffix(1);
-            auto lastSlash = rest.rfind('/');
-            std::string_view last = lastSlash == std::string_view::npos ? rest : rest.substr(lastSlash + 1);
-            if (found->name() == last && found != r.get()) return found;
-        }
+        if (SceneObject* found = r->find(rest)) return found;
     }
     return nullptr;
 }
@@ -149,12 +143,6 @@ void mirror(const SceneObject& src, SceneObject& dst, RemapTable& map,
     }
 }
 
-void bringUpSubtree(SceneObject& o) {
-    if (!o.activeInHierarchy()) return;
-    lifecycle::objectActivated(o);
-    for (std::size_t i = 0; i < o.children().size(); ++i) bringUpSubtree(*o.children()[i]);
-}
-
 }  // namespace
 
 SceneObject& Scene::copyTree(const SceneObject& original, SceneObject* parent) {
@@ -198,7 +186,7 @@ SceneObject& Scene::copyTree(const SceneObject& original, SceneObject* parent) {
         target.live_ = wasLive;
     }
     root.transform().markDirty();
-    if (target.live_) bringUpSubtree(root);
+    if (target.live_) lifecycle::bringUpSubtree(root);
     return root;
 }
 
@@ -221,7 +209,11 @@ void Scene::destroy(SceneObject& object) {
     pendingObjectDestroys_.push_back(object.handle());
 }
 
-void Scene::destroy(Component& component) { pendingComponentDestroys_.push_back(component.handle()); }
+void Scene::destroy(Component& component) {
+    if (component.state().destroyPending) return;
+    component.state().destroyPending = true;
+    pendingComponentDestroys_.push_back(component.handle());
+}
 
 void Scene::destroyNow(SceneObject& object) {
     if (live_) lifecycle::endSubtree(object);
@@ -275,7 +267,13 @@ void Scene::goLive() {
     if (live_) return;
     live_ = true;
     markStructureChanged();
-    for (std::size_t i = 0; i < roots_.size(); ++i) bringUpSubtree(*roots_[i]);
+    // By handle: an onCreate may move its object to the persistent scene
+    // (single instances), which takes it out of this list.
+    std::vector<Handle> roots;
+    roots.reserve(roots_.size());
+    for (auto& r : roots_) roots.push_back(r->handle());
+    for (Handle h : roots)
+        if (SceneObject* o = handles::object(h)) lifecycle::bringUpSubtree(*o);
 }
 
 void Scene::shutDown() {
@@ -295,7 +293,7 @@ void Scene::shutDown() {
 }
 
 const std::vector<Behaviour*>& Scene::behaviours() {
-    if (structureDirty_) {
+    if (structureDirty_ && walks_ == 0) {
         structureDirty_ = false;
         behaviours_.clear();
         for (auto& r : roots_)

@@ -87,8 +87,21 @@ public:
     void shutDown();
     // Applies queued destroys; returns whether any ran.
     bool flushDestroys();
-    // Behaviours in scene order (rebuilt when the tree changed).
+    // Behaviours in scene order (rebuilt when the tree changed, except while a
+    // walk over them runs: the list stays as it was until the walk ends).
     const std::vector<Behaviour*>& behaviours();
+    class BehaviourWalk {
+    public:
+        explicit BehaviourWalk(Scene& s) : scene_(s), list_(s.behaviours()) { ++scene_.walks_; }
+        ~BehaviourWalk() { --scene_.walks_; }
+        BehaviourWalk(const BehaviourWalk&) = delete;
+        BehaviourWalk& operator=(const BehaviourWalk&) = delete;
+        const std::vector<Behaviour*>& list() const { return list_; }
+
+    private:
+        Scene& scene_;
+        const std::vector<Behaviour*>& list_;
+    };
     void markStructureChanged() { structureDirty_ = true; }
     // Moves a root object (and its subtree) into this scene.
     void adopt(std::unique_ptr<SceneObject> root);
@@ -109,6 +122,7 @@ private:
     std::vector<Handle> pendingComponentDestroys_;
     std::vector<Behaviour*> behaviours_;
     bool structureDirty_ = true;
+    int walks_ = 0;
     std::unordered_map<std::type_index, std::unique_ptr<SceneService>> services_;
 };
 

@@ -67,7 +67,8 @@ bool SceneManager::load(int index, LoadMode mode) {
     p.name = build_[static_cast<std::size_t>(index)];
     p.index = index;
     p.mode = mode;
-    p.requestFrame = engine_.frame();
+    // Asked between frames (a script, the app), the next frame counts as the one of the request.
+    p.requestFrame = engine_.inFrame() ? engine_.frame() : engine_.frame() + 1;
     if (mode == LoadMode::Background && threaded_) {
         auto source = source_;
         std::string n = p.name;
@@ -98,6 +99,7 @@ bool SceneManager::endOfFrame() {
     Pending done = std::move(p);
     pending_.reset();
     std::shared_ptr<const void> prepared = done.prepared.valid() ? done.prepared.get() : source_->prepare(done.name);
+    logging::deliverQueued();  // what the background read logged comes first
     if (!prepared) {
         logError("scene \"" + done.name + "\" could not be loaded; staying in \"" + activeName() + "\"");
         return false;

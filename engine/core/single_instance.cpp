@@ -36,7 +36,8 @@ bool claim(Component& c, std::type_index type) {
 }
 
 SceneObject& standInObject(std::type_index type, const std::string& typeName) {
-    static Scene nowhere("(no scene)", -1);
+    // Never freed: a stand-in may outlive everything it could touch at exit.
+    static Scene& nowhere = *new Scene("(no scene)", -1);
     static std::unordered_map<std::type_index, SceneObject*> holders;
     auto it = holders.find(type);
     if (it != holders.end()) return *it->second;
@@ -46,8 +47,10 @@ SceneObject& standInObject(std::type_index type, const std::string& typeName) {
 }
 
 void reportMissing(const std::string& typeName) {
-    static std::set<std::string> reported;
-    if (reported.insert(typeName).second)
+    // Once per type and run.
+    static std::set<std::pair<uint64_t, std::string>> reported;
+    const Engine* engine = Engine::current();
+    if (reported.insert({engine ? engine->runId() : 0, typeName}).second)
         logError("no " + typeName + " exists; its calls do nothing");
 }
 

@@ -1,0 +1,134 @@
+// The module list: one line per layer. A layer offers engine/<layer>/module.h
+// (or platform/module.h) with `void register<Layer>Types();` and, when it
+// takes part in the frame, `std::unique_ptr<Subsystem>
+// make<Layer>System(const AppConfig&);`, and gets a line here. A layer whose
+// library is not built yet is left out (GLB_HAS_<LAYER>, set by CMake).
+//
+// Order matters: subsystems run their hooks in this order within each phase
+// of the frame. Input comes first (the script runner, added by the app before
+// every module, injects ahead of it); the profile comes last, so that its
+// commit at the end of the frame takes what the others wrote.
+#include "engine/app/modules.h"
+
+#include <vector>
+
+#include "engine/app/profile_system.h"
+
+#if defined(GLB_HAS_INPUT) && __has_include("engine/input/module.h")
+#include "engine/input/module.h"
+#define GLB_WIRE_INPUT 1
+#endif
+#if defined(GLB_HAS_PHYSICS) && __has_include("engine/physics/module.h")
+#include "engine/physics/module.h"
+#define GLB_WIRE_PHYSICS 1
+#endif
+#if defined(GLB_HAS_RENDER) && __has_include("engine/render/module.h")
+#include "engine/render/module.h"
+#define GLB_WIRE_RENDER 1
+#endif
+#if defined(GLB_HAS_UI) && __has_include("engine/ui/module.h")
+#include "engine/ui/module.h"
+#define GLB_WIRE_UI 1
+#endif
+#if defined(GLB_HAS_AUDIO) && __has_include("engine/audio/module.h")
+#include "engine/audio/module.h"
+#define GLB_WIRE_AUDIO 1
+#if __has_include("engine/audio/audio_clip.h")
+#include "engine/audio/audio_clip.h"
+#define GLB_WIRE_AUDIO_DIR 1
+#endif
+#endif
+#if defined(GLB_HAS_PLATFORM) && __has_include("platform/module.h")
+#include "platform/module.h"
+#define GLB_WIRE_PLATFORM 1
+#endif
+
+#if defined(GLB_HAS_RENDER_DEMO) && __has_include("engine/render/demo.h")
+#include "engine/render/demo.h"
+#define GLB_WIRE_RENDER_DEMO 1
+#endif
+
+#if defined(GLB_HAS_INPUT_SCRIPT) && __has_include("engine/input/script_actions.h")
+#include "engine/input/script_actions.h"
+#define GLB_WIRE_INPUT_SCRIPT 1
+#endif
+#if defined(GLB_HAS_UI_SCRIPT) && __has_include("engine/ui/script_actions.h")
+#include "engine/ui/script_actions.h"
+#define GLB_WIRE_UI_SCRIPT 1
+#endif
+#if defined(GLB_HAS_PLATFORM_SCRIPT) && __has_include("platform/script/ads_script.h")
+#include "platform/script/ads_script.h"
+#define GLB_WIRE_PLATFORM_SCRIPT 1
+#endif
+
+namespace glb {
+
+namespace {
+const AppModule kModules[] = {
+    // core and content have no types and no subsystem of their own: the app
+    // drives the engine and sets the scene source itself.
+#ifdef GLB_WIRE_INPUT
+    {"input", &registerInputTypes, &makeInputSystem},
+#endif
+#ifdef GLB_WIRE_PHYSICS
+    {"physics", &registerPhysicsTypes, &makePhysicsSystem},
+#endif
+#ifdef GLB_WIRE_RENDER
+    {"render", &registerRenderTypes, &makeRenderSystem},
+#endif
+#ifdef GLB_WIRE_UI
+    {"ui", &registerUiTypes, &makeUiSystem},
+#endif
+#ifdef GLB_WIRE_AUDIO
+    {"audio", &registerAudioTypes, &makeAudioSystem},
+#endif
+#ifdef GLB_WIRE_PLATFORM
+    {"platform", &registerPlatformTypes, &makePlatformSystem},
+#endif
+    {"profile", nullptr, &makeProfileSystem},
+};
+
+std::vector<void (*)()>& extraTypes() {
+    static std::vector<void (*)()> v;
+    return v;
+}
+}  // namespace
+
+std::span<const AppModule> appModules() { return kModules; }
+
+void addExtraTypes(void (*registerTypes)()) {
+    if (registerTypes) extraTypes().push_back(registerTypes);
+}
+
+void registerAllTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    for (const AppModule& m : appModules())
+        if (m.registerTypes) m.registerTypes();
+#ifdef GLB_WIRE_RENDER_DEMO
+    registerRenderDemoTypes();
+#endif
+    for (auto* extra : extraTypes()) extra();
+#ifdef GLB_WIRE_INPUT_SCRIPT
+    registerInputScriptActions();
+#endif
+#ifdef GLB_WIRE_UI_SCRIPT
+    registerUiScriptActions();
+#endif
+#ifdef GLB_WIRE_PLATFORM_SCRIPT
+    registerPlatformScriptActions();
+#endif
+}
+
+void configureModules(const AppConfig& config) {
+#ifdef GLB_WIRE_RENDER
+    setRenderContentDir(config.contentDir);
+#endif
+#ifdef GLB_WIRE_AUDIO_DIR
+    setAudioContentDir(config.contentDir);
+#endif
+    (void)config;
+}
+
+}  // namespace glb

@@ -1,0 +1,92 @@
+// Private to the renderer: the GL side of drawing. Owns the shader programs
+// and the per-frame buffers; draws one camera (sky, opaque meshes batched by
+// mesh and material, transparent meshes back to front, particles, trails) and
+// the frame's 2D batch. Needs a current GL context for its whole life.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/math/color.h"
+#include "engine/math/mat4.h"
+#include "engine/render/gl.h"
+
+namespace glb {
+class Camera;
+class Draw2D;
+class Texture;
+class Mesh;
+}
+
+namespace glb::render {
+
+class Backend;
+
+struct PipelineStats {
+    int drawCalls = 0;
+    int meshesDrawn = 0;
+    int particlesDrawn = 0;
+};
+
+class Pipeline {
+public:
+    Pipeline();
+    ~Pipeline();
+    Pipeline(const Pipeline&) = delete;
+    Pipeline& operator=(const Pipeline&) = delete;
+
+    // Compiles the programs; false (logged) when a program does not build.
+    bool init();
+
+    // Renders a camera into its target texture, or into the screen of `screen`.
+    void drawCamera(Camera& camera, Backend& screen);
+    // Clears the whole bound framebuffer.
+    void clear(Color color, int width, int height);
+    // Draws the 2D batch over the bound framebuffer of the given size.
+    void drawOverlay(const Draw2D& batch, int width, int height);
+
+    const PipelineStats& stats() const { return stats_; }
+    void resetStats() { stats_ = {}; }
+
+private:
+    struct Programs;
+    struct MeshItem;
+    struct SpriteVertex {
+        float x, y, z;
+        float u, v;
+        float r, g, b, a;
+    };
+
+    void drawSky(const Mat4& viewProj);
+    // Opaque meshes, then the sky when `sky`, then transparent meshes.
+    void drawMeshes(const Camera& camera, const Mat4& viewProj, Vec3 cameraPos, bool sky);
+    void drawParticles(const Camera& camera, const Mat4& viewProj);
+    void drawTrails(const Camera& camera, const Mat4& viewProj, Vec3 cameraPos);
+    void drawSprites(const std::vector<SpriteVertex>& vertices, const Mat4& matrix, const Texture* texture, Color tint,
+                     bool additive);
+    struct LitProgram;
+    struct PassLights {
+        int count = 0;
+        float pos[32] = {}, color[32] = {}, spot[32] = {};
+    };
+    // The lights of a camera pass (up to 8: directional first, then the brightest).
+    void gatherLights(Vec3 cameraPos);
+    // Gives a lit program the pass's camera, lights, fog and ambient.
+    void preparePass(const LitProgram& program, const Mat4& viewProj, Vec3 cameraPos);
+    unsigned textureHandle(const Texture* t) const;
+    bool ensureMesh(Mesh& mesh);
+
+    std::unique_ptr<Programs> programs_;
+    gl::VertexArray spriteVao_, overlayVao_, skyVao_;
+    gl::Buffer spriteVbo_, overlayVbo_, instanceVbo_;
+    std::size_t instanceCapacity_ = 0;
+    std::shared_ptr<Texture> white_;
+    PassLights passLights_;
+    std::vector<MeshItem> items_;
+    std::vector<float> instanceData_;
+    std::vector<SpriteVertex> spriteScratch_;
+    PipelineStats stats_;
+};
+
+}  // namespace glb::render

@@ -1,0 +1,508 @@
+#include "engine/ui/ui_system.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/core/screen.h"
+#include "engine/ui/gui.h"
+#include "engine/ui/text_raster.h"
+#include "engine/ui/ui_canvases.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/widgets.h"
+
+#ifdef GLB_UI_DRAW
+#include "engine/render/draw2d.h"
+#include "engine/render/texture.h"
+#endif
+
+namespace glb {
+
+UiSystem::UiSystem(const AppConfig& config)
+    : gui_(std::make_unique<GuiContext>(config)), text_(std::make_unique<TextCache>(config.contentDir)) {}
+
+UiSystem::~UiSystem() = default;
+
+UiSystem* UiSystem::current() {
+    Engine* e = Engine::current();
+    return e ? e->subsystem<UiSystem>() : nullptr;
+}
+
+void UiSystem::shutdown() {
+    fingers_.clear();
+    gui_->shutdown();
+}
+
+// -- layout --------------------------------------------------------------------------
+
+const std::vector<UiNode>& UiSystem::layout() {
+    nodes_.clear();
+    fields_.clear();
+    tinted_.clear();
+    canvases_.clear();
+    Engine* e = Engine::current();
+    for (Canvas* c : enabledCanvases()) {
+        if (!c->isActiveAndEnabled() || !c->isRoot()) continue;
+        // Only the canvases of this engine's scenes.
+        Scene* sc = &c->scene();
+        if (e && sc != &e->activeScene() && sc != &e->persistentScene()) continue;
+        canvases_.push_back(c);
+    }
+    std::stable_sort(canvases_.begin(), canvases_.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    const int w = Screen::width(), h = Screen::height();
+    for (Canvas* c : canvases_) {
+        UiFrame f = layoutCanvas(*c, w, h);
+        // The transforms of a canvas at the scene root map to screen pixels.
+        rootIsScreen_ = c->object().parent() == nullptr;
+        visit(c->object(), f, 1.0f, true);
+    }
+    return nodes_;
+}
+
+void UiSystem::visit(SceneObject& o, const UiFrame& frame, float alpha, bool blocks) {
+    UiNode node;
+    node.object = &o;
+    for (auto& comp : o.components()) {
+        Component* c = comp.get();
+        if (!c->enabled()) continue;
+        if (auto* g = dynamic_cast<CanvasGroup*>(c)) {
+            alpha *= g->alpha;
+            if (!g->blocksRaycasts) blocks = false;
+        } else if (auto* gr = dynamic_cast<Graphic*>(c)) {
+            if (!node.graphic) node.graphic = gr;
+        } else if (auto* s = dynamic_cast<Selectable*>(c)) {
+            tinted_.push_back({nullptr, s});
+            if (auto* f = dynamic_cast<InputField*>(s)) fields_.push_back(f);
+            // Values set before their fill and handle were known (scene loads)
+            // show from the first layout; before the children are laid out.
+            if (auto* sl = dynamic_cast<Slider*>(s)) sl->syncVisuals();
+            if (auto* sb = dynamic_cast<Scrollbar*>(s)) sb->syncVisuals();
+        }
+    }
+    node.pixels = frame.pixels();
+    node.local = frame.local;
+    if (rootIsScreen_) {
+        const Quat q = o.transform().rotation();
+        node.rotated = std::fabs(q.x) + std::fabs(q.y) + std::fabs(q.z) > 1e-6f;
+    }
+    node.alpha = alpha;
+    node.blocksRaycasts = blocks;
+    node.unitsToPixels = std::fabs(frame.toPixels.scale.y);
+    nodes_.push_back(node);
+    for (auto& child : o.children()) {
+        if (!child->activeSelf()) continue;
+        UiFrame cf = layoutChild(frame, *child, child->getComponent<UiRect>());
+        visit(*child, cf, alpha, blocks);
+    }
+}
+
+SceneObject* UiSystem::raycast(Vec2 p) const {
+    for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
+        const UiNode& n = *it;
+        if (!n.graphic || !n.graphic->raycastTarget || !n.blocksRaycasts) continue;
+        if (n.pixels.contains(p)) return n.object;
+    }
+    return nullptr;
+}
+
+bool UiSystem::isLaidOut(const SceneObject& object) const {
+    return std::any_of(nodes_.begin(), nodes_.end(), [&](const UiNode& n) { return n.object == &object; });
+}
+
+// -- pointer routing -----------------------------------------------------------------
+
+namespace {
+
+Component* findHandler(SceneObject* from, PointerEventType t) {
+    for (SceneObject* o = from; o; o = o->parent()) {
+        for (auto& comp : o->components()) {
+            Component* c = comp.get();
+            if (!c->isActiveAndEnabled()) continue;
+            if (auto* h = dynamic_cast<PointerHandler*>(c); h && h->handlesPointer(t)) return c;
+        }
+    }
+    return nullptr;
+}
+
+void send(Component* c, PointerEventType t, const PointerEvent& e) {
+    if (!c || !c->isActiveAndEnabled()) return;
+    if (auto* h = dynamic_cast<PointerHandler*>(c); h && h->handlesPointer(t)) h->onPointer(t, e);
+}
+
+}  // namespace
+
+UiSystem::Finger* UiSystem::finger(int id) {
+    for (Finger& f : fingers_)
+        if (f.id == id) return &f;
+    return nullptr;
+}
+
+void UiSystem::routePointers(std::span<const Touch> touches) {
+    for (const Touch& t : touches) {
+        const Vec2 pos = toUiSpace(t.position);
+        const Vec2 delta{t.delta.x, -t.delta.y};
+        switch (t.phase) {
+            case TouchPhase::Began:
+                if (Finger* old = finger(t.fingerId)) fingerUp(*old, old->lastPosition, true);
+                fingerDown(t);
+                break;
+            case TouchPhase::Moved:
+                if (Finger* f = finger(t.fingerId)) fingerMoved(*f, pos, delta);
+                break;
+            case TouchPhase::Stationary: break;
+            case TouchPhase::Ended:
+            case TouchPhase::Canceled:
+                if (Finger* f = finger(t.fingerId)) {
+                    if (pos != f->lastPosition) fingerMoved(*f, pos, pos - f->lastPosition);
+                    fingerUp(*f, pos, t.phase == TouchPhase::Canceled);
+                }
+                break;
+        }
+    }
+    std::erase_if(fingers_, [](const Finger& f) { return f.id < 0; });
+}
+
+void UiSystem::fingerDown(const Touch& t) {
+    Finger f;
+    f.id = t.fingerId;
+    f.pressPosition = f.lastPosition = toUiSpace(t.position);
+    SceneObject* hit = raycast(f.pressPosition);
+    PointerEvent e;
+    e.fingerId = f.id;
+    e.position = e.pressPosition = f.pressPosition;
+    e.hit = hit;
+
+    Component* press = findHandler(hit, PointerEventType::Down);
+    Component* up = findHandler(hit, PointerEventType::Up);
+    Component* click = findHandler(hit, PointerEventType::Click);
+    Component* drag = findHandler(hit, PointerEventType::Drag);
+    if (!drag) drag = findHandler(hit, PointerEventType::BeginDrag);
+    if (!drag) drag = findHandler(hit, PointerEventType::EndDrag);
+    f.press.reset(press);
+    f.up.reset(up);
+    f.click.reset(click);
+    f.drag.reset(drag);
+    // The element that took the press: its own drags start at once.
+    Component* pressed = press ? press : (up ? up : click);
+    f.ownDrag = drag && drag == pressed;
+
+    // A press anywhere but on the field being edited ends its edit.
+    if (InputField* field = focusedInputField(); field && field != static_cast<Component*>(click)) field->endEdit();
+
+    fingers_.push_back(f);
+    const int id = f.id;
+    updateHover(*finger(id), hit, e);
+    send(press, PointerEventType::Down, e);
+}
+
+void UiSystem::updateHover(Finger& f, SceneObject* hit, PointerEvent& e) {
+    SceneObject* old = f.hover.get();
+    if (old == hit) return;
+    Component* oldExit = findHandler(old, PointerEventType::Exit);
+    Component* newExit = findHandler(hit, PointerEventType::Exit);
+    Component* oldEnter = findHandler(old, PointerEventType::Enter);
+    Component* newEnter = findHandler(hit, PointerEventType::Enter);
+    f.hover.reset(hit);
+    if (oldExit && oldExit != newExit) send(oldExit, PointerEventType::Exit, e);
+    if (newEnter && newEnter != oldEnter) send(newEnter, PointerEventType::Enter, e);
+}
+
+void UiSystem::fingerMoved(Finger& f, Vec2 pos, Vec2 delta) {
+    const int id = f.id;
+    PointerEvent e;
+    e.fingerId = id;
+    e.position = pos;
+    e.delta = delta;
+    e.pressPosition = f.pressPosition;
+    e.hit = raycast(pos);
+    f.lastPosition = pos;
+    f.travelled = std::max(f.travelled, length(pos - f.pressPosition));
+    updateHover(f, e.hit, e);
+    Finger* fp = finger(id);  // the vector is not touched by handlers, but stay safe
+    if (!fp) return;
+    Component* drag = fp->drag.get();
+    if (!drag) return;
+    if (!fp->dragging) {
+        const bool own = fp->ownDrag;
+        if (!own && fp->travelled < kDragThreshold) return;
+        fp->dragging = true;
+        if (!own && !fp->pressCancelled) {
+            // A swipe panel behind the pressed element takes the finger over.
+            fp->pressCancelled = true;
+            send(fp->up.get(), PointerEventType::Up, e);
+        }
+        e.dragging = true;
+        send(drag, PointerEventType::BeginDrag, e);
+    }
+    e.dragging = true;
+    send(drag, PointerEventType::Drag, e);
+}
+
+void UiSystem::fingerUp(Finger& f, Vec2 pos, bool canceled) {
+    PointerEvent e;
+    e.fingerId = f.id;
+    e.position = pos;
+    e.pressPosition = f.pressPosition;
+    e.hit = raycast(pos);
+    e.dragging = f.dragging;
+    // Copy what is needed: handlers may run anything.
+    Component* up = f.pressCancelled ? nullptr : f.up.get();
+    Component* click = f.pressCancelled || canceled ? nullptr : f.click.get();
+    Component* drag = f.dragging ? f.drag.get() : nullptr;
+    SceneObject* hover = f.hover.get();
+    f.id = -1;  // dropped after this frame's touches
+    send(up, PointerEventType::Up, e);
+    if (click && findHandler(e.hit, PointerEventType::Click) == click) send(click, PointerEventType::Click, e);
+    if (drag) send(drag, PointerEventType::EndDrag, e);
+    if (Component* exit = findHandler(hover, PointerEventType::Exit)) send(exit, PointerEventType::Exit, e);
+}
+
+void UiSystem::showScreenKeyboard(bool on) {
+    if (on == keyboardShown_) return;
+    keyboardShown_ = on;
+    // Only where a window exists; on desktops text input stays on anyway, on
+    // touch devices this brings the on-screen keyboard up and down.
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (on) {
+        SDL_StartTextInput();
+    } else if (SDL_HasScreenKeyboardSupport()) {
+        SDL_StopTextInput();
+    }
+}
+
+void UiSystem::applyKeyboard() {
+    InputField* field = focusedInputField();
+    showScreenKeyboard(field && field->isActiveAndEnabled());
+    if (!field) return;
+    if (!field->isActiveAndEnabled()) {
+        field->endEdit();
+        return;
+    }
+    if (Input::keyDown(Key::Backspace)) field->backspace();
+    if (!Input::inputText().empty()) field->type(Input::inputText());
+    if (Input::keyDown(Key::Return)) field->endEdit();
+}
+
+void UiSystem::upkeep() {
+    // Fields show their text (and their placeholder while empty).
+    for (InputField* f : fields_) {
+        if (Text* t = f->textComponent.get()) t->text = f->text();
+        if (SceneObject* p = f->placeholder.get()) {
+            const bool show = f->text().empty();
+            if (p->activeSelf() != show) p->setActive(show);
+        }
+    }
+}
+
+void UiSystem::dispatchUi(Scene&) {
+    // Called once per scene; the canvases of both scenes are routed together.
+    const int64_t frame = Engine::current() ? Engine::current()->frame() : dispatchedFrame_ + 1;
+    if (frame == dispatchedFrame_) return;
+    dispatchedFrame_ = frame;
+    layout();
+    routePointers(Input::touches());
+    applyKeyboard();
+    upkeep();
+}
+
+// -- drawing -------------------------------------------------------------------------
+
+void UiSystem::render(Scene&) {
+    const int64_t frame = Engine::current() ? Engine::current()->frame() : drawnFrame_ + 1;
+    if (frame == drawnFrame_) return;
+    drawnFrame_ = frame;
+#ifdef GLB_UI_DRAW
+    if (!Draw2D::current()) return;
+    layout();
+    upkeep();
+    draw();
+    text_->endFrame();
+#endif
+}
+
+#ifdef GLB_UI_DRAW
+namespace {
+
+// Where a node's points land on the Draw2D screen (top-left origin). Points
+// are in the node's rect space: UI pixels for an upright node, its own units
+// (pivot at 0, 0) for one turned by its transform (drawn through the transform,
+// so a rotation about the screen axis turns it and one about x or y squashes it).
+struct ToScreen {
+    const UiNode& n;
+    float screenH;
+    Vec2 operator()(Vec2 p) const {
+        if (n.rotated) {
+            Vec3 w = n.object->transform().transformPoint({p.x, p.y, 0});
+            return {w.x, screenH - w.y};
+        }
+        return {p.x, screenH - p.y};
+    }
+    Rect space() const { return n.rotated ? n.local : n.pixels; }
+};
+
+// A rect of the node's space with its texture part (uv, v up).
+void quadOf(Draw2D& d, const ToScreen& m, Rect r, Rect uv, Color c, const Texture* tex) {
+    const Vec2 pos[4] = {m({r.xMin(), r.yMax()}), m({r.xMax(), r.yMax()}), m({r.xMax(), r.yMin()}),
+                         m({r.xMin(), r.yMin()})};
+    const Vec2 uvs[4] = {{uv.xMin(), uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.yMin()},
+                         {uv.xMin(), uv.yMin()}};
+    d.quad(pos, uvs, c, tex);
+}
+
+Rect fitAspect(Rect r, float aspect) {
+    if (aspect <= 0 || r.width <= 0 || r.height <= 0) return r;
+    if (r.width / r.height > aspect) {
+        float w = r.height * aspect;
+        return {r.x + (r.width - w) * 0.5f, r.y, w, r.height};
+    }
+    float h = r.width / aspect;
+    return {r.x, r.y + (r.height - h) * 0.5f, r.width, h};
+}
+
+void drawRadial(Draw2D& d, const ToScreen& m, Rect r, const Image& img, Color c, const Texture* tex) {
+    const float amount = img.fillAmount();
+    if (amount <= 0) return;
+    // Start direction by origin (0 bottom, 1 right, 2 top, 3 left), y up.
+    static constexpr float kStart[4] = {-90, 0, 90, 180};
+    const float start = kStart[((img.fillOrigin % 4) + 4) % 4];
+    const float dir = img.fillClockwise ? -1.0f : 1.0f;  // clockwise = decreasing angle with y up
+    const Vec2 centre = r.center();
+    const float hw = r.width * 0.5f, hh = r.height * 0.5f;
+    auto edge = [&](float deg) {
+        const float a = deg * 3.14159265f / 180.0f;
+        const float dx = std::cos(a), dy = std::sin(a);
+        const float tx = std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e30f;
+        const float ty = std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e30f;
+        const float t = std::min(tx, ty);
+        return Vec2{centre.x + dx * t, centre.y + dy * t};
+    };
+    auto uv = [&](Vec2 p) {
+        return Vec2{r.width > 0 ? (p.x - r.x) / r.width : 0, r.height > 0 ? (p.y - r.y) / r.height : 0};
+    };
+    // Wedges that never span a corner, so each is exactly a triangle of the rect.
+    std::vector<float> cuts{0};
+    const float sweep = amount * 360.0f;
+    const float cornerDeg[4] = {std::atan2(hh, hw), std::atan2(hh, -hw), std::atan2(-hh, -hw), std::atan2(-hh, hw)};
+    for (float cd : cornerDeg) {
+        const float deg = cd * 180.0f / 3.14159265f;
+        const float rel = std::fmod(dir * (deg - start) + 720.0f, 360.0f);
+        if (rel > 0 && rel < sweep) cuts.push_back(rel);
+    }
+    cuts.push_back(sweep);
+    std::sort(cuts.begin(), cuts.end());
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+        if (cuts[i + 1] <= cuts[i]) continue;
+        Vec2 a = edge(start + dir * cuts[i]);
+        Vec2 b = edge(start + dir * cuts[i + 1]);
+        const Vec2 pos[4] = {m(centre), m(a), m(b), m(b)};
+        const Vec2 uvs[4] = {uv(centre), uv(a), uv(b), uv(b)};
+        d.quad(pos, uvs, c, tex);
+    }
+}
+
+void drawImage(Draw2D& d, const UiNode& n, const Image& img, Color c, float screenH) {
+    const ToScreen m{n, screenH};
+    const Texture* tex = img.texture.get();
+    Rect r = m.space();
+    if (img.preserveAspect && tex && tex->height() > 0)
+        r = fitAspect(r, static_cast<float>(tex->width()) / static_cast<float>(tex->height()));
+    Rect uvr{0, 0, 1, 1};
+    const float amount = img.fillAmount();
+    switch (img.fillMethod) {
+        case FillMethod::None: break;
+        case FillMethod::Horizontal:
+            if (img.fillOrigin == 1) {
+                r = Rect(r.xMax() - r.width * amount, r.y, r.width * amount, r.height);
+                uvr = Rect(1 - amount, 0, amount, 1);
+            } else {
+                r.width *= amount;
+                uvr.width = amount;
+            }
+            break;
+        case FillMethod::Vertical:
+            if (img.fillOrigin == 1) {
+                r = Rect(r.x, r.yMax() - r.height * amount, r.width, r.height * amount);
+                uvr = Rect(0, 1 - amount, 1, amount);
+            } else {
+                r.height *= amount;
+                uvr.height = amount;
+            }
+            break;
+        case FillMethod::Radial360: drawRadial(d, m, r, img, c, tex); return;
+    }
+    if (r.width <= 0 || r.height <= 0) return;
+    quadOf(d, m, r, uvr, c, tex);
+}
+
+void drawText(Draw2D& d, TextCache& cache, const UiNode& n, const Text& t, Color c, float screenH) {
+    if (t.text.empty()) return;
+    const Rect r = n.pixels;
+    int size = t.fontSize;
+    if (t.bestFit) {
+        // The largest size in minSize..maxSize whose wrapped text fits the rect.
+        size = std::max(1, t.minSize);
+        for (int s = std::max(t.maxSize, t.minSize); s > t.minSize; --s) {
+            const int pxSize = std::max(1, static_cast<int>(std::lround(s * n.unitsToPixels)));
+            Vec2 m = cache.measure(t.text, pxSize, t.bold, t.wrap ? static_cast<int>(r.width) : 0);
+            if (m.x <= r.width && m.y <= r.height) {
+                size = s;
+                break;
+            }
+        }
+    }
+    const int pxSize = std::max(1, static_cast<int>(std::lround(size * n.unitsToPixels)));
+    const TextImage* img = cache.get(t.text, pxSize, t.bold, t.wrap ? std::max(1, static_cast<int>(r.width)) : 0);
+    if (!img || !img->texture) return;
+    const ToScreen m{n, screenH};
+    const Rect space = m.space();
+    // The text's size in the node's space.
+    const float k = n.rotated && n.unitsToPixels > 0 ? 1.0f / n.unitsToPixels : 1.0f;
+    const float w = static_cast<float>(img->width) * k, h = static_cast<float>(img->height) * k;
+    const int a = static_cast<int>(t.alignment);
+    const int col = a % 3, row = a / 3;  // row 0 upper, 1 middle, 2 lower
+    float x = col == 0 ? space.x : (col == 1 ? space.x + (space.width - w) * 0.5f : space.xMax() - w);
+    float yTop = row == 0 ? space.yMax() : (row == 1 ? space.y + (space.height + h) * 0.5f : space.y + h);
+    if (!n.rotated) {
+        // Whole pixels keep upright text crisp.
+        x = std::round(x);
+        yTop = std::round(yTop);
+    }
+    quadOf(d, m, Rect{x, yTop - h, w, h}, Rect{0, 0, 1, 1}, c, img->texture.get());
+}
+
+}  // namespace
+
+void UiSystem::draw() {
+    Draw2D* d = Draw2D::current();
+    if (!d) return;
+    const float screenH = static_cast<float>(Screen::height());
+    for (auto& [g, s] : tinted_) g = s->graphic();
+    for (const UiNode& n : nodes_) {
+        if (!n.graphic) continue;
+        Color c = n.graphic->color;
+        for (auto& [g, s] : tinted_)
+            if (g == n.graphic) c = c * s->tint();
+        c.a *= n.alpha;
+        if (c.a <= 0) continue;
+        if (auto* img = dynamic_cast<Image*>(n.graphic))
+            drawImage(*d, n, *img, c, screenH);
+        else if (auto* txt = dynamic_cast<Text*>(n.graphic))
+            drawText(*d, *text_, n, *txt, c, screenH);
+    }
+}
+#else
+void UiSystem::draw() {}
+#endif
+
+// -- the GUI pass --------------------------------------------------------------------
+
+void UiSystem::beginGui() { gui_->beginPass(); }
+void UiSystem::endGui() { gui_->endPass(); }
+
+}  // namespace glb

@@ -1,0 +1,30 @@
+// The few values scenes share in memory. They live for the whole run, survive
+// scene loads and are never stored. The front end's GuiManagers and the race
+// menu's GameMenu derive from these, so GuiManagers::lvlNumber and
+// GameMenu::Cycle name the very same statics everywhere.
+#pragma once
+
+namespace glb {
+
+struct GuiManagersStatics {
+    // The current level, 1-based; 0 until a level is chosen in this run.
+    // Written only by the level list (through chooseLevel).
+    static inline int lvlNumber = 0;
+    // Whether the current level is flown with a big plane.
+    static inline bool planeselected = true;
+
+    // Whether `level` is flown with a big plane: every level but 3, 4, 7, 9, 13 and 14.
+    static bool bigPlaneLevel(int level);
+    // Makes `level` the current level (lvlNumber and planeselected).
+    static void chooseLevel(int level);
+};
+
+struct GameMenuStatics {
+    // The cycle chosen in the race menu, 1..4; 0 until one is chosen.
+    static inline int Cycle = 0;
+};
+
+// The values of a fresh run (for tests and tools that start several runs in one process).
+void resetSharedStatics();
+
+}  // namespace glb

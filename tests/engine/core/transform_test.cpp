@@ -1,0 +1,119 @@
+// Transforms: world and local values under moved, turned and scaled parents,
+// directions, turning about own or world axes, about a point, and look-at.
+#include <cmath>
+
+#include "tests/engine/core/probe.h"
+
+namespace glb::test {
+namespace {
+
+constexpr float kTol = 1e-4f;
+
+::testing::AssertionResult near(Vec3 got, Vec3 want) {
+    if (approxEqual(got, want, kTol)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << got.x << ", " << got.y << ", " << got.z << "), want ("
+                                         << want.x << ", " << want.y << ", " << want.z << ")";
+}
+
+class Transforms : public CoreTest {};
+
+TEST_F(Transforms, TurnsFollowTheAxisConventions) {
+    // Start pose (Euler degrees), a turn, and the directions after it.
+    struct TurnCase {
+        const char* name;
+        Vec3 start;
+        std::function<void(Transform&)> turn;
+        Vec3 forward, up;
+    };
+    const Vec3 F{0, 0, 1}, U{0, 1, 0}, R{1, 0, 0};
+    const TurnCase cases[] = {
+        {"yaw right", {}, [](Transform& t) { t.rotate({0, 90, 0}); }, R, U},
+        {"pitch lowers the nose", {}, [](Transform& t) { t.rotate({90, 0, 0}); }, -U, F},
+        {"roll to the left lifts the right side", {}, [](Transform& t) { t.rotate({0, 0, 90}); }, F, -R},
+        {"own pitch after a yaw", {0, 90, 0}, [](Transform& t) { t.rotate({90, 0, 0}, Space::Self); }, -U, R},
+        {"world pitch after a yaw", {0, 90, 0}, [](Transform& t) { t.rotate({90, 0, 0}, Space::World); }, R, F},
+        {"about an own axis", {0, 90, 0}, [](Transform& t) { t.rotate(Vec3{1, 0, 0}, 90, Space::Self); }, -U, R},
+        {"about a world axis", {0, 90, 0}, [](Transform& t) { t.rotate(Vec3{0, 0, 1}, 90, Space::World); }, U, -R},
+        {"set forward", {}, [](Transform& t) { t.setForward({-1, 0, 0}); }, -R, U},
+        {"Euler angles apply Z, X, then Y", {30, 90, 0}, [](Transform&) {},
+         Vec3{std::cos(30 * kDeg2Rad), -std::sin(30 * kDeg2Rad), 0},
+         Vec3{std::sin(30 * kDeg2Rad), std::cos(30 * kDeg2Rad), 0}},
+    };
+    for (const TurnCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& o = scene().createObject(c.name);
+        o.transform().setEulerAngles(c.start);
+        c.turn(o.transform());
+        EXPECT_TRUE(near(o.transform().forward(), c.forward));
+        EXPECT_TRUE(near(o.transform().up(), c.up));
+        EXPECT_TRUE(near(o.transform().right(), cross(c.up, c.forward)));
+    }
+}
+
+TEST_F(Transforms, ChildFollowsAMovedTurnedScaledParent) {
+    SceneObject& parent = scene().createObject("Parent");
+    SceneObject& child = scene().createObject("Child", &parent);
+    Transform& p = parent.transform();
+    Transform& c = child.transform();
+    c.setLocalPosition({0, 0, 1});
+    c.setLocalEulerAngles({0, 90, 0});
+    uint64_t before = c.version();
+
+    p.setPosition({10, 0, 0});
+    p.setEulerAngles({0, 90, 0});
+    p.setLocalScale({2, 2, 2});
+    EXPECT_NE(c.version(), before);  // a parent's move counts as the child's
+    EXPECT_TRUE(near(c.position(), {12, 0, 0}));
+    EXPECT_TRUE(near(c.forward(), {0, 0, -1}));  // two right turns
+    EXPECT_TRUE(near(c.lossyScale(), {2, 2, 2}));
+    EXPECT_TRUE(near(p.transformPoint({0, 0, 1}), {12, 0, 0}));
+    EXPECT_TRUE(near(p.inverseTransformPoint({12, 0, 0}), {0, 0, 1}));
+    EXPECT_TRUE(near(p.transformDirection({0, 0, 1}), {1, 0, 0}));
+    EXPECT_TRUE(near(p.transformVector({0, 0, 1}), {2, 0, 0}));
+    EXPECT_TRUE(near(transformPoint(p.localToWorld(), {0, 0, 1}), {12, 0, 0}));
+    EXPECT_TRUE(near(transformPoint(p.worldToLocal(), {12, 0, 0}), {0, 0, 1}));
+
+    // World values set under the parent land as the right local values.
+    c.setPosition({10, 4, 0});
+    EXPECT_TRUE(near(c.localPosition(), {0, 2, 0}));
+    c.setRotation(Quat::identity());
+    EXPECT_TRUE(near(c.forward(), {0, 0, 1}));
+    EXPECT_TRUE(near(c.localEulerAngles(), {0, 270, 0}));
+    // Own-space moves go along the object's axes, unscaled.
+    c.setEulerAngles({0, 90, 0});
+    c.translate({0, 0, 1});
+    EXPECT_TRUE(near(c.position(), {11, 4, 0}));
+    c.translate({0, 0, 1}, Space::World);
+    EXPECT_TRUE(near(c.position(), {11, 4, 1}));
+}
+
+TEST_F(Transforms, TurnAboutAPointAndLookAt) {
+    Transform& t = scene().createObject("T").transform();
+    t.setPosition({1, 0, 0});
+    t.rotateAround({0, 0, 0}, {0, 1, 0}, 90);  // a right turn about up
+    EXPECT_TRUE(near(t.position(), {0, 0, -1}));
+    EXPECT_TRUE(near(t.forward(), {1, 0, 0}));
+    t.rotateAround({0, 0, 0}, {0, 1, 0}, 270);
+    EXPECT_TRUE(near(t.position(), {1, 0, 0}));
+    EXPECT_TRUE(near(t.forward(), {0, 0, 1}));
+
+    Transform& target = scene().createObject("Target").transform();
+    target.setPosition({1, 0, -5});
+    t.lookAt(target);
+    EXPECT_TRUE(near(t.forward(), {0, 0, -1}));
+    EXPECT_TRUE(near(t.up(), {0, 1, 0}));
+    t.lookAt(Vec3{1, 3, -5}, Vec3{0, 1, 0});
+    Vec3 want = normalized(Vec3{0, 3, -5});
+    EXPECT_TRUE(near(t.forward(), want));
+    // At its own position, or straight up along the up vector: a pose, never NaN.
+    Quat before = t.rotation();
+    t.lookAt(t.position());
+    EXPECT_TRUE(approxEqual(t.rotation(), before, kTol));
+    t.lookAt(t.position() + Vec3{0, 10, 0});
+    Vec3 f = t.forward();
+    EXPECT_FALSE(std::isnan(f.x) || std::isnan(f.y) || std::isnan(f.z));
+    EXPECT_NEAR(length(f), 1.0f, kTol);
+}
+
+}  // namespace
+}  // namespace glb::test

@@ -1,0 +1,103 @@
+// Canvas layout: anchors, pivots, sizes and positions in the 1280x720
+// reference, scaled to the screen.
+#include <cmath>
+
+#include "ui_fixture.h"
+
+namespace glb::test {
+namespace {
+
+void expectRect(Rect got, Rect want, const std::string& what) {
+    const float tol = 0.01f + 1e-4f * std::max(want.width, want.height);
+    EXPECT_NEAR(got.x, want.x, tol) << what;
+    EXPECT_NEAR(got.y, want.y, tol) << what;
+    EXPECT_NEAR(got.width, want.width, tol) << what;
+    EXPECT_NEAR(got.height, want.height, tol) << what;
+}
+
+struct ScreenCase {
+    int w, h;
+    float match;
+};
+
+class UiLayoutTest : public UiTest {};
+
+TEST_F(UiLayoutTest, RectsFollowTheirAnchorsOnEveryScreenSize) {
+    const ScreenCase screens[] = {
+        {1280, 720, 0.5f}, {2560, 1440, 0.5f}, {640, 360, 0.5f}, {2560, 720, 0.5f},
+        {1920, 1080, 0.0f}, {1024, 768, 1.0f}, {800, 1280, 0.5f},
+    };
+    for (const ScreenCase& sc : screens) {
+        Screen::setSize(sc.w, sc.h);
+        const float W = static_cast<float>(sc.w), H = static_cast<float>(sc.h);
+        const float k = std::pow(W / 1280.0f, 1 - sc.match) * std::pow(H / 720.0f, sc.match);
+        SceneObject& c = canvas("C" + std::to_string(sc.w) + "x" + std::to_string(sc.h));
+        c.getComponent<Canvas>()->matchWidthOrHeight = sc.match;
+
+        // A 96-unit button 60 units in from the top-right corner (to its centre).
+        SceneObject& tr = rect(c, "TR", {96, 96}, {-60, -60}, "top-right");
+        // Full screen less 20 units on every side.
+        SceneObject& st = rect(c, "ST", {-40, -40}, {0, 0}, "stretch");
+        // Pivot at its own bottom-left corner, 10 units from the screen's.
+        SceneObject& bl = rect(c, "BL", {100, 50}, {10, 10}, "bottom-left");
+        bl.getComponent<UiRect>()->pivot = {0, 0};
+        // A panel in the centre with a child pinned to its top-left corner.
+        SceneObject& panel = rect(c, "Panel", {400, 200});
+        SceneObject& pin = rect(panel, "Pin", {50, 50}, {0, 0}, "top-left");
+        pin.getComponent<UiRect>()->pivot = {0, 1};
+        // Full width, 80 units tall, along the bottom.
+        SceneObject& bar = rect(c, "Bar", {0, 80}, {0, 40}, "stretch-bottom");
+
+        const std::string at = std::to_string(sc.w) + "x" + std::to_string(sc.h);
+        expectRect(tr.getComponent<UiRect>()->screenRect(), {W - 108 * k, 12 * k, 96 * k, 96 * k}, "TR " + at);
+        expectRect(st.getComponent<UiRect>()->screenRect(), {20 * k, 20 * k, W - 40 * k, H - 40 * k}, "ST " + at);
+        expectRect(bl.getComponent<UiRect>()->screenRect(), {10 * k, H - 60 * k, 100 * k, 50 * k}, "BL " + at);
+        expectRect(pin.getComponent<UiRect>()->screenRect(), {W / 2 - 200 * k, H / 2 - 100 * k, 50 * k, 50 * k},
+                   "Pin " + at);
+        expectRect(bar.getComponent<UiRect>()->screenRect(), {0, H - 80 * k, W, 80 * k}, "Bar " + at);
+        scene().destroy(c);
+        frames();
+    }
+}
+
+TEST_F(UiLayoutTest, WorldCornersAreScreenPointsBottomLeftFirstWithYUp) {
+    Screen::setSize(1920, 1080);  // scale 1.5
+    SceneObject& c = canvas();
+    SceneObject& wheel = rect(c, "Steer", {200, 200}, {-300, 150}, "bottom-right");
+    auto corners = wheel.getComponent<UiRect>()->getWorldCorners();
+    // Centre at (1920 - 450, 225) in pixels, y up; 300 px square.
+    const Vec3 want[4] = {{1320, 75, 0}, {1320, 375, 0}, {1620, 375, 0}, {1620, 75, 0}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(corners[i].x, want[i].x, 0.01f) << i;
+        EXPECT_NEAR(corners[i].y, want[i].y, 0.01f) << i;
+    }
+}
+
+TEST_F(UiLayoutTest, ScaleAndTransformMovesApplyToTheSubtree) {
+    SceneObject& c = canvas();
+    SceneObject& panel = rect(c, "Panel", {200, 100});
+    SceneObject& child = rect(panel, "Child", {20, 20}, {50, 0});
+    panel.transform().setLocalScale({2, 2, 1});
+    // Scaled about the panel's pivot (the screen centre): the child is twice
+    // as big and twice as far out.
+    expectRect(child.getComponent<UiRect>()->screenRect(), {640 + 100 - 20, 360 - 20, 40, 40}, "scaled child");
+
+    // Moving through the transform moves the anchored position by as much.
+    ui->layout();
+    Vec3 p = panel.transform().localPosition();
+    panel.transform().setLocalPosition({p.x + 30, p.y - 10, p.z});
+    ui->layout();
+    EXPECT_EQ(panel.getComponent<UiRect>()->anchoredPosition, (Vec2{30, -10}));
+    EXPECT_NEAR(panel.transform().position().x, 670, 0.01f);
+}
+
+TEST_F(UiLayoutTest, UnknownAnchorNameIsLoggedAndChangesNothing) {
+    SceneObject& c = canvas();
+    SceneObject& o = rect(c, "O", {10, 10}, {0, 0}, "top-left");
+    EXPECT_FALSE(o.getComponent<UiRect>()->setAnchors("upper-leftish"));
+    EXPECT_EQ(o.getComponent<UiRect>()->anchorMin, (Vec2{0, 1}));
+    EXPECT_TRUE(log.contains("unknown anchor"));
+}
+
+}  // namespace
+}  // namespace glb::test
