@@ -1,7 +1,9 @@
 // One physics step of a farming field: a wheeled tractor with a tool trigger
 // driving in a circle over 2,000 static trigger pieces (the target is under
-// 1 ms a step). Variants: the whole engine frame around the step, and the
-// step with every static bound refreshed each step (what the world avoids).
+// 1 ms a step). Variants: the whole engine frame around the step; the step
+// with every static bound refreshed each step (what the world avoids); a fast
+// thin body skimming the pieces (it sweeps its shapes every step); and a ray
+// cast down onto the field.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -31,8 +33,8 @@ struct Field {
     physics_detail::PhysicsWorld* world = nullptr;
 
     // `torque` on each rear wheel; the drag holds the tractor at a steady
-    // speed (about 6 m/s at 150 N*m, 12 m/s at 400, where it also sweeps its shapes) on a circle that
-    // stays over the field.
+    // speed (about 6 m/s at 150 N*m, 12.5 m/s at 400) on a circle that stays
+    // over the field.
     explicit Field(int pieces, float torque = 150) {
         static const bool once = (registerPhysicsTypes(), true);
         (void)once;
@@ -91,6 +93,25 @@ void BM_FieldStep(benchmark::State& state) {
     state.counters["onField"] = std::fabs(p.x) < 37 && std::fabs(p.z) < 30 ? 1 : 0;
 }
 BENCHMARK(BM_FieldStep)->Args({0, 150})->Args({2000, 150})->Args({2000, 400})->Unit(benchmark::kMicrosecond);
+
+void BM_FieldStepWithAFastBody(benchmark::State& state) {
+    Field f(2000);
+    Scene& s = f.engine->activeScene();
+    SceneObject& dart = s.createObject("Dart");
+    dart.transform().setPosition({-40, 0.3f, 0});
+    dart.addComponent<BoxCollider>()->setSize({0.5f, 0.2f, 0.5f});
+    auto* rb = dart.addComponent<RigidBody>();
+    rb->setUseGravity(false);
+    rb->setVelocity({60, 0, 0});  // 1.2 m a step
+    for (auto _ : state) {
+        f.world->step(0.02f);
+        if (dart.transform().position().x > 40) {
+            dart.transform().setPosition({-40, 0.3f, 0});
+            rb->setVelocity({60, 0, 0});
+        }
+    }
+}
+BENCHMARK(BM_FieldStepWithAFastBody)->Unit(benchmark::kMicrosecond);
 
 void BM_FieldFrame(benchmark::State& state) {
     Field f(2000);

@@ -43,6 +43,14 @@
 #define GLB_WIRE_PLATFORM 1
 #endif
 
+// The collider outlines: F3 switches them on and off, the renderer draws them.
+#if defined(GLB_WIRE_INPUT) && defined(GLB_WIRE_PHYSICS) && defined(GLB_WIRE_RENDER)
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/render/world_lines.h"
+#define GLB_WIRE_DEBUG_VIEW 1
+#endif
+
 #if defined(GLB_HAS_RENDER_DEMO) && __has_include("engine/render/demo.h")
 #include "engine/render/demo.h"
 #define GLB_WIRE_RENDER_DEMO 1
@@ -64,11 +72,26 @@
 namespace glb {
 
 namespace {
+
+#ifdef GLB_WIRE_DEBUG_VIEW
+// After the input phase: F3 toggles the physics debug view.
+class DebugViewKey : public Subsystem {
+public:
+    void beginFrame() override {
+        if (Input::keyDown(Key::F3)) physics::toggleDebugView();
+    }
+};
+std::unique_ptr<Subsystem> makeDebugViewKey(const AppConfig&) { return std::make_unique<DebugViewKey>(); }
+#endif
+
 const AppModule kModules[] = {
     // core and content have no types and no subsystem of their own: the app
     // drives the engine and sets the scene source itself.
 #ifdef GLB_WIRE_INPUT
     {"input", &registerInputTypes, &makeInputSystem},
+#endif
+#ifdef GLB_WIRE_DEBUG_VIEW
+    {"debugView", nullptr, &makeDebugViewKey},
 #endif
 #ifdef GLB_WIRE_PHYSICS
     {"physics", &registerPhysicsTypes, &makePhysicsSystem},
@@ -122,6 +145,11 @@ void registerAllTypes() {
 }
 
 void configureModules(const AppConfig& config) {
+#ifdef GLB_WIRE_DEBUG_VIEW
+    setWorldLineSource([](std::vector<WorldLine>& out) {
+        for (const DebugLine& l : physics::debugViewLines()) out.push_back({l.from, l.to, l.color});
+    });
+#endif
 #ifdef GLB_WIRE_RENDER
     setRenderContentDir(config.contentDir);
 #endif

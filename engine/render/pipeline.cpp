@@ -1,12 +1,19 @@
 // The GL side of drawing: shader programs, camera passes and the 2D overlay.
 //
-// A camera pass: bind the target, clear by the camera's clear flags (the sky
-// gradient is a full-screen triangle), opaque meshes sorted by (mesh,
-// material, texture) and drawn instanced, transparent meshes back to front,
-// then particles and trails as camera-facing sprites, blended, without depth
-// writes. Blending keeps the target's alpha at 1 so read-backs and
+// A camera pass: bind the target and clear it by the camera's clear flags;
+// opaque meshes that pass the frustum test, sorted by (mesh, material,
+// texture, near to far) and drawn instanced; the sky gradient on the far
+// plane, so only uncovered pixels are shaded; transparent meshes back to
+// front; then particles and trails as camera-facing sprites, blended, without
+// depth writes. Blending keeps the target's alpha at 1 so read-backs and
 // screenshots are opaque.
+//
+// Tuned for software rasterisers (llvmpipe, the offscreen backend): lighting
+// is worked out per vertex unless a material asks for per-pixel lighting,
+// untextured surfaces skip the texture lookup, and big batches are flushed so
+// that vertex work on this thread overlaps pixel work on the rasteriser's.
 #include "engine/render/pipeline.h"
+#include "engine/render/world_lines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,7 +86,9 @@ void shade(vec3 world, vec3 n, out vec3 diffuse, out vec3 spec) {
         diffuse += uLightColor[i].rgb * (ndl * att);
         if (uSpecular > 0.0 && ndl > 0.0) {
             vec3 h = normalize(l + v);
-            spec += uLightColor[i].rgb * (pow(max(dot(n, h), 0.0), 32.0) * uSpecular * att);
+            float k = max(dot(n, h), 0.0);  // k^32 by squaring: cheaper than pow()
+            k *= k; k *= k; k *= k; k *= k; k *= k;
+            spec += uLightColor[i].rgb * (k * uSpecular * att);
         }
     }
 }
@@ -485,6 +494,7 @@ void Pipeline::drawCamera(Camera& cam, Backend& screen) {
     drawMeshes(cam, viewProj, camPos, cam.clearFlags == ClearFlags::Sky);
     drawParticles(cam, viewProj);
     drawTrails(cam, viewProj, camPos);
+    if (!cam.targetTexture) drawWorldLines(viewProj);
 
     glBindVertexArray(0);
     glUseProgram(0);
@@ -670,7 +680,7 @@ void Pipeline::drawMeshes(const Camera& cam, const Mat4& viewProj, Vec3 camPos, 
 }
 
 void Pipeline::drawSprites(const std::vector<SpriteVertex>& v, const Mat4& matrix, const Texture* tex, Color tint,
-                           bool additive) {
+                           bool additive, GLenum mode) {
     if (v.empty()) return;
     const Programs& p = *programs_;
     const int t = tex ? 1 : 0;
@@ -683,8 +693,33 @@ void Pipeline::drawSprites(const std::vector<SpriteVertex>& v, const Mat4& matri
     glBindVertexArray(spriteVao_.get());
     glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_.get());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(SpriteVertex)), v.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
+    glDrawArrays(mode, 0, static_cast<GLsizei>(v.size()));
     ++stats_.drawCalls;
+}
+
+static WorldLineSource& worldLineSource() {
+    static WorldLineSource source;
+    return source;
+}
+
+void Pipeline::drawWorldLines(const Mat4& viewProj) {
+    const WorldLineSource& source = worldLineSource();
+    if (!source) return;
+    std::vector<WorldLine> lines;
+    source(lines);
+    if (lines.empty()) return;
+    spriteScratch_.clear();
+    spriteScratch_.reserve(lines.size() * 2);
+    for (const WorldLine& l : lines) {
+        const Color c = l.color;
+        spriteScratch_.push_back({l.from.x, l.from.y, l.from.z, 0, 0, c.r, c.g, c.b, c.a});
+        spriteScratch_.push_back({l.to.x, l.to.y, l.to.z, 0, 0, c.r, c.g, c.b, c.a});
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    drawSprites(spriteScratch_, viewProj, nullptr, Color{1, 1, 1, 1}, false, GL_LINES);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
 }
 
 void Pipeline::drawParticles(const Camera& cam, const Mat4& viewProj) {
@@ -826,3 +861,7 @@ void Pipeline::drawOverlay(const Draw2D& d, int width, int height) {
 }
 
 }  // namespace glb::render
+
+namespace glb {
+void setWorldLineSource(WorldLineSource source) { render::worldLineSource() = std::move(source); }
+}  // namespace glb

@@ -1,7 +1,7 @@
 // Private to the renderer: the GL side of drawing. Owns the shader programs
-// and the per-frame buffers; draws one camera (sky, opaque meshes batched by
-// mesh and material, transparent meshes back to front, particles, trails) and
-// the frame's 2D batch. Needs a current GL context for its whole life.
+// and the per-frame buffers; draws one camera (opaque meshes batched by mesh
+// and material, the sky, transparent meshes back to front, particles, trails)
+// and the frame's 2D batch. Needs a current GL context for its whole life.
 #pragma once
 
 #include <cstdint>
@@ -64,7 +64,9 @@ private:
     void drawParticles(const Camera& camera, const Mat4& viewProj);
     void drawTrails(const Camera& camera, const Mat4& viewProj, Vec3 cameraPos);
     void drawSprites(const std::vector<SpriteVertex>& vertices, const Mat4& matrix, const Texture* texture, Color tint,
-                     bool additive);
+                     bool additive, GLenum mode = GL_TRIANGLES);
+    // The world-line source's lines (engine/render/world_lines.h), over the picture.
+    void drawWorldLines(const Mat4& viewProj);
     struct LitProgram;
     struct PassLights {
         int count = 0;

@@ -10,7 +10,6 @@
 //   present     whatever was added to the batch since, the screenshot asked
 //               for this frame (the finished picture), then the swap
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 
 #include "engine/core/engine.h"
@@ -95,8 +94,6 @@ public:
             if (s.frame == frame) takeScreenshot(s.path);
         if (pipeline_) backend_->swap();
     }
-
-    void shutdown() override {}
 
     void renderAllCameras() {
         std::vector<Camera*> cams = world().cameras.items;

@@ -4,7 +4,9 @@
 // Scene fields of MeshRenderer:
 //   "mesh"      "cube" | "sphere" | "cylinder" | "capsule" | "plane" | "quad" | "none"  (default "cube")
 //   "material"  a material asset: "materials/red.json", "default", "color:#FF8800", ...
-//   "materials" an array of them (slot 0 is what "material" names)
+//   "materials" an array of them (slot 0 is what "material" names); a mesh is
+//               drawn with slot 0, the others are kept for code that reads
+//               and changes them (liveries set the texture of several slots)
 //   "color"     per-renderer tint, multiplies the material's colour (default white)
 //   "texture"   per-renderer main texture, replaces the material's (default none)
 //   "enabled"   the component's on/off flag, as for every component

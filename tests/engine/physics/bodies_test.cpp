@@ -141,6 +141,24 @@ TEST_F(Bodies, GravitySwitchAndKinematicBodies) {
     EXPECT_FLOAT_EQ(floats.velocity().y, v);
 }
 
+TEST_F(Bodies, AKinematicBodyMovedByItsTransformPushesDynamicOnes) {
+    ground();
+    SceneObject& crate = make("Crate", {0, 0.5f, 0});
+    box(crate, {1, 1, 1});
+    body(crate, 1);
+    SceneObject& pusher = make("Pusher", {-2, 0.5f, 0});
+    box(pusher, {1, 1, 1});
+    body(pusher, 1).setKinematic(true);
+    steps(10);
+    for (int i = 0; i < 60; ++i) {
+        pusher.transform().translate({0.05f, 0, 0});  // 2.5 m/s
+        steps(1);
+    }
+    // The pusher went where it was put; the crate was shoved ahead of it.
+    EXPECT_NEAR(pusher.transform().position().x, 1, 1e-4f);
+    EXPECT_GT(crate.transform().position().x, 1.9f);
+}
+
 TEST_F(Bodies, MovingTheTransformTeleportsTheBodyKeepingItsVelocity) {
     SceneObject& o = make("Ball", {0, 5, 0});
     o.addComponent<SphereCollider>();
@@ -177,6 +195,55 @@ TEST_F(Bodies, BodyAndColliderAddedAtRunTimeTakeAnImpulseAndLand) {
     // It came down on the ground and stays on top of it.
     EXPECT_NEAR(part.transform().position().y, 0.5f, 0.05f);
     EXPECT_LT(length(rb->velocity()), 0.05f);
+}
+
+TEST_F(Bodies, StepsFollowScaledTimeAndStopAtTimeScaleZero) {
+    SceneObject& o = make("Ball", {0, 0, 0});
+    o.addComponent<SphereCollider>();
+    body(o, 1, false).setVelocity({1, 0, 0});
+    steps(10);
+    EXPECT_NEAR(o.transform().position().x, 0.2f, 1e-5f);
+    Time::setTimeScale(0);
+    steps(10);
+    EXPECT_NEAR(o.transform().position().x, 0.2f, 1e-5f);
+    Time::setTimeScale(0.5f);
+    steps(10);  // five steps of 0.02 s
+    EXPECT_NEAR(o.transform().position().x, 0.3f, 1e-5f);
+    Time::setTimeScale(1);
+}
+
+TEST_F(Bodies, ACopyCarriesEverySetting) {
+    SceneObject& original = make("Crate", {0, 5, 0});
+    auto* b = original.addComponent<BoxCollider>();
+    b->setSize({2, 1, 3});
+    b->setCenter({0, 0.5f, 0});
+    RigidBody& rb = body(original, 7, false);
+    rb.setDrag(0.5f);
+    rb.setConstraints(RigidbodyConstraints::FreezeRotation);
+    SceneObject& wheelObject = make("Wheel", {1, 4.5f, 1}, &original);
+    auto* w = wheelObject.addComponent<WheelCollider>();
+    w->radius = 0.35f;
+    w->spring = 12000;
+    SceneObject& copy = scene().instantiate(original, Vec3{10, 5, 0}, Quat::identity());
+    steps(1);
+    auto* cb = copy.getComponent<BoxCollider>();
+    auto* crb = copy.getComponent<RigidBody>();
+    ASSERT_TRUE(cb && crb);
+    EXPECT_EQ(cb->size(), (Vec3{2, 1, 3}));
+    EXPECT_EQ(cb->center(), (Vec3{0, 0.5f, 0}));
+    EXPECT_EQ(crb->mass(), 7);
+    EXPECT_EQ(crb->drag(), 0.5f);
+    EXPECT_FALSE(crb->useGravity());
+    EXPECT_EQ(crb->constraints(), RigidbodyConstraints::FreezeRotation);
+    auto* cw = copy.findChild("Wheel")->getComponent<WheelCollider>();
+    EXPECT_EQ(cw->radius, 0.35f);
+    EXPECT_EQ(cw->spring, 12000);
+    EXPECT_EQ(cw->attachedRigidbody(), crb);
+    // Its shape is in the world where the copy is.
+    RaycastHit hit;
+    ASSERT_TRUE(physics::raycast({10, 20, 0}, Vec3::down(), hit));
+    EXPECT_EQ(hit.object, &copy);
+    EXPECT_NEAR(hit.point.y, 6, 1e-4f);  // centre 5.5, half height 0.5
 }
 
 TEST_F(Bodies, CentreOfMassFollowsCollidersUntilSet) {

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/render/content_path.h"
+#include "engine/render/world_lines.h"
 #include "tests/engine/render/harness.h"
 
 namespace glb::test {
@@ -46,6 +47,17 @@ TEST_F(Offscreen, LitFaceIsBrighterThanTheFaceTurnedAway) {
     EXPECT_LT(left.g, 40) << describe(left);
     EXPECT_LT(right.r, 40) << describe(right);
     EXPECT_TRUE(near(corner, {0, 0, 255, 255})) << describe(corner);
+}
+
+TEST_F(Offscreen, ObjectsReachingIntoTheViewAreDrawnThoughTheirCentreIsOutside) {
+    // A long bar whose centre is far off to the right: only its scaled
+    // bounds reach into the view. A second bar is wholly behind the camera.
+    h->camera({0, 0, -3}, {}, Color::black());
+    h->mesh(PrimitiveType::Cube, "unlit", {30, 0, 0}, {}, {60.5f, 0.2f, 0.2f}).color = Color::red();
+    h->mesh(PrimitiveType::Cube, "unlit", {0, 0, -10}, {}, {100, 100, 0.2f}).color = Color::green();
+    h->frames(1);
+    EXPECT_TRUE(near(h->screenPixel(32, 24), {255, 0, 0, 255})) << describe(h->screenPixel(32, 24));
+    EXPECT_TRUE(near(h->screenPixel(32, 40), {0, 0, 0, 255})) << describe(h->screenPixel(32, 40));
 }
 
 TEST_F(Offscreen, TexturePixelsShowAfterUploadAndTheImageIsUpright) {
@@ -326,6 +338,35 @@ TEST_F(Offscreen, ParticlesAndTrailsDrawAsCameraFacingSprites) {
     const Color32 t = h->screenPixel(32, 24);
     EXPECT_GT(t.r, 200) << describe(t);
     EXPECT_LT(t.g, 20) << describe(t);
+}
+
+TEST_F(Offscreen, WorldLinesDrawOverTheSceneOnScreenCamerasOnly) {
+    // A vertical yellow line through the middle, behind a wall that covers
+    // the view: debug outlines show through what is in front of them.
+    Camera& cam = h->camera({0, 0, -3}, {}, Color::black());
+    h->mesh(PrimitiveType::Cube, "unlit", {0, 0, 0}, {}, {10, 10, 0.1f}).color = Color::blue();
+    setWorldLineSource([](std::vector<WorldLine>& out) {
+        out.push_back({{0, -2, 2}, {0, 2, 2}, Color{1, 1, 0, 1}});
+    });
+    h->frames(1);
+    // A one-pixel line at the centre lands on column 31 or 32.
+    const Color32 a = h->screenPixel(31, 24), b = h->screenPixel(32, 24);
+    const Color32 onLine = a.r > b.r ? a : b, beside = h->screenPixel(20, 24);
+    EXPECT_GT(onLine.r, 200) << describe(onLine);
+    EXPECT_GT(onLine.g, 200) << describe(onLine);
+    EXPECT_TRUE(near(beside, {0, 0, 255, 255})) << describe(beside);
+
+    // A camera that renders into a target (a minimap, a monitor) never gets them.
+    cam.targetTexture = RenderTexture::create(64, 48);
+    cam.render();
+    const std::vector<Color32> px = cam.readPixels();
+    ASSERT_EQ(px.size(), 64u * 48u);
+    EXPECT_TRUE(near(px[24 * 64 + 32], {0, 0, 255, 255})) << describe(px[24 * 64 + 32]);
+
+    setWorldLineSource({});
+    cam.targetTexture.reset();
+    h->frames(1);
+    EXPECT_TRUE(near(h->screenPixel(32, 24), {0, 0, 255, 255})) << describe(h->screenPixel(32, 24));
 }
 
 TEST(OffscreenScreenshot, IsTheFinishedFrameWithTheOverlayOnTop) {
