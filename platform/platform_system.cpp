@@ -10,6 +10,7 @@
 #include "engine/core/time.h"
 #include "platform/ads/sim_network.h"
 #ifdef GLB_PLATFORM_UI
+#include "engine/ui/gui.h"
 #include "platform/ads/ad_overlay.h"
 #endif
 
@@ -48,6 +49,8 @@ void PlatformSystem::beginFrame() {
     device_->update(Time::unscaledDelta());
 #ifdef GLB_PLATFORM_UI
     overlay_->show(overlay());
+    // A full-screen ad hides the immediate-mode GUI too, and takes its presses.
+    Gui::setCovered(ads_->fullScreenAdShowing());
 #endif
 }
 
@@ -56,6 +59,7 @@ void PlatformSystem::shutdown() {
     if (web_) web_->shutdown();
 #ifdef GLB_PLATFORM_UI
     if (overlay_) overlay_->clear();
+    Gui::setCovered(false);
 #endif
     scriptBanners_.clear();
     scriptFullScreen_.clear();

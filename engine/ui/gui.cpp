@@ -105,6 +105,7 @@ struct GuiContext::Impl {
     Rect focused;
     bool hasFocus = false;
     bool focusTyped = false;            // this pass's typing went to the field
+    bool covered = false;               // a full-screen ad is over the GUI
     std::unique_ptr<GuiRenderer> renderer;
 
     void makeCurrent() const { ImGui::SetCurrentContext(ctx); }
@@ -221,12 +222,14 @@ struct GuiContext::Impl {
 
     // A finger that went down this frame inside r (and inside the area's clip).
     const Touch* pressIn(Rect r) const {
+        if (covered) return nullptr;
         const Rect visible = intersect(r, clip());
         for (const Touch& t : Input::touches())
             if (t.phase == TouchPhase::Began && visible.contains(t.position)) return &t;
         return nullptr;
     }
     bool anyPress() const {
+        if (covered) return false;
         for (const Touch& t : Input::touches())
             if (t.phase == TouchPhase::Began) return true;
         return false;
@@ -329,6 +332,12 @@ void GuiContext::beginPass() {
     m.presses = std::move(m.injected);
     m.injected.clear();
     m.focusTyped = false;
+    if (m.covered) {
+        for (const std::string& p : m.presses) logWarning("gui: \"" + p + "\" is covered by a full-screen ad");
+        m.presses.clear();
+        m.held.clear();
+        m.hasFocus = false;
+    }
     // Sliders stay held while their finger is down (its last position counts too).
     std::erase_if(m.held, [](const Impl::Held& h) { return !Input::touchById(h.finger).has_value(); });
 }
@@ -349,7 +358,7 @@ void GuiContext::endPass() {
     m.presses.clear();
     m.makeCurrent();
     ImGui::Render();
-    if (m.renderer) m.renderer->render(ImGui::GetDrawData());
+    if (m.renderer && !m.covered) m.renderer->render(ImGui::GetDrawData());
     m.inPass = false;
     m.last = std::move(m.items);
     m.items.clear();
@@ -579,6 +588,15 @@ const GuiItem* Gui::findButton(std::string_view text) {
 
 void Gui::injectPress(std::string_view text) {
     if (auto* m = ctx()) m->injected.emplace_back(text);
+}
+
+void Gui::setCovered(bool covered) {
+    if (GuiContext* c = GuiContext::current()) c->impl().covered = covered;
+}
+
+bool Gui::covered() {
+    GuiContext* c = GuiContext::current();
+    return c && c->impl().covered;
 }
 
 }  // namespace glb

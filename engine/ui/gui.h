@@ -98,6 +98,14 @@ public:
     // caption returns true; a press no button of the pass takes is dropped
     // with a logged warning.
     static void injectPress(std::string_view text);
+
+    // Something over the whole screen (a full-screen ad) covers the GUI:
+    // while covered, passes still run and are recorded, but nothing is drawn,
+    // no finger reaches a button, slider or field, typing goes nowhere, the
+    // held sliders let go and a field loses its focus. Injected presses are
+    // dropped with a warning, as a player could not press what is hidden.
+    static void setCovered(bool covered);
+    static bool covered();
 };
 
 // The GUI's state: one per UI system (the most recently made one is the one

@@ -5,6 +5,7 @@
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
 #include "engine/input/module.h"
+#include "engine/ui/gui.h"
 #include "engine/ui/module.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
@@ -92,6 +93,37 @@ TEST_F(Overlay, AFullScreenAdTakesEveryPressUntilItIsClosed) {
     ASSERT_EQ(platform->ads().onScreen().size(), 1u);
     tap(platform->ads().onScreen()[0].rect.center());
     EXPECT_EQ(gameClicks, 1);
+}
+
+// A behaviour drawing an immediate-mode button in the middle of the screen.
+struct GuiButtonProbe : Behaviour {
+    int presses = 0;
+    void onGui() override {
+        if (Gui::button(Rect{560, 330, 160, 60}, "Middle")) ++presses;
+    }
+};
+
+TEST_F(Overlay, AFullScreenAdCoversTheImmediateModeGuiToo) {
+    Registry::global().add<GuiButtonProbe>("GuiButtonProbe");
+    GuiButtonProbe* probe = engine.activeScene().createObject("Probe").addComponent<GuiButtonProbe>();
+    tap({640, 360});
+    ASSERT_EQ(probe->presses, 1) << "the button takes a tap with no ad up";
+
+    ads(R"({"latency": 1, "viewer": "watch", "watchFrames": 600, "show": "interstitial"})");
+    engine.runFrames(2);
+    ASSERT_TRUE(platform->ads().fullScreenAdShowing());
+    EXPECT_TRUE(Gui::covered());
+    tap({640, 360});
+    Gui::injectPress("Middle");
+    engine.runFrames(2);
+    EXPECT_EQ(probe->presses, 1) << "neither a finger nor a script reaches a button under the ad";
+    EXPECT_NE(Gui::findButton("Middle"), nullptr) << "the pass still runs";
+
+    tap(closeButton().center());
+    engine.runFrames(1);  // the GUI shows again from the frame after the close
+    EXPECT_FALSE(Gui::covered());
+    tap({640, 360});
+    EXPECT_EQ(probe->presses, 2);
 }
 
 TEST_F(Overlay, TheCanvasShowsALabelledBoxPerAd) {
