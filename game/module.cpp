@@ -1,6 +1,9 @@
 #include "game/module.h"
 
+#include "game/ads/ads_types.h"
 #include "game/core/core_types.h"
+#include "game/frontend/hub_types.h"
+#include "game/frontend/menu_types.h"
 
 namespace glb {
 
@@ -9,6 +12,11 @@ void registerGameTypes() {
     if (done) return;
     done = true;
     registerCoreTypes();
+#if defined(GLB_GAME_SCREENS)
+    registerAdsTypes();
+    registerHubTypes();
+    registerMenuTypes();
+#endif
 }
 
 }  // namespace glb

@@ -17,6 +17,7 @@ void GuiManagersStatics::chooseLevel(int level) {
 void resetSharedStatics() {
     GuiManagersStatics::lvlNumber = 0;
     GuiManagersStatics::planeselected = true;
+    GuiManagersStatics::chosenFrom = GuiManagersStatics::LevelList::Mode;
     GameMenuStatics::Cycle = 0;
 }
 

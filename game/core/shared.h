@@ -17,6 +17,14 @@ struct GuiManagersStatics {
     static bool bigPlaneLevel(int level);
     // Makes `level` the current level (lvlNumber and planeselected).
     static void chooseLevel(int level);
+
+    // The level list the current level was chosen on. The return request
+    // ("completNext" 10) opens that list again when the hub starts: the mode
+    // level list (CameraClass) after a farming or parking level, the flight
+    // pages (GuiManagers) after a flight mission. Set by the level buttons
+    // (GuiManagers::lvlSelection); the mode list until a level is chosen.
+    enum class LevelList { Mode, Flight };
+    static inline LevelList chosenFrom = LevelList::Mode;
 };
 
 struct GameMenuStatics {

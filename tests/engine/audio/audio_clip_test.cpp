@@ -1,6 +1,7 @@
 // WAV decoding (sample formats, chunk walking, damaged files) and the content
 // loader over the committed sounds.
 #include <filesystem>
+#include <ostream>
 
 #include <gmock/gmock.h>
 
@@ -84,6 +85,8 @@ struct DecodeCase {
     Bytes data;
     std::vector<int16_t> samples;
     int channels;
+    // Test listings name the case rather than dumping its bytes.
+    friend void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Wav : public AudioTest, public ::testing::WithParamInterface<DecodeCase> {};

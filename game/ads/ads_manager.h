@@ -1,0 +1,152 @@
+// AdsManager: the one way every screen shows ads. It lives from the first
+// scene that holds it to the end of the run (a later copy removes itself) and
+// is reached through AdsManager::Instance(); callers never keep it.
+//
+//   banners     six standard slots and a medium rectangle (bottom-left), all on
+//               the ad unit `bannerIdfirst`; showing or hiding an empty slot
+//               does nothing
+//   full screen one interstitial and one rewarded video, each replaced by a
+//               fresh, loading object after every close; asking for one that
+//               is not loaded asks for a load instead and shows nothing
+//   rewards     the screen that wants a reward arms a stored key first
+//               ("freecash" 10 cash / 20 level skip, "fortunwheeelcoins" 10 a
+//               life); the earned-reward event pays the first armed one, and
+//               26 frames later "MainMenu" loads with "completNext" 10
+//   app-open    shown when the game comes back to the foreground, unless a
+//               full-screen ad closed (or was asked for) in the last 2 seconds
+//               or a rewarded video is open
+//
+// Every event of the ad network arrives on the main thread.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/core.h"
+#include "platform/ads/ads.h"
+
+namespace glb {
+
+class AdsManager : public Behaviour {
+public:
+    // Ad-unit ids, handed over by the start-up (adInitialize).
+    std::string interId;        // interstitial
+    std::string rewardedId;     // rewarded video
+    std::string bannerIdfirst;  // every banner, the medium rectangle included
+
+    // Frames between an earned reward and the load of the main menu.
+    static constexpr int kReturnFrames = 26;
+    // Seconds after a full-screen ad before a return to the game may show the app-open ad.
+    static constexpr float kAppOpenHoldSeconds = 2.f;
+    // Cash paid by a free-cash video.
+    static constexpr int kFreeCash = 300;
+
+    // The registered manager; when none is registered yet, the first manager of
+    // the loaded scenes is registered (and kept across loads); with none at all,
+    // a do-nothing stand-in (logged once).
+    static AdsManager& Instance();
+    static void describe(Schema<AdsManager>& s);
+
+    void onCreate() override;
+    void onAppPause(bool paused) override;
+
+    // Banner slots: create a banner for `bannerIdfirst` and load it.
+    void initBannerTopLeft();
+    void initBannerTopRight();
+    void initBannerTopCentre();
+    void initBannerBottomLeft();
+    void initBannerBottomRight();
+    void initBannerBottomCentre();
+    void initBannerMedium();
+    void initBanner(std::string adUnitId);  // does nothing
+
+    void showBannerTopLeft();
+    void showBannerTopRight();
+    void showBannerTopCenter();
+    void showBannerBottomLeft();
+    void showBannerBottomRight();
+    void showBannerBottomCenter();
+    void showBannerMediums();
+    void showBanner();  // the plain slot, never filled: does nothing
+
+    void hideBannertopLeft();
+    void hideBannertopRight();
+    void hideBannertopCentre();
+    void hideBannerbottomLeft();
+    void hideBannerbottomRight();
+    void hideBannerbottomCentre();
+    void hideBannerMedium();
+    void hideBanner();  // does nothing
+
+    // Interstitial.
+    void initInterstitial();
+    void ShowInterstitialAd();
+    void showInterstitial();     // same as ShowInterstitialAd
+    void showInterstitialAlt();  // same as ShowInterstitialAd
+    void HideInterstitial();
+
+    // Rewarded video (the caller arms its reward key first).
+    void initrewardedeVideo();
+    void rewardedvideoAD();
+
+    // The app-open ad closed: hold the next one back for a moment.
+    void appopenclosed();
+
+    // -- for tests and tools ---------------------------------------------------
+    enum class Slot { Plain, Medium, BottomLeft, BottomRight, BottomCentre, TopLeft, TopRight, TopCentre };
+    // The banner of a slot, or null while the slot is empty.
+    const ads::BannerView* banner(Slot slot) const;
+    const ads::InterstitialAd* currentInterstitial() const { return interstitial.get(); }
+    const ads::RewardedAd* currentRewarded() const { return RewardedAd.get(); }
+    // Whether a return to the foreground is held back from the app-open ad now.
+    bool appOpenHeld() const { return CanshowAdopen; }
+    // Whether this is the registered manager (not a stand-in or a leaving copy).
+    bool live() const { return live_; }
+
+private:
+    void becomeLive();
+    std::unique_ptr<ads::BannerView>& slot(Slot s);
+    void initBannerAt(Slot s, ads::BannerSize size, ads::AdPosition position);
+    void showSlot(Slot s);
+    void hideSlot(Slot s);
+
+    ads::AdRequest createAdRequest() const { return {}; }
+    void requestInterstitial();
+    void Requestrewarded();
+    void makeItBack();
+    // Sets CanshowAdopen and schedules makeItBack.
+    void holdAppOpen();
+    Routine lvlLoad();
+
+    // Ad network events.
+    void interstitialClosed();
+    void rewardedClosed();
+    void HandleUserEarnedReward(const ads::Reward& reward);
+    void HandleOnAdLoaded();
+    void HandleOnAdFailedToLoad(const std::string& message);
+    void HandleOnAdOpened();
+    void HandleOnAdClosed();
+    void HandleRewardedAdLoaded();
+    void HandleRewardedAdFailedToLoad(const std::string& message);
+    void HandleRewardedAdOpening();
+    void HandleRewardedAdFailedToShow(const std::string& message);
+    void HandleRewardedAdClosed();
+
+    std::unique_ptr<ads::InterstitialAd> interstitial;
+    std::unique_ptr<ads::BannerView> bannerView;  // never filled
+    std::unique_ptr<ads::BannerView> bannerViewmedium;
+    std::unique_ptr<ads::BannerView> bannerViewbottomLeft;
+    std::unique_ptr<ads::BannerView> bannerViewbottomRight;
+    std::unique_ptr<ads::BannerView> bannerViewbottomCentre;
+    std::unique_ptr<ads::BannerView> bannerViewtopLeft;
+    std::unique_ptr<ads::BannerView> bannerViewtopRight;
+    std::unique_ptr<ads::BannerView> bannerViewtopCentre;
+    bool showInterstitialWhenLoaded = false;
+    bool CanshowAdopen = false;
+    std::unique_ptr<ads::RewardedAd> RewardedAd;
+    bool live_ = false;
+    bool interLogging_ = false;           // the logging handlers are on `interstitial`
+    bool rewardedClosedLogging_ = false;  // the closed log is on `RewardedAd`
+};
+
+}  // namespace glb

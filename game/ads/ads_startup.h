@@ -1,0 +1,54 @@
+// The ads start-up and its two helpers:
+//
+//   adInitialize     in the first scene: hands the ads manager its ad-unit ids
+//                    and creates the ads, once per run of the program
+//   ResumeAdScript   loads the app-open ad and shows it whenever the game comes
+//                    back to the foreground
+//   testadscallingz  a test panel: interstitial, rewarded video, every banner
+#pragma once
+
+#include <string>
+
+#include "engine/core/core.h"
+
+namespace glb {
+
+class adInitialize : public Behaviour {
+public:
+    // Ad-unit ids. Left empty in the scene, they come from the "ads" section
+    // of the deployment settings ("interstitialId", "rewardedId", "bannerId").
+    std::string InterstitialId;
+    std::string rewardedVideoId;
+    std::string bannarid1;
+
+    // Seconds after the start-up at which only the top-centre banner stays up.
+    static constexpr float kStartupBannerDelay = 0.5f;
+
+    // True when the program starts, false once the start-up has run.
+    static inline bool initializeOnce = true;
+
+    static void describe(Schema<adInitialize>& s);
+
+    void onCreate() override;
+    void showStartupBanner();
+};
+
+class ResumeAdScript : public Behaviour {
+public:
+    static void describe(Schema<ResumeAdScript>& s);
+
+    void onStart() override;
+    void onAppPause(bool paused) override;
+    void onresumeads(bool /*paused*/) {}
+};
+
+class testadscallingz : public Behaviour {
+public:
+    static void describe(Schema<testadscallingz>& s);
+
+    void interr();
+    void rewarded();
+    void banner();
+};
+
+}  // namespace glb

@@ -1,0 +1,74 @@
+// Promotion of the studio's other games inside the menus (no ad network):
+//
+//   ADSAlternate     a strip of five cards sliding from card to card on a fixed
+//                    timetable (3 s per card, 4 s on the last, 16 s a round),
+//                    with six buttons that open store pages
+//   ADSAlternatenew  one of five promotion objects at a time, the next every 2 s
+//
+// The store pages are deployment settings: keys "promoSupertractor",
+// "promoCycle", "promoPolice", "promoPlan", "promoBoxing" and "promoAntiair" of
+// the "ads" section, http(s) addresses only.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/core.h"
+
+namespace glb {
+
+class ADSAlternate : public Behaviour {
+public:
+    std::vector<Ref<SceneObject>> adspromo;  // the cards (the strip carries them)
+    Ref<SceneObject> scrolval;               // the strip
+    float xaxis = 0;                         // strip position before the offset
+    int aa = 1;                              // current card slot, 1..5
+
+    // The strip's local x is the slot's target minus this.
+    static constexpr float kOffset = 63.71f;
+    // Units the strip moves per frame (not scaled by time).
+    static constexpr float kStep = 10.f;
+    // Target of each slot 1..5.
+    static float target(int slot);
+
+    static void describe(Schema<ADSAlternate>& s);
+
+    void onStart() override;
+    void onFrame() override;
+
+    void one();
+    void two();
+    void three();
+    void four();
+    void five();
+
+    void supertractor();
+    void cycle();
+    void police();
+    void plan();
+    void boxing();
+    void antiair();
+};
+
+class ADSAlternatenew : public Behaviour {
+public:
+    std::vector<Ref<SceneObject>> adspromo;  // five promotion objects
+
+    static constexpr float kSeconds = 2.f;
+
+    static void describe(Schema<ADSAlternatenew>& s);
+
+    void onStart() override;
+
+    void one();
+    void two();
+    void three();
+    void four();
+    void five();
+
+private:
+    void only(int index);
+};
+
+void registerCrossPromoTypes();
+
+}  // namespace glb

@@ -1,0 +1,207 @@
+#include "game/frontend/levels_lists.h"
+
+#include <cmath>
+
+#include "engine/math/scalar.h"
+#include "engine/ui/ui_rect.h"
+#include "game/core/keys.h"
+#include "game/core/prefs.h"
+#include "game/core/sound_player.h"
+
+namespace glb {
+
+// -- level buttons ----------------------------------------------------------------------
+
+namespace levelbuttons {
+
+bool setClickable(SceneObject& button, bool clickable) {
+    Button* b = button.getComponent<Button>();
+    if (!b) return false;
+    b->interactable = clickable;
+    return true;
+}
+
+SceneObject* child(const SceneObject& panel, int i) {
+    if (i < 0 || i >= panel.childCount()) return nullptr;
+    return panel.child(i);
+}
+
+}  // namespace levelbuttons
+
+// -- maxirotation -----------------------------------------------------------------------
+
+void maxirotation::onFrame() {
+    t_ += Time::delta();
+    transform().setLocalEulerAngles({-pingPong(t_ * rotSpeed, rot), 0.f, 0.f});
+}
+
+void maxirotation::describe(Schema<maxirotation>& s) {
+    s.field("rot", &maxirotation::rot).field("rotSpeed", &maxirotation::rotSpeed);
+}
+
+// -- PageSwiper -------------------------------------------------------------------------
+
+void PageSwiper::onCreate() { panelLocation = transform().position(); }
+
+// The canvas places its objects when it lays them out, which for content that
+// comes to life with its panel (in the UI phase, or from a script) happens
+// only at the next layout. Until then the position read when created is a
+// stand-in: the resting place is taken again the first time the content is
+// seen laid out, unless it was already moved by then.
+void PageSwiper::place() {
+    if (placed_) return;
+    const UiRect* r = object().getComponent<UiRect>();
+    if (r && !r->layoutWritten) return;
+    panelLocation = transform().position();
+    placed_ = true;
+}
+
+void PageSwiper::setContentX(float x) {
+    Vec3 p = transform().position();
+    p.x = x;
+    transform().setPosition(p);
+}
+
+void PageSwiper::dragTo(float pressX, float pointerX) {
+    place();
+    placed_ = true;
+    setContentX(panelLocation.x - (pressX - pointerX));
+}
+
+void PageSwiper::endDrag(float pressX, float releaseX) {
+    place();
+    const float width = static_cast<float>(Screen::width());
+    settle(width > 0.f ? (pressX - releaseX) / width : 0.f);
+}
+
+void PageSwiper::settle(float q) {
+    placed_ = true;
+    Vec3 target = panelLocation;
+    const float width = static_cast<float>(Screen::width());
+    if (std::fabs(q) >= percentThreshold) {
+        if (q > 0.f && currentPage < totalPages) {
+            ++currentPage;
+            target.x -= width;
+        } else if (q < 0.f && currentPage >= 2) {
+            --currentPage;
+            target.x += width;
+        }
+    }
+    // A glide already running keeps going; it lasts as long as this one and
+    // started earlier, so this one decides where the content ends.
+    startRoutine(glide(transform().position(), target));
+    panelLocation = target;
+}
+
+Routine PageSwiper::glide(Vec3 from, Vec3 to) {
+    struct Count {
+        int& n;
+        explicit Count(int& c) : n(c) { ++n; }
+        ~Count() { --n; }
+    } count(glides_);
+    if (!(easing > 0.f)) {
+        transform().setPosition(to);
+        co_return;
+    }
+    float t = 0.f;
+    while (t <= 1.f) {
+        t += Time::delta() / easing;
+        const float k = clamp01(smoothStep(0.f, 1.f, t));
+        transform().setPosition(from + (to - from) * k);
+        co_await nextFrame();
+    }
+}
+
+void PageSwiper::leftfn() {
+    Bgsoundscript::Instance().clicksoundplay();
+    place();
+    percentagetest = kLeftSwipe;
+    setContentX(panelLocation.x - kArrowJump);
+    settle(percentagetest);
+}
+
+void PageSwiper::rightfn() {
+    Bgsoundscript::Instance().clicksoundplay();
+    place();
+    percentagetest = kRightSwipe;
+    setContentX(panelLocation.x - kArrowJump);
+    settle(percentagetest);
+}
+
+void PageSwiper::onFrame() {
+    place();
+    int dot = -1;
+    bool leftOn = false, rightOn = false;
+    switch (currentPage) {
+        case 1: dot = 0; rightOn = true; break;
+        case 2: dot = 1; leftOn = rightOn = true; break;
+        case 3: dot = 2; leftOn = true; break;
+        default: return;  // other pages: dots and arrows stay as they are
+    }
+    for (int i = 0; i < static_cast<int>(filled.size()) && i < 3; ++i) setShown(filled[i], i == dot);
+    if (checkRef(&left, static_cast<bool>(left))) left->interactable = leftOn;
+    if (checkRef(&right, static_cast<bool>(right))) right->interactable = rightOn;
+}
+
+bool PageSwiper::handlesPointer(PointerEventType type) const {
+    return type == PointerEventType::BeginDrag || type == PointerEventType::Drag || type == PointerEventType::EndDrag;
+}
+
+void PageSwiper::onPointer(PointerEventType type, const PointerEvent& e) {
+    if (type == PointerEventType::Drag) dragTo(e.pressPosition.x, e.position.x);
+    else if (type == PointerEventType::EndDrag) endDrag(e.pressPosition.x, e.position.x);
+}
+
+void PageSwiper::describe(Schema<PageSwiper>& s) {
+    s.field("panelLocation", &PageSwiper::panelLocation)
+        .field("percentThreshold", &PageSwiper::percentThreshold)
+        .field("easing", &PageSwiper::easing)
+        .field("totalPages", &PageSwiper::totalPages)
+        .field("currentPage", &PageSwiper::currentPage)
+        .field("filled", &PageSwiper::filled)
+        .field("left", &PageSwiper::left).required()
+        .field("right", &PageSwiper::right).required()
+        .field("percentagetest", &PageSwiper::percentagetest)
+        .op("leftfn", &PageSwiper::leftfn)
+        .op("rightfn", &PageSwiper::rightfn);
+}
+
+// -- NEXTBACKSCROL ----------------------------------------------------------------------
+
+int NEXTBACKSCROL::positionFor(int levels0) {
+    if (levels0 < 0 || levels0 > 13) return -1;
+    return levels0 / 2;
+}
+
+void NEXTBACKSCROL::onCreate() {
+    if (int p = positionFor(prefs::get(keys::levelsSlot, 0)); p >= 0) scrol_pos = p;
+}
+
+void NEXTBACKSCROL::onFrame() {
+    const int p = clamp(scrol_pos, 0, kLastPos);
+    if (checkRef(&scrollb, static_cast<bool>(scrollb))) scrollb->setValue(kValues[p]);
+    setShown(prevbtnz, p != 0);
+    setShown(nxtbtnz, p != kLastPos);
+}
+
+void NEXTBACKSCROL::nextbtn() {
+    Bgsoundscript::Instance().clicksoundplay();
+    if (scrol_pos < kLastPos) ++scrol_pos;
+}
+
+void NEXTBACKSCROL::prevbtn() {
+    Bgsoundscript::Instance().clicksoundplay();
+    if (scrol_pos > 0) --scrol_pos;
+}
+
+void NEXTBACKSCROL::describe(Schema<NEXTBACKSCROL>& s) {
+    s.field("scrollb", &NEXTBACKSCROL::scrollb).required()
+        .field("nxtbtnz", &NEXTBACKSCROL::nxtbtnz).required()
+        .field("prevbtnz", &NEXTBACKSCROL::prevbtnz).required()
+        .property<int>("scrol_pos", [](const NEXTBACKSCROL&) { return NEXTBACKSCROL::scrol_pos; },
+                       [](NEXTBACKSCROL&, const int& v) { NEXTBACKSCROL::scrol_pos = v; })
+        .op("nextbtn", &NEXTBACKSCROL::nextbtn)
+        .op("prevbtn", &NEXTBACKSCROL::prevbtn);
+}
+
+}  // namespace glb

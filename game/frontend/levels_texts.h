@@ -1,0 +1,69 @@
+// Small readouts of the level screens: the current level number on panels,
+// and the distance bars that show how far an object is from its goal.
+#pragma once
+
+#include "engine/core/core.h"
+#include "engine/ui/widgets.h"
+
+namespace glb {
+
+// "Mission " and the current level, written once when the panel is made.
+class LEVELNUM : public Behaviour {
+public:
+    Ref<Text> text;  // this object's Text when empty
+
+    void onCreate() override;
+    static void describe(Schema<LEVELNUM>& s);
+};
+
+// "LEVELS : " and the current level, every frame.
+class levelselectedtext : public Behaviour {
+public:
+    Ref<Text> text;  // this object's Text when empty
+
+    void onFrame() override;
+    static void describe(Schema<levelselectedtext>& s);
+};
+
+// "Mission " and the current level and " is failed", every frame.
+class levelselectedtextFAILED : public Behaviour {
+public:
+    Ref<Text> text;  // this object's Text when empty
+
+    void onFrame() override;
+    static void describe(Schema<levelselectedtextFAILED>& s);
+};
+
+// The slider on `bar` shows, every frame, the straight-line distance in world
+// units from this object to `endpoint` (the slider's range is content).
+class DistanceBar : public Behaviour {
+public:
+    Ref<SceneObject> endpoint;
+
+    void onFrame() override;
+
+protected:
+    virtual Ref<Slider>& bar() = 0;
+};
+
+class playerscroller : public DistanceBar {
+public:
+    Ref<Slider> pscrollerui;
+
+    static void describe(Schema<playerscroller>& s);
+
+protected:
+    Ref<Slider>& bar() override { return pscrollerui; }
+};
+
+class secondscroller : public DistanceBar {
+public:
+    Ref<Slider> secondscrollerui;
+
+    static void describe(Schema<secondscroller>& s);
+
+protected:
+    Ref<Slider>& bar() override { return secondscrollerui; }
+};
+
+}  // namespace glb

@@ -1,0 +1,39 @@
+// Levelsslection: the third level list ("LevelsMenu"). Its lock overlays open
+// by "Unlocked" (overlay 12 by "Level14"), which nothing in the game writes,
+// so every overlay stays on; a level button shows the loading panel and,
+// 31 frames later, an interstitial, and 16 frames after that the main menu.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+
+namespace glb {
+
+class Levelsslection : public Behaviour {
+public:
+    static constexpr int kOverlays = 19;         // overlays 0..18 follow the keys
+    static constexpr int kLevel14Overlay = 12;   // opened by "Level14" > 12 instead
+    static constexpr int kButtons = 20;          // level buttons "1".."20"
+
+    std::vector<Ref<SceneObject>> LockedeBtn;  // lock overlays
+    Ref<SceneObject> loadinglevelsscren;       // loading panel
+
+    void onCreate() override;
+    void onFrame() override;
+    static void describe(Schema<Levelsslection>& s);
+
+    void ButtonClick(std::string btnname);
+    void bckbtnlvl();
+
+    // Hides the overlays that the stored keys open (what every frame does).
+    void openOverlays();
+    bool loading() const { return loading_; }
+
+private:
+    Routine loadMainMenu();
+    bool loading_ = false;
+};
+
+}  // namespace glb

@@ -1,0 +1,120 @@
+#include "game/frontend/livery_textures.h"
+
+#include <algorithm>
+
+#include "engine/core/scene_manager.h"
+#include "game/core/keys.h"
+#include "game/core/prefs.h"
+#include "game/core/scenes.h"
+
+namespace glb {
+
+const IntKey* menuLiveryKey(const std::string& scene) {
+    if (scene == scenes::MainMenu) return &keys::carselected;
+    if (scene == scenes::GameFinal || scene == scenes::farm) return &keys::carselectednow;
+    return nullptr;
+}
+
+// -- LiveryBase ------------------------------------------------------------------------
+
+void LiveryBase::reportOnce(const std::string& problem) {
+    if (reported_) return;
+    reported_ = true;
+    logError("content error: " + std::string(typeName()) + " on " + object().path() + ": " + problem);
+}
+
+int LiveryBase::liveryIndex() {
+    const IntKey* key = keyFor(Engine::get().scenes().activeName());
+    if (!key) return -1;
+    const int i = prefs::get(*key);
+    if (i >= 0 && i < kLiveries) return i;
+    reportOnce(std::string("\"") + key->name + "\" holds " + std::to_string(i) + ", outside 0.." +
+               std::to_string(kLiveries - 1) + "; painting livery 0");
+    return 0;
+}
+
+void LiveryBase::onFrame() {
+    const int i = liveryIndex();
+    if (i < 0) return;
+    if (i >= static_cast<int>(m_MainTexture.size()) || !m_MainTexture[static_cast<std::size_t>(i)]) {
+        reportOnce("m_MainTexture has no texture " + std::to_string(i));
+        return;
+    }
+    apply(m_MainTexture[static_cast<std::size_t>(i)].ptr);
+}
+
+Renderer* LiveryBase::ownRenderer() {
+    Renderer* r = object().getComponent<Renderer>();
+    if (!r) reportOnce("its object has no renderer to paint");
+    return r;
+}
+
+Renderer* LiveryBase::characterRenderer(const Ref<Renderer>& myCharacter) {
+    Renderer* r = myCharacter.get();
+    if (!r) reportOnce("myCharacter has no renderer to paint");
+    return r;
+}
+
+void LiveryBase::applyToCopies(Renderer& r, int count, const std::shared_ptr<Texture>& texture) {
+    if (r.materialCount() < count)
+        reportOnce("the renderer on " + r.object().path() + " has " + std::to_string(r.materialCount()) +
+                   " materials, not " + std::to_string(count));
+    const int n = std::min(count, r.materialCount());
+    for (int slot = 0; slot < n; ++slot) {
+        Material& m = r.material(slot);
+        if (m.mainTexture != texture) m.setTexture("_MainTex", texture);
+    }
+}
+
+namespace {
+template <class T>
+void describeLivery(Schema<T>& s) {
+    s.field("m_MainTexture", &T::m_MainTexture);
+}
+template <class T>
+void describeCharacterLivery(Schema<T>& s) {
+    describeLivery(s);
+    s.field("myCharacter", &T::myCharacter).required();
+}
+}  // namespace
+
+// -- changetexture ---------------------------------------------------------------------
+
+const IntKey* changetexture::keyFor(const std::string& scene) const {
+    if (scene == scenes::CarSelection) return &keys::carselected;
+    if (scene == scenes::Levels || scene == scenes::farm) return &keys::carselectednow;
+    return nullptr;
+}
+
+void changetexture::apply(const std::shared_ptr<Texture>& texture) {
+    if (Renderer* r = ownRenderer()) applyToCopies(*r, 1, texture);
+}
+
+void changetexture::describe(Schema<changetexture>& s) { describeLivery(s); }
+
+// -- changetexture1 --------------------------------------------------------------------
+
+const IntKey* changetexture1::keyFor(const std::string& scene) const { return menuLiveryKey(scene); }
+
+void changetexture1::apply(const std::shared_ptr<Texture>& texture) {
+    Renderer* r = ownRenderer();
+    if (!r) return;
+    // An empty slot stands for the built-in default material, which every
+    // unpainted object uses: that one is never repainted.
+    if (r->materials.empty() || !r->materials[0]) {
+        reportOnce("its renderer names no material to repaint");
+        return;
+    }
+    std::shared_ptr<Material> shared = r->sharedMaterial(0);
+    if (shared->mainTexture != texture) shared->setTexture("_MainTex", texture);
+}
+
+void changetexture1::describe(Schema<changetexture1>& s) { describeLivery(s); }
+
+// -- changetexture2..4 -----------------------------------------------------------------
+
+void changetexture2::describe(Schema<changetexture2>& s) { describeCharacterLivery(s); }
+void changetexture3::describe(Schema<changetexture3>& s) { describeCharacterLivery(s); }
+void changetexture4::describe(Schema<changetexture4>& s) { describeCharacterLivery(s); }
+
+}  // namespace glb

@@ -1,0 +1,213 @@
+#include "game/frontend/menu_hub.h"
+
+#include "engine/input/input.h"
+#include "game/ads/ads_manager.h"
+#include "game/core/keys.h"
+#include "game/core/prefs.h"
+#include "game/core/sound_player.h"
+#include "game/frontend/levels_lists.h"
+#include "game/frontend/menu_links.h"
+
+namespace glb {
+
+namespace {
+constexpr int kReturnRequest = 10;
+constexpr int kRewardCash = 10;  // "freecash": the video pays free cash
+void click() { Bgsoundscript::Instance().clicksoundplay(); }
+}  // namespace
+
+// -- arrival and every frame ------------------------------------------------------------
+
+void GuiManagers::onCreate() {
+    firstrun::mainMenuPanels();
+    show(Backpanelz);
+    Time::setTimeScale(1.f);
+    // The mode level list answers the request itself (CameraClass) when the
+    // level was chosen there; this side opens the flight pages' panel.
+    if (prefs::get(keys::completNext) == kReturnRequest && chosenFrom == LevelList::Flight) {
+        click();
+        showPanel(kSelection);
+        prefs::set(keys::completNext, 0);
+    }
+    applyPlaneRule(lvlNumber);
+    prefs::set(keys::chechstatus, 0);
+    layOutFlightPages();
+    AdsManager& ads = AdsManager::Instance();
+    ads.showBannerTopCenter();
+    ads.hideBannerMedium();
+    ads.hideBannertopLeft();
+}
+
+void GuiManagers::onFrame() {
+    if (rewardcounter) rewardcounter->setText(std::to_string(prefs::get(keys::freecashCOUNTER)));
+    else checkRef(&rewardcounter, false);
+    if (Input::backKeyDown()) {
+        if (panelShown(kHome)) {
+            setPanel(kHome, false);
+            setPanel(kExit, true);
+        } else if (panelShown(kExit)) {
+            setPanel(kExit, false);
+            setPanel(kHome, true);
+        }
+    }
+}
+
+// -- panels -----------------------------------------------------------------------------
+
+void GuiManagers::setPanel(int p, bool shown) {
+    if (p < static_cast<int>(Guipanels.size())) setShown(Guipanels[p], shown);
+    else checkRef(&Guipanels, false);  // fewer panels than the hub needs: a content error
+}
+
+bool GuiManagers::panelShown(int p) const {
+    return p < static_cast<int>(Guipanels.size()) && Guipanels[p] && Guipanels[p]->activeSelf();
+}
+
+void GuiManagers::showPanel(int p) {
+    for (int i = 0; i < kPanels; ++i)
+        if (i != p) setPanel(i, false);
+    setPanel(p, true);
+    show(Backpanelz);
+}
+
+void GuiManagers::GuiButtons(std::string btn) {
+    if (btn == "Play") {
+        click();
+        showPanel(kSelection);
+    } else if (btn == "Exit") {
+        click();
+        showPanel(kExit);
+    } else if (btn == "Back") {
+        click();
+        showPanel(kHome);
+    } else if (btn == "BackFromSelection") {
+        click();
+        showPanel(kSelection);
+    } else if (btn == "BackFromLevels") {
+        click();
+        showPanel(kHome);
+        AdsManager::Instance().ShowInterstitialAd();
+    } else if (btn == "Yes") {
+        click();
+        menulinks::quitApp();
+    } else if (btn == "No") {
+        click();
+        showPanel(kHome);
+        if (lvlNumber > 1) AdsManager::Instance().ShowInterstitialAd();
+    } else if (btn == "ppolicy") {
+        click();
+        menulinks::openStorePage(menulinks::StorePage::OtherGame);
+    }
+}
+
+void GuiManagers::soundmanagerz() {
+    show(Sound_manage);
+    click();
+}
+
+// -- free cash and links ----------------------------------------------------------------
+
+void GuiManagers::watchfreeCash() {
+    click();
+    prefs::set(keys::freecash, kRewardCash);
+    if (prefs::get(keys::freecashCOUNTER) > 0) AdsManager::Instance().rewardedvideoAD();
+}
+
+void GuiManagers::watchfreeCashNEW() {
+    click();
+    prefs::set(keys::freecash, kRewardCash);
+    if (prefs::get(keys::freecashCOUNTER) <= 0) prefs::set(keys::freecashCOUNTER, 1);
+    AdsManager::Instance().rewardedvideoAD();
+}
+
+void GuiManagers::Openlinks(std::string btn) {
+    if (btn == "Rate") {
+        menulinks::openStorePage(menulinks::StorePage::OtherGame);
+        click();
+    } else if (btn == "more") {
+        menulinks::openStorePage(menulinks::StorePage::Developer);
+        click();
+    }
+}
+
+void GuiManagers::backfromLevel() { click(); }
+
+// -- levels -----------------------------------------------------------------------------
+
+void GuiManagers::lvlSelection(int lvl) {
+    click();
+    chosenFrom = flightPagesShown() ? LevelList::Flight : LevelList::Mode;
+    prefs::set(keys::lvlnum_selected, lvl);
+    prefs::set(keys::onebool, 1);
+    lvlNumber = lvl;
+    setPanel(kSelection, false);
+    setPanel(kExit, false);
+    setPanel(kOther, false);
+    setPanel(kLevelStart, true);
+    show(Backpanelz);
+    applyPlaneRule(lvl);
+}
+
+void GuiManagers::applyPlaneRule(int level) {
+    planeselected = bigPlaneLevel(level);
+    setShown(bigplane, planeselected);
+    setShown(smallplane, !planeselected);
+}
+
+const Ref<SceneObject>& GuiManagers::page(int p) const {
+    return p == 0 ? levelsPanel : p == 1 ? levelsPanel1 : levelsPanel2;
+}
+
+bool GuiManagers::flightPagesShown() const {
+    for (int p = 0; p < 3; ++p)
+        if (page(p) && page(p)->activeInHierarchy()) return true;
+    return false;
+}
+
+void GuiManagers::openPage(int p, int last, int marker) {
+    const Ref<SceneObject>& panel = page(p);
+    if (!checkRef(&panel, static_cast<bool>(panel))) return;
+    for (int i = 0; i < kPageButtons; ++i) {
+        SceneObject* button = levelbuttons::child(*panel, i);
+        if (!button) break;  // the page ends here
+        if (SceneObject* m = levelbuttons::child(*button, kMarkerChild)) m->setActive(false);
+        if (i > last) continue;
+        if (!levelbuttons::setClickable(*button, true))
+            logError("content error: GuiManagers flight level button " + button->path() + " has no Button");
+        if (SceneObject* lock = levelbuttons::child(*button, kOverlayChild)) lock->setActive(false);
+    }
+    if (marker >= 0 && marker < kPageButtons) {
+        if (SceneObject* button = levelbuttons::child(*panel, marker))
+            if (SceneObject* m = levelbuttons::child(*button, kMarkerChild)) m->setActive(true);
+    }
+}
+
+void GuiManagers::layOutFlightPages() {
+    const int L = prefs::get(keys::levelsSlot, 0);
+    if (L > 14) return;  // the pages stay as the scene placed them
+    const int current = L < 5 ? 0 : L < 10 ? 1 : 2;
+    const int first = current * kPageButtons;
+    for (int p = 0; p < current; ++p) openPage(p, kPageButtons - 1, -1);
+    openPage(current, L - first, L - first);
+}
+
+void GuiManagers::describe(Schema<GuiManagers>& s) {
+    s.field("Guipanels", &GuiManagers::Guipanels)
+        .field("Sound_manage", &GuiManagers::Sound_manage).required()
+        .field("levelsPanel", &GuiManagers::levelsPanel).required()
+        .field("levelsPanel1", &GuiManagers::levelsPanel1).required()
+        .field("levelsPanel2", &GuiManagers::levelsPanel2).required()
+        .field("Backpanelz", &GuiManagers::Backpanelz).required()
+        .field("bigplane", &GuiManagers::bigplane).required()
+        .field("smallplane", &GuiManagers::smallplane).required()
+        .field("rewardcounter", &GuiManagers::rewardcounter).required()
+        .op("GuiButtons", &GuiManagers::GuiButtons)
+        .op("soundmanagerz", &GuiManagers::soundmanagerz)
+        .op("watchfreeCash", &GuiManagers::watchfreeCash)
+        .op("watchfreeCashNEW", &GuiManagers::watchfreeCashNEW)
+        .op("Openlinks", &GuiManagers::Openlinks)
+        .op("backfromLevel", &GuiManagers::backfromLevel)
+        .op("lvlSelection", &GuiManagers::lvlSelection);
+}
+
+}  // namespace glb

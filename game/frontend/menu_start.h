@@ -1,0 +1,23 @@
+// Mainmenu: a start menu with a quit panel; "Play" leads to the third level
+// list ("LevelsMenu"). The back key opens the quit panel and closes it again.
+#pragma once
+
+#include "engine/core/core.h"
+
+namespace glb {
+
+class Mainmenu : public Behaviour {
+public:
+    Ref<SceneObject> quitpanel;  // the quit confirmation
+
+    void onCreate() override;
+    void onFrame() override;
+    static void describe(Schema<Mainmenu>& s);
+
+    void OnPlay();
+    void onyes();
+    void onno();
+    void onrateus();
+};
+
+}  // namespace glb

@@ -1,0 +1,223 @@
+#include "game/frontend/plane_selection.h"
+
+#include <string>
+
+#include "game/ads/ads_manager.h"
+#include "game/core/prefs.h"
+#include "game/core/scene_switches.h"
+#include "game/core/scenes.h"
+#include "game/core/shared.h"
+#include "platform/spline/spline_follower.h"
+
+namespace glb {
+
+// One size of plane: its models, buttons, keys and how many can be bought.
+struct planeselection::Size {
+    const hub::ObjectList& models;
+    const hub::ObjectList& selects;
+    const hub::ObjectList& buys;
+    const hub::ObjectList& trials;
+    const char* modelsField;
+    const char* selectsField;
+    const char* buysField;
+    const IntFamily& unlock;
+    int count;
+    int buyable;
+    const IntKey& trialKey;
+    const TextKey& trialDone;
+};
+
+int planeselection::price(int plane) {
+    if (plane < 1 || plane > static_cast<int>(kPrices.size())) return 0;
+    return kPrices[static_cast<std::size_t>(plane - 1)];
+}
+
+bool planeselection::bigOwned(int plane) { return prefs::owned(keys::unlock, plane); }
+bool planeselection::smallOwned(int plane) { return prefs::owned(keys::unlock_small, plane); }
+
+const char* planeselection::levelScene() {
+    return GuiManagersStatics::chosenFrom == GuiManagersStatics::LevelList::Mode ? scenes::farm : scenes::level1;
+}
+
+void planeselection::hideAllModels() {
+    hub::setShownRange(*this, planechanger, 0, kBigPlanes - 1, false, "planechanger");
+    hub::setShownRange(*this, planechangerSmall, 0, kSmallPlanes - 1, false, "planechangerSmall");
+}
+
+void planeselection::onCreate() {
+    hideAllModels();
+    hub::show(*this, select_btn, 0, "select_btn");
+    hub::show(*this, select_btn_small, 0, "select_btn_small");
+    const bool bigLevel = GuiManagersStatics::planeselected;
+    if (!prefs::has(keys::planselectedbig)) {
+        prefs::set(keys::planselectedbig, 0);
+        hub::show(*this, planechanger, 0, "planechanger");
+    }
+    if (!prefs::has(keys::planselectedsmall) && !bigLevel) {
+        prefs::set(keys::planselectedsmall, 0);
+        hub::show(*this, planechangerSmall, 0, "planechangerSmall");
+    }
+    // The stored plane of the size this level needs, and not the other.
+    hub::setShown(*this, planechangerSmall, prefs::index(keys::planselectedsmall, kSmallPlanes), !bigLevel,
+                  "planechangerSmall");
+    hub::setShown(*this, planechanger, prefs::index(keys::planselectedbig, kBigPlanes), bigLevel, "planechanger");
+}
+
+// Hiding the panel ends its loader: the next press may start again.
+void planeselection::onDisable() { loading_ = false; }
+
+void planeselection::onFrame() {
+    if (prefs::get(keys::onebool) == 1) {
+        // A level was just chosen: its size of plane, the stored one.
+        hideAllModels();
+        if (GuiManagersStatics::planeselected)
+            hub::show(*this, planechanger, prefs::index(keys::planselectedbig, kBigPlanes), "planechanger");
+        else
+            hub::show(*this, planechangerSmall, prefs::index(keys::planselectedsmall, kSmallPlanes),
+                      "planechangerSmall");
+        prefs::set(keys::onebool, 0);
+    }
+    hub::hide(*this, buy_btn, 0, "buy_btn");
+    hub::hide(*this, buy_btn_small, 0, "buy_btn_small");
+    for (int k = 1; k <= kBuyableBig; ++k)
+        if (bigOwned(k)) {
+            hub::hide(*this, buy_btn, k, "buy_btn");
+            hub::hide(*this, temp_btn, k - 1, "temp_btn");
+        }
+    for (int k = 1; k <= kSmallPlanes; ++k)
+        if (smallOwned(k)) {
+            hub::hide(*this, buy_btn_small, k, "buy_btn_small");
+            hub::hide(*this, temp_btn_small, k - 1, "temp_btn_small");
+        }
+}
+
+// -- the level start ------------------------------------------------------------------
+
+void planeselection::startLevel() {
+    show(Loadingpanel);
+    // One load per panel: a second press while the first counts changes the
+    // stored plane only.
+    if (loading_) return;
+    loading_ = true;
+    startRoutine(loadAfterFrames(loaderFrames::planeselection, SceneTarget::named(levelScene()), LoadMode::Background));
+}
+
+void planeselection::select_PERMANENT(int selectplan) {
+    hub::click();
+    if (selectplan < 0 || selectplan >= kBigPlanes) {
+        logError("content error: planeselection on " + object().path() + " has no big plane " +
+                 std::to_string(selectplan));
+        return;
+    }
+    prefs::set(keys::planselectedbig, selectplan);
+    startLevel();
+}
+
+void planeselection::select_PERMANENT_small(int selectplansmall) {
+    hub::click();
+    if (selectplansmall < 0 || selectplansmall >= kSmallPlanes) {
+        logError("content error: planeselection on " + object().path() + " has no small plane " +
+                 std::to_string(selectplansmall));
+        return;
+    }
+    prefs::set(keys::planselectedsmall, selectplansmall);
+    startLevel();
+}
+
+void planeselection::lvlSelection(int) {
+    hub::click();
+    startLevel();
+}
+
+void planeselection::watchfreeCash() {
+    hub::click();
+    prefs::set(keys::freecash, 10);
+    AdsManager::Instance().rewardedvideoAD();
+}
+
+// -- buying and trying ----------------------------------------------------------------
+
+void planeselection::buyPlane(const Size& size, int plane) {
+    hub::click();
+    if (plane < 1 || plane > size.buyable) return;
+    const int cost = price(plane);
+    const int cash = prefs::get(keys::totalCash);
+    if (cash < cost) {
+        show(BuyPanel);
+        return;
+    }
+    prefs::set(keys::totalCash, cash - cost);
+    prefs::setOwned(size.unlock, plane);
+}
+
+void planeselection::buy_PERMANENT(int buyplan) { buyPlane(bigSize(), buyplan); }
+void planeselection::buy_PERMANENT_small(int buyplan) { buyPlane(smallSize(), buyplan); }
+
+void planeselection::setFollower(SceneObject* model, bool forward) {
+    if (!model) return;
+    SplineFollower* f = model->getComponent<SplineFollower>();
+    if (!f) {
+        if (!reportedFollower_)
+            logError("content error: plane model " + model->path() + " has no SplineFollower to fly its display path");
+        reportedFollower_ = true;
+        return;
+    }
+    if (forward) f->forward();
+    else f->backward();
+}
+
+void planeselection::tryPlane(const Size& size, int plane) {
+    hub::click();
+    if (plane < 0 || plane >= size.count) {
+        logError("content error: planeselection on " + object().path() + " has no plane " + std::to_string(plane) +
+                 " in " + size.modelsField);
+        return;
+    }
+    for (const Ref<SceneObject>& model : size.models) setFollower(model.get(), false);
+    hub::setShownRange(*this, size.selects, 0, size.count - 1, false, size.selectsField);
+    hub::setShownRange(*this, size.buys, 0, size.count - 1, false, size.buysField);
+    prefs::set(size.trialKey, plane);
+    prefs::set(size.trialDone, "done");
+    SceneObject* model = hub::element(*this, size.models, plane, size.modelsField);
+    if (model) model->setActive(true);
+    hub::show(*this, size.buys, plane, size.buysField);
+    hub::show(*this, size.selects, plane, size.selectsField);
+    setFollower(model, true);
+}
+
+void planeselection::select_TEMPO(int sel) { tryPlane(bigSize(), sel); }
+void planeselection::select_TEMPO_small(int sel) { tryPlane(smallSize(), sel); }
+
+planeselection::Size planeselection::bigSize() const {
+    return {planechanger, select_btn, buy_btn, temp_btn, "planechanger", "select_btn", "buy_btn",
+            keys::unlock, kBigPlanes, kBuyableBig, keys::carselect_tempo, keys::carselect_tempo_bigbool};
+}
+
+planeselection::Size planeselection::smallSize() const {
+    return {planechangerSmall, select_btn_small, buy_btn_small, temp_btn_small, "planechangerSmall",
+            "select_btn_small", "buy_btn_small", keys::unlock_small, kSmallPlanes, kBuyableSmall,
+            keys::carselect_tempo_small, keys::carselect_tempo_smallbool};
+}
+
+void planeselection::describe(Schema<planeselection>& s) {
+    s.field("planechanger", &planeselection::planechanger)
+        .field("planechangerSmall", &planeselection::planechangerSmall)
+        .field("select_btn", &planeselection::select_btn)
+        .field("buy_btn", &planeselection::buy_btn)
+        .field("temp_btn", &planeselection::temp_btn)
+        .field("select_btn_small", &planeselection::select_btn_small)
+        .field("buy_btn_small", &planeselection::buy_btn_small)
+        .field("temp_btn_small", &planeselection::temp_btn_small)
+        .field("BuyPanel", &planeselection::BuyPanel)
+        .field("Loadingpanel", &planeselection::Loadingpanel);
+    s.op("select_PERMANENT", &planeselection::select_PERMANENT)
+        .op("select_PERMANENT_small", &planeselection::select_PERMANENT_small)
+        .op("buy_PERMANENT", &planeselection::buy_PERMANENT)
+        .op("buy_PERMANENT_small", &planeselection::buy_PERMANENT_small)
+        .op("select_TEMPO", &planeselection::select_TEMPO)
+        .op("select_TEMPO_small", &planeselection::select_TEMPO_small)
+        .op("lvlSelection", &planeselection::lvlSelection)
+        .op("watchfreeCash", &planeselection::watchfreeCash);
+}
+
+}  // namespace glb

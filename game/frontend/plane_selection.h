@@ -1,0 +1,76 @@
+// planeselection: the plane panel of the level start panel. It shows the plane
+// of the size the current level needs (big, or small on levels 3, 4, 7, 9, 13
+// and 14), sells planes, shows them on trial, and starts the level.
+//
+//   prices      plane K of either size costs 10000, 20000, 30000, 50000, 70000,
+//               90000, 100000, 120000, 130000, 140000 (K = 1..10); big planes
+//               1..10 and small planes 1..7 can be bought, plane 0 is free
+//   ownership   big plane K is owned when "unlockK" holds K (the key of
+//               showroom vehicle K too), small plane K when "unlock_smallK" does
+//   start       select_PERMANENT / select_PERMANENT_small store the plane, show
+//               the loading panel and load the level's scene in the background
+//               71 frames later: "farm" for a level chosen on the mode list,
+//               "level1" for a flight mission
+#pragma once
+
+#include <array>
+
+#include "engine/core/core.h"
+#include "game/frontend/hub_refs.h"
+
+namespace glb {
+
+class planeselection : public Behaviour {
+public:
+    static constexpr int kBigPlanes = 11;    // big planes 0..10
+    static constexpr int kSmallPlanes = 8;   // small planes 0..7
+    static constexpr int kBuyableBig = 10;   // big planes 1..10 have a price
+    static constexpr int kBuyableSmall = 7;  // small planes 1..7 (8 has a key but no price)
+    static constexpr std::array<int, 10> kPrices{10000, 20000, 30000, 50000, 70000,
+                                                 90000, 100000, 120000, 130000, 140000};
+
+    hub::ObjectList planechanger;       // the 11 big plane models
+    hub::ObjectList planechangerSmall;  // the 8 small plane models
+    hub::ObjectList select_btn, buy_btn, temp_btn;                    // per big plane (temp_btn[K - 1] for plane K)
+    hub::ObjectList select_btn_small, buy_btn_small, temp_btn_small;  // per small plane
+    Ref<SceneObject> BuyPanel;          // not enough cash
+    Ref<SceneObject> Loadingpanel;      // shown while the level loads
+
+    static void describe(Schema<planeselection>& s);
+
+    void onCreate() override;
+    void onDisable() override;
+    void onFrame() override;
+
+    void select_PERMANENT(int selectplan);
+    void select_PERMANENT_small(int selectplansmall);
+    void buy_PERMANENT(int buyplan);
+    void buy_PERMANENT_small(int buyplan);
+    void select_TEMPO(int sel);
+    void select_TEMPO_small(int sel);
+    void lvlSelection(int lvl);
+    void watchfreeCash();
+
+    // Price of plane K (1..10), 0 outside the table.
+    static int price(int plane);
+    static bool bigOwned(int plane);
+    static bool smallOwned(int plane);
+    // The scene the level start loads: "farm" or "level1".
+    static const char* levelScene();
+    bool loading() const { return loading_; }
+
+private:
+    struct Size;
+    Size bigSize() const;
+    Size smallSize() const;
+    void buyPlane(const Size& size, int plane);
+    void tryPlane(const Size& size, int plane);
+    void startLevel();
+    void hideAllModels();
+    void setFollower(SceneObject* model, bool forward);
+
+    bool loading_ = false;
+    bool reportedFollower_ = false;
+};
+
+}  // namespace glb

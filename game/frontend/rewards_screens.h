@@ -1,0 +1,143 @@
+// The screens around lives, the prize wheel and cash:
+//
+//   switchcamera      swaps the main menu's view for the prize-wheel view, keeps
+//                     the spin texts and the spin button in step with the lives,
+//                     and charges one life per spin
+//   TestEvent         the wheel's payouts: each sector calls one and it adds a
+//                     fixed sum to "totalCash"
+//   rewardedspin,     a rewarded video for one more life; Consume_Add_Life also
+//   Consume_Add_Life  shows the lives and the time to the next one
+//   totalCash,        cash displays ("CASH :1500", "1500", "Total Cash : 1500")
+//   totalCashEND,
+//   totalbonus
+//   LIFEALERT         fades its picture out each time it is enabled
+#pragma once
+
+#include "engine/core/core.h"
+#include "engine/ui/widgets.h"
+
+namespace glb {
+
+class switchcamera : public Behaviour {
+public:
+    Ref<SceneObject> maincam;
+    Ref<SceneObject> maincanvus;
+    Ref<SceneObject> fortunecam;
+    Ref<SceneObject> furtunecanvus;
+    Ref<SceneObject> furtunecanvus2;
+    Ref<SceneObject> SpinBtn;         // holds the spin button
+    Ref<Text> spinwheeltext;          // lives, inside the wheel view
+    Ref<Text> spinwheeltextMAINMENU;  // "SPIN " + lives, on the main menu's wheel button
+
+    static void describe(Schema<switchcamera>& s);
+
+    void onStart() override;
+    void onFrame() override;
+
+    void fortunewheelopen();
+    void closefortunewheelopen();
+    void clickcounter();
+
+private:
+    void setWheelView(bool wheel);
+    bool badLivesLogged_ = false;
+};
+
+class TestEvent : public Behaviour {
+public:
+    static void describe(Schema<TestEvent>& s);
+
+    void HitEvent_50() { pay("Hit Event 50", 50); }
+    void HitEvent_90() { pay("Hit Event 90", 90); }
+    void HitEvent_100() { pay("Hit Event 100", 100); }
+    void HitEvent_120() { pay("Hit Event 120", 120); }
+    void HitEvent_140() { pay("Hit Event 140", 140); }
+    void HitEvent_150() { pay("Hit Event 150", 150); }
+    void HitEvent_160() { pay("Hit Event 160", 160); }
+    void HitEvent_170() { pay("Hit Event 170", 170); }
+    void HitEvent_180() { pay("Hit Event 180", 180); }
+    void HitEvent_190() { pay("Hit Event 190", 190); }
+    void HitEvent_200() { pay("Hit Event 200", 200); }
+    void HitEvent_300() { pay("Hit Event 300", 300); }
+    void HitEvent_400() { pay("Hit Event 400", 400); }
+    void HitEvent_500() { pay("Hit Event 500", 500); }
+    void HitEvent_600() { pay("Hit Event 600", 600); }
+    void HitEvent_1000() { pay("Hit Event 1000", 1000); }
+    void HitEvent_2500000() { pay("Hit Event 2 500 000", 0); }
+    void TestEvent_1() { pay("Test Event _1", 0); }
+    void ResultEvent() { pay("Result event", 0); }
+
+private:
+    static void pay(const char* logText, int cash);
+};
+
+// Arms the life reward ("fortunwheeelcoins" 10) and asks for the rewarded video.
+class rewardedspin : public Behaviour {
+public:
+    static void describe(Schema<rewardedspin>& s);
+    void REWARDEDVIDEO();
+};
+
+class Consume_Add_Life : public Behaviour {
+public:
+    Ref<Text> LivesText;
+    Ref<Text> TimeToNextLifeText;
+    bool onetime = false;  // cleared before the first frame; nothing else reads it
+
+    static void describe(Schema<Consume_Add_Life>& s);
+
+    void onStart() override { onetime = false; }
+    void onFrame() override;
+
+    void consume_life();
+    void add_life();
+    void REWARDEDVIDEO();
+    void full_life() {}
+    void clodebtn() {}
+};
+
+class totalCash : public Behaviour {
+public:
+    Ref<Text> cashtotal;
+    Ref<SceneObject> Opanepanel;
+
+    static void describe(Schema<totalCash>& s);
+
+    void onFrame() override;
+    void Opanepanelfun();
+    void closedfun();
+};
+
+class totalCashEND : public Behaviour {
+public:
+    Ref<Text> cashtotal;
+
+    static void describe(Schema<totalCashEND>& s);
+    void onFrame() override;
+};
+
+class totalbonus : public Behaviour {
+public:
+    Ref<Text> LVLNUM;
+
+    static void describe(Schema<totalbonus>& s);
+    void onStart() override;
+};
+
+class LIFEALERT : public Behaviour {
+public:
+    float FadeOutSpeed = 1.f;  // alpha lost per second of scaled time
+
+    static void describe(Schema<LIFEALERT>& s);
+
+    void onStart() override;
+    void onEnable() override;
+
+private:
+    Routine fade();
+    Ref<Image> img;  // the picture on this object, looked up before the first frame
+};
+
+void registerRewardsTypes();
+
+}  // namespace glb

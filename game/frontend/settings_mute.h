@@ -1,0 +1,55 @@
+// Sound on/off buttons. All of them set the global listener volume, which
+// scales every sound of the game.
+//
+//   soundsbtn, mutesounds  a pair of buttons and the stored "soundd" (10 on,
+//                          20 muted): `so` is shown while the sound is on
+//                          (pressing it mutes), `sof` while it is off
+//   mutescript             one toggle button and the stored "Sound"
+//                          ("enabled" / "muted"); every start of its screen
+//                          begins unmuted
+#pragma once
+
+#include "engine/core/core.h"
+
+namespace glb {
+
+// The pair of on/off buttons; soundsbtn and mutesounds differ only in the
+// names of their operations.
+class SoundPairButtons : public Behaviour {
+public:
+    Ref<SceneObject> so;   // shown while sound is on; pressing it mutes
+    Ref<SceneObject> sof;  // shown while sound is off; pressing it unmutes
+
+    void onCreate() override;
+
+protected:
+    void mute();
+    void unmute();
+};
+
+class soundsbtn : public SoundPairButtons {
+public:
+    void soundon() { mute(); }
+    void soudoff() { unmute(); }
+    static void describe(Schema<soundsbtn>& s);
+};
+
+class mutesounds : public SoundPairButtons {
+public:
+    void SoundOn() { mute(); }
+    void SoundOff() { unmute(); }
+    static void describe(Schema<mutesounds>& s);
+};
+
+class mutescript : public Behaviour {
+public:
+    Ref<SceneObject> muteButton;    // shown while muted
+    Ref<SceneObject> enableButton;  // shown while sound is enabled
+    bool muted = false;
+
+    void onCreate() override;
+    void onClick();
+    static void describe(Schema<mutescript>& s);
+};
+
+}  // namespace glb

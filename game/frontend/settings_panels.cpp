@@ -1,0 +1,149 @@
+#include "game/frontend/settings_panels.h"
+
+#include "engine/audio/audio_listener.h"
+#include "game/ads/ads_manager.h"
+#include "game/core/keys.h"
+#include "game/core/prefs.h"
+#include "game/core/scenes.h"
+#include "game/core/shared.h"
+#include "game/core/sound_player.h"
+#include "platform/joystick/joystick.h"
+
+namespace glb {
+
+namespace {
+constexpr const char* kManual = "manual";
+constexpr const char* kTilt = "tilt";
+constexpr const char* kJoystick = "joystick";
+}  // namespace
+
+// -- soundmanagermain -------------------------------------------------------------------
+
+void soundmanagermain::onCreate() { startUp(); }
+
+void soundmanagermain::startUp() {
+    if (!prefs::has(keys::controlcheck)) {
+        firstrun::settingsPanel();
+        markOnly(Scheme::Manual);
+    }
+    showStoredScheme(prefs::get(keys::controlcheck));
+    onoff = false;
+    const float volume = prefs::get(keys::soundslider);
+    if (checkRef(&soundslider, static_cast<bool>(soundslider))) soundslider->setValue(volume, false);
+    AudioListener::setVolume(volume);
+    schedule(&soundmanagermain::sonoff, kSliderHold);
+}
+
+// The main menu keeps the marks of "manual" as the scene (or the first run) placed them.
+void soundmanagermain::showStoredScheme(const std::string& stored) {
+    if (stored == kTilt) markOnly(Scheme::Tilt);
+    else if (stored == kJoystick) markOnly(Scheme::Joystick);
+}
+
+void soundmanagermain::markOnly(Scheme scheme) {
+    setShown(tick1, scheme == Scheme::Manual);
+    setShown(tick2, scheme == Scheme::Tilt);
+    setShown(tick3, scheme == Scheme::Joystick);
+}
+
+void soundmanagermain::applyScheme(Scheme scheme) { markOnly(scheme); }
+
+void soundmanagermain::manualcntbtn() {
+    prefs::set(keys::controlcheck, kManual);
+    applyScheme(Scheme::Manual);
+    Bgsoundscript::Instance().clicksoundplay();
+}
+
+void soundmanagermain::tiltcntbtn() {
+    prefs::set(keys::controlcheck, kTilt);
+    applyScheme(Scheme::Tilt);
+    Bgsoundscript::Instance().clicksoundplay();
+}
+
+void soundmanagermain::joystickbtn() {
+    prefs::set(keys::controlcheck, kJoystick);
+    applyScheme(Scheme::Joystick);
+    Bgsoundscript::Instance().clicksoundplay();
+}
+
+// Opening the panel during a level above level 1 pauses it behind an interstitial.
+void soundmanagermain::soundpanelfun() {
+    show(soundpanel);
+    if (scenes::isPlayScene(Engine::get().scenes().activeName()) && GuiManagersStatics::lvlNumber > 1) {
+        AdsManager::Instance().ShowInterstitialAd();
+        Time::setTimeScale(0.f);
+    }
+    Bgsoundscript::Instance().clicksoundplay();
+}
+
+void soundmanagermain::closedfun() {
+    Time::setTimeScale(1.f);
+    hide(soundpanel);
+    if (Engine::get().scenes().activeName() == scenes::MainMenu) AdsManager::Instance().ShowInterstitialAd();
+    Bgsoundscript::Instance().clicksoundplay();
+}
+
+void soundmanagermain::sonoff() { onoff = true; }
+
+template <class T>
+void soundmanagermain::describeCommon(Schema<T>& s) {
+    s.field("soundpanel", &T::soundpanel).required()
+        .field("soundslider", &T::soundslider).required()
+        .field("tick1", &T::tick1).required()
+        .field("tick2", &T::tick2).required()
+        .field("tick3", &T::tick3).required()
+        .field("onoff", &T::onoff)
+        .op("manualcntbtn", &T::manualcntbtn)
+        .op("tiltcntbtn", &T::tiltcntbtn)
+        .op("joystickbtn", &T::joystickbtn)
+        .op("soundpanelfun", &T::soundpanelfun)
+        .op("closedfun", &T::closedfun)
+        .op("sonoff", &T::sonoff);
+}
+
+void soundmanagermain::describe(Schema<soundmanagermain>& s) { describeCommon(s); }
+
+// -- soundmanager -----------------------------------------------------------------------
+
+void soundmanager::applyScheme(Scheme scheme) {
+    markOnly(scheme);
+    for (Ref<SceneObject>* m : {&manual1, &manual2, &manual3, &manual4}) setShown(*m, scheme == Scheme::Manual);
+    setShown(tilt1, scheme == Scheme::Tilt);
+    setShown(tilt2, scheme == Scheme::Tilt);
+    setShown(joystick, scheme == Scheme::Joystick);
+}
+
+// The gameplay panel shows the whole row of the stored scheme, "manual" included.
+void soundmanager::showStoredScheme(const std::string& stored) {
+    if (stored == kManual) applyScheme(Scheme::Manual);
+    else if (stored == kTilt) applyScheme(Scheme::Tilt);
+    else if (stored == kJoystick) applyScheme(Scheme::Joystick);
+}
+
+void soundmanager::onFrame() {
+    if (prefs::get(keys::controlcheck) == kJoystick) {
+        const Joystick* stick = Joystick::named(kJoystickName);
+        if (!stick && joystick) stick = joystick->getComponentInChildren<Joystick>();
+        if (stick) {
+            prefs::set(keys::horizonnt, stick->horizontal() * kAxisScale);
+            prefs::set(keys::verticnt, stick->vertical() * kAxisScale);
+        }
+    }
+    if (onoff && soundslider) {
+        prefs::set(keys::soundslider, soundslider->value());
+        AudioListener::setVolume(prefs::get(keys::soundslider));
+    }
+}
+
+void soundmanager::describe(Schema<soundmanager>& s) {
+    describeCommon(s);
+    s.field("joystick", &soundmanager::joystick).required()
+        .field("tilt1", &soundmanager::tilt1).required()
+        .field("tilt2", &soundmanager::tilt2).required()
+        .field("manual1", &soundmanager::manual1).required()
+        .field("manual2", &soundmanager::manual2).required()
+        .field("manual3", &soundmanager::manual3).required()
+        .field("manual4", &soundmanager::manual4).required();
+}
+
+}  // namespace glb

@@ -1,0 +1,74 @@
+// The settings panels: the master volume slider and the choice of flight
+// controls ("controlcheck": "manual", "tilt" or "joystick").
+//
+//   soundmanagermain  the main menu's panel: marks the chosen scheme
+//   soundmanager      the gameplay panel: also shows the chosen scheme's
+//                     widgets, copies the joystick's axes to "horizonnt" and
+//                     "verticnt", and pauses a level above 1 while it is open
+//
+// For the first 2 s after the panel starts (`onoff` false) the slider does not
+// touch the volume; the gameplay panel then writes "soundslider" from it every
+// frame and sets the listener volume to it.
+#pragma once
+
+#include "engine/core/core.h"
+#include "engine/ui/widgets.h"
+
+namespace glb {
+
+class soundmanagermain : public Behaviour {
+public:
+    static constexpr float kSliderHold = 2.f;  // seconds before the slider counts
+
+    Ref<SceneObject> soundpanel;
+    Ref<Slider> soundslider;
+    Ref<SceneObject> tick1;  // manual
+    Ref<SceneObject> tick2;  // tilt
+    Ref<SceneObject> tick3;  // joystick
+    bool onoff = false;
+
+    void onCreate() override;
+    static void describe(Schema<soundmanagermain>& s);
+
+    void manualcntbtn();
+    void tiltcntbtn();
+    void joystickbtn();
+    void soundpanelfun();
+    void closedfun();
+    void sonoff();
+
+protected:
+    enum class Scheme { Manual, Tilt, Joystick };
+    // Marks one scheme's tick; the gameplay panel also switches its widgets.
+    virtual void applyScheme(Scheme scheme);
+    void markOnly(Scheme scheme);
+    // Start-up step 2: what the stored scheme shows.
+    virtual void showStoredScheme(const std::string& stored);
+    void startUp();
+    template <class T>
+    static void describeCommon(Schema<T>& s);
+};
+
+class soundmanager : public soundmanagermain {
+public:
+    static constexpr float kAxisScale = 0.5f;
+    // The joystick whose two axes steer the plane.
+    static constexpr const char* kJoystickName = "Horizontal";
+
+    Ref<SceneObject> joystick;
+    Ref<SceneObject> tilt1;
+    Ref<SceneObject> tilt2;
+    Ref<SceneObject> manual1;
+    Ref<SceneObject> manual2;
+    Ref<SceneObject> manual3;
+    Ref<SceneObject> manual4;
+
+    void onFrame() override;
+    static void describe(Schema<soundmanager>& s);
+
+protected:
+    void applyScheme(Scheme scheme) override;
+    void showStoredScheme(const std::string& stored) override;
+};
+
+}  // namespace glb

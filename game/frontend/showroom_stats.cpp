@@ -1,0 +1,67 @@
+#include "game/frontend/showroom_stats.h"
+
+#include "game/core/keys.h"
+#include "game/core/prefs.h"
+
+namespace glb {
+
+void speedcontroller::resetShown() { comfortintnew = brakesintnew = engineintnew = landinggearintnew = 0.f; }
+
+void speedcontroller::onEnable() { resetShown(); }
+void speedcontroller::onStart() { resetShown(); }
+
+void speedcontroller::pickTargets() {
+    auto use = [this](const Stats& s) {
+        comfortint = s.comfort;
+        brakesint = s.brakes;
+        engineint = s.engine;
+        landinggearint = s.landinggear;
+    };
+    const int big = prefs::get(keys::carselect_tempo);
+    if (big >= 0 && big < static_cast<int>(kBigPlanes.size())) {
+        use(kBigPlanes[static_cast<std::size_t>(big)]);
+        return;
+    }
+    const int small = prefs::get(keys::carselect_tempo_small);
+    if (small >= 0 && small <= 6) use(kBigPlanes[static_cast<std::size_t>(small)]);
+    else if (small == 7) use(kSmallPlane7);
+    // Any other value keeps the targets as they are.
+}
+
+void speedcontroller::onFrame() {
+    for (const TextKey* picked : {&keys::carselect_tempo_bigbool, &keys::carselect_tempo_smallbool}) {
+        if (prefs::get(*picked) == "done") {
+            resetShown();
+            prefs::set(*picked, "no");
+        }
+    }
+    pickTargets();
+    const float dt = Time::delta();
+    auto grow = [dt](float& shown, float target, float rate) {
+        if (shown <= target) shown += dt * rate;
+    };
+    grow(comfortintnew, comfortint, kRates.comfort);
+    grow(brakesintnew, brakesint, kRates.brakes);
+    grow(engineintnew, engineint, kRates.engine);
+    grow(landinggearintnew, landinggearint, kRates.landinggear);
+    auto bar = [this](const Ref<Slider>& slider, float v) {
+        if (checkRef(&slider, static_cast<bool>(slider))) slider->setValue(v);
+    };
+    bar(comfort, comfortintnew);
+    bar(brakes, brakesintnew);
+    bar(engine, engineintnew);
+    bar(landinggear, landinggearintnew);
+}
+
+void speedcontroller::describe(Schema<speedcontroller>& s) {
+    s.field("comfort", &speedcontroller::comfort).required()
+        .field("brakes", &speedcontroller::brakes).required()
+        .field("engine", &speedcontroller::engine).required()
+        .field("landinggear", &speedcontroller::landinggear).required()
+        .field("comfortint", &speedcontroller::comfortint)
+        .field("brakesint", &speedcontroller::brakesint)
+        .field("engineint", &speedcontroller::engineint)
+        .field("landinggearint", &speedcontroller::landinggearint);
+}
+
+}  // namespace glb
