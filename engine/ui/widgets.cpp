@@ -182,6 +182,24 @@ Graphic* Selectable::graphic() const {
     return object().getComponent<Graphic>();
 }
 
+namespace {
+
+// Runs the bindings with the new value, then the listeners there were when it
+// started (a listener may add listeners).
+template <class T, class Listeners>
+void notifyValue(const std::vector<OpBinding>& bindings, const Listeners& listeners, T value) {
+    OpArg arg;
+    arg.value = value;
+    invokeBindings(bindings, arg);
+    const std::size_t n = listeners.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        auto fn = listeners[i];
+        fn(value);
+    }
+}
+
+}  // namespace
+
 // -- Button --------------------------------------------------------------------------
 
 void Button::describe(Schema<Button>& s) {
@@ -227,15 +245,7 @@ void Toggle::setIsOn(bool on, bool notify) {
     if (on == isOn_) return;
     isOn_ = on;
     if (SceneObject* c = checkmark.get()) c->setActive(on);
-    if (!notify) return;
-    OpArg arg;
-    arg.value = on;
-    invokeBindings(onValueChanged, arg);
-    const std::size_t n = listeners_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        auto fn = listeners_[i];
-        fn(on);
-    }
+    if (notify) notifyValue(onValueChanged, listeners_, on);
 }
 
 bool Toggle::handlesPointer(PointerEventType t) const {
@@ -276,16 +286,7 @@ void Slider::setValue(float v, bool notify) {
     if (wholeNumbers) v = roundHalfEvenf(v);
     if (v != value_) {
         value_ = v;
-        if (notify) {
-            OpArg arg;
-            arg.value = v;
-            invokeBindings(onValueChanged, arg);
-            const std::size_t n = listeners_.size();
-            for (std::size_t i = 0; i < n; ++i) {
-                auto fn = listeners_[i];
-                fn(v);
-            }
-        }
+        if (notify) notifyValue(onValueChanged, listeners_, v);
     }
     syncVisuals();
 }
@@ -342,16 +343,7 @@ void Scrollbar::setValue(float v, bool notify) {
     if (numberOfSteps > 1) v = roundHalfEvenf(v * (numberOfSteps - 1)) / static_cast<float>(numberOfSteps - 1);
     if (v != value_) {
         value_ = v;
-        if (notify) {
-            OpArg arg;
-            arg.value = v;
-            invokeBindings(onValueChanged, arg);
-            const std::size_t n = listeners_.size();
-            for (std::size_t i = 0; i < n; ++i) {
-                auto fn = listeners_[i];
-                fn(v);
-            }
-        }
+        if (notify) notifyValue(onValueChanged, listeners_, v);
     }
     syncVisuals();
 }
