@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -117,16 +118,29 @@ struct World {
     }
 };
 
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void BM_Frame(benchmark::State& state) {
     World w(static_cast<int>(state.range(0)), state.range(1) != 0);
     if (!renderHasGl()) {
         state.SkipWithError("no offscreen GL");
         return;
     }
+    // Wall time is what counts; the CPU time of every thread (this one and
+    // the rasteriser's) shows the work itself, which is steadier than wall
+    // time on a busy machine.
+    const double cpu0 = processCpuSeconds();
     for (auto _ : state) {
         w.engine->runFrame();
         glFinish();
     }
+    const double cpu = processCpuSeconds() - cpu0;
+    if (state.iterations() > 0)
+        state.counters["all_threads_cpu_ms"] = cpu * 1000.0 / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Frame)
     ->ArgNames({"boxes", "canvas"})

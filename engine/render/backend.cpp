@@ -111,10 +111,11 @@ private:
         glBindRenderbuffer(GL_RENDERBUFFER, color_.get());
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w_, h_);
         glBindRenderbuffer(GL_RENDERBUFFER, depth_.get());
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w_, h_);
+        // Depth only, as in render textures: nothing draws with stencil.
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w_, h_);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_.get());
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_.get());
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_.get());
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_.get());
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             logError("render: the offscreen framebuffer is incomplete");
             return false;

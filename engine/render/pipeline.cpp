@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -43,65 +44,88 @@ namespace {
 
 constexpr int kMaxLights = 8;
 
-// The lit surfaces. One source, four programs: lighting worked out per
+// The lit surfaces. One source, built per use: lighting worked out per
 // vertex (the default: software rasterisers shade few vertices and many
 // pixels) or per pixel (materials that ask for it: large surfaces under
-// point and spot lights), each with or without a texture to sample.
+// point and spot lights), with or without a texture, and specialised for the
+// pass's lights (how many of each type) and fog mode, so that no lane runs
+// code for a light type or fog mode that is not there. Software rasterisers
+// run both sides of a branch, so a branch-free shader is the cheap one.
+//
+// Defines: PIXEL_LIT, TEXTURED, UNLIT, SPECULAR, DIR_LIGHTS, POINT_LIGHTS,
+// SPOT_LIGHTS (the light arrays hold directional, then point, then spot
+// lights) and FOG_MODE (0 off, 1 linear, 2 exp, 3 exp2).
 const char* kLitCommon = R"(
-uniform int uUnlit;
 uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform vec4 uLightPos[8];    // xyz: direction towards the light, or its position; w: 0 directional, 1 point, 2 spot
+uniform vec4 uLightPos[8];    // xyz: direction towards the light, or its position
 uniform vec4 uLightColor[8];  // rgb: colour times intensity; a: range
 uniform vec4 uLightSpot[8];   // xyz: the spot's forward axis; w: cosine of half the cone
 uniform vec3 uCameraPos;
 uniform float uSpecular;
-uniform int uFogMode;         // 0 off, 1 linear, 2 exp, 3 exp2
 uniform vec3 uFogParams;      // density, start, end
+void addLight(int i, vec3 l, float att, vec3 n, vec3 v, inout vec3 diffuse, inout vec3 spec) {
+    float ndl = max(dot(n, l), 0.0);
+    diffuse += uLightColor[i].rgb * (ndl * att);
+#ifdef SPECULAR
+    vec3 h = normalize(l + v);
+    float k = max(dot(n, h), 0.0);  // k^32 by squaring: cheaper than pow()
+    k *= k; k *= k; k *= k; k *= k; k *= k;
+    spec += ndl > 0.0 ? uLightColor[i].rgb * (k * uSpecular * att) : vec3(0.0);
+#endif
+}
+// Towards a point or spot light from `world`, and the range fall-off.
+float falloff(int i, vec3 world, out vec3 l) {
+    vec3 d = uLightPos[i].xyz - world;
+    float dist = length(d);
+    l = d / max(dist, 1e-4);
+    float r = dist / max(uLightColor[i].a, 1e-4);
+    float att = clamp(1.0 - r * r, 0.0, 1.0);
+    return att * att;
+}
 void shade(vec3 world, vec3 n, out vec3 diffuse, out vec3 spec) {
     diffuse = vec3(1.0);
     spec = vec3(0.0);
-    if (uUnlit != 0) return;
-    vec3 v = normalize(uCameraPos - world);
+#ifndef UNLIT
     diffuse = uAmbient;
-    for (int i = 0; i < uLightCount; ++i) {
+#ifdef SPECULAR
+    vec3 v = normalize(uCameraPos - world);
+#else
+    vec3 v = vec3(0.0);
+#endif
+    for (int i = 0; i < DIR_LIGHTS; ++i) addLight(i, uLightPos[i].xyz, 1.0, n, v, diffuse, spec);
+    for (int i = DIR_LIGHTS; i < DIR_LIGHTS + POINT_LIGHTS; ++i) {
         vec3 l;
-        float att = 1.0;
-        if (uLightPos[i].w < 0.5) {
-            l = uLightPos[i].xyz;
-        } else {
-            vec3 d = uLightPos[i].xyz - world;
-            float dist = length(d);
-            l = d / max(dist, 1e-4);
-            float r = dist / max(uLightColor[i].a, 1e-4);
-            att = clamp(1.0 - r * r, 0.0, 1.0);
-            att *= att;
-            if (uLightPos[i].w > 1.5) {
-                float c = dot(-l, uLightSpot[i].xyz);
-                float outer = uLightSpot[i].w;
-                att *= smoothstep(outer, mix(outer, 1.0, 0.25), c);
-            }
-        }
-        float ndl = max(dot(n, l), 0.0);
-        diffuse += uLightColor[i].rgb * (ndl * att);
-        if (uSpecular > 0.0 && ndl > 0.0) {
-            vec3 h = normalize(l + v);
-            float k = max(dot(n, h), 0.0);  // k^32 by squaring: cheaper than pow()
-            k *= k; k *= k; k *= k; k *= k; k *= k;
-            spec += uLightColor[i].rgb * (k * uSpecular * att);
-        }
+        float att = falloff(i, world, l);
+        addLight(i, l, att, n, v, diffuse, spec);
     }
+    for (int i = DIR_LIGHTS + POINT_LIGHTS; i < DIR_LIGHTS + POINT_LIGHTS + SPOT_LIGHTS; ++i) {
+        vec3 l;
+        float att = falloff(i, world, l);
+        float c = dot(-l, uLightSpot[i].xyz);
+        float outer = uLightSpot[i].w;
+        att *= smoothstep(outer, mix(outer, 1.0, 0.25), c);
+        addLight(i, l, att, n, v, diffuse, spec);
+    }
+#endif
 }
+#if FOG_MODE != 0
 float fogFactor(vec3 world) {
-    if (uFogMode == 0) return 1.0;
     float d = length(uCameraPos - world);
-    if (uFogMode == 1) return clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
-    if (uFogMode == 2) return exp(-uFogParams.x * d);
+#if FOG_MODE == 1
+    return clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
+#elif FOG_MODE == 2
+    return exp(-uFogParams.x * d);
+#else
     float k = uFogParams.x * d;
     return exp(-k * k);
+#endif
 }
+#endif
 )";
 
+// Per vertex, the instance colour (constant over a triangle) folds into the
+// interpolated light: untextured surfaces interpolate their finished colour
+// and the pixels only apply fog.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -115,61 +139,98 @@ layout(location = 8) in vec4 iColor;
 uniform mat4 uViewProj;
 uniform vec4 uUvTransform;
 uniform vec4 uColor;
+#ifdef TEXTURED
 out vec2 vUv;
-out vec4 vColor;
+#endif
 #ifdef PIXEL_LIT
+out vec4 vColor;
 out vec3 vWorld;
 out vec3 vNormal;
 #else
-out vec3 vLight;
+out vec4 vLit;     // colour times light (plus the highlight when untextured), alpha
+#ifdef TEXTURED
 out vec3 vSpec;
+#endif
+#if FOG_MODE != 0
 out float vFog;
+#endif
 #endif
 void main() {
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
     // R * S^-1 * n, the inverse transpose of R * S, as (R * S) * (S^-2 * n).
     vec3 n = mat3(iModel0.xyz, iModel1.xyz, iModel2.xyz) * (aNormal * iInvScaleSq);
+#ifdef TEXTURED
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-    vColor = iColor * uColor;
+#endif
+    vec4 color = iColor * uColor;
 #ifdef PIXEL_LIT
+    vColor = color;
     vWorld = world.xyz;
     vNormal = n;
 #else
-    shade(world.xyz, normalize(n), vLight, vSpec);
+    vec3 light, spec;
+    shade(world.xyz, normalize(n), light, spec);
+#ifdef TEXTURED
+    vLit = vec4(color.rgb * light, color.a);
+    vSpec = spec;
+#else
+    vLit = vec4(color.rgb * light + spec, color.a);
+#endif
+#if FOG_MODE != 0
     vFog = fogFactor(world.xyz);
+#endif
 #endif
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* kLitFragment = R"(
+#ifdef TEXTURED
 in vec2 vUv;
-in vec4 vColor;
+uniform sampler2D uTex;
+#endif
 #ifdef PIXEL_LIT
+in vec4 vColor;
 in vec3 vWorld;
 in vec3 vNormal;
 #else
-in vec3 vLight;
+in vec4 vLit;
+#ifdef TEXTURED
 in vec3 vSpec;
+#endif
+#if FOG_MODE != 0
 in float vFog;
 #endif
+#endif
 out vec4 oColor;
-uniform sampler2D uTex;
 uniform vec3 uFogColor;
 void main() {
+#ifdef PIXEL_LIT
     vec4 base = vColor;
 #ifdef TEXTURED
     base *= texture(uTex, vUv);
 #endif
-#ifdef PIXEL_LIT
     vec3 light, spec;
     shade(vWorld, normalize(vNormal), light, spec);
+    vec4 c = vec4(base.rgb * light + spec, base.a);
+#if FOG_MODE != 0
     float fog = fogFactor(vWorld);
+#endif
 #else
-    vec3 light = vLight, spec = vSpec;
+#ifdef TEXTURED
+    vec4 t = texture(uTex, vUv);
+    vec4 c = vec4(t.rgb * vLit.rgb + vSpec, t.a * vLit.a);
+#else
+    vec4 c = vLit;
+#endif
+#if FOG_MODE != 0
     float fog = vFog;
 #endif
-    oColor = vec4(mix(uFogColor, base.rgb * light + spec, fog), base.a);
+#endif
+#if FOG_MODE != 0
+    c.rgb = mix(uFogColor, c.rgb, fog);
+#endif
+    oColor = c;
 }
 )";
 
@@ -203,7 +264,6 @@ void main() {
 }
 )";
 
-// The sky: a full-screen triangle whose pixels look up the view direction.
 // The sky: a grid of 8 x 8 cells over the screen on the far plane. The
 // colour is worked out at the grid's corners from the view ray there and
 // interpolated (a gradient is smooth enough for that); pixels only copy it.
@@ -254,13 +314,40 @@ void setBlend(bool on, bool additive) {
 }  // namespace
 
 struct Pipeline::LitProgram {
-    gl::Program program;
-    GLint viewProj, uvTransform, tex, color, unlit, ambient, lightCount, lightPos, lightColor, lightSpot, cameraPos,
-        specular, fogMode, fogColor, fogParams;
+    gl::Program program;  // empty when this variant does not build
+    GLint viewProj, uvTransform, tex, color, ambient, lightPos, lightColor, lightSpot, cameraPos, specular, fogColor,
+        fogParams;
+    std::uint64_t preparedPass = 0;  // the pass whose camera, lights and fog it holds
 };
 
+namespace {
+
+// What a lit program is specialised for, packed into a map key.
+struct LitVariant {
+    bool perPixel = false, textured = false, unlit = false, specular = false;
+    int fogMode = 0;  // 0 off, 1 linear, 2 exp, 3 exp2
+    int dir = 0, point = 0, spot = 0;
+    std::uint32_t key() const {
+        return (perPixel ? 1u : 0u) | (textured ? 2u : 0u) | (unlit ? 4u : 0u) | (specular ? 8u : 0u) |
+               static_cast<std::uint32_t>(fogMode) << 4 | static_cast<std::uint32_t>(dir) << 8 |
+               static_cast<std::uint32_t>(point) << 12 | static_cast<std::uint32_t>(spot) << 16;
+    }
+    std::string defines() const {
+        std::string d = "#version 330 core\n";
+        if (perPixel) d += "#define PIXEL_LIT 1\n";
+        if (textured) d += "#define TEXTURED 1\n";
+        if (unlit) d += "#define UNLIT 1\n";
+        if (specular) d += "#define SPECULAR 1\n";
+        d += "#define DIR_LIGHTS " + std::to_string(dir) + "\n#define POINT_LIGHTS " + std::to_string(point) +
+             "\n#define SPOT_LIGHTS " + std::to_string(spot) + "\n#define FOG_MODE " + std::to_string(fogMode) + "\n";
+        return d;
+    }
+};
+
+}  // namespace
+
 struct Pipeline::Programs {
-    LitProgram lit[4];  // [perPixel * 2 + textured]
+    std::unordered_map<std::uint32_t, std::unique_ptr<LitProgram>> lit;
     gl::Program sprite[2], sky;  // sprite[textured]
     struct {
         GLint matrix, tex, color;
@@ -287,24 +374,12 @@ bool Pipeline::init() {
     programs_ = std::make_unique<Programs>();
     Programs& p = *programs_;
     auto u = [](const gl::Program& prog, const char* name) { return glGetUniformLocation(prog.get(), name); };
-    for (int v = 0; v < 4; ++v) {
-        std::string head = "#version 330 core\n";
-        if (v & 2) head += "#define PIXEL_LIT 1\n";
-        if (v & 1) head += "#define TEXTURED 1\n";
-        const std::string vs = head + kLitCommon + kLitVertex;
-        const std::string fs = head + ((v & 2) ? kLitCommon : "") + kLitFragment;
-        LitProgram& l = p.lit[v];
-        l.program = gl::makeProgram("lit", vs.c_str(), fs.c_str());
-        if (!l.program) return false;
-        const gl::Program& g = l.program;
-        l.viewProj = u(g, "uViewProj"), l.uvTransform = u(g, "uUvTransform"), l.tex = u(g, "uTex");
-        l.color = u(g, "uColor"), l.unlit = u(g, "uUnlit"), l.ambient = u(g, "uAmbient");
-        l.lightCount = u(g, "uLightCount"), l.lightPos = u(g, "uLightPos"), l.lightColor = u(g, "uLightColor");
-        l.lightSpot = u(g, "uLightSpot"), l.cameraPos = u(g, "uCameraPos"), l.specular = u(g, "uSpecular");
-        l.fogMode = u(g, "uFogMode"), l.fogColor = u(g, "uFogColor"), l.fogParams = u(g, "uFogParams");
-        glUseProgram(g.get());
-        glUniform1i(l.tex, 0);
-    }
+    // The common lit program, built now so that a broken source shows at
+    // start-up; the other variants are built when first drawn.
+    LitVariant common;
+    common.specular = true;
+    common.dir = 1;
+    if (!litProgram(common.key())) return false;
     for (int t = 0; t < 2; ++t) {
         const std::string head = std::string("#version 330 core\n") + (t ? "#define TEXTURED 1\n" : "");
         p.sprite[t] = gl::makeProgram("sprite", (head + kSpriteVertex).c_str(), (head + kSpriteFragment).c_str());
@@ -351,6 +426,35 @@ bool Pipeline::init() {
     white_ = Texture::solid({255, 255, 255, 255});
     white_->setName("(white)");
     return true;
+}
+
+Pipeline::LitProgram* Pipeline::litProgram(std::uint32_t key) {
+    auto& slot = programs_->lit[key];
+    if (slot) return slot->program ? slot.get() : nullptr;
+    LitVariant v;
+    v.perPixel = key & 1u, v.textured = key & 2u, v.unlit = key & 4u, v.specular = key & 8u;
+    v.fogMode = static_cast<int>(key >> 4 & 15u);
+    v.dir = static_cast<int>(key >> 8 & 15u), v.point = static_cast<int>(key >> 12 & 15u);
+    v.spot = static_cast<int>(key >> 16 & 15u);
+    slot = std::make_unique<LitProgram>();
+    LitProgram& l = *slot;
+    const std::string head = v.defines();
+    const std::string vs = head + kLitCommon + kLitVertex;
+    const std::string fs = head + (v.perPixel ? kLitCommon : "") + kLitFragment;
+    l.program = gl::makeProgram("lit", vs.c_str(), fs.c_str());
+    if (!l.program) return nullptr;  // logged by makeProgram; this variant stays empty
+    const gl::Program& g = l.program;
+    auto u = [&](const char* name) { return glGetUniformLocation(g.get(), name); };
+    l.viewProj = u("uViewProj"), l.uvTransform = u("uUvTransform"), l.tex = u("uTex"), l.color = u("uColor");
+    l.ambient = u("uAmbient"), l.lightPos = u("uLightPos"), l.lightColor = u("uLightColor");
+    l.lightSpot = u("uLightSpot"), l.cameraPos = u("uCameraPos"), l.specular = u("uSpecular");
+    l.fogColor = u("uFogColor"), l.fogParams = u("uFogParams");
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    glUseProgram(g.get());
+    glUniform1i(l.tex, 0);
+    glUseProgram(static_cast<GLuint>(current));
+    return &l;
 }
 
 unsigned Pipeline::textureHandle(const Texture* t) const {
@@ -416,9 +520,14 @@ void Pipeline::gatherLights(Vec3 cameraPos) {
         picks.push_back({l, w});
     }
     std::stable_sort(picks.begin(), picks.end(), [](const Pick& a, const Pick& b) { return a.weight > b.weight; });
+    picks.resize(std::min<std::size_t>(kMaxLights, picks.size()));
+    // The programs take directional, then point, then spot lights.
+    auto rank = [](const Light* l) { return l->type == LightType::Directional ? 0 : (l->type == LightType::Point ? 1 : 2); };
+    std::stable_sort(picks.begin(), picks.end(), [&](const Pick& a, const Pick& b) { return rank(a.light) < rank(b.light); });
     PassLights& pl = passLights_;
     pl = {};
-    pl.count = std::min<int>(kMaxLights, static_cast<int>(picks.size()));
+    pl.count = static_cast<int>(picks.size());
+    for (const Pick& p : picks) ++pl.ofType[rank(p.light)];
     for (int i = 0; i < pl.count; ++i) {
         const Light& l = *picks[i].light;
         const Transform& t = l.transform();
@@ -438,13 +547,9 @@ void Pipeline::preparePass(const LitProgram& l, const Mat4& viewProj, Vec3 camPo
     const PassLights& pl = passLights_;
     glUniformMatrix4fv(l.viewProj, 1, GL_FALSE, viewProj.m);
     glUniform3f(l.cameraPos, camPos.x, camPos.y, camPos.z);
-    glUniform1i(l.lightCount, pl.count);
     glUniform4fv(l.lightPos, kMaxLights, pl.pos);
     glUniform4fv(l.lightColor, kMaxLights, pl.color);
     glUniform4fv(l.lightSpot, kMaxLights, pl.spot);
-    int mode = 0;
-    if (rs.fog) mode = rs.fogMode == FogMode::Linear ? 1 : (rs.fogMode == FogMode::Exp ? 2 : 3);
-    glUniform1i(l.fogMode, mode);
     glUniform3f(l.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
     glUniform3f(l.fogParams, rs.fogDensity, rs.fogStart, rs.fogEnd);
     glUniform3f(l.ambient, rs.ambientColor.r, rs.ambientColor.g, rs.ambientColor.b);
@@ -478,8 +583,13 @@ void Pipeline::drawCamera(Camera& cam, Backend& screen) {
 
     switch (cam.clearFlags) {
         case ClearFlags::Sky:
+            // The sky is drawn on the far plane wherever nothing else is, so
+            // every pixel of the viewport gets a colour: only depth needs clearing.
+            glClearDepth(1);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
         case ClearFlags::Color: {
-            Color c = cam.clearFlags == ClearFlags::Sky ? RenderSettings::current().skyBottom : cam.backgroundColor;
+            const Color c = cam.backgroundColor;
             glClearColor(c.r, c.g, c.b, 1);
             glClearDepth(1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -596,7 +706,9 @@ void Pipeline::drawMeshes(const Camera& cam, const Mat4& viewProj, Vec3 camPos, 
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData_.data());
 
     gatherLights(camPos);
-    unsigned prepared = 0;  // lit programs given this pass's camera, lights and fog
+    ++passId_;
+    const RenderSettings& rs = RenderSettings::current();
+    const int fogMode = !rs.fog ? 0 : (rs.fogMode == FogMode::Linear ? 1 : (rs.fogMode == FogMode::Exp ? 2 : 3));
     const LitProgram* bound = nullptr;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -624,13 +736,28 @@ void Pipeline::drawMeshes(const Camera& cam, const Mat4& viewProj, Vec3 camPos, 
                    items_[j].texture == it.texture)
                 ++j;
         const Material& m = *it.material;
-        const int variant = (m.perPixel && !m.unlit ? 2 : 0) + (it.texture ? 1 : 0);
-        const LitProgram& l = programs_->lit[variant];
+        LitVariant variant;
+        variant.unlit = m.unlit;
+        variant.perPixel = m.perPixel && !m.unlit;
+        variant.textured = it.texture != nullptr;
+        variant.specular = !m.unlit && m.specular > 0;
+        variant.fogMode = fogMode;
+        if (!m.unlit) {
+            variant.dir = passLights_.ofType[0];
+            variant.point = passLights_.ofType[1];
+            variant.spot = passLights_.ofType[2];
+        }
+        LitProgram* lp = litProgram(variant.key());
+        if (!lp) {  // a variant that does not build: its surfaces are skipped
+            i = j;
+            continue;
+        }
+        LitProgram& l = *lp;
         if (bound != &l) {
             glUseProgram(l.program.get());
-            if (!(prepared & (1u << variant))) {
+            if (l.preparedPass != passId_) {
                 preparePass(l, viewProj, camPos);
-                prepared |= 1u << variant;
+                l.preparedPass = passId_;
             }
             bound = &l;
             first = true;
@@ -638,7 +765,6 @@ void Pipeline::drawMeshes(const Camera& cam, const Mat4& viewProj, Vec3 camPos, 
         if (first || boundMaterial != &m) {
             const Color c = m.finalColor();
             glUniform4f(l.color, c.r, c.g, c.b, c.a);
-            glUniform1i(l.unlit, m.unlit ? 1 : 0);
             glUniform4f(l.uvTransform, m.tiling.x, m.tiling.y, m.offset.x, m.offset.y);
             glUniform1f(l.specular, m.specular);
             if (m.transparent) {
@@ -824,26 +950,47 @@ void Pipeline::drawOverlay(const Draw2D& d, int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_SCISSOR_TEST);
-    setBlend(true, false);
     for (int t = 0; t < 2; ++t) {
         glUseProgram(p.sprite[t].get());
         glUniformMatrix4fv(p.s[t].matrix, 1, GL_FALSE, m.m);
         glUniform4f(p.s[t].color, 1, 1, 1, 1);
     }
     int boundProgram = -1;
+    int blending = -1, scissoring = -1;  // -1: not set yet in this pass
+    Rect boundClip;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(overlayVao_.get());
     glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_.get());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices().size() * sizeof(Draw2D::Vertex)),
                  d.vertices().data(), GL_STREAM_DRAW);
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
     for (const Draw2D::Batch& b : d.batches()) {
         if (b.count == 0) continue;
-        const int sx = static_cast<int>(std::floor(b.clip.xMin()));
-        const int sy = static_cast<int>(std::floor(b.clip.yMin()));
-        const int ex = static_cast<int>(std::ceil(b.clip.xMax()));
-        const int ey = static_cast<int>(std::ceil(b.clip.yMax()));
-        glScissor(sx, height - ey, std::max(0, ex - sx), std::max(0, ey - sy));
+        // The scissor only for a clip smaller than the screen.
+        const bool clipped = b.clip.xMin() > 0 || b.clip.yMin() > 0 || b.clip.xMax() < w ||
+                             b.clip.yMax() < h;
+        if (scissoring < 0 || clipped != (scissoring == 1)) {
+            if (clipped) glEnable(GL_SCISSOR_TEST);
+            else glDisable(GL_SCISSOR_TEST);
+            scissoring = clipped ? 1 : 0;
+        }
+        if (clipped && b.clip != boundClip) {
+            const int sx = static_cast<int>(std::floor(b.clip.xMin()));
+            const int sy = static_cast<int>(std::floor(b.clip.yMin()));
+            const int ex = static_cast<int>(std::ceil(b.clip.xMax()));
+            const int ey = static_cast<int>(std::ceil(b.clip.yMax()));
+            glScissor(sx, height - ey, std::max(0, ex - sx), std::max(0, ey - sy));
+            boundClip = b.clip;
+        }
+        // Blending only where something shows through: plain rectangles
+        // whose corners are all opaque are written as they are.
+        bool opaque = b.texture == nullptr;
+        for (int v = b.first; opaque && v < b.first + b.count; ++v)
+            opaque = d.vertices()[static_cast<std::size_t>(v)].a >= 1.0f;
+        if (blending < 0 || opaque == (blending == 1)) {
+            setBlend(!opaque, false);
+            blending = opaque ? 0 : 1;
+        }
         const int t = b.texture ? 1 : 0;  // plain rectangles need no texture lookup
         if (t != boundProgram) {
             glUseProgram(p.sprite[t].get());

@@ -70,12 +70,16 @@ private:
     struct LitProgram;
     struct PassLights {
         int count = 0;
+        int ofType[3] = {};  // directional, point, spot (in that order in the arrays)
         float pos[32] = {}, color[32] = {}, spot[32] = {};
     };
     // The lights of a camera pass (up to 8: directional first, then the brightest).
     void gatherLights(Vec3 cameraPos);
     // Gives a lit program the pass's camera, lights, fog and ambient.
     void preparePass(const LitProgram& program, const Mat4& viewProj, Vec3 cameraPos);
+    // The lit program for a variant key, built on first use; null when it
+    // does not build.
+    LitProgram* litProgram(std::uint32_t key);
     unsigned textureHandle(const Texture* t) const;
     bool ensureMesh(Mesh& mesh);
 
@@ -89,6 +93,7 @@ private:
     std::vector<float> instanceData_;
     std::vector<SpriteVertex> spriteScratch_;
     PipelineStats stats_;
+    std::uint64_t passId_ = 0;
 };
 
 }  // namespace glb::render

@@ -254,6 +254,36 @@ TEST_F(Offscreen, PointAndSpotLightsReachOnlyTheirRangeAndCone) {
         }
 }
 
+TEST_F(Offscreen, MixedLightTypesInOnePassEachKeepTheirShape) {
+    // A bright spot (picked before the dimmer point light) over x = -2 and a
+    // small point light over x = +2, seen from 5 up: each lights only its
+    // own patch. Were the spot taken for a point light, its light would
+    // spill outside the cone.
+    for (const bool perPixel : {false, true}) {
+        SCOPED_TRACE(perPixel ? "lit per pixel" : "lit per vertex");
+        RenderHarness r(RenderBackend::Offscreen);
+        r.settings();
+        r.camera({0, 5, 0}, {90, 0, 0});
+        auto m = std::make_shared<Material>();
+        m->specular = 0;
+        m->perPixel = perPixel;
+        r.mesh(PrimitiveType::Plane, "").setSharedMaterial(m);  // a vertex every unit
+        Light& spot = r.light(LightType::Spot, {-2, 2, 0}, {90, 0, 0}, 3);
+        spot.range = 10;
+        spot.spotAngle = 30;
+        Light& point = r.light(LightType::Point, {2, 1, 0}, {}, 1);
+        point.range = 1.5f;
+        r.frames(1);
+        // About 8 pixels a unit: x = -2 is pixel 16, -1 is 24, 0 is 32, +2 is 48.
+        const Color32 underSpot = r.screenPixel(16, 24), besideSpot = r.screenPixel(24, 24);
+        const Color32 middle = r.screenPixel(32, 24), underPoint = r.screenPixel(48, 24);
+        EXPECT_GT(underSpot.r, 60) << describe(underSpot);
+        EXPECT_GT(underPoint.r, 60) << describe(underPoint);
+        EXPECT_LT(besideSpot.r, 20) << describe(besideSpot);
+        EXPECT_LT(middle.r, 20) << describe(middle);
+    }
+}
+
 TEST_F(Offscreen, IntensityScalesTheLight) {
     h->camera({0, 5, 0}, {90, 0, 0});
     auto m = std::make_shared<Material>();
