@@ -2,6 +2,8 @@
 
 #include "game/ads/ads_types.h"
 #include "game/core/core_types.h"
+#include "game/farming/drive_types.h"
+#include "game/farming/level_types.h"
 #include "game/frontend/hub_types.h"
 #include "game/frontend/menu_types.h"
 
@@ -16,6 +18,8 @@ void registerGameTypes() {
     registerAdsTypes();
     registerHubTypes();
     registerMenuTypes();
+    registerFarmDriveTypes();
+    registerFarmLevelTypes();
 #endif
 }
 
