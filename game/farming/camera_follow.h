@@ -1,0 +1,145 @@
+// The follow cameras and the small components that only turn an object.
+//
+// Chase camera (SmoothFollow in its chase view, RMCSmoothFollow,
+// camsmoothfollow): stays `distance` behind the target horizontally, exactly,
+// while its heading and height close the fractions rotationDamping x dt and
+// heightDamping x dt of their gaps each time it runs (each clamped to 1); the
+// heading goes the short way round. Then it faces the target. Nothing is kept
+// between frames: everything comes from the two transforms.
+//
+// The others: RMCSmoothFollowGP faces its target; Cameramove circles its target
+// by a fixed angle per frame; CAMERALOOKATT faces the object named "Camera" for
+// 2 seconds after being enabled, then removes itself; LOOKINGON and
+// LOOKINGONplayer face `planepos`; lookscript faces the object tagged
+// "Playertest".
+#pragma once
+
+#include "engine/core/core.h"
+
+namespace glb {
+
+// One step of the chase camera: moves `camera` behind `target`. Used by the
+// three chase components.
+void chaseStep(Transform& camera, const Transform& target, float distance, float height, float heightDamping,
+               float rotationDamping, float dt);
+
+class SmoothFollow : public Behaviour {
+public:
+    static constexpr float kViewStep = 0.1f;  // units per frame towards a fixed viewpoint
+    static constexpr int kViews = 4;          // 0 chase, 1..3 the viewpoints
+
+    Ref<SceneObject> target;
+    float distance = 10;
+    float height = 5;
+    float heightDamping = 2;
+    float rotationDamping = 3;
+    Ref<SceneObject> secondpoint, thirdpoint, fourthpoint;
+
+    static void describe(Schema<SmoothFollow>& s);
+    void onLateFrame() override;
+
+    void camerarnormal() { changeposint = 0; }
+    void cameraright() { changeposint = 1; }
+    void camerarleft() { changeposint = 2; }
+    void cameratop() { changeposint = 3; }
+    void camerachange() { changeposint = (changeposint + 1) % kViews; }
+
+    int view() const { return changeposint; }
+
+private:
+    int changeposint = 0;
+};
+
+// The chase camera of the menus and the older farming scenes; the race menu
+// moves its camera by changing `target`.
+class RMCSmoothFollow : public Behaviour {
+public:
+    Ref<SceneObject> target;
+    float distance = 10;
+    float height = 5;
+    float heightDamping = 2;
+    float rotationDamping = 3;
+
+    static void describe(Schema<RMCSmoothFollow>& s);
+    void onLateFrame() override;
+};
+
+// The same chase camera, run in the frame update.
+class camsmoothfollow : public Behaviour {
+public:
+    Ref<SceneObject> target;
+    float distance = 15;
+    float height = 5;
+    float heightDamping = 3;
+    float rotationDamping = 3;
+
+    static void describe(Schema<camsmoothfollow>& s);
+    void onFrame() override;
+};
+
+// Stays where it is and faces its target (the other fields are kept for the scenes).
+class RMCSmoothFollowGP : public Behaviour {
+public:
+    Ref<SceneObject> target;
+    float distance = 30;
+    float height = 5;
+    float heightDamping = 2;
+    float rotationDamping = 3;
+
+    static void describe(Schema<RMCSmoothFollowGP>& s);
+    void onLateFrame() override;
+};
+
+// Circles Target about the world vertical by rotationangle degrees per frame,
+// turning with it.
+class Cameramove : public Behaviour {
+public:
+    Ref<SceneObject> Target;
+    float rotationangle = 0.5f;
+
+    static void describe(Schema<Cameramove>& s);
+    void onFrame() override;
+};
+
+class CAMERALOOKATT : public Behaviour {
+public:
+    static constexpr const char* kCameraObject = "Camera";
+    static constexpr float kLifetime = 2.f;  // seconds from being enabled to removing itself
+
+    static void describe(Schema<CAMERALOOKATT>& s);
+    void onStart() override;
+    void onEnable() override;
+    void onFrame() override;
+    void desttt();
+
+private:
+    void findCamera();
+    Ref<SceneObject> camera_;
+};
+
+class LOOKINGON : public Behaviour {
+public:
+    Ref<SceneObject> planepos;
+    static void describe(Schema<LOOKINGON>& s);
+    void onFrame() override;
+};
+
+class LOOKINGONplayer : public Behaviour {
+public:
+    Ref<SceneObject> planepos;
+    static void describe(Schema<LOOKINGONplayer>& s);
+    void onFrame() override;
+};
+
+class lookscript : public Behaviour {
+public:
+    static constexpr const char* kTargetTag = "Playertest";
+    static void describe(Schema<lookscript>& s);
+    void onStart() override;
+    void onFrame() override;
+
+private:
+    void face();
+};
+
+}  // namespace glb

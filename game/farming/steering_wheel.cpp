@@ -1,0 +1,90 @@
+#include "game/farming/steering_wheel.h"
+
+#include <cmath>
+
+#include "engine/ui/widgets.h"
+
+namespace glb {
+
+void SteeringScriptCS::describe(Schema<SteeringScriptCS>& s) {
+    s.field("UI_Element", &SteeringScriptCS::UI_Element)
+        .required()
+        .field("maximumSteeringAngle", &SteeringScriptCS::maximumSteeringAngle)
+        .field("wheelReleasedSpeed", &SteeringScriptCS::wheelReleasedSpeed)
+        // Read-only views for scripts and the trace; the wheel itself is
+        // turned only by the pointer.
+        .property<float>(
+            "wheelAngle", [](const SteeringScriptCS& w) { return w.wheelAngle; }, [](SteeringScriptCS&, const float&) {})
+        .property<bool>(
+            "wheelBeingHeld", [](const SteeringScriptCS& w) { return w.wheelBeingHeld; },
+            [](SteeringScriptCS&, const bool&) {});
+}
+
+void SteeringScriptCS::onStart() {
+    if (!checkRef(&UI_Element, UI_Element.get() != nullptr)) return;
+    SceneObject& element = UI_Element->object();
+    rectT = element.getComponent<UiRect>();
+    EventTrigger* trigger = element.getComponent<EventTrigger>();
+    if (!trigger) trigger = element.addComponent<EventTrigger>();
+    // The wheel stays alive as long as the scene; the listeners check it anyway.
+    Ref<SteeringScriptCS> self(this);
+    trigger->addListener(PointerEventType::Down, [self](const PointerEvent& e) { if (self) self->PressEvent(e); });
+    trigger->addListener(PointerEventType::Drag, [self](const PointerEvent& e) { if (self) self->DragEvent(e); });
+    trigger->addListener(PointerEventType::Up, [self](const PointerEvent& e) { if (self) self->ReleaseEvent(e); });
+
+    if (!rectT) {
+        logError("SteeringScriptCS on '" + object().name() + "': the wheel image '" + element.name() +
+                 "' has no UiRect");
+        return;
+    }
+    const std::array<Vec3, 4> corners = rectT->getWorldCorners();
+    const float left = corners[0].x;
+    const float top = corners[2].y;
+    const float width = corners[2].x - corners[0].x;
+    const float height = corners[2].y - corners[0].y;
+    centerPoint = {left + width / 2, top - height / 2};
+}
+
+float SteeringScriptCS::pointerAngle(Vec2 p) const {
+    const Vec2 d = p - centerPoint;
+    const float len = length(d);
+    if (len <= 0.f) return 0.f;
+    const float c = clamp(d.y / len, -1.f, 1.f);  // dot((0, 1), d / |d|)
+    return std::acos(c) * 57.29578f;
+}
+
+void SteeringScriptCS::PressEvent(const PointerEvent& eventData) {
+    wheelBeingHeld = true;
+    wheelPrevAngle = pointerAngle(eventData.position);
+}
+
+void SteeringScriptCS::DragEvent(const PointerEvent& eventData) {
+    const Vec2 p = eventData.position;
+    const float a = pointerAngle(p);
+    if (distance(p, centerPoint) > kDeadZone) {
+        if (p.x > centerPoint.x)
+            wheelAngle += a - wheelPrevAngle;
+        else
+            wheelAngle -= a - wheelPrevAngle;
+    }
+    wheelAngle = clamp(wheelAngle, -maximumSteeringAngle, maximumSteeringAngle);
+    wheelPrevAngle = a;
+}
+
+void SteeringScriptCS::ReleaseEvent(const PointerEvent& eventData) {
+    DragEvent(eventData);
+    wheelBeingHeld = false;
+}
+
+void SteeringScriptCS::onFrame() {
+    if (!wheelBeingHeld && !approximately(wheelAngle, 0.f)) {
+        const float d = wheelReleasedSpeed * Time::delta();
+        if (std::fabs(d) > std::fabs(wheelAngle))
+            wheelAngle = 0;
+        else
+            wheelAngle += wheelAngle > 0 ? -d : d;
+    }
+    if (UI_Element) UI_Element->transform().setLocalEulerAngles({0, 0, -wheelAngle});
+}
+
+}  // namespace glb

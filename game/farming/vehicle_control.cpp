@@ -1,0 +1,107 @@
+#include "game/farming/vehicle_control.h"
+
+#include <cmath>
+
+#include "engine/audio/audio_source.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
+#include "game/core/scenes.h"
+#include "game/farming/steering_wheel.h"
+
+namespace glb {
+
+float FarmVehicle::speedFigure(float radius, float rpm) {
+    return roundHalfEvenf(radius * kSpeedFactor * rpm * 60.f / 1000.f);
+}
+
+float FarmVehicle::steerLimit(float bodySpeed) const {
+    const float t = lowestSteerAtSpeed > 0 ? bodySpeed / lowestSteerAtSpeed : 1.f;
+    return lerp(lowSpeedSteerAngel, highSpeedSteerAngel, t);
+}
+
+bool FarmVehicle::wheelsPresent() const {
+    const bool ok = checkRef(&WheelFL, WheelFL.get() != nullptr) & checkRef(&WheelFR, WheelFR.get() != nullptr) &
+                    checkRef(&WheelRL, WheelRL.get() != nullptr) & checkRef(&WheelRR, WheelRR.get() != nullptr);
+    return ok;
+}
+
+void FarmVehicle::onStart() {
+    if (RigidBody* rb = object().getComponent<RigidBody>()) {
+        const Vec3 c = rb->centerOfMass();
+        rb->setCenterOfMass({c.x, centreOfMassHeight(), 0.5f});
+    } else {
+        logError("farm vehicle '" + object().name() + "' has no RigidBody");
+    }
+    if (startsEngineSound())
+        if (AudioSource* engineSound = object().getComponent<AudioSource>()) engineSound->play();
+}
+
+void FarmVehicle::onPhysicsStep() {
+    if (!wheelsPresent()) return;
+    currentSpeed = speedFigure(WheelRL->radius, WheelRL->rpm());
+
+    const RigidBody* rb = object().getComponent<RigidBody>();
+    const float limit = steerLimit(rb ? length(rb->velocity()) : 0.f);
+
+    const float brake = RaceFactor == 0 ? decellarationSpeed : 0.f;
+    WheelRR->brakeTorque = brake;
+    WheelRL->brakeTorque = brake;
+
+    const float motor = (-maxReverseSpeed < currentSpeed && currentSpeed < topSpeed) ? MaxMotorTorque * RaceFactor : 0.f;
+    WheelRL->motorTorque = motor;
+    WheelRR->motorTorque = motor;
+
+    // The wheel is looked up by name every step, as the scene may swap it.
+    float steer = 0;
+    const SceneObject* steerObject = scene().findByName(kSteeringObject);
+    const SteeringScriptCS* wheel = steerObject ? steerObject->getComponent<SteeringScriptCS>() : nullptr;
+    if (wheel) {
+        steer = steerFrom(*wheel, limit);
+    } else if (!reportedSteer_) {
+        reportedSteer_ = true;
+        logError("farm vehicle '" + object().name() + "': no SteeringScriptCS on an object named \"Steer\"");
+    }
+    WheelFL->steerAngle = steer;
+    WheelFR->steerAngle = steer;
+}
+
+void FarmVehicle::turnMesh(const Ref<SceneObject>& mesh, const Ref<WheelCollider>& wheel, bool front) {
+    if (!mesh || !wheel) return;
+    Transform& t = mesh->transform();
+    t.rotate(Vec3{Time::delta() * (wheel->rpm() / kMeshRpmDivisor * 360.f), 0, 0});
+    if (front) {
+        const Vec3 e = t.localEulerAngles();
+        t.setLocalEulerAngles({e.x, wheel->steerAngle - e.z, e.z});
+    }
+}
+
+void FarmVehicle::onFrame() {
+    if (!wheelsPresent()) return;
+    checkRef(&WheelFLtransform, WheelFLtransform.get() != nullptr);
+    checkRef(&WheelFRtransform, WheelFRtransform.get() != nullptr);
+    checkRef(&WheelRLtransform, WheelRLtransform.get() != nullptr);
+    checkRef(&WheelRRtransform, WheelRRtransform.get() != nullptr);
+    turnMesh(WheelFLtransform, WheelFL, true);
+    turnMesh(WheelFRtransform, WheelFR, true);
+    turnMesh(WheelRLtransform, WheelRL, false);
+    turnMesh(WheelRRtransform, WheelRR, false);
+}
+
+float TractorControlFLAT::steerFrom(const SteeringScriptCS& wheel, float limit) const {
+    return wheel.maximumSteeringAngle != 0 ? limit * wheel.GetAngle() / wheel.maximumSteeringAngle : 0.f;
+}
+
+void TractorControlFLAT::onTest() { loadScene(scenes::Level3, LoadMode::Immediate); }
+
+void TractorControlFLAT::describe(Schema<TractorControlFLAT>& s) {
+    describeDriving(s);
+    s.op("onTest", &TractorControlFLAT::onTest);
+}
+
+float HarvesterControlFlat::steerFrom(const SteeringScriptCS& wheel, float limit) const {
+    return limit * wheel.GetClampedValue();
+}
+
+void HarvesterControlFlat::describe(Schema<HarvesterControlFlat>& s) { describeDriving(s); }
+
+}  // namespace glb

@@ -1,0 +1,128 @@
+// The two farm vehicles: the tractor (TractorControlFLAT) and the combine
+// harvester (HarvesterControlFlat). Both are four-wheeled rigid bodies on wheel
+// colliders driven by two on-screen pedals and the steering wheel on the
+// object named "Steer":
+//
+//   physics step  currentSpeed = radius x 6 x rpm x 60 / 1000 of the rear-left
+//                 wheel, rounded half to even (6, not 2 pi: a speed figure,
+//                 not metres per second);
+//                 steer limit  = lerp(lowSpeedSteerAngel, highSpeedSteerAngel,
+//                                |body velocity| / lowestSteerAtSpeed);
+//                 rear brakes  = decellarationSpeed while no pedal is held;
+//                 rear motor   = MaxMotorTorque x RaceFactor while
+//                                -maxReverseSpeed < currentSpeed < topSpeed;
+//                 front steer  = steer limit x wheel angle / maximum angle.
+//   frame         the visible wheels roll at half the colliders' rate
+//                 (rpm / 120 x 360 degrees a second) and the front ones
+//                 follow the steer angle.
+//
+// Nothing is smoothed: each step hands the pedal and wheel state of that step
+// to the wheel colliders. The pedals are the only other input.
+#pragma once
+
+#include "engine/core/core.h"
+
+namespace glb {
+
+class WheelCollider;
+class RigidBody;
+class SteeringScriptCS;
+
+// The driving model both vehicles share.
+class FarmVehicle : public Behaviour {
+public:
+    static constexpr const char* kSteeringObject = "Steer";
+    static constexpr float kSpeedFactor = 6.f;      // stands in for 2 pi in the speed figure
+    static constexpr float kMeshRpmDivisor = 120.f; // meshes turn at half the real rate
+
+    Ref<WheelCollider> WheelFL, WheelFR, WheelRL, WheelRR;
+    Ref<SceneObject> WheelFLtransform, WheelFRtransform, WheelRLtransform, WheelRRtransform;
+    float decellarationSpeed = 5;   // N*m on each rear wheel while no pedal is held
+    float lowestSteerAtSpeed = 50;  // m/s from which the steer limit is at its lowest
+    float lowSpeedSteerAngel = 10;  // degrees at full lock, standing still
+    float highSpeedSteerAngel = 1;  // degrees at full lock from lowestSteerAtSpeed up
+    float MaxMotorTorque = 20;      // N*m on each rear wheel at full pedal
+    float RaceFactor = 0;           // 1 accelerator, 0 released, -1 brake and reverse
+    float currentSpeed = 0;         // speed figure of the rear-left wheel, signed
+    float topSpeed = 70;            // forward limit of currentSpeed for motor torque
+    float maxReverseSpeed = 25;     // reverse limit of currentSpeed for motor torque
+
+    template <class T>
+    static void describeDriving(Schema<T>& s);
+
+    void onStart() override;
+    void onPhysicsStep() override;
+    void onFrame() override;
+
+    // Pedals.
+    void onRace() { RaceFactor = 1; }
+    void onLeave() { RaceFactor = 0; }
+    void onBreak() { RaceFactor = -1; }
+
+    // The speed figure for a wheel of that radius turning at that rpm.
+    static float speedFigure(float radius, float rpm);
+    // The steer limit in degrees at that body speed (m/s).
+    float steerLimit(float bodySpeed) const;
+
+protected:
+    // Centre of mass height the vehicle starts with, and whether its engine
+    // sound starts with it.
+    virtual float centreOfMassHeight() const = 0;
+    virtual bool startsEngineSound() const = 0;
+    // The front wheels' steer angle for this step, from the wheel on "Steer".
+    virtual float steerFrom(const SteeringScriptCS& wheel, float limit) const = 0;
+
+private:
+    bool wheelsPresent() const;
+    void turnMesh(const Ref<SceneObject>& mesh, const Ref<WheelCollider>& wheel, bool front);
+
+    bool reportedSteer_ = false;
+};
+
+class TractorControlFLAT : public FarmVehicle {
+public:
+    static void describe(Schema<TractorControlFLAT>& s);
+    // A test hook of the older farming scenes: loads "Level 3".
+    void onTest();
+
+protected:
+    float centreOfMassHeight() const override { return -0.75f; }
+    bool startsEngineSound() const override { return true; }
+    float steerFrom(const SteeringScriptCS& wheel, float limit) const override;
+};
+
+class HarvesterControlFlat : public FarmVehicle {
+public:
+    static void describe(Schema<HarvesterControlFlat>& s);
+
+protected:
+    float centreOfMassHeight() const override { return 0.75f; }
+    bool startsEngineSound() const override { return false; }
+    float steerFrom(const SteeringScriptCS& wheel, float limit) const override;
+};
+
+template <class T>
+void FarmVehicle::describeDriving(Schema<T>& s) {
+    s.field("WheelFL", &FarmVehicle::WheelFL)
+        .field("WheelFR", &FarmVehicle::WheelFR)
+        .field("WheelRL", &FarmVehicle::WheelRL)
+        .field("WheelRR", &FarmVehicle::WheelRR)
+        .field("WheelFLtransform", &FarmVehicle::WheelFLtransform)
+        .field("WheelFRtransform", &FarmVehicle::WheelFRtransform)
+        .field("WheelRLtransform", &FarmVehicle::WheelRLtransform)
+        .field("WheelRRtransform", &FarmVehicle::WheelRRtransform)
+        .field("decellarationSpeed", &FarmVehicle::decellarationSpeed)
+        .field("lowestSteerAtSpeed", &FarmVehicle::lowestSteerAtSpeed)
+        .field("lowSpeedSteerAngel", &FarmVehicle::lowSpeedSteerAngel)
+        .field("highSpeedSteerAngel", &FarmVehicle::highSpeedSteerAngel)
+        .field("MaxMotorTorque", &FarmVehicle::MaxMotorTorque)
+        .field("RaceFactor", &FarmVehicle::RaceFactor)
+        .field("currentSpeed", &FarmVehicle::currentSpeed)
+        .field("topSpeed", &FarmVehicle::topSpeed)
+        .field("maxReverseSpeed", &FarmVehicle::maxReverseSpeed)
+        .op("onRace", &FarmVehicle::onRace)
+        .op("onLeave", &FarmVehicle::onLeave)
+        .op("onBreak", &FarmVehicle::onBreak);
+}
+
+}  // namespace glb
