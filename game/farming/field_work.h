@@ -1,0 +1,177 @@
+// Field work: the piece counters on the tools, the completion triggers, and
+// the field's effects (soil particles, ground texture per level, the ground
+// painter under the tool) with a few single-purpose helpers.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+#include "engine/physics/types.h"
+#include "engine/render/particles.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+#include "engine/ui/widgets.h"
+
+namespace glb {
+
+// What a piece counter counts and when it reports.
+struct PieceCounterRule {
+    const char* tag;       // tag of the pieces
+    float pieces;          // pieces per field
+    double threshold;      // percent, compared with the rounded percentage
+    const char* suffix;    // after the number in the progress text
+};
+
+// The three counters share their fields and their per-frame step.
+class PieceCounter : public Behaviour {
+public:
+    float count = 0;
+    Ref<Text> tt;
+    bool ads = false;
+    bool onetime = true;
+
+    template <class T>
+    static void describeCounter(Schema<T>& s) {
+        s.field("count", &T::count).field("tt", &T::tt).required().field("ads", &T::ads).field("onetime", &T::onetime);
+    }
+
+    void onFrame() override;
+    void onTriggerEnter(Collider& other) override;
+
+protected:
+    virtual const PieceCounterRule& rule() const = 0;
+    // Handles a piece that was just counted.
+    virtual void take(SceneObject& piece, Collider& collider) = 0;
+    // Acts once the threshold is reached.
+    virtual void reached() = 0;
+};
+
+class sprayColliderScript : public PieceCounter {
+public:
+    static const PieceCounterRule kRule;  // "plough", 220, 99 %
+    static void describe(Schema<sprayColliderScript>& s) { describeCounter(s); }
+    void onStart() override;
+
+protected:
+    const PieceCounterRule& rule() const override { return kRule; }
+    void take(SceneObject& piece, Collider& collider) override;
+    void reached() override {}
+};
+
+class fasalColliderScript : public PieceCounter {
+public:
+    static const PieceCounterRule kRule;  // "fasal", 176, 95 %
+    static void describe(Schema<fasalColliderScript>& s) { describeCounter(s); }
+    void onStart() override;
+
+protected:
+    const PieceCounterRule& rule() const override { return kRule; }
+    void take(SceneObject& piece, Collider& collider) override;
+    void reached() override;
+};
+
+class hallcolliderscript : public PieceCounter {
+public:
+    static const PieceCounterRule kRule;  // "CubeCollider", 176, 85 %
+    static void describe(Schema<hallcolliderscript>& s);
+    void onStart() override;
+    void LoadLevelSpray();
+
+protected:
+    const PieceCounterRule& rule() const override { return kRule; }
+    void take(SceneObject& piece, Collider& collider) override;
+    void reached() override;
+};
+
+class KhetCollisionScript : public Behaviour {
+public:
+    static constexpr int kSystems = 13;
+    std::vector<Ref<ParticleSystem>> p;
+    static void describe(Schema<KhetCollisionScript>& s);
+    void onStart() override;
+    void onTriggerEnter(Collider& other) override;
+
+private:
+    void setEmission(bool on);
+};
+
+class landscapetexture : public Behaviour {
+public:
+    std::vector<Asset<Texture>> m_MainTexture;
+    static void describe(Schema<landscapetexture>& s);
+    // The texture slot of `level` (r - 1 for r = 1..4 in its block of 14), or -1.
+    static int slotOf(int level);
+    void onStart() override;
+
+private:
+    Ref<Renderer> renderer_;
+};
+
+class Hall : public Behaviour {
+public:
+    static constexpr int kTintLevels = 3;
+    static constexpr float kTint = 0.33f;  // of the way towards the tint colour
+    RaycastHit hit;
+    int mipmapCount = 0;
+    static void describe(Schema<Hall>& s);
+    void onFrame() override;
+    // Darkens levels 0..mips-1 of `tex` a third towards black and marks (u, v)
+    // black. Returns false (logged) for a mip count the texture cannot take.
+    static bool paint(Texture& tex, int mips, Vec2 uv);
+
+private:
+    const Texture* badTexture_ = nullptr;  // refused once already: not painted or logged again
+};
+
+class Hallnew : public Behaviour {
+public:
+    RaycastHit hit;
+    static void describe(Schema<Hallnew>&) {}
+    void onFrame() override;
+};
+
+class destroyingscriptt : public Behaviour {
+public:
+    static void describe(Schema<destroyingscriptt>&) {}
+    void onTriggerEnter(Collider& other) override;
+};
+
+class handactivee : public Behaviour {
+public:
+    static constexpr float kShownSeconds = 5.f;
+    static void describe(Schema<handactivee>& s);
+    void onStart() override;
+    void hands();
+};
+
+class Particlecollision : public Behaviour {
+public:
+    Ref<SceneObject> daany;
+    static void describe(Schema<Particlecollision>& s);
+    void onStart() override;
+    void onParticleHit(SceneObject& other) override;
+    void stoped();
+    void release();
+};
+
+class TractorColliderwithHall : public Behaviour {
+public:
+    bool onetime = true;
+    static void describe(Schema<TractorColliderwithHall>& s);
+    void onTriggerEnter(Collider& other) override;
+};
+
+class LightWithTractor : public Behaviour {
+public:
+    static constexpr float kPausedScale = 0.0001f;
+    Ref<SceneObject> success;
+    bool onetime = true;
+    static void describe(Schema<LightWithTractor>& s);
+    void onStart() override;
+    void onTriggerEnter(Collider& other) override;
+    void onClick();
+};
+
+}  // namespace glb

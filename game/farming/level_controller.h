@@ -1,0 +1,87 @@
+// The farming and parking level controller (gameScript) and the back-key
+// pause toggle (clicksPlay).
+//
+// gameScript runs the level timer, takes the completion the field work reports
+// ("completeBG" 10, answered with 20), fails the level at the time-out
+// ("faileddd" 10), shows the completed and failed panels in two stages, writes
+// the progress and drives the banners and interstitials around every panel.
+#pragma once
+
+#include <string>
+
+#include "engine/core/core.h"
+#include "engine/ui/widgets.h"
+
+namespace glb {
+
+class gameScript : public Behaviour {
+public:
+    static constexpr float kLevelSeconds = 250.f;
+    static constexpr float kPanelDelay = 2.f;  // seconds from the short text to the full panel
+    static constexpr int kAdFrames = 26;        // frames before the interstitial
+    static constexpr int kBannerFrames = 16;    // frames before the panel banners
+
+    Ref<SceneObject> settingPanel;
+    Ref<SceneObject> PausePanel;
+    Ref<SceneObject> failedPanel;
+    Ref<SceneObject> completePanel;
+    Ref<SceneObject> completePaneltext;
+    Ref<SceneObject> failedPaneltext;
+    Ref<Text> timer;
+    bool onetime = false;   // the time-out has been handled
+    bool onetimeC = false;  // the completion has been taken
+    bool isgameover = true; // the completion life is still to be given
+
+    static void describe(Schema<gameScript>& s);
+    // The timer text for `totalSeconds` left: "Timer:MM:SS", seconds rounded
+    // half to even and carried into the minutes at 60.
+    static std::string timerText(float totalSeconds);
+
+    float totalTime() const { return totalTime_; }
+    void setTotalTime(float seconds) { totalTime_ = seconds; }
+
+    void onStart() override;
+    void onFrame() override;
+
+    void setingtex();
+    void close();
+    void pause();
+    void resumebtn();
+    void restartbtn();
+    void menubtn();
+    void nextbtn();
+    void rewardedVideo();
+    void completeBGText();
+    void completeBG();
+    void failedBGText();
+    void failedBG();
+    void UpdateLevelTimer(float totalSeconds);
+
+    Routine pausedbanner();
+    Routine completads();
+    Routine failedads();
+
+private:
+    float totalTime_ = kLevelSeconds;
+};
+
+class clicksPlay : public Behaviour {
+public:
+    static constexpr float kPausedScale = 0.0001f;
+
+    Ref<SceneObject> interactive;
+    Ref<SceneObject> pauseImage;
+    bool paused = false;
+
+    static void describe(Schema<clicksPlay>& s);
+
+    void onStart() override;
+    void onFrame() override;
+
+    void onPause();
+    void onPauseExit();
+    void menu();
+    void Restart();
+};
+
+}  // namespace glb

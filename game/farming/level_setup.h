@@ -1,0 +1,127 @@
+// Level set-up of the farm scene: the vehicle and its start point, the level's
+// objects and tools, the trigger objects met on the way, the crop shown, and
+// the guide markers and arrow that follow the level's phase ("allfollow").
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+#include "engine/ui/widgets.h"
+
+namespace glb {
+
+namespace farmlevel {
+// Phases of a farming level, stored under "allfollow".
+inline constexpr int kRoute = 1;
+inline constexpr int kToTool = 10;
+inline constexpr int kToField = 100;
+inline constexpr int kRouteDone = 200;
+inline constexpr int kToHome = 300;
+// Pieces of a field worked by the plough-type tools.
+inline constexpr float kFieldPieces = 220.f;
+
+// Route levels (1, 4, 7, 10, 12, 14) against tool levels (every other level).
+bool isRouteLevel(int level);
+// Tool levels: 2, 3, 5, 6, 8, 9, 11, 13.
+bool isToolLevel(int level);
+// The tool carried in tool level `level`, an index into the eight tools; -1 for other levels.
+int toolOf(int level);
+// The tool of parking level `level`: its own for 1..8, tool 1 otherwise.
+int parkingToolOf(int level);
+// Whether `level` is played with the harvester: 1..140 with remainder 9 of 14.
+bool isHarvesterLevel(int level);
+// A progress percentage as the counters write it: rounded half to even, no decimals.
+std::string percentText(double percent);
+}  // namespace farmlevel
+
+class Level2Enable : public Behaviour {
+public:
+    Ref<SceneObject> LevelStart;
+    Ref<SceneObject> parkingstartlevel;
+    std::vector<Ref<SceneObject>> Player;  // [0] tractor, [1] harvester
+    Ref<SceneObject> harvesters;
+
+    static void describe(Schema<Level2Enable>& s);
+    void onStart() override;
+    void TractorPartions();
+
+private:
+    void parkingPlacement();
+    void place(SceneObject& start, bool both);
+    SceneObject* player(int i) const;
+};
+
+class toolCheckPointHome : public Behaviour {
+public:
+    Ref<SceneObject> blackpanel;
+    std::vector<Ref<SceneObject>> alltractortools;
+    std::vector<Ref<SceneObject>> gameslevel;
+    std::vector<Ref<SceneObject>> parkinglevel;
+    Ref<Slider> fasalfill;
+    Ref<Text> tt;
+    bool ads = false;
+    bool onetimez = true;
+    Ref<SceneObject> introotext;
+    bool allfollowone = false;
+    Ref<SceneObject> arrowenabledisable;
+    Ref<SceneObject> sliderfuel;
+
+    static void describe(Schema<toolCheckPointHome>& s);
+    void onStart() override;
+    void onFrame() override;
+    void onTriggerEnter(Collider& other) override;
+    void LoadLevelSpray();
+
+private:
+    // Entry `i` of a list of objects, or null (logged) when the list is too short.
+    SceneObject* entry(const std::vector<Ref<SceneObject>>& list, int i, const char* field) const;
+    // Child `c` of farming level `level`'s entry (1 the field, 2 the way home).
+    void showLevelChild(int level, int c);
+    void showFillBar(bool on);
+    void checkPoint();
+};
+
+class activnow : public Behaviour {
+public:
+    Ref<SceneObject> cotton;
+    static void describe(Schema<activnow>& s);
+    void onStart() override;
+};
+
+class activnowcotton : public Behaviour {
+public:
+    Ref<SceneObject> cotton;
+    Ref<SceneObject> wheat;
+    static void describe(Schema<activnowcotton>& s);
+    void onStart() override;
+};
+
+class Beforeaftercheck : public Behaviour {
+public:
+    Ref<SceneObject> beforec;
+    Ref<SceneObject> afterc;
+    Ref<SceneObject> firstc;
+    static void describe(Schema<Beforeaftercheck>& s);
+    void onStart() override;
+    void onFrame() override;
+};
+
+class destroyedcheckpoint : public Behaviour {
+public:
+    static void describe(Schema<destroyedcheckpoint>&) {}
+    void onFrame() override;
+};
+
+class lookarrow : public Behaviour {
+public:
+    Ref<SceneObject> targets;
+    static void describe(Schema<lookarrow>& s);
+    void onStart() override;
+    void onFrame() override;
+
+private:
+    static const char* tagFor(int phase);
+};
+
+}  // namespace glb

@@ -1,0 +1,267 @@
+// The level controller: timer text, time-out and completion, the progress
+// rules, the panel buttons, and the back-key pause toggle.
+#include <cmath>
+
+#include "engine/input/input.h"
+#include "game/farming/level_controller.h"
+#include "tests/game/farming/level/level_fixture.h"
+
+namespace glb::test {
+namespace {
+
+TEST(TimerText, SecondsRoundHalfToEvenAndCarryIntoMinutes) {
+    struct Case {
+        float seconds;
+        const char* text;
+    } cases[] = {
+        {250.f, "Timer:04:10"}, {59.5f, "Timer:01:00"}, {0.5f, "Timer:00:00"}, {1.5f, "Timer:00:02"},
+        {2.5f, "Timer:00:02"},  {119.6f, "Timer:02:00"}, {0.f, "Timer:00:00"}, {-0.01f, "Timer:00:00"},
+        {6000.f, "Timer:100:00"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(gameScript::timerText(c.seconds), c.text) << c.seconds;
+}
+
+struct ControllerScene {
+    gameScript* game = nullptr;
+    SceneObject *settings = nullptr, *pausePanel = nullptr, *failed = nullptr, *complete = nullptr,
+                *completeText = nullptr, *failedText = nullptr;
+    Text* timer = nullptr;
+};
+
+class Controller : public FarmTest {
+protected:
+    void build(Scene& s) {
+        auto hidden = [&](const char* name) { return &panel(s, name, nullptr, false); };
+        c.settings = hidden("Settings");
+        c.pausePanel = hidden("Pause");
+        c.failed = hidden("Failed");
+        c.complete = hidden("Complete");
+        c.completeText = hidden("CompleteText");
+        c.failedText = hidden("FailedText");
+        c.timer = text(s, "Timer");
+        SceneObject& o = s.createObject("Game");
+        c.game = o.addComponent<gameScript>();
+        c.game->settingPanel = c.settings;
+        c.game->PausePanel = c.pausePanel;
+        c.game->failedPanel = c.failed;
+        c.game->completePanel = c.complete;
+        c.game->completePaneltext = c.completeText;
+        c.game->failedPaneltext = c.failedText;
+        c.game->timer = c.timer;
+    }
+    void start(int level = 1, int mode = 1) {
+        farmSoundPlayer();
+        play(mode, level, [this](Scene& s) { build(s); });
+    }
+    ControllerScene c;
+};
+
+TEST_F(Controller, LevelStartResetsTheFlagsAndTheTimerRunsOnlyWhileTheFieldIsRipe) {
+    prefs::set(keys::faileddd, 10);
+    prefs::set(keys::fieldRipe, 10);
+    start();
+    EXPECT_EQ(prefs::get(keys::faileddd), 20);
+    EXPECT_EQ(prefs::get(keys::fieldRipe), 20);
+    frames(59);  // one second of play with the entry frame
+    EXPECT_NEAR(c.game->totalTime(), 249.f, 1e-3);
+    EXPECT_EQ(c.timer->text, "Timer:04:09");
+
+    prefs::set(keys::fieldRipe, 10);
+    frames(30);
+    EXPECT_NEAR(c.game->totalTime(), 249.f, 1e-3);
+    prefs::set(keys::fieldRipe, 20);
+
+    // Paused, the timer stands still; the pause also asks for an interstitial.
+    c.game->pause();
+    EXPECT_TRUE(on(c.pausePanel));
+    EXPECT_EQ(Time::timeScale(), 0.f);
+    frames(30);
+    EXPECT_NEAR(c.game->totalTime(), 249.f, 1e-3);
+    c.game->resumebtn();
+    EXPECT_FALSE(on(c.pausePanel));
+    frames(60);
+    EXPECT_NEAR(c.game->totalTime(), 248.f, 1e-3);
+}
+
+TEST_F(Controller, TimeOutFailsOnceAndShowsTheFailedPanelTwoSecondsLater) {
+    start();
+    c.game->setTotalTime(0.05f);
+    frames(4);  // 3 frames take it below zero, the 4th handles the time-out
+    EXPECT_EQ(prefs::get(keys::faileddd), 10);
+    EXPECT_TRUE(on(c.failedText));
+    EXPECT_FALSE(on(c.failed));
+    EXPECT_EQ(c.timer->text, "Timer:00:00");
+    EXPECT_EQ(sounds("failed"), 1);
+    frames(120);
+    EXPECT_FALSE(on(c.failedText));
+    EXPECT_TRUE(on(c.failed));
+    EXPECT_EQ(sounds("failed"), 1);
+    EXPECT_EQ(c.game->totalTime(), 0.f);
+    // A completion after the time-out is still taken; the failure is not undone.
+    prefs::set(keys::completeBG, 10);
+    frames(1);
+    EXPECT_EQ(prefs::get(keys::completeBG), 20);
+    EXPECT_TRUE(on(c.completeText));
+    EXPECT_TRUE(on(c.failed));
+}
+
+TEST_F(Controller, ACompletionInTheFrameOfTheTimeOutWins) {
+    start();
+    frames(1);
+    c.game->setTotalTime(0.f);
+    prefs::set(keys::completeBG, 10);
+    frames(1);
+    EXPECT_EQ(prefs::get(keys::completeBG), 20);
+    EXPECT_EQ(prefs::get(keys::faileddd), 20);
+    EXPECT_TRUE(on(c.completeText));
+    frames(200);
+    EXPECT_TRUE(on(c.complete));
+    EXPECT_FALSE(on(c.failedText));
+    EXPECT_FALSE(on(c.failed));
+    EXPECT_EQ(sounds("failed"), 0);
+    EXPECT_EQ(sounds("completed"), 1);
+}
+
+TEST_F(Controller, CompletionFreezesTheTimerAndGivesOneLife) {
+    LivesCounter& lives = livesCounter(2);
+    start();
+    frames(10);
+    const float left = c.game->totalTime();
+    prefs::set(keys::completeBG, 10);
+    frames(1);
+    EXPECT_EQ(c.game->totalTime(), left);
+    EXPECT_EQ(lives.lives(), 2);  // given with the full panel
+    frames(119);
+    EXPECT_FALSE(on(c.complete));
+    frames(1);
+    EXPECT_TRUE(on(c.complete));
+    EXPECT_FALSE(on(c.completeText));
+    EXPECT_EQ(lives.lives(), 3);
+    frames(200);
+    EXPECT_EQ(c.game->totalTime(), left);
+    EXPECT_EQ(lives.lives(), 3);
+}
+
+// The single slot takes a level at least its value (+2), the mode slot only a
+// level above its value (+5); neither goes down.
+struct ProgressCase {
+    int level, slot, levels;
+    int slotAfter, levelsAfter, score;
+};
+
+class Progress : public Controller, public ::testing::WithParamInterface<ProgressCase> {};
+
+TEST_P(Progress, KeysRiseByTheirOwnRules) {
+    const ProgressCase& k = GetParam();
+    prefs::set(keys::levelsSlot, 2, k.slot);
+    prefs::set(keys::levels, k.levels);
+    prefs::set(keys::Completedscore, 10);
+    start(k.level, 2);
+    prefs::set(keys::completeBG, 10);
+    frames(125);
+    EXPECT_TRUE(on(c.complete));
+    EXPECT_EQ(prefs::get(keys::levelsSlot, 2), k.slotAfter);
+    EXPECT_EQ(prefs::get(keys::levels), k.levelsAfter);
+    EXPECT_EQ(prefs::get(keys::Completedscore), 10 + k.score);
+    EXPECT_EQ(prefs::get(keys::levelsSlot, 1), 0);  // another mode's slot is left alone
+}
+
+INSTANTIATE_TEST_SUITE_P(Completion, Progress,
+                         ::testing::Values(ProgressCase{3, 5, 3, 5, 3, 2},   // at-least against less-than
+                                           ProgressCase{3, 3, 5, 3, 5, 0},   // both already there
+                                           ProgressCase{4, 3, 2, 4, 4, 7},   // both rise
+                                           ProgressCase{2, 1, 6, 2, 6, 5})); // only the slot
+
+struct RestartCase {
+    int lives;
+    const char* scene;
+    int livesAfter, clicks;
+};
+
+class Restart : public Controller, public ::testing::WithParamInterface<RestartCase> {};
+
+TEST_P(Restart, SpendsALifeOrGoesToTheMenuWithoutOne) {
+    const RestartCase& k = GetParam();
+    LivesCounter& lives = livesCounter(k.lives);
+    start(5);
+    c.game->pause();
+    const int clicksBefore = clicks();
+    c.game->restartbtn();
+    EXPECT_EQ(Time::timeScale(), 1.f);
+    EXPECT_EQ(lives.lives(), k.livesAfter);
+    EXPECT_EQ(clicks() - clicksBefore, k.clicks);
+    EXPECT_GE(runUntilScene(k.scene, 3), 0);
+    EXPECT_EQ(GuiManagersStatics::lvlNumber, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lives, Restart,
+                         ::testing::Values(RestartCase{1, scenes::farm, 0, 1}, RestartCase{0, scenes::MainMenu, 0, 0},
+                                           RestartCase{3, scenes::farm, 2, 1}));
+
+TEST_F(Controller, NextAsksTheMenuForTheLevelListAndSkipArmsTheVideoReward) {
+    start(4);
+    c.game->rewardedVideo();
+    EXPECT_EQ(prefs::get(keys::freecash), 20);
+    c.game->nextbtn();
+    EXPECT_EQ(prefs::get(keys::completNext), 10);
+    EXPECT_GE(runUntilScene(scenes::MainMenu, 3), 0);
+}
+
+TEST_F(Controller, SettingsPanelOpensAndCloses) {
+    start();
+    c.game->setingtex();
+    EXPECT_TRUE(on(c.settings));
+    c.game->close();
+    EXPECT_FALSE(on(c.settings));
+    EXPECT_EQ(clicks(), 2);
+}
+
+TEST_F(Controller, PanelsBringTheirBannersAfter16FramesAndPlayHidesThem) {
+    adsManager();
+    start();
+    frames(kAdLatency + 1);
+    EXPECT_EQ(banners(), "");
+    prefs::set(keys::completeBG, 10);
+    frames(120 + 16);  // the full panel, then 16 frames
+    EXPECT_EQ(banners(), "");
+    frames(1);
+    EXPECT_EQ(banners(), "TL M ");
+}
+
+TEST_F(Controller, PausePanelsAskForAnInterstitialAfter26Frames) {
+    adsManager();
+    start();
+    c.game->pause();
+    frames(25);
+    EXPECT_FALSE(fullScreenShowing());
+    EXPECT_TRUE(fullScreenOpens());
+}
+
+class BackKey : public FarmTest {};
+
+TEST_F(BackKey, PressedTwicePausesAndRestoresTheControls) {
+    SceneObject *controls = nullptr, *overlay = nullptr;
+    play(1, 1, [&](Scene& s) {
+        controls = &panel(s, "Controls", nullptr, false);
+        overlay = &panel(s, "PauseImage");
+        auto* p = s.createObject("Back").addComponent<clicksPlay>();
+        p->interactive = controls;
+        p->pauseImage = overlay;
+    });
+    EXPECT_TRUE(on(controls));
+    EXPECT_FALSE(on(overlay));
+    Input::injectKeyPress(Key::Escape);
+    frames(1);
+    EXPECT_FLOAT_EQ(Time::timeScale(), clicksPlay::kPausedScale);
+    EXPECT_TRUE(on(overlay));
+    EXPECT_FALSE(on(controls));
+    frames(2);
+    Input::injectKeyPress(Key::Escape);
+    frames(1);
+    EXPECT_EQ(Time::timeScale(), 1.f);
+    EXPECT_FALSE(on(overlay));
+    EXPECT_TRUE(on(controls));
+}
+
+}  // namespace
+}  // namespace glb::test
