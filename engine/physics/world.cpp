@@ -86,6 +86,15 @@ Collider* liveCollider(Handle h, uint64_t seq) {
     return c;
 }
 
+// Moves slot `i` of a list of owned slots to the end (the last one takes its
+// place and learns its new index), so that the caller can pop it.
+template <class Slot>
+void moveSlotToBack(std::vector<std::unique_ptr<Slot>>& slots, std::size_t i) {
+    if (i + 1 == slots.size()) return;
+    std::swap(slots[i], slots.back());
+    slots[i]->index = i;
+}
+
 }  // namespace
 
 // The wheels' rays: solid colliders only, never the vehicle itself.
@@ -403,11 +412,7 @@ void PhysicsWorld::removeCollider(ColliderSlot& s) {
     detach(s);
     if (body && wasSolid) rebuildBody(*body);
     s.comp->setSlot(nullptr);
-    std::size_t i = s.index;
-    if (i + 1 != colliders_.size()) {
-        std::swap(colliders_[i], colliders_.back());
-        colliders_[i]->index = i;
-    }
+    moveSlotToBack(colliders_, s.index);
     colliders_.pop_back();
 }
 
@@ -484,11 +489,7 @@ void PhysicsWorld::removeBody(BodySlot& b) {
     if (b.body) world_->removeRigidBody(b.body.get());
     b.comp->setSlot(nullptr);
     // Keep the slot alive while its colliders move on.
-    std::size_t i = b.index;
-    if (i + 1 != bodies_.size()) {
-        std::swap(bodies_[i], bodies_.back());
-        bodies_[i]->index = i;
-    }
+    moveSlotToBack(bodies_, b.index);
     std::unique_ptr<BodySlot> gone = std::move(bodies_.back());
     bodies_.pop_back();
 
@@ -675,11 +676,7 @@ void PhysicsWorld::removeWheel(WheelSlot& s) {
         rebuildVehicle(*body);
     }
     s.comp->setSlot(nullptr);
-    std::size_t i = s.index;
-    if (i + 1 != wheels_.size()) {
-        std::swap(wheels_[i], wheels_.back());
-        wheels_[i]->index = i;
-    }
+    moveSlotToBack(wheels_, s.index);
     wheels_.pop_back();
 }
 
