@@ -51,9 +51,14 @@ void FarmVehicle::onPhysicsStep() {
     WheelRL->motorTorque = motor;
     WheelRR->motorTorque = motor;
 
-    // The wheel is looked up by name every step, as the scene may swap it.
+    // The wheel is the object named "Steer"; the scene may swap it, so a
+    // remembered one counts only while it is alive, active and so named.
     float steer = 0;
-    const SceneObject* steerObject = scene().findByName(kSteeringObject);
+    const SceneObject* steerObject = steerObject_.get();
+    if (!steerObject || !steerObject->activeInHierarchy() || steerObject->name() != kSteeringObject) {
+        steerObject_.reset(scene().findByName(kSteeringObject));
+        steerObject = steerObject_.get();
+    }
     const SteeringScriptCS* wheel = steerObject ? steerObject->getComponent<SteeringScriptCS>() : nullptr;
     if (wheel) {
         steer = steerFrom(*wheel, limit);

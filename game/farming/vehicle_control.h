@@ -77,6 +77,9 @@ private:
     void turnMesh(const Ref<SceneObject>& mesh, const Ref<WheelCollider>& wheel, bool front);
 
     bool reportedSteer_ = false;
+    // The last object found by that name; looked up again once it is gone,
+    // inactive or renamed (the scene holds one steering wheel).
+    Ref<SceneObject> steerObject_;
 };
 
 class TractorControlFLAT : public FarmVehicle {
