@@ -1,30 +1,11 @@
 #include "game/frontend/crosspromo_panels.h"
 
-#include <algorithm>
-
-#include "engine/app/settings.h"
-#include "platform/platform_system.h"
+#include "game/frontend/menu_links.h"
 
 namespace glb {
 
 namespace {
-// Opens the store page named by an "ads" setting. The address comes from a
-// file, so only a plain http(s) address with no blanks or control characters
-// goes to the device.
-void openStorePage(const char* settingKey) {
-    const std::string url = settings::getString("ads", settingKey);
-    if (url.empty()) {
-        logWarning(std::string("ADSAlternate: no store page set for ads.") + settingKey);
-        return;
-    }
-    const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
-    const bool clean = std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
-    if (!web || !clean) {
-        logError(std::string("ADSAlternate: ads.") + settingKey + " is not an http(s) address; nothing opened");
-        return;
-    }
-    platform::device().openUrl(url);
-}
+void openStorePage(const char* settingKey) { menulinks::openAddress("ads", settingKey, "ADSAlternate"); }
 }  // namespace
 
 // -- ADSAlternate ------------------------------------------------------------

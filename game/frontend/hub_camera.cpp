@@ -3,6 +3,8 @@
 // half is in showroom_camera.cpp.
 #include "game/frontend/hub_camera.h"
 
+#include <algorithm>
+
 #include "engine/ui/widgets.h"
 #include "game/ads/ads_manager.h"
 #include "game/core/prefs.h"
@@ -15,6 +17,7 @@ namespace {
 constexpr int kModeListPanel = 1;
 constexpr int kShowroomHome = 4;
 constexpr int kHubPanels = 5;
+constexpr int kFirstMode = 1;  // farming
 // The pulsing highlight on a level button (a level-list component of its own).
 constexpr const char* kHighlightType = "maxirotation";
 }  // namespace
@@ -27,9 +30,14 @@ void CameraClass::onCreate() {
     // list; a flight mission's return is left for the flight pages.
     if (prefs::get(keys::completNext) == 10 &&
         GuiManagersStatics::chosenFrom == GuiManagersStatics::LevelList::Mode) {
+        // A reward paid before any mode was ever chosen still opens a list
+        // the player can use: farming's, with its first level open.
+        const int mode = prefs::get(keys::modeselectionz);
+        if (mode < 1 || mode > progress::kModes) prefs::set(keys::modeselectionz, kFirstMode);
         showOnly(kModeListPanel);
         prefs::set(keys::completNext, kReturnConsumed);
     }
+    fitModeList();
 }
 
 void CameraClass::onFrame() { showroomFrame(); }
@@ -60,6 +68,7 @@ void CameraClass::modes(int modeselectz) {
     hide(modeselect);
     coverFirstLevels();
     if (modeselectz >= 1 && modeselectz <= progress::kModes) prefs::set(keys::modeselectionz, modeselectz);
+    fitModeList();
     highlightNextLevel();
     AdsManager& ads = AdsManager::Instance();
     ads.showBannerTopLeft();
@@ -107,13 +116,46 @@ void CameraClass::coverFirstLevels() {
         if (SceneObject* overlay = hub::childOf(levelLockedPanel, i)) overlay->setActive(true);
 }
 
+int CameraClass::levelsOfMode(int mode) const {
+    const int buttons = std::max(levelsPanel ? levelsPanel->childCount() : 0,
+                                 levelLockedPanel ? levelLockedPanel->childCount() : 0);
+    if (mode < 1 || mode > static_cast<int>(modeLevels.size())) return buttons;
+    return std::clamp(modeLevels[mode - 1], 0, buttons);
+}
+
+void CameraClass::fitModeList() {
+    const int mode = prefs::get(keys::modeselectionz);
+    if (mode < 1 || mode > progress::kModes) return;  // no mode chosen yet: the list stays as placed
+    const int shown = levelsOfMode(mode);
+    if (levelsPanel)
+        for (int i = 0; i < levelsPanel->childCount(); ++i) levelsPanel->child(i)->setActive(i < shown);
+    // An overlay past the mode's levels goes with its button; one this fit hid
+    // comes back when a mode with more levels shows its button again. The
+    // others keep the state the list gave them.
+    if (levelLockedPanel) {
+        const int overlays = levelLockedPanel->childCount();
+        if (static_cast<int>(fitHidden_.size()) < overlays) fitHidden_.resize(overlays, false);
+        for (int i = 0; i < overlays; ++i) {
+            SceneObject& overlay = *levelLockedPanel->child(i);
+            if (i >= shown && overlay.activeSelf()) {
+                overlay.setActive(false);
+                fitHidden_[i] = true;
+            } else if (i < shown && fitHidden_[i]) {
+                overlay.setActive(true);
+                fitHidden_[i] = false;
+            }
+        }
+    }
+}
+
 void CameraClass::refreshModeLevels() {
     const int mode = prefs::get(keys::modeselectionz);
     if (mode < 1 || mode > progress::kModes) return;
-    const int open = prefs::get(keys::levelsSlot, mode);
     const bool haveButtons = checkRef(&levelsPanel, static_cast<bool>(levelsPanel));
     const bool haveOverlays = checkRef(&levelLockedPanel, static_cast<bool>(levelLockedPanel));
     if (!haveButtons && !haveOverlays) return;
+    // Only the mode's own levels: a slot past them opens them all.
+    const int open = std::min(prefs::get(keys::levelsSlot, mode), levelsOfMode(mode) - 1);
     for (int i = 0; i <= open; ++i) {
         SceneObject* button = hub::childOf(levelsPanel, i);
         SceneObject* overlay = hub::childOf(levelLockedPanel, i);
@@ -128,8 +170,10 @@ void CameraClass::highlightNextLevel() {
     const int mode = prefs::get(keys::modeselectionz);
     if (mode < 1 || mode > progress::kModes) return;
     if (!checkRef(&levelsPanel, static_cast<bool>(levelsPanel))) return;
-    // The first level not yet completed; past the last button nothing is marked.
-    SceneObject* button = hub::childOf(levelsPanel, prefs::get(keys::levelsSlot, mode));
+    // The first level not yet completed; past the mode's last level nothing is marked.
+    const int next = prefs::get(keys::levelsSlot, mode);
+    if (next >= levelsOfMode(mode)) return;
+    SceneObject* button = hub::childOf(levelsPanel, next);
     if (!button) return;
     Component* highlight = button->getComponent(kHighlightType);
     if (!highlight) {

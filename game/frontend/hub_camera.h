@@ -5,12 +5,14 @@
 //
 //   arrival    time scale 1, select buttons hidden, backdrop shown; a return
 //              request ("completNext" 10) for a level chosen on the mode list
-//              opens that list at once and is consumed (100)
+//              opens that list at once and is consumed (100); with no mode
+//              chosen yet (a reward paid from the home screen) it is farming's
 //   showroom   nextv / previousv browse positions 0..5; Buy1..Buy19 buy vehicle
 //              K for 1000 x K; select, select1..select19 store "carselectednow"
 //              and open the mode panel 0.1 s later (lvlselected)
 //   modes(m)   stores mode m (1..7), opens the mode level list with its first
-//              8 levels covered and marks the next level to play
+//              8 levels covered and marks the next level to play; the list
+//              shows as many buttons as the mode has levels (modeLevels)
 //   each frame follows the display object with the camera, writes the position
 //              on display to "carselected", hides the buy buttons of owned
 //              vehicles and uncovers the levels the mode's progress slot opens
@@ -18,6 +20,8 @@
 // Vehicle K (1..19) is owned when "unlockK" holds K; those keys are shared with
 // the big planes 1..10. Vehicle 0 is always owned.
 #pragma once
+
+#include <vector>
 
 #include "engine/core/core.h"
 #include "game/frontend/hub_refs.h"
@@ -43,6 +47,10 @@ public:
     Ref<SceneObject> modeselect;      // the mode panel
     Ref<SceneObject> levelsPanel;     // child i: the button of level i + 1
     Ref<SceneObject> levelLockedPanel;  // child i: the lock overlay over button i
+    // Levels of each mode, [m - 1] for mode m: the list shows that many buttons
+    // (with their overlays) and hides the rest. A mode past the end of this
+    // list shows every button of the panel.
+    std::vector<int> modeLevels;
 
     // -- showroom -----------------------------------------------------------------
     hub::ObjectList target;           // [0]: the display object the camera looks at
@@ -80,6 +88,11 @@ public:
     // Uncovers and enables the levels of the mode level list that the stored
     // mode's progress slot opens (what every frame does).
     void refreshModeLevels();
+    // The number of buttons the mode level list shows for `mode`: its entry in
+    // modeLevels, clamped to the buttons there are.
+    int levelsOfMode(int mode) const;
+    // Shows the first levelsOfMode(stored mode) buttons and overlays, hides the others.
+    void fitModeList();
     // Whether vehicle K is owned.
     static bool vehicleOwned(int vehicle);
 
@@ -92,6 +105,7 @@ private:
     void showOnly(int panel);
 
     bool reportedHighlight_ = false;
+    std::vector<bool> fitHidden_;  // overlays hidden because the mode has fewer levels
 };
 
 }  // namespace glb

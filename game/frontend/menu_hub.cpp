@@ -82,7 +82,14 @@ void GuiManagers::GuiButtons(std::string btn) {
         showPanel(kHome);
     } else if (btn == "BackFromSelection") {
         click();
-        showPanel(kSelection);
+        // Back to the list the level came from: the mode level list is
+        // CameraClass's and is still open under the level start panel.
+        if (chosenFrom == LevelList::Mode) {
+            for (int i = 0; i < kPanels; ++i) setPanel(i, false);
+            show(Backpanelz);
+        } else {
+            showPanel(kSelection);
+        }
     } else if (btn == "BackFromLevels") {
         click();
         showPanel(kHome);
@@ -96,7 +103,7 @@ void GuiManagers::GuiButtons(std::string btn) {
         if (lvlNumber > 1) AdsManager::Instance().ShowInterstitialAd();
     } else if (btn == "ppolicy") {
         click();
-        menulinks::openStorePage(menulinks::StorePage::OtherGame);
+        menulinks::openStorePage(menulinks::StorePage::Privacy);
     }
 }
 
@@ -122,7 +129,7 @@ void GuiManagers::watchfreeCashNEW() {
 
 void GuiManagers::Openlinks(std::string btn) {
     if (btn == "Rate") {
-        menulinks::openStorePage(menulinks::StorePage::OtherGame);
+        menulinks::openStorePage(menulinks::StorePage::Rate);
         click();
     } else if (btn == "more") {
         menulinks::openStorePage(menulinks::StorePage::Developer);

@@ -11,24 +11,28 @@ namespace glb::menulinks {
 
 const char* settingKey(StorePage page) {
     switch (page) {
-        case StorePage::OtherGame: return "otherGame";
+        case StorePage::Rate: return "rate";
+        case StorePage::Privacy: return "privacy";
         case StorePage::Developer: return "developer";
     }
     return "";
 }
 
-bool openStorePage(StorePage page) {
-    const char* key = settingKey(page);
-    const std::string url = settings::getString("store", key);
+bool openAddress(const char* section, const char* key, const char* who) {
+    // The address comes from a file: only a plain http(s) address with no
+    // blanks or control characters goes to the device.
+    const std::string url = settings::getString(section, key);
     const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
     const bool clean = std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
     if (!web || !clean) {
-        logError(std::string("store page: setting store.") + key + " is not an http(s) address; nothing opened");
+        logError(std::string(who) + ": setting " + section + "." + key + " is not an http(s) address; nothing opened");
         return false;
     }
     platform::device().openUrl(url);
     return true;
 }
+
+bool openStorePage(StorePage page) { return openAddress("store", settingKey(page), "store page"); }
 
 void quitApp() { platform::device().quit(); }
 

@@ -1,20 +1,26 @@
-// The menus' ways out of the game: quitting, and the store pages behind the
-// rating and more-games buttons. The addresses are deployment settings, in
-// the "store" section of the settings file:
+// The menus' ways out of the game: quitting, and the web pages behind the
+// rating, privacy and more-games buttons. The addresses are deployment
+// settings, in the "store" section of the settings file:
 //
-//   "store": { "otherGame": "https://...",   another game of the maker ("Rate", "ppolicy", onrateus)
-//              "developer": "https://..." }  the maker's developer page ("more")
+//   "store": { "rate": "https://...",       this game's store page ("Rate", onrateus)
+//              "privacy": "https://...",    the privacy policy ("ppolicy")
+//              "developer": "https://..." } the maker's page with its other games ("more")
+//
+// The cross-promotion cards take theirs from the "ads" section (promo...).
 #pragma once
 
 namespace glb::menulinks {
 
-enum class StorePage { OtherGame, Developer };
+enum class StorePage { Rate, Privacy, Developer };
 
-// The setting that holds the page's address.
+// The setting (in "store") that holds the page's address.
 const char* settingKey(StorePage page);
 // Opens the page on the device. An address that is missing or not a plain
 // http(s) address is a logged error and opens nothing. Returns whether it opened.
 bool openStorePage(StorePage page);
+// Opens the address held by setting section.key, under the same rule; `who`
+// names the caller in the log.
+bool openAddress(const char* section, const char* key, const char* who);
 // Asks the device to quit the app.
 void quitApp();
 

@@ -37,7 +37,7 @@ void Mainmenu::onno() {
 
 void Mainmenu::onrateus() {
     Bgsoundscript::Instance().clicksoundplay();
-    menulinks::openStorePage(menulinks::StorePage::OtherGame);
+    menulinks::openStorePage(menulinks::StorePage::Rate);
 }
 
 void Mainmenu::describe(Schema<Mainmenu>& s) {

@@ -1,6 +1,7 @@
 #include "game/frontend/menu_types.h"
 
 #include "engine/core/registry.h"
+#include "game/frontend/coming_soon.h"
 #include "game/frontend/levels_lists.h"
 #include "game/frontend/levels_texts.h"
 #include "game/frontend/levels_third.h"
@@ -30,6 +31,7 @@ void registerMenuTypes() {
     r.add<soundsbtn>("soundsbtn");
     r.add<mutesounds>("mutesounds");
     r.add<mutescript>("mutescript");
+    r.add<ComingSoon>("ComingSoon");
 }
 
 }  // namespace glb

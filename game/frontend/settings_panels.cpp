@@ -85,6 +85,13 @@ void soundmanagermain::closedfun() {
 
 void soundmanagermain::sonoff() { onoff = true; }
 
+void soundmanagermain::onFrame() {
+    if (onoff && soundslider) {
+        prefs::set(keys::soundslider, soundslider->value());
+        AudioListener::setVolume(prefs::get(keys::soundslider));
+    }
+}
+
 template <class T>
 void soundmanagermain::describeCommon(Schema<T>& s) {
     s.field("soundpanel", &T::soundpanel).required()
@@ -129,10 +136,7 @@ void soundmanager::onFrame() {
             prefs::set(keys::verticnt, stick->vertical() * kAxisScale);
         }
     }
-    if (onoff && soundslider) {
-        prefs::set(keys::soundslider, soundslider->value());
-        AudioListener::setVolume(prefs::get(keys::soundslider));
-    }
+    soundmanagermain::onFrame();
 }
 
 void soundmanager::describe(Schema<soundmanager>& s) {

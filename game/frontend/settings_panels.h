@@ -7,8 +7,9 @@
 //                     "verticnt", and pauses a level above 1 while it is open
 //
 // For the first 2 s after the panel starts (`onoff` false) the slider does not
-// touch the volume; the gameplay panel then writes "soundslider" from it every
-// frame and sets the listener volume to it.
+// touch the volume; then both panels write "soundslider" from it every frame
+// and set the listener volume to it (the main menu's slider is a real volume
+// control too, not only a display of the stored volume).
 #pragma once
 
 #include "engine/core/core.h"
@@ -28,6 +29,7 @@ public:
     bool onoff = false;
 
     void onCreate() override;
+    void onFrame() override;
     static void describe(Schema<soundmanagermain>& s);
 
     void manualcntbtn();

@@ -131,6 +131,7 @@ void CameraClass::describe(Schema<CameraClass>& s) {
         .field("modeselect", &CameraClass::modeselect)
         .field("levelsPanel", &CameraClass::levelsPanel)
         .field("levelLockedPanel", &CameraClass::levelLockedPanel)
+        .field("modeLevels", &CameraClass::modeLevels)
         .field("target", &CameraClass::target)
         .field("point", &CameraClass::point)
         .field("posint", &CameraClass::posint)

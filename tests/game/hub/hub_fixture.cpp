@@ -116,6 +116,7 @@ void HubTest::enterHub(bool withPlanes) {
         SceneObject& locks = panel(s, "Locks", hub.hubPanels[1]);
         cc.levelsPanel.reset(&levels);
         cc.levelLockedPanel.reset(&locks);
+        cc.modeLevels = modeLevels;
         const TypeInfo* highlight = Registry::global().find("maxirotation");
         for (int i = 0; i < kLevelButtons; ++i) {
             SceneObject& b = panel(s, "Level" + std::to_string(i + 1), &levels);

@@ -67,6 +67,8 @@ protected:
 
     Hub hub;
     PlatformSystem* platform = nullptr;
+    // CameraClass.modeLevels of the next hub built (empty: every mode shows every button).
+    std::vector<int> modeLevels;
 };
 
 }  // namespace glb::test

@@ -75,6 +75,49 @@ TEST_F(HubModes, ProgressWonLaterOpensFurtherFromTheNextFrameAndNothingLocksAgai
     EXPECT_TRUE(hub.levelOpen(2));
 }
 
+TEST_F(HubModes, TheListShowsAsManyButtonsAsTheModeHasLevels) {
+    if (!Registry::global().find("maxirotation")) GTEST_SKIP() << "the level highlight is not in this build";
+    modeLevels = {6, 3, 0};  // modes 1..3; mode 4 has no entry
+    struct Case {
+        int mode;
+        int slotValue;
+        int shown;   // buttons (and overlays) on screen: 0..shown-1
+        int open;    // levels open among them
+        int marked;  // -1 for none
+    };
+    const Case cases[] = {
+        {1, 2, 6, 3, 2},             // three of six open, level 3 marked
+        {2, 5, 3, 3, -1},            // a slot past the mode's last level: all three open, no mark
+        {3, 0, 0, 0, -1},            // a mode with no levels shows an empty list
+        {4, 1, kLevelButtons, 2, 1}, // no entry: every button of the panel
+    };
+    enterHub(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+        prefs::set(keys::levelsSlot, c.mode, c.slotValue);
+        press([&] { hub.camera->modes(c.mode); });
+        frames(1);
+        for (int i = 0; i < kLevelButtons; ++i) {
+            EXPECT_EQ(hub.levelButtons[i]->activeSelf(), i < c.shown) << "button " << i;
+            if (i < c.shown) {
+                EXPECT_EQ(hub.levelOpen(i), i < c.open) << "level " << i + 1;
+                EXPECT_EQ(highlighted(hub.levelButtons[i]), i == c.marked) << "mark " << i;
+                // A locked level shows its lock again, also one an earlier, shorter mode took away.
+                if (i >= c.open) {
+                    EXPECT_TRUE(hub.lockOverlays[i]->activeSelf()) << "overlay " << i;
+                }
+            } else {
+                EXPECT_FALSE(hub.lockOverlays[i]->activeSelf()) << "overlay " << i;
+            }
+        }
+        for (SceneObject* b : hub.levelButtons) b->getComponent("maxirotation")->setEnabled(false);
+    }
+    // Arriving with a mode stored fits the list before anything is pressed.
+    prefs::set(keys::modeselectionz, 2);
+    enterHub(false);
+    for (int i = 0; i < kLevelButtons; ++i) EXPECT_EQ(hub.levelButtons[i]->activeSelf(), i < 3) << i;
+}
+
 TEST_F(HubModes, EachScreenPutsUpAndTakesDownItsBanners) {
     using Set = std::set<std::string>;
     struct Screen {

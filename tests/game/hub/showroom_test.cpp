@@ -49,6 +49,30 @@ TEST_F(Showroom, ArrivalResumesTimeAndOpensTheModeListOnlyForItsOwnReturnRequest
     }
 }
 
+TEST_F(Showroom, AReturnBeforeAnyModeWasChosenOpensFarmingsList) {
+    struct Case {
+        int storedMode;  // 0: never chosen
+        int completNext;
+        int modeAfter;
+    };
+    const Case cases[] = {
+        {0, 10, 1},    // a reward from the home screen on a fresh profile: farming, level 1 open
+        {2, 10, 2},    // a chosen mode stays
+        {0, 100, 0},   // no return request: nothing is chosen for the player
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.storedMode << ", completNext " << c.completNext);
+        freshProfile();
+        if (c.storedMode) prefs::set(keys::modeselectionz, c.storedMode);
+        prefs::set(keys::completNext, c.completNext);
+        enterHub(false);
+        frames(1);
+        EXPECT_EQ(prefs::get(keys::modeselectionz), c.modeAfter);
+        EXPECT_EQ(hub.levelOpen(0), c.modeAfter != 0);
+        EXPECT_FALSE(hub.levelOpen(1));
+    }
+}
+
 TEST_F(Showroom, BrowsingWrapsRoundSixPositionsAndShowsTheRightButtons) {
     prefs::setOwned(keys::unlock, 2);
     enterHub(false);

@@ -54,7 +54,8 @@ protected:
         platform = &engine.addSubsystem(std::make_unique<PlatformSystem>(config));
         net().configure({{"fill", "always"}, {"latency", kAdLatency}, {"viewer", "watch"}, {"watchFrames", 5},
                          {"closeFrames", 3}});
-        settings::loadText(R"({"store": {"otherGame": "https://store.example/other-game",
+        settings::loadText(R"({"store": {"rate": "https://store.example/this-game",
+                                          "privacy": "https://store.example/privacy",
                                           "developer": "https://store.example/developer"}})");
         trace::setSink([this](std::string_view event, const TraceFields& fields) {
             if (event != "url" && event != "quit") return;

@@ -269,7 +269,7 @@ TEST_F(Hub, PanelCommandsShowTheirPanelAndTheInterstitialsWhereTheyBelong) {
         {"Play", 0, "1", false},
         {"Exit", 0, "2", false},
         {"Back", 0, "0", false},
-        {"BackFromSelection", 0, "1", false},
+        {"BackFromSelection", 0, "1", false},  // a flight mission's start: back to the flight pages
         {"BackFromLevels", 0, "0", true},
         {"No", 0, "0", false},  // right after launch: no interstitial
         {"No", 1, "0", false},
@@ -285,6 +285,7 @@ TEST_F(Hub, PanelCommandsShowTheirPanelAndTheInterstitialsWhereTheyBelong) {
         h.panels[4]->setActive(true);
         h.backdrop->setActive(false);
         GuiManagersStatics::lvlNumber = c.lvlNumber;
+        GuiManagersStatics::chosenFrom = GuiManagersStatics::LevelList::Flight;
         AudioRecorder::clear();
         h.gm->GuiButtons(c.command);
         EXPECT_EQ(shownPanels(), c.panels);
@@ -336,6 +337,11 @@ TEST_F(Hub, TheLevelButtonRemembersWhichListItWasOn) {
     EXPECT_EQ(GuiManagersStatics::chosenFrom, List::Mode);
     // The level start panel keeps home as it was (only panels 1..3 are hidden).
     EXPECT_EQ(shownPanels(), "04");
+    // Its back button returns to the mode level list, which is still open
+    // under it: no flight pages come up.
+    h.gm->GuiButtons("BackFromSelection");
+    EXPECT_EQ(shownPanels(), "");
+    EXPECT_TRUE(h.backdrop->activeSelf());
 }
 
 TEST_F(Hub, ThePlaneRuleIsAppliedForTheCurrentLevelOnArrival) {
@@ -400,10 +406,10 @@ TEST_F(Hub, StoreLinksOpenTheirPagesAndYesQuits) {
         int clicks;
     };
     const Case cases[] = {
-        {"Openlinks", "Rate", "url https://store.example/other-game", 1},
+        {"Openlinks", "Rate", "url https://store.example/this-game", 1},
         {"Openlinks", "more", "url https://store.example/developer", 1},
         {"Openlinks", "rate", "", 0},  // texts are exact
-        {"GuiButtons", "ppolicy", "url https://store.example/other-game", 1},
+        {"GuiButtons", "ppolicy", "url https://store.example/privacy", 1},
         {"GuiButtons", "Yes", "quit", 1},
     };
     for (const Case& c : cases) {
@@ -418,12 +424,12 @@ TEST_F(Hub, StoreLinksOpenTheirPagesAndYesQuits) {
 }
 
 TEST_F(Hub, AStorePageThatIsNotSetOpensNothingAndSaysSo) {
-    settings::loadText(R"j({"store": {"otherGame": "", "developer": "javascript:alert(1)"}})j");
+    settings::loadText(R"j({"store": {"rate": "", "developer": "javascript:alert(1)"}})j");
     enter("MainMenu");
     h.gm->Openlinks("Rate");
     h.gm->Openlinks("more");
     EXPECT_TRUE(outside.empty());
-    EXPECT_EQ(log.count("store.otherGame"), 1);
+    EXPECT_EQ(log.count("store.rate"), 1);
     EXPECT_EQ(log.count("store.developer"), 1);
 }
 
@@ -489,7 +495,7 @@ TEST_F(StartMenu, PlayLeadsToTheThirdLevelListAndRateOpensTheStore) {
     soundPlayer();
     enter("Main Menu");
     menu->onrateus();
-    EXPECT_EQ(outside, std::vector<std::string>{"url https://store.example/other-game"});
+    EXPECT_EQ(outside, std::vector<std::string>{"url https://store.example/this-game"});
     menu->OnPlay();
     EXPECT_EQ(clicks(), 2);
     frames(1);

@@ -161,16 +161,19 @@ TEST_F(Settings, TheSliderTakesEffectOnlyTwoSecondsAfterStartUp) {
     EXPECT_FLOAT_EQ(AudioListener::volume(), 0.6f);
 }
 
-TEST_F(Settings, TheMainMenuPanelSetsTheVolumeOnceAndDoesNotPollItsSlider) {
+TEST_F(Settings, TheMainMenuPanelsSliderSetsTheVolumeAfterItsHoldToo) {
     prefs::set(keys::soundslider, 0.5f);
     enter("MainMenu");
     EXPECT_FLOAT_EQ(AudioListener::volume(), 0.5f);
-    frames(150);
+    p.slider->setValue(0.4f);
+    frames(60);  // held
+    EXPECT_FLOAT_EQ(prefs::get(keys::soundslider), 0.5f);
+    frames(90);
     EXPECT_TRUE(p.panel->onoff);
     p.slider->setValue(0.2f);
     frames(2);
-    EXPECT_FLOAT_EQ(prefs::get(keys::soundslider), 0.5f);
-    EXPECT_FLOAT_EQ(AudioListener::volume(), 0.5f);
+    EXPECT_FLOAT_EQ(prefs::get(keys::soundslider), 0.2f);
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 0.2f);
 }
 
 TEST_F(Settings, TheJoystickSchemeCopiesHalfTheAxesEveryFrame) {

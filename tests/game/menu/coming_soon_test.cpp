@@ -1,0 +1,83 @@
+// The screens of the parts that are not open yet: their banners, the time
+// scale they start with, and the one way back to the menu.
+#include "game/frontend/coming_soon.h"
+
+#include "game/core/scene_switches.h"
+#include "tests/game/menu/menu_fixture.h"
+
+namespace glb::test {
+namespace {
+
+class Soon : public MenuTest {
+protected:
+    Soon() {
+        sceneFor("GameLiveMenu", [this](Scene& s) {
+            auto c = std::make_unique<ComingSoon>();
+            link = s.createObject("Back").addComponent<SceneLink>();
+            link->scene = "MainMenu";
+            c->backLink.reset(link);
+            if (setUp) setUp(*c);
+            SceneObject& o = s.createObject("Screen");
+            c->attachTo(o, Registry::global().of<ComingSoon>());
+            screen = static_cast<ComingSoon*>(o.attach(std::move(c)));
+        });
+        sceneFor("MainMenu", [](Scene& s) { s.createObject("Home"); });
+    }
+    ComingSoon* screen = nullptr;
+    SceneLink* link = nullptr;
+    std::function<void(ComingSoon&)> setUp;
+};
+
+TEST_F(Soon, ArrivalResumesTimeAndPutsUpOnlyItsBanners) {
+    struct Case {
+        const char* name;
+        std::function<void(ComingSoon&)> setUp;
+        const char* banners;
+    };
+    const Case cases[] = {
+        {"the default: the top banner", nullptr, "TC "},
+        {"top-left and medium", [](ComingSoon& c) { c.topCentre = false; c.topLeft = true; c.medium = true; }, "TL M "},
+        {"none", [](ComingSoon& c) { c.topCentre = false; }, ""},
+    };
+    adsManager();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AdsManager::Instance().showBannerTopLeft();
+        AdsManager::Instance().showBannerMediums();
+        AdsManager::Instance().hideBannertopCentre();
+        Time::setTimeScale(0.f);
+        setUp = c.setUp;
+        enter("GameLiveMenu");
+        EXPECT_EQ(banners(), c.banners);
+        EXPECT_EQ(Time::timeScale(), 1.f);
+    }
+}
+
+TEST_F(Soon, TheBackButtonAndTheBackKeyFollowTheWayBackOnce) {
+    soundPlayer();
+    enter("GameLiveMenu");
+    screen->back();
+    link->go();  // the button too, before the switch: no second load, no second click
+    EXPECT_EQ(clicks(), 1);
+    frames(1);
+    EXPECT_EQ(active(), "MainMenu");
+
+    enter("GameLiveMenu");
+    AudioRecorder::clear();
+    Input::injectKeyPress(Key::Escape);
+    frames(2);
+    EXPECT_EQ(active(), "MainMenu");
+    EXPECT_EQ(clicks(), 1);
+}
+
+TEST_F(Soon, AScreenWithNoWayBackSaysSoAndStays) {
+    setUp = [](ComingSoon& c) { c.backLink.reset(nullptr); };
+    enter("GameLiveMenu");
+    Input::injectKeyPress(Key::Escape);
+    frames(2);
+    EXPECT_EQ(active(), "GameLiveMenu");
+    EXPECT_TRUE(log.contains("backLink"));
+}
+
+}  // namespace
+}  // namespace glb::test
