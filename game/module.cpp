@@ -6,6 +6,7 @@
 #include "game/farming/level_types.h"
 #include "game/frontend/hub_types.h"
 #include "game/frontend/menu_types.h"
+#include "game/frontend/second_menu.h"
 
 namespace glb {
 
@@ -18,6 +19,7 @@ void registerGameTypes() {
     registerAdsTypes();
     registerHubTypes();
     registerMenuTypes();
+    registerSecondMenuTypes();
     registerFarmDriveTypes();
     registerFarmLevelTypes();
 #endif

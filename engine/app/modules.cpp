@@ -51,6 +51,17 @@
 #define GLB_WIRE_DEBUG_VIEW 1
 #endif
 
+// Particles that collide: each frame a system with "collision" on is tested
+// segment by segment (where each particle was, to where it is) against the
+// physics world; the system itself checks the tag of what was hit. The ray
+// reaches a centimetre past the particle, so one that stops exactly on a face
+// (and would start the next segment inside the shape, unseen) still counts.
+#if defined(GLB_WIRE_PHYSICS) && defined(GLB_WIRE_RENDER)
+#include "engine/physics/physics.h"
+#include "engine/render/particles.h"
+#define GLB_WIRE_PARTICLE_HITS 1
+#endif
+
 #if defined(GLB_HAS_RENDER_DEMO) && __has_include("engine/render/demo.h")
 #include "engine/render/demo.h"
 #define GLB_WIRE_RENDER_DEMO 1
@@ -148,6 +159,20 @@ void configureModules(const AppConfig& config) {
 #ifdef GLB_WIRE_DEBUG_VIEW
     setWorldLineSource([](std::vector<WorldLine>& out) {
         for (const DebugLine& l : physics::debugViewLines()) out.push_back({l.from, l.to, l.color});
+    });
+#endif
+#ifdef GLB_WIRE_PARTICLE_HITS
+    ParticleSystem::setCollisionTester([](ParticleSystem& system) {
+        const std::span<const Particle> particles = system.particles();
+        for (int i = 0; i < static_cast<int>(particles.size()); ++i) {
+            const Vec3 from = particles[i].previousPosition;
+            const Vec3 step = particles[i].position - from;
+            const float length = glb::length(step);
+            if (length <= 1e-6f) continue;
+            RaycastHit hit;
+            if (physics::raycast(from, step / length, length + 0.01f, kAllLayers, hit) && hit.object)
+                system.reportHit(i, *hit.object);
+        }
     });
 #endif
 #ifdef GLB_WIRE_RENDER

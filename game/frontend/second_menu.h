@@ -1,0 +1,118 @@
+// The second farm menu ("Main Menu") and its six stand-alone levels.
+//
+//   mainmenuScript  the menu's dialogues: level choice, help, quit; the back
+//                   key closes help, otherwise flips the quit dialogue
+//   lvlslct         the level list: opens buttons 0.."levels" every frame; a
+//                   level button stores "levelselect", shows the loading panel
+//                   and 151 frames later loads that level in the background
+//   LevelSelection  a second copy of the list's unlocking, with the count it
+//                   read at start
+//   TaskGate        in a level: keeps the finish hidden until the field work
+//                   reports done through a stored key (the counters of the
+//                   field tools write "completeBG" or "fasalkatti")
+//
+// None of these play the click sound: the menu's buttons are silent.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+
+namespace glb {
+
+class Button;
+
+class mainmenuScript : public Behaviour {
+public:
+    Ref<SceneObject> loading;
+    Ref<SceneObject> quitdialogue;
+    Ref<SceneObject> helpdialogue;
+    Ref<SceneObject> selectionsDialogue;
+    bool helpbool = false;  // the help dialogue was opened through help()
+    bool quitbool = false;  // the quit dialogue was opened through quit() (or the back key)
+
+    static void describe(Schema<mainmenuScript>& s);
+    void onCreate() override;
+    void onFrame() override;
+
+    void play();
+    void help();
+    void back();
+    void quit();
+    void onNO();
+    void onYes();
+    void more();
+};
+
+// The scene a level number of the list loads: by name, or build position 8
+// (`position` >= 0). Levels outside 1..10 give an empty name and position -1.
+struct SecondLevelTarget {
+    const char* name = nullptr;
+    int position = -1;
+    bool valid() const { return name != nullptr || position >= 0; }
+};
+SecondLevelTarget secondLevelTarget(int level);
+
+// Makes buttons 0..count of a list clickable (stops at the end of the list).
+void openSecondLevelButtons(const std::vector<Ref<Button>>& buttons, int count);
+
+class lvlslct : public Behaviour {
+public:
+    std::vector<Ref<Button>> LevelsToUnlock;
+    Ref<SceneObject> loading;  // the loading panel
+    Ref<SceneObject> lvls;     // the list panel
+
+    static void describe(Schema<lvlslct>& s);
+    void onCreate() override;
+    void onFrame() override;
+
+    void selection(int level);
+    void Gameplayy();
+    void backbtn();
+    void backbtnSS();
+
+    bool loadingLevel() const { return loading_; }
+
+private:
+    Routine loadLevel(int level);
+    bool loading_ = false;
+};
+
+class LevelSelection : public Behaviour {
+public:
+    std::vector<Ref<Button>> LevelsToUnlock;
+
+    static void describe(Schema<LevelSelection>& s);
+    void onStart() override;
+    void onFrame() override;
+
+private:
+    int count_ = 0;
+};
+
+// Shows `finish` (and hides `hint`) once the stored key `key` holds at least
+// `atLeast`. The key is reset to 0 when the level starts, so a value left by
+// an earlier level does not open the finish; when it is "completeBG" the gate
+// answers the request as the farm's controller does (writes 20).
+class TaskGate : public Behaviour {
+public:
+    std::string key = "completeBG";
+    float atLeast = 10;
+    Ref<SceneObject> finish;
+    Ref<SceneObject> hint;  // optional: the task's instructions, hidden when done
+    bool done = false;
+
+    static void describe(Schema<TaskGate>& s);
+    void onStart() override;
+    void onFrame() override;
+
+private:
+    bool known_ = false;  // the key is a number key of the game
+    bool isInt_ = false;  // ... stored as an int (else a float)
+};
+
+// Registers the types above by their names. Safe to call more than once.
+void registerSecondMenuTypes();
+
+}  // namespace glb
