@@ -7,8 +7,7 @@ livery_tyre, livery_glass, livery_metal, livery_lamp   the trim parts
 Run from the repository root: python3 tools/gen-liveries.py
 """
 import os
-import struct
-import zlib
+import pngfile
 
 SIZE = 32
 OUT = os.path.join("content", "textures")
@@ -23,16 +22,7 @@ BODY = [
 
 
 def png(path, pixels):
-    raw = b"".join(b"\x00" + bytes(row) for row in pixels)
-
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    head = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", head) + chunk(b"IDAT", zlib.compress(raw, 9))
-                + chunk(b"IEND", b""))
+    pngfile.write_png(path, SIZE, SIZE, pixels)
 
 
 def solid(rgb, alpha=255, band=None):

@@ -14,8 +14,7 @@ of the strip for turning.
 import json
 import os
 import random
-import struct
-import zlib
+import pngfile
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
@@ -114,14 +113,7 @@ def write_json(path, data):
 
 
 def write_png(path, w, h, pixel):
-    rows = b""
-    for y in range(h):
-        rows += b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(w))
-    chunk = lambda tag, data: struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xffffffff)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+    pngfile.write_png(path, w, h, (b"".join(bytes(pixel(x, y)) for x in range(w)) for y in range(h)))
 
 
 # -- palette --------------------------------------------------------------------------------

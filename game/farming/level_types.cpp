@@ -1,6 +1,7 @@
 #include "game/farming/level_types.h"
 
 #include "engine/core/registry.h"
+#include "game/farming/farm_script.h"
 #include "game/farming/field_work.h"
 #include "game/farming/level_controller.h"
 #include "game/farming/level_setup.h"
@@ -38,6 +39,7 @@ void registerFarmLevelTypes() {
     r.add<leaderchech>("leaderchech");
     r.add<instat>("instat");
     r.add<instantiattt>("instantiattt");
+    registerFarmScriptActions();
 }
 
 }  // namespace glb

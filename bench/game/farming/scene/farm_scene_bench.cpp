@@ -1,0 +1,134 @@
+// A frame of a tool level of the real farm scene (content/scenes/farm.json),
+// with every layer the game runs: the tool hitched and the field switched on,
+// the vehicle driving circles over the field with the accelerator held and
+// the wheel turned, the counters, the guide markers and arrow, the farm
+// characters and the HUD.
+//
+//   level 2   the tractor and the plough, a field of 220 pieces
+//   level 9   the harvester and its header, a field of 176 stands of wheat
+//             (with the tractor's camera switched off with the tractor, and
+//             the harvester's own)
+//
+//   offscreen:0   no renderer (the frame a logic test or a headless run pays)
+//   offscreen:1   the offscreen renderer at 1280x720, each frame finished on
+//                 the GL side (glFinish): what a window frame costs here
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/app/modules.h"
+#include "engine/app/settings.h"
+#include "engine/content/content.h"
+#include "engine/core/app_config.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/screen.h"
+#include "game/core/keys.h"
+#include "game/core/prefs.h"
+#include "game/core/shared.h"
+#include "game/farming/steering_wheel.h"
+#include "game/farming/vehicle_control.h"
+#include "game/module.h"
+
+namespace glb {
+namespace {
+
+struct FarmRun {
+    std::unique_ptr<Engine> engine;
+    bool gl = false;
+
+    SceneObject* vehicle = nullptr;
+
+    FarmRun(RenderBackend backend, int level) {
+        logging::setEcho(false);
+        AppConfig config;
+        config.render = backend;
+        config.headless = true;
+        config.fixedDt = 1.0 / 60.0;
+        config.width = 1280;
+        config.height = 720;
+        config.profilePath = ":memory:";
+        config.contentDir = defaultContentDir();
+        config.settingsPath = config.contentDir + "/settings.json";
+        settings::load(config.settingsPath);
+        addExtraTypes(&registerGameTypes);
+        configureModules(config);
+        registerAllTypes();
+        Screen::setSize(config.width, config.height);
+
+        engine = std::make_unique<Engine>(EngineConfig{.fixedDt = config.fixedDt});
+        for (const AppModule& m : appModules())
+            if (m.makeSystem)
+                if (auto s = m.makeSystem(config)) engine->addSubsystem(std::move(s));
+        engine->scenes().setBuild(readBuild(config.contentDir));
+        engine->scenes().setSource(std::make_shared<FileSceneSource>(config.contentDir));
+        engine->scenes().setThreadedLoads(false);
+        gl = backend == RenderBackend::Offscreen;
+
+        prefs::set(keys::modeselectionz, 1);
+        GuiManagersStatics::chooseLevel(level);
+        if (!engine->scenes().load("farm") || !engine->scenes().endOfFrame()) return;
+        engine->runFrames(90);  // placed, and placed again after a second
+
+        Scene& s = engine->activeScene();
+        const std::string path = std::string("/Levels/Farming/Level0") + std::to_string(level);
+        vehicle = s.find(level == 9 ? "/Harvester" : "/Tractor");
+        SceneObject* tool = s.find(path + "/Start/Tool");
+        SceneObject* entry = s.find(path + "/Field/Entry");
+        if (!vehicle || !tool || !entry) return;
+        // Hitch the tool, open the field, then drive onto it, 16 m in from
+        // the entry (the middle of the field's road side).
+        vehicle->transform().setPosition(tool->transform().position());
+        engine->runFrames(5);
+        const Vec3 in = entry->transform().position();
+        vehicle->transform().setPosition(in);
+        engine->runFrames(5);
+        vehicle->transform().setPosition({in.x + (in.x > 0 ? 16.f : -16.f), 1.f, in.z - 4.f});
+        engine->runFrames(30);
+        if (auto* drive = vehicle->getComponent<FarmVehicle>()) drive->onRace();
+        // A finger holds the wheel a quarter turn to the right.
+        if (SceneObject* steer = s.find("/Canvas/Controls/Steer"))
+            if (auto* wheel = steer->getComponent<SteeringScriptCS>()) {
+                const Vec2 c = wheel->centre();
+                PointerEvent e;
+                e.position = c + Vec2{0, 100};
+                wheel->PressEvent(e);
+                for (int a = 10; a <= 90; a += 10) {
+                    e.position = c + Vec2{100 * std::sin(a * 3.14159265f / 180), 100 * std::cos(a * 3.14159265f / 180)};
+                    wheel->DragEvent(e);
+                }
+            }
+        engine->runFrames(120);
+    }
+
+    void frame() {
+        engine->runFrame();
+        if (gl) glFinish();
+    }
+};
+
+void BM_FarmToolLevelFrame(benchmark::State& state) {
+    const bool offscreen = state.range(0) != 0;
+    const int level = static_cast<int>(state.range(1));
+    FarmRun run(offscreen ? RenderBackend::Offscreen : RenderBackend::None, level);
+    if (!run.vehicle || run.engine->activeScene().name() != "farm") {
+        state.SkipWithError("the farm scene did not load");
+        return;
+    }
+    for (auto _ : state) run.frame();
+    state.SetLabel(offscreen ? "offscreen 1280x720" : "headless");
+    // What the frames were doing: the pieces worked so far and the speed figure.
+    state.counters["worked"] = prefs::get(keys::fasalkatti);
+    if (auto* drive = run.vehicle->getComponent<FarmVehicle>()) state.counters["speed"] = drive->currentSpeed;
+}
+BENCHMARK(BM_FarmToolLevelFrame)
+    ->ArgNames({"offscreen", "level"})
+    ->ArgsProduct({{0, 1}, {2, 9}})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace glb

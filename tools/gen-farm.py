@@ -1,0 +1,1603 @@
+#!/usr/bin/env python3
+"""Writes the farm scene (content/scenes/farm.json), its prefabs
+(content/prefabs/farm_*.json) and its textures (content/textures/farm_*.png).
+
+One scene holds every farming level (mode 1, levels 1..14) and every parking
+level (mode 2, levels 1..8); the level set-up switches on the objects of the
+level being played. The map, in metres (x east, z north, y up):
+
+    roads      a north-south road along x = 0 and an east-west road along z = 0
+    farmyard   south-east of the crossing: barn, silo, house, the home bays
+    fields     A north-east, B north-west, C south-west, D far north-east,
+               E far north-west (the wheat of the harvester level)
+    water      two ponds (tag "failedparking"), away from every driving line
+
+Every level is a list of goals that a driver who steers straight at the next
+goal can follow; the generator checks that no solid prop, fence or pond lies
+within reach of the line between two goals, and prints the length of each
+level's drive.
+
+Run from the repository root: python3 tools/gen-farm.py
+"""
+import json
+import math
+import os
+import sys
+import pngfile
+
+SCENE = os.path.join("content", "scenes", "farm.json")
+PREFABS = os.path.join("content", "prefabs")
+TEXTURES = os.path.join("content", "textures")
+
+# ---------------------------------------------------------------------------
+# PNG writing and a little rasteriser for the textures
+
+def write_png(path, w, h, pixels):
+    """pixels: list of rows, each a list of (r, g, b, a) in 0..255."""
+    pngfile.write_png(path, w, h, (bytes(v for px in row for v in px) for row in pixels))
+
+
+def rng(seed):
+    state = [seed & 0xFFFFFFFF or 1]
+
+    def nxt():
+        x = state[0]
+        x ^= (x << 13) & 0xFFFFFFFF
+        x ^= x >> 17
+        x ^= (x << 5) & 0xFFFFFFFF
+        state[0] = x
+        return x / 0xFFFFFFFF
+    return nxt
+
+
+def clamp8(v):
+    return max(0, min(255, int(round(v))))
+
+
+def noise_texture(size, base, spread, seed, stripes=None):
+    r = rng(seed)
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            n = (r() - 0.5) * spread
+            c = [b + n for b in base]
+            if stripes and stripes(x, y):
+                c = [v * 0.72 for v in c]
+            row.append((clamp8(c[0]), clamp8(c[1]), clamp8(c[2]), 255))
+        rows.append(row)
+    return rows
+
+
+def shape_texture(size, inside, samples=3):
+    """inside(u, v) -> (r, g, b, a) or None, u and v in -1..1 (v up).
+    Supersampled so edges are smooth."""
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            acc = [0.0, 0.0, 0.0, 0.0]
+            for sy in range(samples):
+                for sx in range(samples):
+                    u = ((x + (sx + 0.5) / samples) / size) * 2 - 1
+                    v = 1 - ((y + (sy + 0.5) / samples) / size) * 2
+                    c = inside(u, v)
+                    if c:
+                        a = c[3] / 255.0
+                        for i in range(3):
+                            acc[i] += c[i] * a
+                        acc[3] += a
+            n = samples * samples
+            a = acc[3] / n
+            if acc[3] > 0:
+                row.append((clamp8(acc[0] / acc[3]), clamp8(acc[1] / acc[3]), clamp8(acc[2] / acc[3]),
+                            clamp8(a * 255)))
+            else:
+                row.append((0, 0, 0, 0))
+        rows.append(row)
+    return rows
+
+
+def steering_wheel(u, v):
+    d = math.hypot(u, v)
+    ang = math.degrees(math.atan2(u, v))  # 0 up, clockwise
+    if 0.78 <= d <= 0.97:
+        # Rim, with a red marker at the top so the turn can be seen.
+        if abs(ang) < 9:
+            return (230, 60, 40, 255)
+        grip = 0.5 + 0.5 * math.cos(ang * math.pi / 7.5)
+        shade = 40 + 18 * grip
+        return (shade, shade, shade + 6, 255)
+    if 0.74 <= d < 0.78 or 0.97 < d <= 1.0:
+        return (20, 20, 24, 255)
+    if d < 0.26:
+        if d > 0.22:
+            return (20, 20, 24, 255)
+        return (200, 150, 40, 255) if d < 0.12 else (55, 55, 62, 255)
+    # Three spokes: left, right and down.
+    for spoke in (90, -90, 180):
+        da = abs((ang - spoke + 180) % 360 - 180)
+        half = math.degrees(math.atan2(0.09, max(d, 0.01)))
+        if da < half:
+            return (70, 70, 78, 255)
+    return None
+
+
+def pedal(color):
+    def f(u, v):
+        if abs(u) > 0.92 or abs(v) > 0.96:
+            return None
+        # Rounded corners.
+        cu, cv = max(abs(u) - 0.72, 0), max(abs(v) - 0.76, 0)
+        if math.hypot(cu, cv) > 0.2:
+            return None
+        edge = math.hypot(cu, cv) > 0.14 or abs(u) > 0.86 or abs(v) > 0.9
+        if edge:
+            return (25, 25, 28, 255)
+        ridge = int((v + 1) * 6) % 2 == 0 and abs(u) < 0.7 and abs(v) < 0.78
+        base = color
+        if ridge:
+            return tuple(int(c * 0.7) for c in base) + (255,)
+        return tuple(base) + (255,)
+    return f
+
+
+def write_textures():
+    os.makedirs(TEXTURES, exist_ok=True)
+    out = {}
+    out["farm_grass.png"] = (64, noise_texture(64, (92, 150, 60), 26, 11))
+    out["farm_grass_spring.png"] = (64, noise_texture(64, (104, 170, 70), 24, 12))
+    out["farm_grass_dry.png"] = (64, noise_texture(64, (150, 150, 70), 26, 13))
+    out["farm_grass_autumn.png"] = (64, noise_texture(64, (120, 125, 60), 26, 14))
+    # Field soil: dark furrows along the long side; a small texture so each
+    # pixel the ground painter marks is a visible patch of the field.
+    out["farm_soil.png"] = (64, noise_texture(64, (112, 80, 50), 22, 21, stripes=lambda x, y: y % 4 == 0))
+    out["farm_road.png"] = (64, noise_texture(64, (165, 140, 105), 30, 31))
+    out["farm_water.png"] = (32, noise_texture(32, (50, 110, 170), 18, 41))
+    out["farm_planks.png"] = (32, noise_texture(32, (165, 45, 35), 20, 51, stripes=lambda x, y: x % 8 == 0))
+    out["farm_wheel.png"] = (192, shape_texture(192, steering_wheel))
+    out["farm_pedal_gas.png"] = (96, shape_texture(96, pedal((90, 200, 70))))
+    out["farm_pedal_brake.png"] = (96, shape_texture(96, pedal((220, 70, 55))))
+    for name, (size, rows) in out.items():
+        write_png(os.path.join(TEXTURES, name), size, size, rows)
+    return sorted(out)
+
+
+# ---------------------------------------------------------------------------
+# Scene-building helpers
+
+def col(hexrgb):
+    return "color:" + hexrgb
+
+
+def tex_mat(texture, tiling=(1, 1), specular=0.0, per_pixel=False, color=None):
+    m = {"texture": "textures/" + texture, "tiling": list(tiling), "specular": specular}
+    if per_pixel:
+        m["perPixel"] = True
+    if color:
+        m["color"] = color
+    return json.dumps(m)
+
+
+def glow_mat(rgba):
+    return json.dumps({"color": list(rgba), "unlit": True, "transparent": True})
+
+
+def r3(v):
+    return [round(float(x), 4) for x in v]
+
+
+def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, tag=None, active=None, prefab=None):
+    o = {}
+    if prefab:
+        o["prefab"] = prefab
+    o["name"] = name
+    if tag:
+        o["tag"] = tag
+    if active is not None:
+        o["active"] = active
+    if pos is not None:
+        o["position"] = r3(pos)
+    if rot is not None:
+        o["rotation"] = r3(rot)
+    if scale is not None:
+        o["scale"] = r3(scale) if isinstance(scale, (list, tuple)) else scale
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    return o
+
+
+def mesh(kind, material):
+    return {"type": "MeshRenderer", "mesh": kind, "material": material}
+
+
+def box(name, pos, size, material, solid=False, rot=None, tag=None, kind="cube", children=None):
+    comps = [mesh(kind, material)]
+    if solid:
+        # The cylinder primitive is two units tall.
+        comps.append({"type": "BoxCollider", "size": [1, 2, 1]} if kind == "cylinder" else {"type": "BoxCollider"})
+    return obj(name, pos, rot, size, comps, children=children, tag=tag)
+
+
+def trigger(name, pos, size, tag, rot=None, comps=None, children=None, active=None):
+    c = [{"type": "BoxCollider", "isTrigger": True, "size": r3(size)}]
+    if comps:
+        c += comps
+    return obj(name, pos, rot, None, c, children, tag, active)
+
+
+# UI -------------------------------------------------------------------------
+
+def rect(anchor, size, pos, pivot=None):
+    r = {"type": "UiRect", "anchor": anchor, "size": list(size), "position": list(pos)}
+    if pivot:
+        r["pivot"] = list(pivot)
+    return r
+
+
+def image(color, raycast=False, texture=None, **kw):
+    i = {"type": "Image", "color": list(color)}
+    if not raycast:
+        i["raycastTarget"] = False
+    if texture:
+        i["texture"] = "textures/" + texture
+    i.update(kw)
+    return i
+
+
+def text(t, size, color=(1, 1, 1, 1), align="middle-center", bold=True, **kw):
+    d = {"type": "Text", "text": t, "fontSize": size, "color": list(color), "alignment": align, "bold": bold,
+         "raycastTarget": False}
+    d.update(kw)
+    return d
+
+
+def ui(name, comps, children=None, active=None):
+    return obj(name, comps=comps, children=children, active=active)
+
+
+def button(prefab, name, anchor, size, pos, label, bindings, label_size=30, active=None, extra_children=None):
+    ch = [ui("Label", [{"type": "Text", "text": label, "maxSize": label_size}])]
+    if extra_children:
+        ch += extra_children
+    return obj(name, prefab=prefab, active=active,
+               comps=[rect(anchor, size, pos), {"type": "Button", "onClick": bindings}], children=ch)
+
+
+def bind(target, op, arg=None):
+    b = {"target": target, "op": op}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+# ---------------------------------------------------------------------------
+# Obstacles, for the driving-line check
+
+OBSTACLES = []   # (kind, data, label): ("circle", (x, z, r)) or ("segment", (x1, z1, x2, z2))
+
+
+def add_circle(x, z, r, label):
+    OBSTACLES.append(("circle", (x, z, r), label))
+
+
+def add_segment(x1, z1, x2, z2, label):
+    OBSTACLES.append(("segment", (x1, z1, x2, z2), label))
+
+
+def seg_point_dist(ax, az, bx, bz, px, pz):
+    dx, dz = bx - ax, bz - az
+    L = dx * dx + dz * dz
+    t = 0 if L == 0 else max(0, min(1, ((px - ax) * dx + (pz - az) * dz) / L))
+    return math.hypot(ax + t * dx - px, az + t * dz - pz)
+
+
+def seg_seg_dist(a, b):
+    (ax, az, bx, bz), (cx, cz, dx, dz) = a, b
+
+    def ccw(p, q, r):
+        return (r[1] - p[1]) * (q[0] - p[0]) - (q[1] - p[1]) * (r[0] - p[0])
+    A, B, C, D = (ax, az), (bx, bz), (cx, cz), (dx, dz)
+    if (ccw(A, C, D) > 0) != (ccw(B, C, D) > 0) and (ccw(A, B, C) > 0) != (ccw(A, B, D) > 0):
+        return 0.0
+    return min(seg_point_dist(ax, az, bx, bz, cx, cz), seg_point_dist(ax, az, bx, bz, dx, dz),
+               seg_point_dist(cx, cz, dx, dz, ax, az), seg_point_dist(cx, cz, dx, dz, bx, bz))
+
+
+CLEARANCE = 3.2  # metres from the line a vehicle's centre drives to any obstacle
+
+
+def check_line(points, label, problems, avoid=()):
+    """Every leg of `points` must keep CLEARANCE from the obstacles, and the
+    vehicle must not brush a goal of a later phase on the way (`avoid`:
+    (x, z, half size, what))."""
+    for i in range(len(points) - 1):
+        a, b = points[i], points[i + 1]
+        for (x, z, r, what) in avoid:
+            if (x, z) == tuple(b):
+                continue
+            dist = seg_point_dist(a[0], a[1], b[0], b[1], x, z) - r
+            if dist < 2.0:
+                problems.append("%s: leg %d (%.0f,%.0f)->(%.0f,%.0f) runs into %s"
+                                % (label, i + 1, a[0], a[1], b[0], b[1], what))
+        for kind, d, what in OBSTACLES:
+            if kind == "circle":
+                dist = seg_point_dist(a[0], a[1], b[0], b[1], d[0], d[1]) - d[2]
+            else:
+                dist = seg_seg_dist((a[0], a[1], b[0], b[1]), d)
+            if dist < CLEARANCE:
+                problems.append("%s: leg %d (%.0f,%.0f)->(%.0f,%.0f) passes %.1f m from %s"
+                                % (label, i + 1, a[0], a[1], b[0], b[1], dist, what))
+
+
+def path_length(points):
+    return sum(math.hypot(points[i + 1][0] - points[i][0], points[i + 1][1] - points[i][1])
+               for i in range(len(points) - 1))
+
+
+# ---------------------------------------------------------------------------
+# Prefabs: decor
+
+def prefab_tree():
+    return {"name": "farm_tree", "tag": "tree",
+            "components": [{"type": "CapsuleCollider", "radius": 0.35, "height": 3.0, "center": [0, 1.5, 0]}],
+            "children": [
+                box("Trunk", (0, 1.2, 0), (0.5, 1.2, 0.5), col("#6B4A2B"), kind="cylinder"),
+                box("Crown", (0, 3.4, 0), (3.0, 2.8, 3.0), col("#3E8E3A"), kind="sphere"),
+                box("Crown top", (0.3, 4.5, -0.2), (2.0, 1.8, 2.0), col("#4FA045"), kind="sphere")]}
+
+
+def prefab_pine():
+    return {"name": "farm_pine", "tag": "tree",
+            "components": [{"type": "CapsuleCollider", "radius": 0.3, "height": 3.0, "center": [0, 1.5, 0]}],
+            "children": [
+                box("Trunk", (0, 0.8, 0), (0.4, 0.8, 0.4), col("#5A3C22"), kind="cylinder"),
+                box("Low", (0, 2.2, 0), (2.6, 1.4, 2.6), col("#2F6E33"), kind="sphere"),
+                box("Mid", (0, 3.3, 0), (1.9, 1.3, 1.9), col("#367A38"), kind="sphere"),
+                box("Top", (0, 4.3, 0), (1.1, 1.1, 1.1), col("#3F8A40"), kind="sphere")]}
+
+
+def prefab_pumpkin():
+    return {"name": "farm_pumpkin", "tag": "pumpkin",
+            "components": [{"type": "SphereCollider", "radius": 0.45, "center": [0, 0.35, 0]}],
+            "children": [
+                box("Body", (0, 0.35, 0), (0.9, 0.65, 0.9), col("#E8811C"), kind="sphere"),
+                box("Stalk", (0, 0.75, 0), (0.08, 0.12, 0.08), col("#4E6B1E"), kind="cylinder")]}
+
+
+def prefab_fence():
+    # A 4 m section along x, centred on its origin; solid.
+    return {"name": "farm_fence",
+            "components": [{"type": "BoxCollider", "size": [4, 1.1, 0.2], "center": [0, 0.55, 0]}],
+            "children": [
+                box("Post L", (-2, 0.55, 0), (0.16, 1.1, 0.16), col("#7A5632")),
+                box("Post R", (2, 0.55, 0), (0.16, 1.1, 0.16), col("#7A5632")),
+                box("Rail high", (0, 0.9, 0), (4.0, 0.12, 0.08), col("#9C7444")),
+                box("Rail low", (0, 0.45, 0), (4.0, 0.12, 0.08), col("#9C7444"))]}
+
+
+def prefab_cone():
+    return {"name": "farm_cone",
+            "children": [
+                box("Base", (0, 0.03, 0), (0.5, 0.03, 0.5), col("#222222")),
+                box("Cone", (0, 0.35, 0), (0.34, 0.32, 0.34), col("#FF6A00"), kind="cylinder"),
+                box("Stripe", (0, 0.42, 0), (0.3, 0.06, 0.3), col("#F2F2F2"), kind="cylinder")]}
+
+
+def prefab_hay():
+    return {"name": "farm_haybale", "components": [{"type": "BoxCollider", "size": [1.4, 1.4, 1.4], "center": [0, 0.7, 0]}],
+            "children": [box("Bale", (0, 0.7, 0), (1.4, 0.7, 1.4), col("#D9B44A"), kind="cylinder", rot=(0, 0, 90))]}
+
+
+def prefab_farmer(shirt, trousers, hat):
+    # Walks on its own character controller; "Body" carries the animator.
+    walk = json.dumps({"name": "walk", "tracks": [
+        {"path": "Leg L", "property": "rotation", "keys": [[0, 25, 0, 0], [0.4, -25, 0, 0], [0.8, 25, 0, 0]]},
+        {"path": "Leg R", "property": "rotation", "keys": [[0, -25, 0, 0], [0.4, 25, 0, 0], [0.8, -25, 0, 0]]},
+        {"path": "Arm L", "property": "rotation", "keys": [[0, -20, 0, 0], [0.4, 20, 0, 0], [0.8, -20, 0, 0]]},
+        {"path": "Arm R", "property": "rotation", "keys": [[0, 20, 0, 0], [0.4, -20, 0, 0], [0.8, 20, 0, 0]]}]})
+    wave = json.dumps({"name": "wave", "tracks": [
+        {"path": "Arm R", "property": "rotation", "keys": [[0, 0, 0, 150], [0.3, 0, 0, 120], [0.6, 0, 0, 150]]},
+        {"path": "Leg L", "property": "rotation", "keys": [[0, 15, 0, 0], [0.3, -15, 0, 0], [0.6, 15, 0, 0]]},
+        {"path": "Leg R", "property": "rotation", "keys": [[0, -15, 0, 0], [0.3, 15, 0, 0], [0.6, -15, 0, 0]]}]})
+    return {"name": "farm_farmer",
+            # Held just clear of the ground (the walk adds no gravity). The
+            # controller itself meets the vehicle's bumper ("player").
+            "components": [{"type": "CharacterController", "radius": 0.35, "height": 1.7, "center": [0, 0.95, 0]}],
+            "children": [
+                obj("Body", comps=[{"type": "Animator", "clips": [walk, wave],
+                                    "rules": ["chara == 1 -> wave", "chara == 0 -> walk"]}],
+                    children=[
+                        obj("Leg L", (-0.13, 0.85, 0), children=[box("Mesh", (0, -0.4, 0), (0.2, 0.42, 0.22), col(trousers))]),
+                        obj("Leg R", (0.13, 0.85, 0), children=[box("Mesh", (0, -0.4, 0), (0.2, 0.42, 0.22), col(trousers))]),
+                        box("Torso", (0, 1.2, 0), (0.5, 0.62, 0.3), col(shirt)),
+                        obj("Arm L", (-0.33, 1.45, 0), children=[box("Mesh", (0, -0.3, 0), (0.14, 0.32, 0.14), col(shirt))]),
+                        obj("Arm R", (0.33, 1.45, 0), children=[box("Mesh", (0, -0.3, 0), (0.14, 0.32, 0.14), col(shirt))]),
+                        box("Head", (0, 1.7, 0), (0.32, 0.32, 0.32), col("#E0B48A"), kind="sphere"),
+                        box("Hat", (0, 1.86, 0), (0.5, 0.04, 0.5), col(hat), kind="cylinder"),
+                        box("Hat top", (0, 1.93, 0), (0.3, 0.08, 0.3), col(hat), kind="cylinder")])]}
+
+
+def prefab_child_runner():
+    return {"name": "farm_runner",
+            "components": [{"type": "BoxCollider", "size": [0.5, 1.1, 0.5], "center": [0, 0.55, 0]},
+                           {"type": "RigidBody", "mass": 30, "isKinematic": True}],
+            "children": [
+                box("Legs", (0, 0.3, 0), (0.3, 0.3, 0.2), col("#2E4A8A")),
+                box("Shirt", (0, 0.75, 0), (0.36, 0.36, 0.22), col("#F2C230")),
+                box("Head", (0, 1.05, 0), (0.24, 0.24, 0.24), col("#E0B48A"), kind="sphere")]}
+
+
+# ---------------------------------------------------------------------------
+# Prefabs: the vehicles
+
+LIVERIES = ["textures/livery_%d.png" % i for i in range(20)]
+
+
+def livery_part(name, pos, size, kind="cube"):
+    """A painted body part: takes the livery of the vehicle chosen in the menu."""
+    return obj(name, pos, None, size, [
+        mesh(kind, json.dumps({"texture": "textures/livery_0.png", "specular": 0.35})),
+        {"type": "changetexture", "m_MainTexture": LIVERIES}])
+
+
+def wheel_mesh(name, pos, radius, width, hub_color="#F2C230"):
+    """The visible wheel: a pivot (rolled about its x axis by the vehicle) with
+    a tyre, a hub and two spokes so that the roll shows."""
+    d = radius * 2
+    return obj(name, pos, children=[
+        box("Tyre", (0, 0, 0), (d, width / 2, d), col("#1E1E1E"), kind="cylinder", rot=(0, 0, 90)),
+        box("Hub", (0, 0, 0), (d * 0.55, width / 2 + 0.02, d * 0.55), col(hub_color), kind="cylinder", rot=(0, 0, 90)),
+        box("Spoke A", (0, 0, 0), (width + 0.06, d * 0.5, 0.1), col("#8A6A10")),
+        box("Spoke B", (0, 0, 0), (width + 0.06, 0.1, d * 0.5), col("#8A6A10"))])
+
+
+def wheel_collider(name, pos, radius, steer=False):
+    return obj(name, pos, comps=[{"type": "WheelCollider", "radius": radius, "suspensionDistance": 0.3,
+                                  "spring": 42000, "damper": 5200, "forwardFriction": 1.2,
+                                  "sidewaysFriction": 1.3 if steer else 1.5}])
+
+
+TRACTOR_DRIVE = {"decellarationSpeed": 900, "lowestSteerAtSpeed": 30, "lowSpeedSteerAngel": 34,
+                 "highSpeedSteerAngel": 12, "MaxMotorTorque": 1900, "topSpeed": 40, "maxReverseSpeed": 14}
+HARVESTER_DRIVE = {"decellarationSpeed": 1400, "lowestSteerAtSpeed": 30, "lowSpeedSteerAngel": 32,
+                   "highSpeedSteerAngel": 12, "MaxMotorTorque": 2600, "topSpeed": 32, "maxReverseSpeed": 12}
+
+
+def prefab_tractor():
+    root = "/farm_tractor"
+    drive = {"type": "TractorControlFLAT",
+             "WheelFL": root + "/WheelFL", "WheelFR": root + "/WheelFR",
+             "WheelRL": root + "/WheelRL", "WheelRR": root + "/WheelRR",
+             "WheelFLtransform": root + "/Wheels/FL", "WheelFRtransform": root + "/Wheels/FR",
+             "WheelRLtransform": root + "/Wheels/RL", "WheelRRtransform": root + "/Wheels/RR"}
+    drive.update(TRACTOR_DRIVE)
+    return {"name": "farm_tractor", "tag": "Player",
+            "components": [
+                {"type": "BoxCollider", "size": [1.7, 1.0, 3.6], "center": [0, 0.45, 0.15]},
+                {"type": "RigidBody", "mass": 1500, "drag": 0.05, "angularDrag": 0.8},
+                {"type": "AudioSource", "clip": "sounds/engine_hum.wav", "loop": True, "volume": 0.35},
+                drive],
+            "children": [
+                wheel_collider("WheelFL", (-0.95, -0.15, 1.35), 0.48, True),
+                wheel_collider("WheelFR", (0.95, -0.15, 1.35), 0.48, True),
+                wheel_collider("WheelRL", (-0.95, 0.1, -0.95), 0.75),
+                wheel_collider("WheelRR", (0.95, 0.1, -0.95), 0.75),
+                # The trigger volume that meets the goals of a level.
+                # Above the field's border and pieces: it meets only the goals.
+                trigger("Sensor", (0, 1.25, 0.2), (2.4, 0.95, 4.6), None),
+                # The front bumper: the farm characters react to it.
+                trigger("Bumper", (0, 0.3, 2.3), (1.8, 1.2, 0.6), "player"),
+                obj("Body", children=[
+                    livery_part("Chassis", (0, 0.15, 0.3), (1.1, 0.45, 3.3)),
+                    livery_part("Hood", (0, 0.65, 1.05), (1.0, 0.75, 1.7)),
+                    box("Grille", (0, 0.6, 1.92), (0.9, 0.6, 0.05), col("#2B2B2B")),
+                    box("Lamp L", (-0.32, 0.78, 1.95), (0.2, 0.14, 0.04), col("#FFF2B0")),
+                    box("Lamp R", (0.32, 0.78, 1.95), (0.2, 0.14, 0.04), col("#FFF2B0")),
+                    box("Exhaust", (0.35, 1.5, 1.35), (0.12, 0.45, 0.12), col("#3A3A3A"), kind="cylinder"),
+                    livery_part("Cab floor", (0, 0.55, -0.55), (1.7, 0.2, 1.7)),
+                    box("Seat", (0, 0.85, -0.75), (0.6, 0.35, 0.5), col("#303030")),
+                    box("Dash", (0, 1.0, -0.05), (1.2, 0.5, 0.25), col("#3A3A3A")),
+                    box("Wheel", (0, 1.35, -0.25), (0.45, 0.03, 0.45), col("#1A1A1A"), kind="cylinder", rot=(-35, 0, 0)),
+                    box("Pillar FL", (-0.78, 1.55, 0.2), (0.08, 1.5, 0.08), col("#2A2A2A")),
+                    box("Pillar FR", (0.78, 1.55, 0.2), (0.08, 1.5, 0.08), col("#2A2A2A")),
+                    box("Pillar RL", (-0.78, 1.55, -1.3), (0.08, 1.5, 0.08), col("#2A2A2A")),
+                    box("Pillar RR", (0.78, 1.55, -1.3), (0.08, 1.5, 0.08), col("#2A2A2A")),
+                    box("Glass", (0, 1.65, 0.2), (1.5, 1.1, 0.03),
+                        json.dumps({"color": [0.7, 0.85, 1.0, 0.35], "transparent": True, "specular": 0.8})),
+                    livery_part("Roof", (0, 2.33, -0.55), (1.8, 0.1, 1.9)),
+                    livery_part("Fender L", (-0.95, 0.95, -0.95), (0.55, 0.08, 1.6)),
+                    livery_part("Fender R", (0.95, 0.95, -0.95), (0.55, 0.08, 1.6)),
+                    box("Hitch", (0, 0.0, -1.9), (0.5, 0.2, 0.5), col("#333333"))]),
+                obj("Wheels", children=[
+                    wheel_mesh("FL", (-0.95, -0.42, 1.35), 0.48, 0.35),
+                    wheel_mesh("FR", (0.95, -0.42, 1.35), 0.48, 0.35),
+                    wheel_mesh("RL", (-0.95, -0.08, -0.95), 0.75, 0.5),
+                    wheel_mesh("RR", (0.95, -0.08, -0.95), 0.75, 0.5)])]}
+
+
+def prefab_harvester():
+    root = "/farm_harvester"
+    drive = {"type": "HarvesterControlFlat",
+             "WheelFL": root + "/WheelFL", "WheelFR": root + "/WheelFR",
+             "WheelRL": root + "/WheelRL", "WheelRR": root + "/WheelRR",
+             "WheelFLtransform": root + "/Wheels/FL", "WheelFRtransform": root + "/Wheels/FR",
+             "WheelRLtransform": root + "/Wheels/RL", "WheelRRtransform": root + "/Wheels/RR"}
+    drive.update(HARVESTER_DRIVE)
+    green, dark = "#3F9A3A", "#2B6E2A"
+    return {"name": "farm_harvester", "tag": "Player",
+            "components": [
+                {"type": "BoxCollider", "size": [2.4, 1.6, 5.2], "center": [0, 0.9, -0.2]},
+                {"type": "RigidBody", "mass": 2200, "drag": 0.05, "angularDrag": 0.8},
+                drive],
+            "children": [
+                # Big wheels in front, small ones behind; as on the tractor,
+                # the front pair steers.
+                wheel_collider("WheelFL", (-1.25, 0.1, 1.3), 0.8, True),
+                wheel_collider("WheelFR", (1.25, 0.1, 1.3), 0.8, True),
+                wheel_collider("WheelRL", (-1.15, -0.15, -1.9), 0.55),
+                wheel_collider("WheelRR", (1.15, -0.15, -1.9), 0.55),
+                trigger("Sensor", (0, 1.25, 0), (3.0, 1.2, 6.2), None),
+                trigger("Bumper", (0, 0.3, 3.9), (4.6, 1.0, 0.6), "player"),
+                obj("Body", children=[
+                    livery_part("Hull", (0, 1.0, -0.3), (2.3, 1.5, 4.6)),
+                    box("Hull stripe", (0, 1.2, -0.3), (2.32, 0.18, 4.62), col("#F2C230")),
+                    livery_part("Tank", (0, 2.15, -1.2), (2.0, 0.9, 2.2)),
+                    box("Cab", (0, 2.4, 1.05), (1.6, 1.3, 1.3),
+                        json.dumps({"color": [0.7, 0.85, 1.0, 0.5], "transparent": True, "specular": 0.8})),
+                    livery_part("Cab roof", (0, 3.1, 1.05), (1.75, 0.12, 1.45)),
+                    box("Auger", (1.6, 2.4, -1.0), (0.2, 1.6, 0.2), col(dark), kind="cylinder", rot=(0, 0, 60)),
+                    box("Exhaust", (-0.8, 2.9, -0.3), (0.12, 0.5, 0.12), col("#333333"), kind="cylinder")]),
+                obj("Wheels", children=[
+                    wheel_mesh("FL", (-1.25, -0.2, 1.3), 0.8, 0.6),
+                    wheel_mesh("FR", (1.25, -0.2, 1.3), 0.8, 0.6),
+                    wheel_mesh("RL", (-1.15, -0.45, -1.9), 0.55, 0.4),
+                    wheel_mesh("RR", (1.15, -0.45, -1.9), 0.55, 0.4)])]}
+
+
+# ---------------------------------------------------------------------------
+# The eight tools. Each rides on the vehicle (inactive until the level needs
+# it) and carries its counter on a trigger volume that meets the field.
+
+PROGRESS_TEXT = "/Canvas/HUD/Fill bar/Text"
+# The harvester's bar counts the crop (176 pieces) on its own slider; the
+# plough-type count it also keeps goes to a text nobody sees.
+CROP_TEXT = "/Canvas/HUD/Crop bar/Text"
+CROP_SPARE_TEXT = "/Canvas/HUD/Crop bar/Spare"
+
+# index: (name, counter, description)
+TOOLS = [
+    ("Plough", "sprayColliderScript"),
+    ("Cultivator", "sprayColliderScript"),
+    ("Sprayer", "sprayColliderScript"),
+    ("Seeder", "sprayColliderScript"),
+    ("Rotavator", "sprayColliderScript"),
+    ("Header", "fasalColliderScript"),      # the harvester's cutting table
+    ("Harrow", "sprayColliderScript"),
+    ("Trolley", "sprayColliderScript"),     # spreads manure from its bed
+]
+
+
+def tool_counter(kind):
+    return {"type": kind, "tt": PROGRESS_TEXT}
+
+
+def soil_dust(n):
+    """The 13 soil emitters of a working tool (off until it meets the field's border)."""
+    out = []
+    for i in range(n):
+        x = -2.4 + 4.8 * i / (n - 1)
+        out.append(obj("Dust%02d" % (i + 1), (x, 0.2, 0), (-60, 180, 0), comps=[
+            {"type": "ParticleSystem", "emission": False, "rateOverTime": 6, "startLifetime": 0.9, "startSpeed": 1.6,
+             "startSize": 0.55, "startColor": [0.55, 0.42, 0.28, 0.55], "gravityModifier": 0.3,
+             "simulationSpace": "world", "maxParticles": 24, "shapeAngle": 30, "shapeRadius": 0.1,
+             "endSizeScale": 2.0, "fadeOut": True},
+            {"type": "ParticleRenderer", "blend": "alpha"}]))
+    return out
+
+
+def tractor_tool_name(i):
+    return "Mower" if i == 5 else TOOLS[i][0]
+
+
+def tractor_tool(i, vehicle_path):
+    name, counter = TOOLS[i]
+    if i == 5:
+        name, counter = "Mower", "sprayColliderScript"
+    path = vehicle_path + "/Tools/" + name
+    metal, frame = "#B8BCC4", "#D23C28"
+    # The working width: from 0.15 m above the ground up, so that the ground
+    # painter's rays below it do not start inside it.
+    comps = [{"type": "BoxCollider", "isTrigger": True, "size": [5.2, 0.9, 2.4], "center": [0, 0.6, 0]},
+             tool_counter(counter)]
+    parts = [box("Beam", (0, 0.75, 0.9), (5.0, 0.22, 0.26), col(frame)),
+             box("Drawbar", (0, 0.7, 1.7), (0.22, 0.18, 1.4), col(frame))]
+    children = []
+    if name == "Plough":
+        for k in range(5):
+            x = -2.0 + k
+            parts.append(box("Share%d" % k, (x, 0.35, 0.2), (0.12, 0.7, 0.9), col(metal), rot=(25, 0, 0)))
+        comps.append({"type": "KhetCollisionScript", "p": ["%s/Dust/Dust%02d" % (path, d + 1) for d in range(13)]})
+        children.append(obj("Dust", children=soil_dust(13)))
+        # The ground painter: each tine marks the soil it passes over.
+        for k in range(5):
+            children.append(obj("Tine%d" % k, (-2.0 + k, 0.08, -0.2), comps=[{"type": "Hall", "mipmapCount": 0}]))
+    elif name == "Mower":
+        parts.append(box("Deck", (0, 0.3, 0.2), (5.0, 0.25, 1.2), col("#2B6E2A")))
+        parts.append(box("Guard", (0, 0.5, -0.45), (5.0, 0.3, 0.08), col("#F2C230")))
+    elif name in ("Cultivator", "Harrow", "Rotavator"):
+        for k in range(9):
+            x = -2.2 + k * 0.55
+            if name == "Harrow":
+                parts.append(box("Disc%d" % k, (x, 0.35, 0.0), (0.6, 0.04, 0.6), col(metal), kind="cylinder", rot=(0, 0, 80)))
+            else:
+                parts.append(box("Tine%d" % k, (x, 0.35, 0.2), (0.08, 0.7, 0.12), col(metal), rot=(20, 0, 0)))
+        if name == "Rotavator":
+            parts.append(box("Hood", (0, 0.75, 0.1), (5.0, 0.5, 1.0), col("#E07020")))
+    elif name == "Sprayer":
+        parts.append(box("Tank", (0, 1.2, 1.0), (0.9, 0.6, 0.9), col("#F2F2F2"), kind="cylinder", rot=(90, 0, 0)))
+        parts.append(box("Boom", (0, 0.9, 0.2), (5.4, 0.08, 0.08), col(metal)))
+        children.append(obj("Mist", (0, 0.8, 0.2), (90, 0, 0), comps=[
+            {"type": "ParticleSystem", "rateOverTime": 40, "startLifetime": 0.6, "startSpeed": 2.0, "startSize": 0.35,
+             "startColor": [0.8, 0.95, 1.0, 0.35], "simulationSpace": "world", "maxParticles": 40, "shape": "box",
+             "boxSize": [5.0, 0.1, 0.1], "endSizeScale": 2.5, "fadeOut": True},
+            {"type": "ParticleRenderer", "blend": "alpha"}]))
+    elif name == "Seeder":
+        parts.append(box("Hopper", (0, 1.25, 0.6), (4.6, 0.8, 1.0), col("#2E7BE0")))
+        for k in range(6):
+            parts.append(box("Coulter%d" % k, (-2.0 + k * 0.8, 0.35, 0.2), (0.08, 0.6, 0.2), col(metal)))
+    elif name == "Trolley":
+        comps[0] = {"type": "BoxCollider", "isTrigger": True, "size": [5.0, 1.6, 5.0], "center": [0, 0.5, -0.6]}
+        parts = [box("Bed", (0, 1.0, -0.6), (2.4, 0.2, 3.6), col("#7A5632")),
+                 box("Side L", (-1.2, 1.45, -0.6), (0.1, 0.7, 3.6), col(frame)),
+                 box("Side R", (1.2, 1.45, -0.6), (0.1, 0.7, 3.6), col(frame)),
+                 box("Front", (0, 1.45, 1.2), (2.4, 0.7, 0.1), col(frame)),
+                 box("Back", (0, 1.45, -2.4), (2.4, 0.7, 0.1), col(frame)),
+                 box("Axle", (0, 0.45, -0.9), (2.6, 0.12, 0.12), col("#333333")),
+                 box("Tyre L", (-1.3, 0.45, -0.9), (0.9, 0.15, 0.9), col("#1E1E1E"), kind="cylinder", rot=(0, 0, 90)),
+                 box("Tyre R", (1.3, 0.45, -0.9), (0.9, 0.15, 0.9), col("#1E1E1E"), kind="cylinder", rot=(0, 0, 90)),
+                 box("Drawbar", (0, 0.8, 1.8), (0.2, 0.16, 1.4), col(frame)),
+                 box("Load", (0, 1.3, -0.6), (2.2, 0.3, 3.4), col("#5A3A1E"))]
+        children.append(obj("Spread", (0, 1.0, -2.6), (-20, 180, 0), comps=[
+            {"type": "ParticleSystem", "rateOverTime": 30, "startLifetime": 0.8, "startSpeed": 3.0, "startSize": 0.3,
+             "startColor": [0.35, 0.24, 0.12, 0.8], "gravityModifier": 0.6, "simulationSpace": "world",
+             "maxParticles": 40, "shapeAngle": 35, "shapeRadius": 0.8, "fadeOut": True},
+            {"type": "ParticleRenderer", "blend": "alpha"}]))
+    # Tools hang behind the hitch; the root sits at ground level below it.
+    return obj(name, (0, -0.75, -3.6), comps=comps, children=[obj("Frame", children=parts)] + children, active=False)
+
+
+def harvester_header(vehicle_path):
+    yellow = "#F2C230"
+    comps = [{"type": "BoxCollider", "isTrigger": True, "size": [6.0, 1.4, 2.4], "center": [0, 0.5, 0]},
+             {"type": "sprayColliderScript", "tt": CROP_SPARE_TEXT},
+             {"type": "fasalColliderScript", "tt": CROP_TEXT}]
+    parts = [box("Table", (0, 0.45, 0), (5.8, 0.5, 1.6), col(yellow)),
+             box("Reel", (0, 1.1, 0.5), (0.5, 2.8, 0.5), col("#D23C28"), kind="cylinder", rot=(0, 0, 90)),
+             box("Feeder", (0, 0.9, -1.2), (1.3, 0.8, 1.4), col("#2B6E2A"))]
+    for k in range(12):
+        parts.append(box("Tooth%d" % k, (-2.75 + k * 0.5, 0.3, 0.9), (0.08, 0.08, 0.5), col("#B8BCC4")))
+    chaff = obj("Chaff", (0, 2.4, -6.0), (-20, 180, 0), comps=[
+        {"type": "ParticleSystem", "rateOverTime": 18, "startLifetime": 1.0, "startSpeed": 3, "startSize": 0.4,
+         "startColor": [0.9, 0.8, 0.4, 0.6], "gravityModifier": 0.2, "simulationSpace": "world", "maxParticles": 30,
+         "fadeOut": True},
+        {"type": "ParticleRenderer", "blend": "alpha"}])
+    return obj("Header", (0, -0.95, 4.2), comps=comps, children=[obj("Frame", children=parts), chaff], active=False)
+
+
+# ---------------------------------------------------------------------------
+# The map
+
+FIELD_STEP = 1.5
+PLOUGH_GRID = (20, 11)   # 220 pieces
+CROP_GRID = (16, 11)     # 176 pieces
+
+FIELDS = {
+    # centre x, z of the pieces; the long side runs along x
+    "A": (44, 46),
+    "B": (-44, 46),
+    "C": (-44, -52),
+    "D": (44, 104),
+    "E": (-44, 104),
+}
+
+
+def field_extent(name, grid):
+    cx, cz = FIELDS[name]
+    w = (grid[0] - 1) * FIELD_STEP
+    d = (grid[1] - 1) * FIELD_STEP
+    return cx - w / 2, cz - d / 2, cx + w / 2, cz + d / 2
+
+
+def field_ground(name, cx, cz, w, d):
+    """The soil of a field: a painted plane (mesh collider for the painter's
+    ray) with a low border of turned earth and a trigger along the border
+    that starts the soil dust."""
+    half_w, half_d = w / 2, d / 2
+    return obj(name, (cx, 0, cz), children=[
+        obj("Soil", (0, 0.02, 0), None, (w / 10, 1, d / 10), [
+            mesh("plane", tex_mat("farm_soil.png", (1, 1), 0.0, True)),
+            {"type": "MeshCollider", "mesh": "plane"}]),
+        box("Edge N", (0, 0.06, half_d + 0.4), (w + 1.6, 0.12, 0.8), col("#6E4A2C")),
+        box("Edge S", (0, 0.06, -half_d - 0.4), (w + 1.6, 0.12, 0.8), col("#6E4A2C")),
+        box("Edge E", (half_w + 0.4, 0.06, 0), (0.8, 0.12, d), col("#6E4A2C")),
+        box("Edge W", (-half_w - 0.4, 0.06, 0), (0.8, 0.12, d), col("#6E4A2C")),
+        # The border: four low strips along the edges (only the tool meets
+        # them; the ground painter's rays start below them). A tool working
+        # inside the field overlaps none of them.
+        obj("Border", children=[
+            trigger("N", (0, 0.3, half_d + 0.4), (w + 2.4, 0.2, 1.2), "khetBorder"),
+            trigger("S", (0, 0.3, -half_d - 0.4), (w + 2.4, 0.2, 1.2), "khetBorder"),
+            trigger("E", (half_w + 0.4, 0.3, 0), (1.2, 0.2, d), "khetBorder"),
+            trigger("W", (-half_w - 0.4, 0.3, 0), (1.2, 0.2, d), "khetBorder")])])
+
+
+def pieces(tag, grid, fx, fz, visual=None, name="Piece"):
+    x0 = fx - (grid[0] - 1) * FIELD_STEP / 2
+    z0 = fz - (grid[1] - 1) * FIELD_STEP / 2
+    comps = [{"type": "BoxCollider", "isTrigger": True, "size": [1.4, 0.5, 1.4], "center": [0, 0.25, 0]}]
+    p = obj(name, (x0, 0, z0), comps=comps, tag=tag, children=visual)
+    p["repeat"] = {"count": list(grid), "step": [FIELD_STEP, 0, FIELD_STEP]}
+    return p
+
+
+def marker(name, pos, color, tag=None, active=None, height=6.0):
+    """A tall glowing column with a floating diamond: shows where to go."""
+    return obj(name, pos, tag=tag, active=active, children=[
+        box("Beam", (0, height / 2, 0), (1.6, height / 2, 1.6), glow_mat(color[:3] + [0.28]), kind="cylinder"),
+        box("Diamond", (0, height + 1.2, 0), (1.0, 1.0, 1.0), glow_mat(color[:3] + [0.9]), rot=(45, 0, 45)),
+        box("Ring", (0, 0.05, 0), (3.2, 0.05, 3.2), glow_mat(color[:3] + [0.5]), kind="cylinder")])
+
+
+def home_bay(name, pos, heading, extra=None):
+    """A parking bay: painted lines, cones beside it (not in the way) and the
+    "home" trigger in the middle."""
+    x, z = pos
+    kids = [
+        box("Pad", (0, 0.03, 0), (5.0, 0.02, 7.0), glow_mat([0.2, 0.9, 0.3, 0.35])),
+        box("Line L", (-2.5, 0.04, 0), (0.2, 0.02, 7.0), glow_mat([1, 1, 1, 0.95])),
+        box("Line R", (2.5, 0.04, 0), (0.2, 0.02, 7.0), glow_mat([1, 1, 1, 0.95])),
+        box("Line End", (0, 0.04, 3.5), (5.2, 0.02, 0.2), glow_mat([1, 1, 1, 0.95])),
+        obj("Cone FL", (-3.1, 0, 3.3), prefab="farm_cone"),
+        obj("Cone FR", (3.1, 0, 3.3), prefab="farm_cone"),
+        obj("Cone ML", (-3.1, 0, 0), prefab="farm_cone"),
+        obj("Cone MR", (3.1, 0, 0), prefab="farm_cone"),
+        trigger("Home", (0, 1.0, 0.5), (3.4, 2.0, 4.0), "home"),
+    ]
+    if extra:
+        kids += extra
+    return obj(name, (x, 0, z), (0, heading, 0), children=kids)
+
+
+def heading_to(a, b):
+    return math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
+
+
+# Farm levels -----------------------------------------------------------------
+# Start points are (x, z, heading). Goals are (x, z).
+
+YARD = (24, -24)
+
+TOOL_LEVELS = {
+    # level: field, start, tool spot, field entry checkpoint, parkk, home bay.
+    # The entry is 6 m off the field's road side; parkk lies beyond the
+    # field's turning room on the side towards home, away from the way in.
+    2: dict(field="A", start=(8, -12, 0), tool=(8, 14), entry=(23.5, 46), parkk=(44, 22.5), home=(20, -22)),
+    3: dict(field="B", start=(-8, -12, 0), tool=(-8, 18), entry=(-23.5, 46), parkk=(-44, 22.5), home=(28, -22)),
+    5: dict(field="C", start=(12, -10, 270), tool=(-14, -10), entry=(-23.5, -52), parkk=(-44, -28.5), home=(20, -22)),
+    6: dict(field="D", start=(8, -12, 0), tool=(8, 90), entry=(23.5, 104), parkk=(20, 84), home=(28, -22)),
+    8: dict(field="A", start=(20, -12, 0), tool=(12, 8), entry=(23.5, 46), parkk=(44, 22.5), home=(36, -22)),
+    9: dict(field="E", start=(-8, -12, 0), tool=(-8, 90), entry=(-26.5, 104), parkk=(-22, 84), home=(20, -22)),
+    11: dict(field="B", start=(-8, -14, 0), tool=(-8, 24), entry=(-23.5, 46), parkk=(-44, 22.5), home=(36, -22)),
+    13: dict(field="C", start=(10, -8, 270), tool=(-18, -8), entry=(-23.5, -52), parkk=(-44, -28.5), home=(28, -22)),
+}
+
+ROUTE_LEVELS = {
+    # level: start, route points (checkpoints and rings alternate), notifier, home
+    1: dict(start=(8, -14, 0),
+            route=[(8, 20), (8, 60), (-8, 80), (-30, 78), (-62, 76), (-80, 60), (-80, 20), (-90, -12),
+                   (-60, -24), (-30, -12)],
+            notifier=(-4, -8), home=(20, -22)),
+    4: dict(start=(10, -8, 90),
+            route=[(40, -8), (80, -8), (96, 10), (96, 40), (110, 80), (84, 88), (60, 76), (26, 76), (8, 50),
+                   (8, 16)],
+            notifier=(-4, 4), home=(28, -22)),
+    7: dict(start=(-8, -14, 180),
+            route=[(-8, -40), (-8, -80), (-20, -96), (-60, -96), (-96, -110), (-80, -80), (-100, -50), (-82, -30),
+                   (-62, -8), (-30, -8)],
+            notifier=(-12, 4), home=(36, -22)),
+    10: dict(start=(8, -14, 0),
+             route=[(8, 30), (8, 76), (-8, 130), (-30, 140), (-70, 134), (-82, 110), (-80, 76), (-62, 76),
+                    (-20, 78), (-8, 50), (-8, 10)],
+             notifier=(-4, -8), home=(20, -22)),
+    12: dict(start=(10, -8, 90),
+             route=[(60, -8), (96, 0), (110, 40), (96, 78), (80, 140), (60, 146), (26, 142), (8, 110), (8, 40),
+                    (8, 10)],
+             notifier=(-4, 4), home=(28, -22)),
+    14: dict(start=(-8, -14, 180),
+             route=[(-8, -60), (-20, -110), (-40, -118), (-80, -110), (-96, -80), (-96, -30), (-80, 0),
+                    (-96, 40), (-80, 80), (-40, 80), (-16, 72), (-8, 40), (-8, 8)],
+             notifier=(-18, -2), home=(36, -22)),
+}
+
+PARKING_LEVELS = {
+    # level: start (x, z, heading), bay position and heading (180: driven into
+    # from the north). The level set-up also switches on the route level of
+    # the same number (1, 4, 7), so those bays share the route level's home.
+    1: dict(start=(-8, 150, 180), bay=(20, -22), bay_heading=180),
+    2: dict(start=(-120, -8, 90), bay=(44, -27), bay_heading=180),
+    3: dict(start=(122, 8, 270), bay=(20, 30), bay_heading=0),
+    4: dict(start=(-150, 60, 90), bay=(28, -22), bay_heading=180),
+    5: dict(start=(90, 140, 180), bay=(60, 14), bay_heading=180),
+    6: dict(start=(20, 150, 180), bay=(-20, 16), bay_heading=180),
+    7: dict(start=(100, 60, 225), bay=(36, -22), bay_heading=180),
+    8: dict(start=(-90, -120, 0), bay=(-60, 14), bay_heading=180),
+}
+
+
+def start_point(name, s, y=0.9):
+    return obj(name, (s[0], y, s[1]), (0, s[2], 0), active=False)
+
+
+# ---------------------------------------------------------------------------
+# World: ground, roads, farmyard, ponds, fences, trees, pumpkins, characters
+
+def road(name, x1, z1, x2, z2, width=8.0):
+    cx, cz = (x1 + x2) / 2, (z1 + z2) / 2
+    length = math.hypot(x2 - x1, z2 - z1)
+    heading = math.degrees(math.atan2(x2 - x1, z2 - z1))
+    return obj(name, (cx, 0.015, cz), (0, heading, 0), (width / 10, 1, length / 10), [
+        mesh("plane", tex_mat("farm_road.png", (1, max(1, round(length / 8))), 0.0))])
+
+
+def fence_line(name, x1, z1, x2, z2):
+    """Fence sections from (x1, z1) to (x2, z2)."""
+    length = math.hypot(x2 - x1, z2 - z1)
+    n = max(1, round(length / 4))
+    heading = math.degrees(math.atan2(x2 - x1, z2 - z1)) - 90
+    kids = []
+    for i in range(n):
+        t = (i + 0.5) / n
+        kids.append(obj("Section%02d" % (i + 1), (x1 + (x2 - x1) * t, 0, z1 + (z2 - z1) * t), (0, heading, 0),
+                        prefab="farm_fence"))
+    add_segment(x1, z1, x2, z2, name)
+    return obj(name, children=kids)
+
+
+def tree(name, x, z, pine=False):
+    add_circle(x, z, 1.6, name)
+    return obj(name, (x, 0, z), prefab="farm_pine" if pine else "farm_tree")
+
+
+def pumpkin(name, x, z):
+    add_circle(x, z, 0.6, name)
+    return obj(name, (x, 0, z), prefab="farm_pumpkin")
+
+
+def building(name, pos, size, wall, roof, heading=0, extra=None):
+    x, z = pos
+    w, h, d = size
+    add_circle(x, z, math.hypot(w, d) / 2, name)
+    kids = [box("Walls", (0, h / 2, 0), (w, h, d), wall),
+            box("Roof", (0, h + 0.9, 0), (w * 0.76, 0.35, d + 0.6), col(roof), rot=(0, 0, 45)),
+            box("Door", (0, h * 0.35, d / 2 + 0.02), (w * 0.35, h * 0.7, 0.05), col("#4A2A14"))]
+    if extra:
+        kids += extra
+    return obj(name, (x, 0, z), (0, heading, 0), children=kids,
+               comps=[{"type": "BoxCollider", "size": [w, h + 1.5, d], "center": [0, (h + 1.5) / 2, 0]}])
+
+
+def world():
+    items = []
+    items.append(obj("Ground", (0, 0, 0), None, (40, 1, 40), [
+        mesh("plane", tex_mat("farm_grass.png", (60, 60), 0.0, True)),
+        {"type": "landscapetexture", "m_MainTexture": ["textures/farm_grass_spring.png", "textures/farm_grass.png",
+                                                       "textures/farm_grass_dry.png", "textures/farm_grass_autumn.png"]}]))
+    items.append(obj("Ground base", (0, -0.5, 0), comps=[{"type": "BoxCollider", "size": [400, 1, 400]}]))
+    # The world's edge: a low hedge ring so nobody drives off the map.
+    hedge = []
+    for i, (a, b) in enumerate([((-190, -190), (190, -190)), ((190, -190), (190, 190)), ((190, 190), (-190, 190)),
+                                ((-190, 190), (-190, -190))]):
+        cx, cz = (a[0] + b[0]) / 2, (a[1] + b[1]) / 2
+        L = math.hypot(b[0] - a[0], b[1] - a[1])
+        hedge.append(box("Hedge%d" % i, (cx, 1.0, cz), (L if a[1] == b[1] else 2, 2, 2 if a[1] == b[1] else L),
+                         col("#2F6E33"), solid=True))
+    items.append(obj("Hedges", children=hedge))
+
+    roads = [road("Road NS", 0, -180, 0, 180), road("Road EW", -180, 0, 180, 0),
+             road("Yard lane", 4, -16, 44, -16, 10),
+             road("Track A", 4, 44, 24, 44, 5), road("Track B", -4, 48, -24, 48, 5),
+             road("Track C", -4, -48, -24, -48, 5), road("Track D", 4, 100, 24, 100, 5),
+             road("Track E", -4, 104, -24, 104, 5)]
+    items.append(obj("Roads", children=roads))
+
+    # The farmyard.
+    yard = [
+        building("Barn", (44, -40), (12, 7, 9), tex_mat("farm_planks.png", (3, 2)), "#5A2A20", 0),
+        building("House", (8, -44), (8, 4.5, 7), col("#F2E6C8"), "#8A3A2A", 0,
+                 extra=[box("Window L", (-2, 2.6, 3.52), (1.2, 1.0, 0.04), col("#7FB7E0")),
+                        box("Window R", (2, 2.6, 3.52), (1.2, 1.0, 0.04), col("#7FB7E0"))]),
+        box("Silo", (56, 8, -24), (5, 8, 5), col("#C8CCD4"), solid=True, kind="cylinder"),
+        box("Silo cap", (56, 16.5, -24), (5.2, 1.5, 5.2), col("#9AA0AA"), kind="sphere"),
+        box("Water tank", (56, 1.5, -34), (2.5, 1.5, 2.5), col("#3A6EA8"), solid=True, kind="cylinder"),
+        obj("Hay stack", (30, 0, -40), prefab="farm_haybale"),
+        obj("Hay stack 2", (32, 0, -40), prefab="farm_haybale"),
+        obj("Hay stack 3", (31, 1.4, -40), prefab="farm_haybale"),
+        box("Yard", (28, 0.012, -26), (4.0, 1, 2.4), tex_mat("farm_road.png", (5, 3), 0.0), kind="plane"),
+    ]
+    add_circle(56, -24, 3.0, "Silo")
+    add_circle(56, -34, 1.8, "Water tank")
+    add_circle(31, -40, 2.4, "Hay stack")
+    items.append(obj("Farmyard", children=yard))
+
+    # Fences around the yard (open towards the lane) and along the fields.
+    fences = [
+        fence_line("Fence yard S", 4, -52, 62, -52),
+        fence_line("Fence yard E", 62, -52, 62, -14),
+        fence_line("Fence field A N", 26, 66, 64, 66),
+        fence_line("Fence field B N", -26, 66, -64, 66),
+        fence_line("Fence field C S", -26, -72, -64, -72),
+        fence_line("Fence field D N", 26, 124, 64, 124),
+        fence_line("Fence field E N", -26, 124, -64, 124),
+    ]
+    items.append(obj("Fences", children=fences))
+
+    # Ponds: the water trigger is separate from the pond so the pond stays.
+    ponds = []
+    for i, (x, z, r) in enumerate([(110, -60, 9), (-110, -150, 8), (130, 150, 10)]):
+        add_circle(x, z, r, "Pond%d" % (i + 1))
+        ponds.append(obj("Pond%d" % (i + 1), (x, 0, z), children=[
+            box("Bank", (0, 0.03, 0), (2 * r + 2.4, 0.03, 2 * r + 2.4), col("#7A6A48"), kind="cylinder"),
+            box("Water", (0, 0.07, 0), (2 * r, 0.03, 2 * r), tex_mat("farm_water.png", (3, 3), 0.9), kind="cylinder"),
+            trigger("Splash", (0, 1.0, 0), (2 * r * 0.8, 2.0, 2 * r * 0.8), "failedparking")]))
+    items.append(obj("Ponds", children=ponds))
+
+    # Trees: an orchard past the pumpkins, rows behind the field fences and
+    # the yard fence, and woods in the corners of the map.
+    trees = []
+    k = 0
+    for i in range(4):
+        for j in range(3):
+            k += 1
+            trees.append(tree("Orchard%02d" % k, 78 + i * 7, -52 - j * 7))
+    for fz, sign in [(66, 1), (124, 1), (-72, -1)]:
+        for side in (1, -1):
+            if fz == -72 and side == 1:
+                continue
+            for i in range(4):
+                k += 1
+                trees.append(tree("Row%02d" % k, side * (30 + i * 8), fz + sign * 5, pine=(i % 2 == 1)))
+    for i in range(7):
+        k += 1
+        trees.append(tree("Yard row%02d" % k, 8 + i * 8, -58, pine=(i % 2 == 0)))
+    for (x0, z0) in [(150, 150), (-150, 150), (150, -150), (-150, -150), (150, 0), (-150, 0), (0, 165), (60, -150)]:
+        for i in range(6):
+            k += 1
+            ang = i * 1.05
+            trees.append(tree("Wood%02d" % k, x0 + 10 * math.cos(ang) * (1 + i % 2), z0 + 10 * math.sin(ang), pine=i % 2 == 0))
+    items.append(obj("Trees", children=trees))
+
+    pumpkins = []
+    k = 0
+    for i in range(6):
+        for j in range(4):
+            k += 1
+            pumpkins.append(pumpkin("Pumpkin%02d" % k, 72 + i * 2.5, -28 - j * 2.5))
+    # The scarecrow in the middle of the patch keeps its eye on the tractor.
+    pumpkins.append(obj("Scarecrow", (78.5, 0, -31.5), children=[
+        box("Pole", (0, 1.2, 0), (0.12, 1.2, 0.12), col("#7A5632"), kind="cylinder"),
+        box("Arms", (0, 1.7, 0), (1.8, 0.1, 0.1), col("#7A5632")),
+        box("Coat", (0, 1.5, 0), (0.7, 0.8, 0.3), col("#5A7A2A")),
+        obj("Head", (0, 2.2, 0), comps=[{"type": "LOOKINGONplayer", "planepos": "/Tractor"}], children=[
+            box("Sack", (0, 0, 0), (0.45, 0.45, 0.45), col("#D9C08A"), kind="sphere"),
+            box("Eye L", (-0.1, 0.05, 0.21), (0.06, 0.06, 0.04), col("#222222")),
+            box("Eye R", (0.1, 0.05, 0.21), (0.06, 0.06, 0.04), col("#222222")),
+            box("Hat", (0, 0.25, 0), (0.6, 0.05, 0.6), col("#4A3A2A"), kind="cylinder")])]))
+    items.append(obj("Pumpkin patch", children=pumpkins))
+
+    # Behind the barn: a ladder that shows up once the tractor has been by
+    # the loft's marker.
+    items.append(obj("Loft", (44, 0, -48.5), children=[
+        trigger("Marker", (6.5, 1.0, 0), (3.0, 2.0, 3.0), None,
+                comps=[{"type": "checkinout", "CHECHPOINTFIRE": "/World/Loft/Marker/Glow"}],
+                children=[box("Glow", (0, -0.95, 0), (2.6, 0.05, 2.6), glow_mat([1.0, 0.8, 0.2, 0.6]), kind="cylinder")]),
+        obj("Ladder", comps=[{"type": "leaderchech", "lederonoff": "/World/Loft/Ladder/Steps"}], children=[
+            obj("Steps", (0, 0, 0), (-15, 0, 0), children=[
+                box("Rail L", (-0.4, 2.0, 0), (0.08, 4.0, 0.08), col("#9C7444")),
+                box("Rail R", (0.4, 2.0, 0), (0.08, 4.0, 0.08), col("#9C7444"))] + [
+                box("Rung%d" % i, (0, 0.4 + i * 0.5, 0), (0.8, 0.06, 0.06), col("#9C7444")) for i in range(7)])])]))
+
+    # Tufts of straw along the yard lane: driven over, they are gone.
+    tufts = [obj("Tuft%02d" % i, (14 + i * 4, 0, -12), comps=[
+        {"type": "BoxCollider", "isTrigger": True, "size": [1.0, 1.0, 1.0], "center": [0, 0.5, 0]},
+        {"type": "destroyingscriptt"}], children=[
+        box("Straw", (0, 0.2, 0), (0.8, 0.4, 0.8), col("#E2C25A"), kind="sphere")]) for i in range(8)]
+    items.append(obj("Straw", children=tufts))
+    add_circle(78.5, -31.5, 9.0, "Pumpkin patch")
+
+    # Decorative crops beside the roads: cotton in parking mode, wheat otherwise.
+    wheat = [box("Wheat%02d" % i, (0, 0.5, i * 3.0), (2.6, 1.0, 2.6), col("#E2C25A")) for i in range(10)]
+    cotton = [box("Cotton%02d" % i, (0, 0.6, i * 3.0), (2.4, 1.2, 2.4), col("#F4F4EE"), kind="sphere") for i in range(10)]
+    crops = [obj("Crop strip E", (118, 0, 20), comps=[{"type": "activnowcotton", "cotton": "/World/Crops/Crop strip E/Cotton",
+                                                       "wheat": "/World/Crops/Crop strip E/Wheat"}],
+                 children=[obj("Wheat", children=wheat), obj("Cotton", children=cotton, active=False)]),
+             obj("Crop strip W", (-118, 0, 20), comps=[{"type": "activnowcotton", "cotton": "/World/Crops/Crop strip W/Cotton",
+                                                        "wheat": "/World/Crops/Crop strip W/Wheat"}],
+                 children=[obj("Wheat", children=[dict(w) for w in wheat]),
+                           obj("Cotton", children=[dict(c) for c in cotton], active=False)]),
+             obj("Cotton bales", (100, 0, -20), comps=[{"type": "activnow", "cotton": "/World/Crops/Cotton bales/Bales"}],
+                 children=[obj("Bales", active=False, children=[
+                     box("Bale%d" % i, (i * 2.2, 0.8, 0), (1.8, 1.6, 1.8), col("#F4F4EE"), solid=True) for i in range(4)])])]
+    add_circle(118, 33.5, 3, "Crop strip E")
+    add_circle(-118, 33.5, 3, "Crop strip W")
+    add_circle(103.3, -20, 5, "Cotton bales")
+    items.append(obj("Crops", children=crops))
+
+    # Farm characters: walkers in circles and back-and-forth, and a runner.
+    people = []
+    people.append(obj("Farmer1", (96, 0, -90), (0, 0, 0), prefab="farm_farmer",
+                      comps=[{"type": "CharacterMove", "chara": "/World/People/Farmer1/Body", "runSpeed": 1.4,
+                              "yRotation": 90}]))
+    people.append(obj("Farmer2", (86, 0, -14), (0, 0, 0), prefab="farm_farmer",
+                      comps=[{"type": "CharacterMove1", "chara": "/World/People/Farmer2/Body", "runSpeed": 1.2,
+                              "yRotation": 0}]))
+    people.append(obj("Farmer3", (-125, 0, -40), prefab="farm_farmer",
+                      comps=[{"type": "CharacterMove", "chara": "/World/People/Farmer3/Body", "runSpeed": 1.4,
+                              "yRotation": 200}]))
+    people.append(obj("Farmer4", (130, 0, 90), prefab="farm_farmer",
+                      comps=[{"type": "CharacterMove1", "chara": "/World/People/Farmer4/Body", "runSpeed": 1.0,
+                              "yRotation": 90}]))
+    people.append(obj("Runner", (16, 0, -48), prefab="farm_runner",
+                      comps=[{"type": "babyrun", "points": ["/World/People/Spots/Spot0", "/World/People/Spots/Spot1",
+                                                            "/World/People/Spots/Spot2"], "currPt": 0, "speed": 1.5}]))
+    people.append(obj("Spots", children=[obj("Spot0", (18, 0, -48)), obj("Spot1", (12, 0, -49)),
+                                         obj("Spot2", (22, 0, -49))]))
+    # Where they walk: keep the driving lines clear of it.
+    add_circle(96, -90, 14, "Farmer1's walk")
+    add_circle(86, -14, 5, "Farmer2's walk")
+    add_circle(-125, -40, 14, "Farmer3's walk")
+    add_circle(130, 90, 4, "Farmer4's walk")
+    add_circle(17, -48.5, 4, "Runner")
+    items.append(obj("People", children=people))
+
+    # A weather vane of a bird circling the silo.
+    items.append(obj("Birds", (56, 22, -24), children=[
+        obj("Bird", (8, 0, 0), (0, 0, 0), comps=[{"type": "Cameramove", "Target": "/World/Birds", "rotationangle": 0.6}],
+            children=[box("Body", (0, 0, 0), (0.3, 0.2, 0.6), col("#333333")),
+                      box("Wings", (0, 0.05, 0), (1.4, 0.04, 0.3), col("#444444"))])]))
+    return obj("World", children=items)
+
+
+# ---------------------------------------------------------------------------
+# Levels
+
+def guide(level_path, tool=None, field=None, home=None):
+    """The level's phase markers: at the tool (phase 10, the arrow's
+    "destination"), at the field (phase 100, the arrow's "target"), at home
+    (phase 300)."""
+    kids = []
+    comps = []
+    if tool:
+        kids.append(marker("First", (tool[0], 0, tool[1]), [1.0, 0.8, 0.1, 1], tag="destination"))
+        kids.append(marker("Before", (field[0], 0, field[1]), [0.2, 0.8, 1.0, 1], tag="target", active=False))
+        kids.append(marker("After", (home[0], 0, home[1]), [0.2, 1.0, 0.35, 1], active=False))
+        comps.append({"type": "Beforeaftercheck", "beforec": level_path + "/Guide/Before",
+                      "afterc": level_path + "/Guide/After", "firstc": level_path + "/Guide/First"})
+    return obj("Guide", comps=comps, children=kids)
+
+
+def tool_pickup(i, pos, heading):
+    """The tool standing on the verge, waiting to be hitched."""
+    name, _ = TOOLS[i]
+    stand = [box("Stand", (0, 0.4, 0), (4.6, 0.8, 1.4), col("#D23C28")),
+             box("Stand top", (0, 0.85, 0), (4.8, 0.1, 1.6), col("#B8BCC4")),
+             box("Sign", (0, 2.2, 0), (0.1, 1.4, 0.1), col("#7A5632")),
+             box("Sign board", (0, 3.0, 0), (1.4, 0.7, 0.08), col("#F2C230"))]
+    if name == "Header":
+        stand = [box("Table", (0, 0.5, 0), (5.8, 0.5, 1.6), col("#F2C230")),
+                 box("Reel", (0, 1.1, 0.4), (0.5, 2.8, 0.5), col("#D23C28"), kind="cylinder", rot=(0, 0, 90))]
+    elif name == "Trolley":
+        stand = [box("Bed", (0, 1.0, 0), (2.4, 0.2, 3.6), col("#7A5632")),
+                 box("Side L", (-1.2, 1.45, 0), (0.1, 0.7, 3.6), col("#D23C28")),
+                 box("Side R", (1.2, 1.45, 0), (0.1, 0.7, 3.6), col("#D23C28")),
+                 box("Tyre L", (-1.3, 0.45, -0.3), (0.9, 0.15, 0.9), col("#1E1E1E"), kind="cylinder", rot=(0, 0, 90)),
+                 box("Tyre R", (1.3, 0.45, -0.3), (0.9, 0.15, 0.9), col("#1E1E1E"), kind="cylinder", rot=(0, 0, 90))]
+    return trigger("Tool", (pos[0], 1.0, pos[1]), (5.0, 2.0, 4.0), "tool", rot=(0, heading, 0),
+                   children=[obj("Look", (0, -1.0, 0), children=stand)])
+
+
+def checkpoint(name, pos, tag="CheckPoint"):
+    """A glowing gate the vehicle drives through."""
+    color = [0.2, 0.9, 0.3] if tag == "CheckPoint" else [1.0, 0.75, 0.1]
+    return trigger(name, (pos[0], 1.5, pos[1]), (6.0, 3.0, 6.0), tag, children=[
+        box("Post L", (-3.2, 0.5, 0), (0.35, 2.0, 0.35), glow_mat(color + [0.85]), kind="cylinder"),
+        box("Post R", (3.2, 0.5, 0), (0.35, 2.0, 0.35), glow_mat(color + [0.85]), kind="cylinder"),
+        box("Bar", (0, 2.5, 0), (6.8, 0.35, 0.35), glow_mat(color + [0.85])),
+        box("Glow", (0, 0.0, 0), (6.0, 3.0, 0.1), glow_mat(color + [0.18]))])
+
+
+def tool_level(n, spec, problems, timings):
+    path = "/Levels/Farming/Level%02d" % n
+    t = TOOLS[{2: 0, 3: 1, 5: 2, 6: 3, 8: 4, 9: 5, 11: 6, 13: 7}[n]]
+    fname = spec["field"]
+    fx, fz = FIELDS[fname]
+    kind = t[1]
+    if kind == "sprayColliderScript":
+        grid, tag, visual = PLOUGH_GRID, "plough", None
+    elif kind == "fasalColliderScript":
+        grid, tag = CROP_GRID, "fasal"
+        visual = [box("Wheat", (0, 0.55, 0), (1.35, 0.55, 1.35), col("#E2C25A")),
+                  box("Ears", (0, 1.15, 0), (1.2, 0.12, 1.2), col("#C9A43A"))]
+    else:
+        grid, tag = CROP_GRID, "CubeCollider"
+        visual = [box("Hay", (0, 0.3, 0), (0.9, 0.6, 0.9), col("#D9B44A"), kind="sphere")]
+    w = (grid[0] - 1) * FIELD_STEP + 1.4
+    d = (grid[1] - 1) * FIELD_STEP + 1.4
+    entry, parkk, home = spec["entry"], spec["parkk"], spec["home"]
+    start = spec["start"]
+    tool_pos = spec["tool"]
+    field_children = [
+        field_ground("Ground", fx, fz, w + 1.0, d + 1.0),
+        checkpoint("Entry", entry),
+        pieces(tag, grid, fx, fz, visual),
+    ]
+    if tag == "fasal":
+        # Under each stand of wheat, a "plough" piece of its own: the
+        # harvester's bar counts those.
+        field_children.append(pieces("plough", grid, fx, fz, None, name="Stubble"))
+    field_children += [
+        trigger("Parkk", (parkk[0], 1.0, parkk[1]), (6.0, 2.0, 6.0), "parkk",
+                children=[marker("Look", (0, -1.0, 0), [0.9, 0.4, 1.0, 1], height=3.0)]),
+    ]
+    level = obj("Level%02d" % n, active=False, children=[
+        # The guide markers sit with the tool, ahead of the field's pieces.
+        obj("Start", children=[guide(path + "/Start", tool_pos, entry, home),
+                               tool_pickup(TOOLS.index(t), tool_pos, heading_to(tool_pos, entry))]),
+        obj("Field", active=False, children=field_children),
+        obj("Way home", active=False, children=[home_bay("Bay", home, 180 + 0)]),
+    ])
+    # Driving lines: start -> tool -> entry; field work; leave -> parkk -> home.
+    x0, z0, x1, z1 = field_extent(fname, grid)
+    legs = [(start[0], start[1]), tool_pos, entry]
+    # Goals of later phases: parkk (6 m box) and the home trigger; the
+    # vehicle's sensor reaches 2.3 m out.
+    later = [(parkk[0], parkk[1], 3 * 1.42 + 2.3, "parkk"), (home[0], home[1], 2.7 + 2.3, "home")]
+    check_line(legs, "level %d (to the field)" % n, problems, later)
+    gap = math.hypot(max(x0 - parkk[0], 0, parkk[0] - x1), max(z0 - parkk[1], 0, parkk[1] - z1))
+    if gap < 8 + 3 + 2.3 + 2:
+        problems.append("level %d: parkk lies within the field's turning room" % n)
+    check_line([parkk, home], "level %d (home)" % n, problems)
+    # The field with its turning room must be free.
+    for kind_, dd, what in OBSTACLES:
+        if kind_ == "circle":
+            cx, cz, r = dd
+            if x0 - 8 - r < cx < x1 + 8 + r and z0 - 8 - r < cz < z1 + 8 + r:
+                problems.append("level %d: %s lies within 8 m of field %s" % (n, what, fname))
+        else:
+            for (px, pz) in [(dd[0], dd[1]), (dd[2], dd[3]), ((dd[0] + dd[2]) / 2, (dd[1] + dd[3]) / 2)]:
+                if x0 - 8 < px < x1 + 8 and z0 - 8 < pz < z1 + 8:
+                    problems.append("level %d: %s lies within 8 m of field %s" % (n, what, fname))
+                    break
+    passes = math.ceil((z1 - z0 + 1.4) / 4.5)
+    work = passes * (x1 - x0 + 16)
+    timings.append((n, path_length(legs) + work + path_length([(x1, z1), parkk, home]), "tool " + t[0]))
+    return level
+
+
+def route_level(n, spec, problems, timings):
+    path = "/Levels/Farming/Level%02d" % n
+    cps = []
+    for i, p in enumerate(spec["route"]):
+        tag = "CheckPoint" if i % 2 == 0 else "chechs"
+        cps.append(checkpoint("CP%02d" % (i + 1), p, tag))
+    # Road arrows between the checkpoints; they go when the route is done.
+    arrows = []
+    pts = [(spec["start"][0], spec["start"][1])] + spec["route"]
+    for i in range(len(pts) - 1):
+        a, b = pts[i], pts[i + 1]
+        h = heading_to(a, b)
+        m = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+        arrows.append(obj("Arrow%02d" % (i + 1), (m[0], 0.05, m[1]), (0, h, 0), children=[
+            box("Shaft", (0, 0, -0.6), (0.6, 0.02, 2.0), glow_mat([1, 1, 1, 0.7])),
+            box("Head", (0, 0, 0.7), (1.3, 0.02, 1.3), glow_mat([1, 1, 1, 0.7]), rot=(0, 45, 0))]))
+    notifier = spec["notifier"]
+    home = spec["home"]
+    level = obj("Level%02d" % n, active=False, children=[
+        obj("Route", children=cps),
+        obj("Markers", comps=[{"type": "destroyedcheckpoint"}], children=arrows),
+        trigger("Notifier", (notifier[0], 1.5, notifier[1]), (6.0, 3.0, 6.0), "notifier",
+                children=[marker("Look", (0, -1.5, 0), [1.0, 0.3, 0.3, 1], height=4.0)]),
+        home_bay("Bay", home, 180),
+        guide(path),
+    ])
+    line = pts + [notifier, home]
+    check_line(pts, "level %d (route)" % n, problems,
+               [(notifier[0], notifier[1], 3 * 1.42 + 2.3, "the notifier"), (home[0], home[1], 2.7 + 2.3, "home")])
+    check_line(line[-3:], "level %d (route end)" % n, problems)
+    timings.append((n, path_length(line), "route"))
+    return level
+
+
+def parking_level(n, spec, problems, timings):
+    bay = spec["bay"]
+    level = obj("Parking%02d" % n, active=False, children=[
+        home_bay("Bay", bay, spec["bay_heading"],
+                 extra=[marker("Look", (0, 0, 0), [0.2, 1.0, 0.35, 1], height=4.0)])])
+    s = spec["start"]
+    # The way in: from 10 m in front of the bay.
+    h = math.radians(spec["bay_heading"])
+    front = (bay[0] - 10 * math.sin(h), bay[1] - 10 * math.cos(h))
+    check_line([(s[0], s[1]), front, bay], "parking %d" % n, problems)
+    timings.append((100 + n, path_length([(s[0], s[1]), front, bay]), "parking"))
+    return level
+
+
+# ---------------------------------------------------------------------------
+# The HUD and the panels
+
+def hud():
+    tractor, harvester = "/Tractor", "/Harvester"
+    cams = ["/Tractor/Camera", "/Harvester/Camera"]
+    gm = "/GameManager"
+    pedal_bindings = lambda op: [bind(tractor, "TractorControlFLAT." + op), bind(harvester, "HarvesterControlFlat." + op)]
+
+    def panel(name, title, size, body, active=False, header_color=None):
+        box_children = [ui("Header", [], [ui("Title", [{"type": "Text", "text": title}])])]
+        if header_color:
+            box_children[0]["components"] = [{"type": "Image", "color": header_color, "raycastTarget": False}]
+        return ui(name, [rect("stretch", (0, 0), (0, 0))], [
+            ui("Shade", [rect("stretch", (0, 0), (0, 0)), image((0.03, 0.05, 0.1, 0.66), raycast=True)]),
+            obj("Box", prefab="ui_panel", comps=[rect("middle-center", size, (0, 0))], children=box_children + body)],
+            active=active)
+
+    def bar(name, caption, pieces, spare=False):
+        """A progress box: the caption, the "N % Done !" text and a slider of
+        the pieces worked."""
+        path = "/Canvas/HUD/" + name
+        kids = [ui("Box", [rect("top", (330, 92), (0, 46)), image((0.04, 0.06, 0.1, 0.8))]),
+                ui("Caption", [rect("top", (300, 30), (0, 72)), text(caption, 20, (0.8, 0.9, 1, 0.95), "middle-left")]),
+                ui("Text", [rect("top", (300, 44), (0, 34)), text("0 % Done !", 32, (1, 1, 1, 1), "middle-right")]),
+                ui("Track", [rect("stretch", (-8, -8), (0, 0)), image((0.16, 0.18, 0.24, 1))]),
+                ui("Fill", [rect("stretch", (-8, -8), (0, 0)), image((0.4, 0.79, 0.23, 1))]),
+                ui("Shine", [rect("stretch-top", (-8, 8), (0, -4), pivot=(0.5, 1)), image((1, 1, 1, 0.22))])]
+        if spare:
+            kids.append(ui("Spare", [rect("top", (10, 10), (0, 0)), text("", 10)], active=False))
+        return obj(name, active=False, comps=[rect("top-right", (330, 30), (-190, -118)),
+                                              image((0.02, 0.03, 0.06, 0.9)),
+                                              {"type": "Slider", "minValue": 0, "maxValue": pieces, "value": 0,
+                                               "interactable": False, "fillRect": path + "/Fill"}], children=kids)
+
+    controls = ui("Controls", [rect("stretch", (0, 0), (0, 0))], [
+        obj("Steer", comps=[rect("bottom-left", (250, 250), (175, 170)),
+                            image((1, 1, 1, 1), raycast=True, texture="farm_wheel.png"),
+                            {"type": "SteeringScriptCS", "UI_Element": "/Canvas/Controls/Steer"}]),
+        ui("Accelerator", [rect("bottom-right", (120, 190), (-95, 135)),
+                           image((1, 1, 1, 1), raycast=True, texture="farm_pedal_gas.png"),
+                           {"type": "EventTrigger", "pointerDown": pedal_bindings("onRace"),
+                            "pointerUp": pedal_bindings("onLeave")}],
+           [ui("Label", [rect("bottom", (120, 30), (0, -18)), text("GO", 22, (1, 1, 1, 0.9))])]),
+        ui("Brake", [rect("bottom-right", (120, 140), (-240, 110)),
+                     image((1, 1, 1, 1), raycast=True, texture="farm_pedal_brake.png"),
+                     {"type": "EventTrigger", "pointerDown": pedal_bindings("onBreak"),
+                      "pointerUp": pedal_bindings("onLeave")}],
+           [ui("Label", [rect("bottom", (120, 30), (0, -18)), text("BRAKE", 22, (1, 1, 1, 0.9))])]),
+    ])
+
+    top = ui("HUD", [rect("stretch", (0, 0), (0, 0))], [
+        ui("TopShade", [rect("stretch-top", (0, 130), (0, -65)), image((0.02, 0.04, 0.08, 0.28))], active=False),
+        ui("TimerBox", [rect("top", (300, 70), (0, -48)), image((0.04, 0.06, 0.1, 0.8))], [
+            ui("Edge", [rect("stretch-bottom", (0, 5), (0, 0), pivot=(0.5, 0)), image((1.0, 0.78, 0.24, 0.95))]),
+            ui("Timer", [rect("stretch", (-20, 0), (0, 2)), text("Timer:04:10", 36, (1, 0.92, 0.5, 1))])]),
+        bar("Fill bar", "FIELD WORK", 220),
+        bar("Crop bar", "HARVEST", 176, spare=True),
+        obj("Fuel", active=False, comps=[rect("top-right", (330, 30), (-190, -118)), image((0.02, 0.03, 0.06, 0.9))],
+            children=[ui("Track", [rect("stretch", (-8, -8), (0, 0)), image((0.16, 0.18, 0.24, 1))]),
+                      ui("Level", [rect("stretch-left", (220, -8), (4, 0), pivot=(0, 0.5)), image((1.0, 0.62, 0.12, 1))]),
+                      ui("Label", [rect("stretch", (-16, 0), (0, 0)), text("FUEL", 18, (1, 1, 1, 0.95), "middle-right")])]),
+        ui("Intro", [rect("top-left", (470, 56), (255, -146)), image((0.04, 0.06, 0.1, 0.7))], [
+            ui("Edge", [rect("stretch-left", (6, 0), (0, 0), pivot=(0, 0.5)), image((0.4, 0.79, 0.23, 1))]),
+            ui("Text", [rect("stretch", (-30, 0), (6, 0)),
+                        text("Follow the arrow to your next job", 21, (1, 1, 1, 1), "middle-left", wrap=False)]),
+            ui("Hint", [rect("bottom", (470, 24), (0, -18)), text("Hold GO to drive, turn the wheel to steer", 16,
+                                                                     (1, 1, 1, 0.8)),
+                        {"type": "handactivee"}])]),
+        obj("Pause", prefab="ui_icon_button_orange",
+            comps=[rect("top-left", (84, 84), (60, -55)), {"type": "Button", "onClick": [bind(gm, "gameScript.pause")]}],
+            children=[ui("Label", [{"type": "Text", "text": "II", "maxSize": 40}])]),
+        obj("Settings", prefab="ui_icon_button_blue",
+            comps=[rect("top-left", (84, 84), (155, -55)), {"type": "Button", "onClick": [bind(gm, "gameScript.setingtex")]}],
+            children=[ui("Label", [{"type": "Text", "text": "\u2699", "maxSize": 44}])]),
+        obj("View", prefab="ui_icon_button_purple",
+            comps=[rect("top-right", (84, 84), (-60, -200)),
+                   {"type": "Button", "onClick": [bind(c, "SmoothFollow.camerachange") for c in cams]}],
+            children=[ui("Label", [{"type": "Text", "text": "CAM", "maxSize": 24, "wrap": False}])]),
+        obj("Chase", prefab="ui_icon_button_green",
+            comps=[rect("top-right", (84, 84), (-155, -200)),
+                   {"type": "Button", "onClick": [bind(c, "SmoothFollow.camerarnormal") for c in cams]}],
+            children=[ui("Label", [{"type": "Text", "text": "\u21ba", "maxSize": 40}])]),
+    ])
+
+    pause_panel = panel("Pause", "PAUSED", (620, 470), [
+        button("ui_button_green", "Resume", "middle-center", (360, 88), (0, 60), "RESUME", [bind(gm, "gameScript.resumebtn")]),
+        button("ui_button_blue", "Restart", "middle-center", (360, 88), (0, -40), "RESTART",
+               [bind(gm, "gameScript.restartbtn")]),
+        button("ui_button_red", "Menu", "middle-center", (360, 88), (0, -140), "MAIN MENU", [bind(gm, "gameScript.menubtn")]),
+    ])
+
+    settings_panel = panel("Settings", "SETTINGS", (760, 540), [
+        ui("VolumeLabel", [rect("top", (600, 40), (0, -115)), text("VOLUME", 26, align="middle-left")]),
+        obj("Volume", comps=[rect("top", (600, 30), (0, -165)), image((0.2, 0.22, 0.28, 1), raycast=True),
+                             {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1,
+                              "fillRect": "/Canvas/Settings/Box/Volume/Fill",
+                              "handleRect": "/Canvas/Settings/Box/Volume/Handle"}],
+            children=[ui("Fill", [rect("stretch", (0, 0), (0, 0)), image((1, 0.7, 0.15, 1))]),
+                      ui("Handle", [rect("stretch-left", (34, 16), (0, 0)), image((1, 1, 1, 1))])]),
+        ui("ControlsLabel", [rect("middle-center", (600, 40), (0, 40)), text("FLIGHT CONTROLS", 26, align="middle-left")]),
+        button("ui_button_blue", "Manual", "middle-center", (200, 80), (-230, -25), "BUTTONS",
+               [bind("/SoundManager", "soundmanager.manualcntbtn")], 26,
+               extra_children=[ui("Tick", [rect("top-right", (30, 30), (-18, -18)), image((0.3, 0.9, 0.35, 1))])]),
+        button("ui_button_blue", "Tilt", "middle-center", (200, 80), (0, -25), "TILT",
+               [bind("/SoundManager", "soundmanager.tiltcntbtn")], 26,
+               extra_children=[ui("Tick", [rect("top-right", (30, 30), (-18, -18)), image((0.3, 0.9, 0.35, 1))],
+                                  active=False)]),
+        button("ui_button_blue", "Joystick", "middle-center", (200, 80), (230, -25), "JOYSTICK",
+               [bind("/SoundManager", "soundmanager.joystickbtn")], 26,
+               extra_children=[ui("Tick", [rect("top-right", (30, 30), (-18, -18)), image((0.3, 0.9, 0.35, 1))],
+                                  active=False)]),
+        button("ui_button_green", "SoundOn", "bottom", (240, 80), (-140, 70), "SOUND ON",
+               [bind("/SoundButtons", "soundsbtn.soundon")], 26),
+        button("ui_button_blue", "SoundOff", "bottom", (240, 80), (-140, 70), "SOUND OFF",
+               [bind("/SoundButtons", "soundsbtn.soudoff")], 26, active=False),
+        button("ui_button_red", "Close", "bottom", (200, 80), (150, 70), "CLOSE", [bind(gm, "gameScript.close")], 28),
+        # The flight widgets the gameplay settings panel switches; the farm has none to show.
+        ui("Flight widgets", [rect("stretch", (0, 0), (0, 0))], [
+            ui("Joystick", [], active=False), ui("Tilt1", [], active=False), ui("Tilt2", [], active=False),
+            ui("Manual1", [], active=False), ui("Manual2", [], active=False), ui("Manual3", [], active=False),
+            ui("Manual4", [], active=False)], active=False),
+    ])
+
+    def stars(y):
+        return ui("Stars", [rect("top", (420, 90), (0, y))], [
+            ui("Star%d" % i, [rect("middle-center", (74, 74), ((i - 1) * 110, 0 if i == 1 else -8)),
+                              text("\u2605", 80 if i == 1 else 68, (1.0, 0.82, 0.25, 1))]) for i in range(3)])
+
+    complete_text = ui("CompleteText", [rect("stretch", (0, 0), (0, 0))], [
+        ui("Band", [rect("stretch-middle", (0, 150), (0, 40)), image((0.05, 0.3, 0.08, 0.72))]),
+        ui("Shadow", [rect("middle-center", (1100, 120), (5, 33)), text("LEVEL COMPLETE!", 84, (0.1, 0.2, 0.02, 0.75))]),
+        ui("Text", [rect("middle-center", (1100, 120), (0, 40)), text("LEVEL COMPLETE!", 84, (1.0, 0.86, 0.3, 1))])],
+        active=False)
+    failed_text = ui("FailedText", [rect("stretch", (0, 0), (0, 0))], [
+        ui("Band", [rect("stretch-middle", (0, 150), (0, 40)), image((0.35, 0.05, 0.04, 0.72))]),
+        ui("Shadow", [rect("middle-center", (1100, 120), (5, 33)), text("TIME IS UP!", 84, (0.2, 0.02, 0.02, 0.75))]),
+        ui("Text", [rect("middle-center", (1100, 120), (0, 40)), text("TIME IS UP!", 84, (1.0, 0.45, 0.35, 1))])],
+        active=False)
+
+    complete = panel("Complete", "LEVEL COMPLETE", (700, 500), [
+        stars(-140),
+        ui("Reward", [rect("middle-center", (600, 50), (0, 20)), text("Great work! The next level is open.", 28)]),
+        button("ui_button_green", "Next", "bottom", (300, 90), (-165, 80), "NEXT", [bind(gm, "gameScript.nextbtn")], 34),
+        button("ui_button_blue", "Menu", "bottom", (300, 90), (165, 80), "MENU", [bind(gm, "gameScript.menubtn")], 34),
+    ], header_color=[0.25, 0.62, 0.2, 1])
+    failed = panel("Failed", "LEVEL FAILED", (700, 520), [
+        ui("Reason", [rect("top", (600, 50), (0, -120)), text("You ran out of time.", 30)]),
+        button("ui_button_blue", "Restart", "middle-center", (290, 90), (-160, -10), "RESTART",
+               [bind(gm, "gameScript.restartbtn")], 32),
+        button("ui_button_red", "Menu", "middle-center", (290, 90), (160, -10), "MENU", [bind(gm, "gameScript.menubtn")], 32),
+        button("ui_button_yellow", "Skip", "bottom", (420, 90), (0, 75), "SKIP LEVEL (VIDEO)",
+               [bind(gm, "gameScript.rewardedVideo")], 28),
+    ], header_color=[0.75, 0.2, 0.15, 1])
+
+    back_pause = ui("BackPause", [rect("stretch", (0, 0), (0, 0))], [
+        ui("Shade", [rect("stretch", (0, 0), (0, 0)), image((0.03, 0.05, 0.1, 0.6), raycast=True)]),
+        ui("Title", [rect("middle-center", (800, 100), (0, 150)), text("PAUSED", 72, (1, 0.86, 0.3, 1))]),
+        ui("Hint", [rect("middle-center", (800, 40), (0, 85)), text("Press back again to carry on", 24)]),
+        button("ui_button_blue", "Restart", "middle-center", (300, 88), (-170, -20), "RESTART",
+               [bind("/GameManager", "clicksPlay.Restart")]),
+        button("ui_button_red", "Menu", "middle-center", (300, 88), (170, -20), "QUIT", [bind("/GameManager", "clicksPlay.menu")]),
+    ], active=False)
+
+    return obj("Canvas", comps=[{"type": "Canvas"}], children=[
+        top, controls, pause_panel, settings_panel, complete_text, failed_text, complete, failed, back_pause])
+
+
+# ---------------------------------------------------------------------------
+
+def build():
+    problems = []
+    timings = []
+    world_obj = world()
+
+    farming = []
+    for n in range(1, 15):
+        if n in ROUTE_LEVELS:
+            farming.append(route_level(n, ROUTE_LEVELS[n], problems, timings))
+        else:
+            farming.append(tool_level(n, TOOL_LEVELS[n], problems, timings))
+    parking = [parking_level(n, PARKING_LEVELS[n], problems, timings) for n in range(1, 9)]
+
+    starts_f = []
+    for n in range(1, 15):
+        s = ROUTE_LEVELS[n]["start"] if n in ROUTE_LEVELS else TOOL_LEVELS[n]["start"]
+        starts_f.append(start_point("Start%02d" % n, s))
+    starts_p = [start_point("Start%02d" % n, PARKING_LEVELS[n]["start"]) for n in range(1, 9)]
+
+    # Slot 5 is the harvester's header in field work; the tractor carries a
+    # mower there, for the parking level that hitches tool 5.
+    tractor_tools = [tractor_tool(i, "/Tractor") for i in range(8)]
+    tool_paths = ["/Tractor/Tools/" + tractor_tool_name(i) for i in range(8)]
+
+    def home_component(tools):
+        return {"type": "toolCheckPointHome", "blackpanel": "/Canvas/HUD/TopShade", "alltractortools": tools,
+                "gameslevel": ["/Levels/Farming/Level%02d" % n for n in range(1, 15)],
+                "parkinglevel": ["/Levels/Parking/Parking%02d" % n for n in range(1, 9)],
+                "fasalfill": "/Canvas/HUD/Fill bar", "tt": PROGRESS_TEXT, "introotext": "/Canvas/HUD/Intro",
+                "arrowenabledisable": None, "sliderfuel": "/Canvas/HUD/Fuel"}
+
+    def arrow(vehicle, y):
+        # A flat arrow above the cab, its tip along its forward axis (the
+        # guide turns that axis towards the target).
+        gold, rim = glow_mat([1.0, 0.85, 0.1, 0.95]), glow_mat([0.55, 0.3, 0.0, 0.95])
+        return obj("Arrow", (0, y, 0.5), comps=[{"type": "lookarrow"}], children=[
+            box("Rim shaft", (0, -0.02, -0.45), (0.75, 0.2, 2.1), rim),
+            box("Rim head", (0, -0.02, 0.75), (1.6, 0.2, 1.6), rim, rot=(0, 45, 0)),
+            box("Shaft", (0, 0, -0.45), (0.55, 0.24, 2.0), gold),
+            box("Head", (0, 0, 0.75), (1.4, 0.24, 1.4), gold, rot=(0, 45, 0))])
+
+    def chase_camera(vehicle, distance, height):
+        """The vehicle's own camera: it rides along (so it goes off with its
+        vehicle, and the fixed views stay with it) and chases from behind."""
+        return obj("Camera", (0, height, -distance), tag="MainCamera", comps=[
+            {"type": "Camera", "fieldOfView": 55, "farClip": 400, "clearFlags": "sky"},
+            {"type": "SmoothFollow", "target": vehicle, "distance": distance, "height": height, "heightDamping": 2.5,
+             "rotationDamping": 2.5, "secondpoint": vehicle + "/Views/Right", "thirdpoint": vehicle + "/Views/Left",
+             "fourthpoint": vehicle + "/Views/Top"}])
+
+    t_home = home_component(tool_paths)
+    t_home["arrowenabledisable"] = "/Tractor/Arrow"
+    tractor = obj("Tractor", (8, 0.9, -14), prefab="farm_tractor", comps=[t_home], children=[
+        obj("Tools", children=tractor_tools),
+        obj("Views", children=[obj("Right", (9, 3, 0)), obj("Left", (-9, 3, 0)), obj("Top", (0, 16, -2))]),
+        arrow("/Tractor", 3.9),
+        chase_camera("/Tractor", 12, 5.5)])
+    h_home = home_component(["/Harvester/Tools/Header"] * 8)
+    h_home["fasalfill"] = "/Canvas/HUD/Crop bar"
+    h_home["tt"] = CROP_SPARE_TEXT
+    h_home["arrowenabledisable"] = "/Harvester/Arrow"
+    harvester = obj("Harvester", (-8, 1.0, -12), prefab="farm_harvester", active=False, comps=[h_home], children=[
+        obj("Tools", children=[harvester_header("/Harvester")]),
+        obj("Views", children=[obj("Right", (11, 4, 0)), obj("Left", (-11, 4, 0)), obj("Top", (0, 20, -2))]),
+        arrow("/Harvester", 5.0),
+        chase_camera("/Harvester", 14, 6)])
+
+    objects = [
+        obj("AdsManager", comps=[{"type": "AdsManager"}]),
+        obj("Lives", comps=[{"type": "LivesCounter"}]),
+        obj("SoundPlayer", comps=[
+            {"type": "AudioSource"},
+            {"type": "Bgsoundscript", "impact": "sounds/click.wav", "completedsound": "sounds/completed.wav",
+             "failedsound": "sounds/failed.wav", "explusionsound": "sounds/explosion.wav",
+             "ringclick": "sounds/ringclick.wav", "nxtTractor": "sounds/nxtTractor.wav",
+             "typewritersound": "sounds/typewriter.wav", "opentire": "sounds/opentire.wav",
+             "menubgsound": "/SoundPlayer/MenuMusic", "gameplaysound": "/SoundPlayer/GameplaySound",
+             "audioSource": "/SoundPlayer"}],
+            children=[obj("MenuMusic", comps=[{"type": "AudioSource", "clip": "sounds/menu_music.wav", "loop": True,
+                                               "playOnAwake": True, "volume": 0}]),
+                      obj("GameplaySound", comps=[{"type": "AudioSource", "clip": "sounds/gameplay_music.wav",
+                                                   "loop": True, "playOnAwake": True, "volume": 0.2}])]),
+        obj("Look", comps=[{"type": "RenderSettings", "ambientColor": [0.45, 0.47, 0.52], "skyTop": [0.22, 0.45, 0.85],
+                            "skyBottom": [0.85, 0.88, 0.9], "fog": True, "fogMode": "linear", "fogColor": [0.8, 0.86, 0.92],
+                            "fogStart": 90, "fogEnd": 260}]),
+        obj("Sun", None, (50, -35, 0), tag="dir", comps=[{"type": "Light", "lightType": "directional",
+                                                            "color": [1, 0.96, 0.88], "intensity": 1.1}]),
+        obj("GameManager", comps=[
+            {"type": "gameScript", "settingPanel": "/Canvas/Settings", "PausePanel": "/Canvas/Pause",
+             "failedPanel": "/Canvas/Failed", "completePanel": "/Canvas/Complete",
+             "completePaneltext": "/Canvas/CompleteText", "failedPaneltext": "/Canvas/FailedText",
+             "timer": "/Canvas/HUD/TimerBox/Timer"},
+            {"type": "clicksPlay", "interactive": "/Canvas/Controls", "pauseImage": "/Canvas/BackPause"}]),
+        obj("LevelSetup", comps=[{"type": "Level2Enable", "LevelStart": "/Starts/Farming",
+                                  "parkingstartlevel": "/Starts/Parking", "Player": ["/Tractor", "/Harvester"],
+                                  "harvesters": "/Harvester level"}]),
+        obj("SoundManager", comps=[{"type": "soundmanager", "soundpanel": "/Canvas/Settings",
+                                    "soundslider": "/Canvas/Settings/Box/Volume",
+                                    "tick1": "/Canvas/Settings/Box/Manual/Tick", "tick2": "/Canvas/Settings/Box/Tilt/Tick",
+                                    "tick3": "/Canvas/Settings/Box/Joystick/Tick",
+                                    "joystick": "/Canvas/Settings/Box/Flight widgets/Joystick",
+                                    "tilt1": "/Canvas/Settings/Box/Flight widgets/Tilt1",
+                                    "tilt2": "/Canvas/Settings/Box/Flight widgets/Tilt2",
+                                    "manual1": "/Canvas/Settings/Box/Flight widgets/Manual1",
+                                    "manual2": "/Canvas/Settings/Box/Flight widgets/Manual2",
+                                    "manual3": "/Canvas/Settings/Box/Flight widgets/Manual3",
+                                    "manual4": "/Canvas/Settings/Box/Flight widgets/Manual4"}]),
+        obj("SoundButtons", comps=[{"type": "soundsbtn", "so": "/Canvas/Settings/Box/SoundOn",
+                                    "sof": "/Canvas/Settings/Box/SoundOff"}]),
+        # The levels come first: the guide arrow looks its target up by tag
+        # every frame, and the search walks the active objects in this order.
+        obj("Levels", children=[obj("Farming", children=farming), obj("Parking", children=parking)]),
+        world_obj,
+        obj("Starts", children=[obj("Farming", children=starts_f), obj("Parking", children=starts_p)]),
+        tractor,
+        harvester,
+        obj("Harvester level", active=False, children=[
+            obj("Grain trailer", (-14, 0, 96), children=[
+                box("Bin", (0, 1.6, 0), (2.6, 1.4, 4.5), col("#2E7BE0")),
+                box("Grain", (0, 2.35, 0), (2.4, 0.2, 4.3), col("#E2C25A")),
+                box("Tyre L", (-1.3, 0.5, 0), (1.0, 0.2, 1.0), col("#1E1E1E"), kind="cylinder", rot=(0, 0, 90)),
+                box("Tyre R", (1.3, 0.5, 0), (1.0, 0.2, 1.0), col("#1E1E1E"), kind="cylinder", rot=(0, 0, 90))]),
+        ]),
+        hud(),
+    ]
+    for o in objects:
+        if "components" in o:
+            o["components"] = [c for c in o["components"] if c]
+    add_circle(-14, 96, 3.2, "Grain trailer")
+    return {"objects": objects}, problems, timings
+
+
+def prefabs():
+    return {
+        "farm_tree": prefab_tree(),
+        "farm_pine": prefab_pine(),
+        "farm_pumpkin": prefab_pumpkin(),
+        "farm_fence": prefab_fence(),
+        "farm_cone": prefab_cone(),
+        "farm_haybale": prefab_hay(),
+        "farm_farmer": prefab_farmer("#3A7BD5", "#3B3B6B", "#D9B44A"),
+        "farm_runner": prefab_child_runner(),
+        "farm_tractor": prefab_tractor(),
+        "farm_harvester": prefab_harvester(),
+    }
+
+
+def dump(data):
+    """Scene files in the house style: an object's own keys on its first line,
+    one component a line, children indented below."""
+    def one(v):
+        return json.dumps(v, ensure_ascii=False)
+
+    def obj_text(o, ind):
+        pad = " " * ind
+        head = ", ".join("%s: %s" % (one(k), one(v)) for k, v in o.items() if k not in ("components", "children"))
+        parts = [head] if head else []
+        lines = [pad + "{ " + ", ".join(parts)]
+        if "components" in o:
+            comps = (",\n" + pad + "    ").join(one(c) for c in o["components"])
+            lines[-1] += ("," if parts else "")
+            lines.append(pad + "  \"components\": [\n" + pad + "    " + comps + " ]")
+        if "children" in o:
+            if len(lines) > 1 or parts:
+                lines[-1] += ","
+            kids = ",\n".join(obj_text(c, ind + 4) for c in o["children"])
+            lines.append(pad + "  \"children\": [\n" + kids + " ]")
+        return "\n".join(lines) + " }"
+
+    if "objects" in data:
+        return "{ \"objects\": [\n" + ",\n".join(obj_text(o, 2) for o in data["objects"]) + " ] }\n"
+    return obj_text(data, 0) + "\n"
+
+
+def main():
+    os.makedirs(PREFABS, exist_ok=True)
+    tex = write_textures()
+    for name, p in prefabs().items():
+        with open(os.path.join(PREFABS, name + ".json"), "w") as f:
+            f.write(dump(p))
+    scene, problems, timings = build()
+    with open(SCENE, "w") as f:
+        f.write(dump(scene))
+    print("wrote %s, %d prefabs, %d textures" % (SCENE, len(prefabs()), len(tex)))
+    for n, length, what in sorted(timings):
+        label = "parking %d" % (n - 100) if n > 100 else "level %d" % n
+        print("  %-11s %-18s %5.0f m  ~%3.0f s at 7 m/s" % (label, what, length, length / 7))
+    if problems:
+        print("driving-line problems:")
+        for p in problems:
+            print("  " + p)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
