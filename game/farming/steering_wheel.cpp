@@ -1,7 +1,9 @@
 #include "game/farming/steering_wheel.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/input/input.h"
 #include "engine/ui/widgets.h"
 
 namespace glb {
@@ -12,7 +14,7 @@ void SteeringScriptCS::describe(Schema<SteeringScriptCS>& s) {
         .field("maximumSteeringAngle", &SteeringScriptCS::maximumSteeringAngle)
         .field("wheelReleasedSpeed", &SteeringScriptCS::wheelReleasedSpeed)
         // Read-only views for scripts and the trace; the wheel itself is
-        // turned only by the pointer.
+        // turned only by the pointer (and the desktop keys).
         .property<float>(
             "wheelAngle", [](const SteeringScriptCS& w) { return w.wheelAngle; }, [](SteeringScriptCS&, const float&) {})
         .property<bool>(
@@ -77,7 +79,14 @@ void SteeringScriptCS::ReleaseEvent(const PointerEvent& eventData) {
 }
 
 void SteeringScriptCS::onFrame() {
-    if (!wheelBeingHeld && !approximately(wheelAngle, 0.f)) {
+    // On the desktop A/D or Left/Right turn the wheel while no finger holds
+    // it, at the speed it springs back; let go, it springs back as usual.
+    const int keys = (Input::key(Key::D) || Input::key(Key::Right) ? 1 : 0) -
+                     (Input::key(Key::A) || Input::key(Key::Left) ? 1 : 0);
+    if (!wheelBeingHeld && keys != 0) {
+        wheelAngle = std::clamp(wheelAngle + static_cast<float>(keys) * wheelReleasedSpeed * Time::delta(),
+                                -maximumSteeringAngle, maximumSteeringAngle);
+    } else if (!wheelBeingHeld && !approximately(wheelAngle, 0.f)) {
         const float d = wheelReleasedSpeed * Time::delta();
         if (std::fabs(d) > std::fabs(wheelAngle))
             wheelAngle = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_source.h"
+#include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "game/core/scenes.h"
@@ -80,7 +81,27 @@ void FarmVehicle::turnMesh(const Ref<SceneObject>& mesh, const Ref<WheelCollider
     }
 }
 
+// On the desktop the keys stand in for the pedals: W or Up holds the
+// accelerator, S or Down the brake. Only a key's own press and release act,
+// so a finger on a pedal is left alone while no key is used.
+void FarmVehicle::pedalKeys() {
+    const bool race = Input::key(Key::W) || Input::key(Key::Up);
+    const bool brake = Input::key(Key::S) || Input::key(Key::Down);
+    const bool pressed = Input::keyDown(Key::W) || Input::keyDown(Key::Up) || Input::keyDown(Key::S) ||
+                         Input::keyDown(Key::Down);
+    const bool released = Input::keyUp(Key::W) || Input::keyUp(Key::Up) || Input::keyUp(Key::S) ||
+                          Input::keyUp(Key::Down);
+    if (!pressed && !released) return;
+    if (race && !brake)
+        onRace();
+    else if (brake && !race)
+        onBreak();
+    else
+        onLeave();
+}
+
 void FarmVehicle::onFrame() {
+    pedalKeys();
     if (!wheelsPresent()) return;
     checkRef(&WheelFLtransform, WheelFLtransform.get() != nullptr);
     checkRef(&WheelFRtransform, WheelFRtransform.get() != nullptr);

@@ -58,6 +58,8 @@ public:
     void onRace() { RaceFactor = 1; }
     void onLeave() { RaceFactor = 0; }
     void onBreak() { RaceFactor = -1; }
+    // The desktop keys for the pedals (W/Up, S/Down), read each frame.
+    void pedalKeys();
 
     // The speed figure for a wheel of that radius turning at that rpm.
     static float speedFigure(float radius, float rpm);

@@ -1,5 +1,7 @@
 #include "tests/game/farming/drive/drive_fixture.h"
 
+#include "engine/input/input.h"
+#include "engine/input/module.h"
 #include "engine/physics/module.h"
 #include "engine/ui/module.h"
 #include "game/module.h"
@@ -15,11 +17,14 @@ DriveTest::DriveTest(double dt) : profile(Profile::open(":memory:")) {
     EngineConfig config;
     config.fixedDt = dt;
     engine_ = std::make_unique<Engine>(config);
+    Input::reset();
+    engine_->addSubsystem(makeInputSystem(AppConfig{}));
     engine_->addSubsystem(makePhysicsSystem(AppConfig{}));
 }
 
 DriveTest::~DriveTest() {
     engine_.reset();
+    Input::reset();
     Time::setTimeScale(1.f);
 }
 

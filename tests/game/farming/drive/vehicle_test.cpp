@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "tests/game/farming/drive/drive_fixture.h"
 
@@ -88,6 +89,56 @@ TEST_F(Driving, PedalsSetBrakeAndMotor) {
         // The front wheels neither drive nor brake.
         EXPECT_FLOAT_EQ(v.fl->motorTorque + v.fr->motorTorque + v.fl->brakeTorque + v.fr->brakeTorque, 0.f);
     }
+}
+
+// On the desktop the keys work the pedals and the wheel. A key acts on its own
+// press and release only, so a finger holding a pedal is not let go by a frame
+// with no key in it.
+TEST_F(Driving, DesktopKeysWorkThePedalsAndTheWheel) {
+    ground();
+    SteeringScriptCS& wheel = steeringWheel();
+    Vehicle v = vehicle<TractorControlFLAT>();
+    frames(30);
+    struct Step {
+        const char* name;
+        Key key;
+        bool down;
+        float motor, brake;
+    };
+    const Step steps[] = {
+        {"W holds the accelerator", Key::W, true, 20, 0},
+        {"S with W held is neither", Key::S, true, 0, 5},
+        {"W let go leaves the brake", Key::W, false, -20, 0},
+        {"S let go leaves the pedals", Key::S, false, 0, 5},
+        {"Up is the accelerator too", Key::Up, true, 20, 0},
+        {"Up let go", Key::Up, false, 0, 5},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.name);
+        st.down ? Input::injectKeyDown(st.key) : Input::injectKeyUp(st.key);
+        frames(2);
+        EXPECT_FLOAT_EQ(v.rl->motorTorque, st.motor);
+        EXPECT_FLOAT_EQ(v.rl->brakeTorque, st.brake);
+    }
+    v.drive->onRace();  // a finger on the pedal
+    frames(5);
+    EXPECT_FLOAT_EQ(v.rl->motorTorque, 20.f);
+    v.drive->onLeave();
+
+    // D turns the wheel clockwise at its return speed (200 a second) up to its
+    // limit; let go, it springs back; A turns it the other way.
+    Input::injectKeyDown(Key::D);
+    frames(25);  // half a second at 0.02 s a frame
+    EXPECT_NEAR(wheel.GetAngle(), 100.f, 4.1f);
+    frames(50);
+    EXPECT_FLOAT_EQ(wheel.GetAngle(), 200.f);
+    Input::injectKeyUp(Key::D);
+    frames(60);
+    EXPECT_FLOAT_EQ(wheel.GetAngle(), 0.f);
+    Input::injectKeyDown(Key::Left);
+    frames(10);
+    EXPECT_LT(wheel.GetAngle(), -30.f);
+    Input::injectKeyUp(Key::Left);
 }
 
 // Driving on a pedal until the speed figure reaches its limit: then the motor
