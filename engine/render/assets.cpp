@@ -51,9 +51,27 @@ std::string resolveContentPath(const std::string& path) {
     return inContent.string();
 }
 
+// The version each cached texture had when it was read. A texture painted at
+// run time (a field the plough darkened) has moved on from it: the next load
+// reads the file again, so a level started anew shows a clean field while the
+// scene that painted it keeps its own copy.
+static std::unordered_map<const Texture*, uint64_t>& loadedVersions() {
+    static std::unordered_map<const Texture*, uint64_t> v;
+    return v;
+}
+
+static bool paintedSinceLoad(const Texture& t) {
+    auto it = loadedVersions().find(&t);
+    return it != loadedVersions().end() && it->second != t.version();
+}
+
 std::shared_ptr<Texture> loadTextureAsset(const std::string& name) {
     auto& c = cache<Texture>();
-    if (auto it = c.find(name); it != c.end()) return it->second;
+    if (auto it = c.find(name); it != c.end()) {
+        if (!paintedSinceLoad(*it->second)) return it->second;
+        loadedVersions().erase(it->second.get());
+        c.erase(it);
+    }
     std::shared_ptr<Texture> t;
     if (name == "white") t = Texture::solid({255, 255, 255, 255});
     else if (name == "black") t = Texture::solid({0, 0, 0, 255});
@@ -62,12 +80,16 @@ std::shared_ptr<Texture> loadTextureAsset(const std::string& name) {
     if (!t) return nullptr;  // logged by the loader; not cached so a fixed file loads later
     t->setName(name);
     c[name] = t;
+    loadedVersions()[t.get()] = t->version();
     return t;
 }
 
 std::shared_ptr<Material> loadMaterialAsset(const std::string& name) {
     // Written inline in a scene: every renderer naming the same text shares it.
     auto& c = cache<Material>();
+    // A material whose texture was painted is made again, with a fresh texture.
+    if (auto it = c.find(name); it != c.end() && it->second->mainTexture && paintedSinceLoad(*it->second->mainTexture))
+        c.erase(it);
     if (!name.empty() && name.front() == '{') {
         if (auto it = c.find(name); it != c.end()) return it->second;
         auto m = Material::fromJsonText(name, "(inline material)");
@@ -122,6 +144,7 @@ std::shared_ptr<AnimationClip> loadClipAsset(const std::string& name) {
 
 void clearAssetCaches() {
     cache<Texture>().clear();
+    loadedVersions().clear();
     cache<Material>().clear();
     cache<AnimationClip>().clear();
 }

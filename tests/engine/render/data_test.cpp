@@ -152,6 +152,29 @@ TEST(Materials, FilesAndBuiltInsAndProperties) {
     EXPECT_NE(m->color, Color::blue());
 }
 
+// A field painted by the plough in one run of a scene must not come back
+// painted when the scene is loaded again; the scene that painted it keeps it.
+TEST(Materials, APaintedTextureIsReadAgainByTheNextLoad) {
+    const std::string path = (std::filesystem::temp_directory_path() / "glb_tex_painted.png").string();
+    ASSERT_TRUE(Texture::create(4, 4, {200, 150, 100, 255})->savePng(path));
+    const std::string inline_ = R"({"texture": ")" + path + R"("})";
+    auto first = render::loadMaterialAsset(inline_);
+    ASSERT_TRUE(first && first->mainTexture);
+    std::shared_ptr<Texture> painted = first->mainTexture;
+    EXPECT_EQ(render::loadMaterialAsset(inline_), first) << "unpainted, the material stays shared";
+
+    painted->setPixel(1, 1, {0, 0, 0, 255});
+    auto again = render::loadMaterialAsset(inline_);
+    ASSERT_TRUE(again && again->mainTexture);
+    EXPECT_NE(again, first);
+    EXPECT_NE(again->mainTexture, painted);
+    EXPECT_EQ(again->mainTexture->getPixel(1, 1), (Color32{200, 150, 100, 255}));
+    EXPECT_EQ(painted->getPixel(1, 1), (Color32{0, 0, 0, 255}));
+    EXPECT_EQ(render::loadMaterialAsset(inline_), again) << "shared again from then on";
+    EXPECT_EQ(render::loadTextureAsset(path), again->mainTexture);
+    std::filesystem::remove(path);
+}
+
 TEST(Registry, SceneFilesCanSetTheRenderComponentsByName) {
     registerRenderTypes();
     struct Case {
