@@ -830,7 +830,7 @@ PARKING_LEVELS = {
     2: dict(start=(-120, -8, 90), bay=(44, -27), bay_heading=180),
     3: dict(start=(122, 8, 270), bay=(20, 30), bay_heading=0),
     4: dict(start=(-150, 60, 90), bay=(28, -22), bay_heading=180),
-    5: dict(start=(90, 140, 180), bay=(60, 14), bay_heading=180),
+    5: dict(start=(100, 100, 225), bay=(60, 14), bay_heading=180),
     6: dict(start=(20, 150, 180), bay=(-20, 16), bay_heading=180),
     7: dict(start=(100, 60, 225), bay=(36, -22), bay_heading=180),
     8: dict(start=(-90, -120, 0), bay=(-60, 14), bay_heading=180),
