@@ -81,16 +81,16 @@ void mainmenuScript::describe(Schema<mainmenuScript>& s) {
 
 // -- the level list ------------------------------------------------------------
 
-SecondLevelTarget secondLevelTarget(int level) {
+std::optional<SceneTarget> secondLevelTarget(int level) {
     switch (level) {
-        case 1: return {scenes::StartUp};
-        case 2: return {scenes::Level1};
-        case 3: return {scenes::Spray};
-        case 4: return {scenes::Level2};
-        case 5: case 8: return {scenes::Level3};
-        case 6: case 9: return {scenes::Trolly};
-        case 7: case 10: return {nullptr, scenes::kSecondFarmPosition};
-        default: return {};
+        case 1: return SceneTarget::named(scenes::StartUp);
+        case 2: return SceneTarget::named(scenes::Level1);
+        case 3: return SceneTarget::named(scenes::Spray);
+        case 4: return SceneTarget::named(scenes::Level2);
+        case 5: case 8: return SceneTarget::named(scenes::Level3);
+        case 6: case 9: return SceneTarget::named(scenes::Trolly);
+        case 7: case 10: return SceneTarget::at(scenes::kSecondFarmPosition);
+        default: return std::nullopt;
     }
 }
 
@@ -105,8 +105,8 @@ void lvlslct::onCreate() { openSecondLevelButtons(LevelsToUnlock, prefs::get(key
 void lvlslct::onFrame() { openSecondLevelButtons(LevelsToUnlock, prefs::get(keys::levels)); }
 
 void lvlslct::selection(int level) {
-    const SecondLevelTarget target = secondLevelTarget(level);
-    if (!target.valid()) {
+    const std::optional<SceneTarget> target = secondLevelTarget(level);
+    if (!target) {
         logError("lvlslct: no scene for level " + std::to_string(level) + " (levels 1..10)");
         return;
     }
@@ -115,14 +115,7 @@ void lvlslct::selection(int level) {
     loading_ = true;
     show(loading);
     prefs::set(keys::levelselect, level);
-    startRoutine(loadLevel(level));
-}
-
-Routine lvlslct::loadLevel(int level) {
-    const SecondLevelTarget target = secondLevelTarget(level);
-    co_await frames(loaderFrames::lvlslct);
-    if (target.name) loadScene(target.name, LoadMode::Background);
-    else loadScene(target.position, LoadMode::Background);
+    startRoutine(loadAfterFrames(loaderFrames::lvlslct, *target, LoadMode::Background));
 }
 
 void lvlslct::Gameplayy() { loadScene(scenes::StartUp, LoadMode::Background); }

@@ -14,10 +14,12 @@
 // None of these play the click sound: the menu's buttons are silent.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/core.h"
+#include "game/core/scene_switches.h"
 
 namespace glb {
 
@@ -45,14 +47,9 @@ public:
     void more();
 };
 
-// The scene a level number of the list loads: by name, or build position 8
-// (`position` >= 0). Levels outside 1..10 give an empty name and position -1.
-struct SecondLevelTarget {
-    const char* name = nullptr;
-    int position = -1;
-    bool valid() const { return name != nullptr || position >= 0; }
-};
-SecondLevelTarget secondLevelTarget(int level);
+// The scene a level number of the list loads: by name, or build position 8.
+// Levels outside 1..10 have none.
+std::optional<SceneTarget> secondLevelTarget(int level);
 
 // Makes buttons 0..count of a list clickable (stops at the end of the list).
 void openSecondLevelButtons(const std::vector<Ref<Button>>& buttons, int count);
@@ -75,7 +72,6 @@ public:
     bool loadingLevel() const { return loading_; }
 
 private:
-    Routine loadLevel(int level);
     bool loading_ = false;
 };
 

@@ -77,9 +77,9 @@ TEST_F(SecondFiles, TheListLoadsTheLevelsOfTheBuildInOrderAndStartsLocked) {
         EXPECT_EQ(click.target.get(), &list->object());
         const int level = click.arg.asInt();
         EXPECT_EQ(level, static_cast<int>(i) + 1);
-        const SecondLevelTarget target = secondLevelTarget(level);
-        ASSERT_NE(target.name, nullptr);
-        EXPECT_STREQ(target.name, scenes[i]);
+        const std::optional<SceneTarget> target = secondLevelTarget(level);
+        ASSERT_TRUE(target);
+        EXPECT_EQ(target->name, scenes[i]);
         EXPECT_NE(std::find(build.begin(), build.end(), scenes[i]), build.end());
     }
     // A fresh profile: once the list is shown, the first level is open and the rest wait.
