@@ -10,10 +10,10 @@ namespace glb {
 
 void registerAdsTypes() {
     Registry& r = Registry::global();
-    r.add<AdsManager>("AdsManager");
-    r.add<adInitialize>("adInitialize");
-    r.add<ResumeAdScript>("ResumeAdScript");
-    r.add<testadscallingz>("testadscallingz");
+    r.add<AdController>("AdsManager");
+    r.add<AdStartup>("adInitialize");
+    r.add<AppOpenAdOnResume>("ResumeAdScript");
+    r.add<AdTestPanel>("testadscallingz");
     registerRewardsTypes();
     registerCrossPromoTypes();
 }

@@ -13,19 +13,19 @@ namespace glb {
 
 void registerCoreTypes() {
     Registry& r = Registry::global();
-    r.add<SPLASHTEST>("SPLASHTEST");
-    r.add<splashscene>("splashscene");
-    r.add<start>("start");
-    r.add<nextcalling>("nextcalling");
-    r.add<loading>("loading");
-    r.add<GameManager>("GameManager");
-    r.add<SceneLink>("SceneLink");
+    r.add<SplashToLoadingTimer>("SPLASHTEST");
+    r.add<SplashToMenuTimer>("splashscene");
+    r.add<StartToMenuTimer>("start");
+    r.add<LoadingPositionTimer>("nextcalling");
+    r.add<MainMenuLoadButton>("loading");
+    r.add<RaceRestartButton>("GameManager");
+    r.add<SceneLinkButton>("SceneLink");
 #if GLB_GAME_UI
-    r.add<loadingbtn>("loadingbtn");
-    r.add<LoadingBarFill>("LoadingBarFill");
+    r.add<LoadingProgress>("loadingbtn");
+    r.add<LoadingBarFiller>("LoadingBarFill");
 #endif
 #if GLB_GAME_AUDIO
-    r.add<Bgsoundscript>("Bgsoundscript");
+    r.add<SoundPlayer>("Bgsoundscript");
 #endif
 }
 

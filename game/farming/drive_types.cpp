@@ -9,18 +9,18 @@ namespace glb {
 
 void registerFarmDriveTypes() {
     Registry& r = Registry::global();
-    r.add<TractorControlFLAT>("TractorControlFLAT");
-    r.add<HarvesterControlFlat>("HarvesterControlFlat");
-    r.add<SteeringScriptCS>("SteeringScriptCS");
-    r.add<SmoothFollow>("SmoothFollow");
-    r.add<RMCSmoothFollow>("RMCSmoothFollow");
-    r.add<camsmoothfollow>("camsmoothfollow");
-    r.add<RMCSmoothFollowGP>("RMCSmoothFollowGP");
-    r.add<Cameramove>("Cameramove");
-    r.add<CAMERALOOKATT>("CAMERALOOKATT");
-    r.add<LOOKINGON>("LOOKINGON");
-    r.add<LOOKINGONplayer>("LOOKINGONplayer");
-    r.add<lookscript>("lookscript");
+    r.add<TractorDrive>("TractorControlFLAT");
+    r.add<HarvesterDrive>("HarvesterControlFlat");
+    r.add<SteeringWheel>("SteeringScriptCS");
+    r.add<ViewpointChaseCamera>("SmoothFollow");
+    r.add<MenuChaseCamera>("RMCSmoothFollow");
+    r.add<FrameChaseCamera>("camsmoothfollow");
+    r.add<TargetFacer>("RMCSmoothFollowGP");
+    r.add<TargetCircler>("Cameramove");
+    r.add<BriefCameraFacer>("CAMERALOOKATT");
+    r.add<PlaneFacer>("LOOKINGON");
+    r.add<PlayerPlaneFacer>("LOOKINGONplayer");
+    r.add<TaggedTargetFacer>("lookscript");
 }
 
 }  // namespace glb

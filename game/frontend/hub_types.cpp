@@ -11,15 +11,15 @@ namespace glb {
 
 void registerHubTypes() {
     Registry& r = Registry::global();
-    r.add<CameraClass>("CameraClass");
-    r.add<planeselection>("planeselection");
-    r.add<selectpilot>("selectpilot");
-    r.add<changetexture>("changetexture");
-    r.add<changetexture1>("changetexture1");
-    r.add<changetexture2>("changetexture2");
-    r.add<changetexture3>("changetexture3");
-    r.add<changetexture4>("changetexture4");
-    r.add<speedcontroller>("speedcontroller");
+    r.add<ShowroomCamera>("CameraClass");
+    r.add<PlanePanel>("planeselection");
+    r.add<PilotPicker>("selectpilot");
+    r.add<ShowroomLivery>("changetexture");
+    r.add<SharedMaterialLivery>("changetexture1");
+    r.add<FourMaterialLivery>("changetexture2");
+    r.add<TwoMaterialLivery>("changetexture3");
+    r.add<SixMaterialLivery>("changetexture4");
+    r.add<PlaneStatBars>("speedcontroller");
 }
 
 }  // namespace glb

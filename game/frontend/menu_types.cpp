@@ -15,23 +15,23 @@ namespace glb {
 void registerMenuTypes() {
     Registry& r = Registry::global();
     if (r.find("GuiManagers")) return;  // once per process
-    r.add<GuiManagers>("GuiManagers");
-    r.add<Mainmenu>("Mainmenu");
-    r.add<maxirotation>("maxirotation");
-    r.add<PageSwiper>("PageSwiper");
-    r.add<NEXTBACKSCROL>("NEXTBACKSCROL");
-    r.add<LEVELNUM>("LEVELNUM");
-    r.add<levelselectedtext>("levelselectedtext");
-    r.add<levelselectedtextFAILED>("levelselectedtextFAILED");
-    r.add<playerscroller>("playerscroller");
-    r.add<secondscroller>("secondscroller");
-    r.add<Levelsslection>("Levelsslection");
-    r.add<soundmanagermain>("soundmanagermain");
-    r.add<soundmanager>("soundmanager");
-    r.add<soundsbtn>("soundsbtn");
-    r.add<mutesounds>("mutesounds");
-    r.add<mutescript>("mutescript");
-    r.add<ComingSoon>("ComingSoon");
+    r.add<HubPanels>("GuiManagers");
+    r.add<QuitPanelStartMenu>("Mainmenu");
+    r.add<LevelButtonPulse>("maxirotation");
+    r.add<FlightPageSwiper>("PageSwiper");
+    r.add<LevelPageScroller>("NEXTBACKSCROL");
+    r.add<MissionNumberLabel>("LEVELNUM");
+    r.add<LevelNumberLabel>("levelselectedtext");
+    r.add<MissionFailedLabel>("levelselectedtextFAILED");
+    r.add<PlayerDistanceBar>("playerscroller");
+    r.add<SecondDistanceBar>("secondscroller");
+    r.add<ThirdLevelList>("Levelsslection");
+    r.add<MenuSettingsPanel>("soundmanagermain");
+    r.add<GameplaySettingsPanel>("soundmanager");
+    r.add<SoundToggleButtons>("soundsbtn");
+    r.add<MuteToggleButtons>("mutesounds");
+    r.add<MuteToggle>("mutescript");
+    r.add<ComingSoonScreen>("ComingSoon");
 }
 
 }  // namespace glb
