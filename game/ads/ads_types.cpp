@@ -3,8 +3,6 @@
 #include "engine/core/registry.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/ads_startup.h"
-#include "game/frontend/crosspromo_panels.h"
-#include "game/frontend/rewards_screens.h"
 
 namespace glb {
 
@@ -14,8 +12,6 @@ void registerAdsTypes() {
     r.add<AdStartup>("adInitialize");
     r.add<AppOpenAdOnResume>("ResumeAdScript");
     r.add<AdTestPanel>("testadscallingz");
-    registerRewardsTypes();
-    registerCrossPromoTypes();
 }
 
 }  // namespace glb

@@ -2,12 +2,8 @@
 
 #include "engine/core/registry.h"
 #include "game/core/scene_switches.h"
-#if GLB_GAME_UI
 #include "game/core/loading_screen.h"
-#endif
-#if GLB_GAME_AUDIO
 #include "game/core/sound_player.h"
-#endif
 
 namespace glb {
 
@@ -20,13 +16,9 @@ void registerCoreTypes() {
     r.add<MainMenuLoadButton>("loading");
     r.add<RaceRestartButton>("GameManager");
     r.add<SceneLinkButton>("SceneLink");
-#if GLB_GAME_UI
     r.add<LoadingProgress>("loadingbtn");
     r.add<LoadingBarFiller>("LoadingBarFill");
-#endif
-#if GLB_GAME_AUDIO
     r.add<SoundPlayer>("Bgsoundscript");
-#endif
 }
 
 }  // namespace glb

@@ -3,9 +3,7 @@
 #include "game/core/keys.h"
 #include "game/core/prefs.h"
 #include "game/core/scenes.h"
-#if GLB_GAME_AUDIO
 #include "game/core/sound_player.h"
-#endif
 
 namespace glb {
 
@@ -51,9 +49,7 @@ void SceneLinkButton::go() {
         logError("SceneLink on '" + object().path() + "' names no scene");
         return;
     }
-#if GLB_GAME_AUDIO
     if (click) SoundPlayer::Instance().clicksoundplay();
-#endif
     if (resumeTime) Time::setTimeScale(1.f);
     if (loadingPanel) show(loadingPanel);
     if (returnRequest) prefs::set(keys::completNext, 10);

@@ -126,10 +126,4 @@ void PromoRotator::describe(Schema<PromoRotator>& s) {
         .op("five", &PromoRotator::five);
 }
 
-void registerCrossPromoTypes() {
-    Registry& r = Registry::global();
-    r.add<PromoCardStrip>("ADSAlternate");
-    r.add<PromoRotator>("ADSAlternatenew");
-}
-
 }  // namespace glb

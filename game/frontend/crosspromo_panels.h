@@ -71,6 +71,4 @@ private:
     void only(int index);
 };
 
-void registerCrossPromoTypes();
-
 }  // namespace glb

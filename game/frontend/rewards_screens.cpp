@@ -200,16 +200,4 @@ Routine LifeAlertFade::fade() {
 
 void LifeAlertFade::describe(Schema<LifeAlertFade>& s) { s.field("FadeOutSpeed", &LifeAlertFade::FadeOutSpeed); }
 
-void registerRewardsTypes() {
-    Registry& r = Registry::global();
-    r.add<PrizeWheelView>("switchcamera");
-    r.add<PrizeWheelPayouts>("TestEvent");
-    r.add<LifeVideoOffer>("rewardedspin");
-    r.add<LifeVideoPanel>("Consume_Add_Life");
-    r.add<CashLabel>("totalCash");
-    r.add<CashNumberLabel>("totalCashEND");
-    r.add<CashTotalLabel>("totalbonus");
-    r.add<LifeAlertFade>("LIFEALERT");
-}
-
 }  // namespace glb

@@ -145,6 +145,4 @@ private:
     Ref<Image> img;  // the picture on this object, looked up before the first frame
 };
 
-void registerRewardsTypes();
-
 }  // namespace glb

@@ -181,13 +181,4 @@ void TaskFinishGate::describe(Schema<TaskFinishGate>& s) {
         .field("done", &TaskFinishGate::done);
 }
 
-void registerSecondMenuTypes() {
-    Registry& r = Registry::global();
-    if (r.find("mainmenuScript")) return;  // once per process
-    r.add<SecondMenuDialogs>("mainmenuScript");
-    r.add<SecondMenuLevelList>("lvlslct");
-    r.add<SecondMenuLevelUnlocker>("LevelSelection");
-    r.add<TaskFinishGate>("TaskGate");
-}
-
 }  // namespace glb

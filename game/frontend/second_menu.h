@@ -111,7 +111,4 @@ private:
     bool isInt_ = false;  // ... stored as an int (else a float)
 };
 
-// Registers the types above by their names. Safe to call more than once.
-void registerSecondMenuTypes();
-
 }  // namespace glb

@@ -1,10 +1,8 @@
 #include "tests/game/core/fixture.h"
 
-#if GLB_GAME_AUDIO
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/module.h"
 #include "engine/audio/recorder.h"
-#endif
 #include "game/core/scenes.h"
 #include "game/core/shared.h"
 #include "game/module.h"
@@ -16,17 +14,13 @@ GameTest::GameTest() : profile(Profile::open(":memory:")) {
     static bool registered = false;
     if (!registered) {
         registered = true;
-#if GLB_GAME_AUDIO
         registerAudioTypes();
-#endif
         registerGameTypes();
     }
     Profile::setCurrent(profile.get());
     resetSharedStatics();
-#if GLB_GAME_AUDIO
     AudioListener::reset();
     AudioRecorder::clear();
-#endif
     engine.scenes().setSource(source);
     setBuild(scenes::buildOrder());
 }
