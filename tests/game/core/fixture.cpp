@@ -3,11 +3,17 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/module.h"
 #include "engine/audio/recorder.h"
+#include "engine/content/content.h"
 #include "game/core/scenes.h"
 #include "game/core/shared.h"
 #include "game/module.h"
 
 namespace glb::test {
+
+const std::vector<std::string>& contentBuild() {
+    static const std::vector<std::string> build = readBuild(defaultContentDir());
+    return build;
+}
 
 GameTest::GameTest() : profile(Profile::open(":memory:")) {
     logging::setEcho(false);
@@ -22,7 +28,7 @@ GameTest::GameTest() : profile(Profile::open(":memory:")) {
     AudioListener::reset();
     AudioRecorder::clear();
     engine.scenes().setSource(source);
-    setBuild(scenes::buildOrder());
+    setBuild(contentBuild());
 }
 
 GameTest::~GameTest() { Time::setTimeScale(1.f); }

@@ -10,8 +10,8 @@
 namespace glb::test {
 namespace {
 
-TEST(Build, OrderPutsTheNumberedScenesInPlace) {
-    const auto& order = scenes::buildOrder();
+TEST(Build, TheContentBuildPutsTheNumberedScenesInPlace) {
+    const auto& order = contentBuild();
     EXPECT_EQ(order[0], "splash");
     EXPECT_EQ(order[1], "nxt");
     EXPECT_EQ(order[8], "Start Up");
@@ -296,7 +296,7 @@ TEST_F(LoadingScreen, ReadsASliderBarToo) {
 TEST_F(LoadingScreen, AsksForTheMainMenuOncePerScene) {
     // Without "MainMenu" in the build every request fails and is logged, so the
     // log counts the requests.
-    std::vector<std::string> build = scenes::buildOrder();
+    std::vector<std::string> build = contentBuild();
     build.erase(std::find(build.begin(), build.end(), "MainMenu"));
     setBuild(build);
     buildNxt(100.f, 0.f);
