@@ -1,6 +1,7 @@
 #include "services/leaderboard/service.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <charconv>
 #include <chrono>
@@ -94,6 +95,7 @@ bool LeaderboardService::start() {
     const int threads = settings_.threads < 1 ? 1 : settings_.threads;
     server_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     server_->set_payload_max_length(kMaxBody);
+    server_->set_tcp_nodelay(true);  // answers are one small write: never hold them back
     server_->set_read_timeout(settings_.timeoutSeconds, 0);
     server_->set_write_timeout(settings_.timeoutSeconds, 0);
     server_->set_keep_alive_timeout(settings_.timeoutSeconds);
@@ -115,6 +117,14 @@ bool LeaderboardService::start() {
         log_("request failed: " + what);
         answer(res, 500, "internal error\n");
     });
+    // The library listens with a backlog of 5, so a burst of clients that
+    // connect at once has its connections dropped and retried a second later.
+    // The listening socket is caught here and its backlog raised once bound.
+    int listening = -1;
+    server_->set_socket_options([&listening](socket_t sock) {
+        httplib::default_socket_options(sock);
+        listening = sock;
+    });
     port_ = settings_.port == 0 ? server_->bind_to_any_port(settings_.host)
                                 : (server_->bind_to_port(settings_.host, settings_.port) ? settings_.port : -1);
     if (port_ <= 0) {
@@ -123,6 +133,8 @@ bool LeaderboardService::start() {
         server_.reset();
         return false;
     }
+    if (listening >= 0 && ::listen(listening, SOMAXCONN) != 0) log_("could not raise the listen backlog; carrying on");
+    server_->set_socket_options(httplib::default_socket_options);
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     // stop() only reaches a server that has started listening.
     for (int i = 0; i < 5000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
