@@ -348,6 +348,7 @@ class Model:
                 world = self._blender_frame(nd["parent"]).inverted() @ world
             ob.matrix_basis = world
         bpy.context.view_layer.update()
+        self.rest = {n: o.matrix_basis.copy() for n, o in objs.items()}
         return objs
 
     def _bake_ao(self, objs):
@@ -486,6 +487,9 @@ class Model:
 
     def _render(self, objs):
         scene = bpy.context.scene
+        for n, o in objs.items():  # the preview shows the rest pose
+            o.animation_data_clear()
+            o.matrix_basis = self.rest[n]
         for m in self.materials.values():
             nt = m.node_tree
             bsdf = nt.nodes["Principled BSDF"]
@@ -524,7 +528,8 @@ class Model:
         view = (TO_BLENDER.to_3x3() @ Vector(self.view)).normalized()
         cam = bpy.data.objects.new("cam", bpy.data.cameras.new("cam"))
         cam.data.lens = 50
-        fov = cam.data.angle
+        cam.data.sensor_fit = "HORIZONTAL"
+        fov = 2 * math.atan(math.tan(cam.data.angle / 2) * 240 / 320)
         dist = radius / math.sin(fov / 2) * 1.02
         cam.location = centre + view * dist
         cam.rotation_euler = (-view).to_track_quat("-Z", "Y").to_euler()
