@@ -65,78 +65,62 @@ void AdController::makeItBack() { CanshowAdopen = false; }
 
 // -- banners -----------------------------------------------------------------
 
-std::unique_ptr<ads::BannerView>& AdController::slot(Slot s) {
-    switch (s) {
-        case Slot::Medium: return bannerViewmedium;
-        case Slot::BottomLeft: return bannerViewbottomLeft;
-        case Slot::BottomRight: return bannerViewbottomRight;
-        case Slot::BottomCentre: return bannerViewbottomCentre;
-        case Slot::TopLeft: return bannerViewtopLeft;
-        case Slot::TopRight: return bannerViewtopRight;
-        case Slot::TopCentre: return bannerViewtopCentre;
-        case Slot::Plain: break;
-    }
-    return bannerView;
-}
+namespace {
+using ads::AdPosition;
+using ads::BannerSize;
+using Slot = AdController::Slot;
+
+// Each banner slot: its size and place on screen, and the names of its three
+// operations as scenes and scripts call them.
+struct BannerSlot {
+    Slot slot;
+    BannerSize size;
+    AdPosition position;
+    const char* init;
+    const char* show;
+    const char* hide;
+};
+constexpr BannerSlot kBannerSlots[] = {
+    {Slot::TopLeft, BannerSize::Standard, AdPosition::TopLeft, "initBannerTopLeft", "showBannerTopLeft",
+     "hideBannertopLeft"},
+    {Slot::TopRight, BannerSize::Standard, AdPosition::TopRight, "initBannerTopRight", "showBannerTopRight",
+     "hideBannertopRight"},
+    {Slot::TopCentre, BannerSize::Standard, AdPosition::Top, "initBannerTopCentre", "showBannerTopCenter",
+     "hideBannertopCentre"},
+    {Slot::BottomLeft, BannerSize::Standard, AdPosition::BottomLeft, "initBannerBottomLeft", "showBannerBottomLeft",
+     "hideBannerbottomLeft"},
+    {Slot::BottomRight, BannerSize::Standard, AdPosition::BottomRight, "initBannerBottomRight",
+     "showBannerBottomRight", "hideBannerbottomRight"},
+    {Slot::BottomCentre, BannerSize::Standard, AdPosition::Bottom, "initBannerBottomCentre",
+     "showBannerBottomCenter", "hideBannerbottomCentre"},
+    {Slot::Medium, BannerSize::MediumRectangle, AdPosition::BottomLeft, "initBannerMedium", "showBannerMediums",
+     "hideBannerMedium"},
+};
+}  // namespace
 
 const ads::BannerView* AdController::banner(Slot s) const {
-    return const_cast<AdController*>(this)->slot(s).get();
+    return banners_[static_cast<std::size_t>(s)].get();
 }
 
-void AdController::initBannerAt(Slot s, ads::BannerSize size, ads::AdPosition position) {
+void AdController::initBanner(Slot s) {
     if (!live_) return;
-    auto& view = slot(s);
-    view = platform::ads().createBanner(bannerIdfirst, size, position);  // the old one goes off screen
-    view->load(createAdRequest());
+    for (const BannerSlot& b : kBannerSlots) {
+        if (b.slot != s) continue;
+        auto& view = slot(s);
+        view = platform::ads().createBanner(bannerIdfirst, b.size, b.position);  // the old one goes off screen
+        view->load(createAdRequest());
+    }
 }
 
-void AdController::showSlot(Slot s) {
+void AdController::showBanner(Slot s) {
     if (!live_) return;
     if (auto& view = slot(s)) view->show();
 }
 
-void AdController::hideSlot(Slot s) {
+void AdController::hideBanner(Slot s) {
     if (!live_) return;
     if (auto& view = slot(s)) view->hide();
 }
-
-using ads::AdPosition;
-using ads::BannerSize;
-
-void AdController::initBannerTopLeft() { initBannerAt(Slot::TopLeft, BannerSize::Standard, AdPosition::TopLeft); }
-void AdController::initBannerTopRight() { initBannerAt(Slot::TopRight, BannerSize::Standard, AdPosition::TopRight); }
-void AdController::initBannerTopCentre() { initBannerAt(Slot::TopCentre, BannerSize::Standard, AdPosition::Top); }
-void AdController::initBannerBottomLeft() {
-    initBannerAt(Slot::BottomLeft, BannerSize::Standard, AdPosition::BottomLeft);
-}
-void AdController::initBannerBottomRight() {
-    initBannerAt(Slot::BottomRight, BannerSize::Standard, AdPosition::BottomRight);
-}
-void AdController::initBannerBottomCentre() {
-    initBannerAt(Slot::BottomCentre, BannerSize::Standard, AdPosition::Bottom);
-}
-void AdController::initBannerMedium() {
-    initBannerAt(Slot::Medium, BannerSize::MediumRectangle, AdPosition::BottomLeft);
-}
-void AdController::initBanner(std::string /*adUnitId*/) {}
-
-void AdController::showBannerTopLeft() { showSlot(Slot::TopLeft); }
-void AdController::showBannerTopRight() { showSlot(Slot::TopRight); }
-void AdController::showBannerTopCenter() { showSlot(Slot::TopCentre); }
-void AdController::showBannerBottomLeft() { showSlot(Slot::BottomLeft); }
-void AdController::showBannerBottomRight() { showSlot(Slot::BottomRight); }
-void AdController::showBannerBottomCenter() { showSlot(Slot::BottomCentre); }
-void AdController::showBannerMediums() { showSlot(Slot::Medium); }
-void AdController::showBanner() { showSlot(Slot::Plain); }
-
-void AdController::hideBannertopLeft() { hideSlot(Slot::TopLeft); }
-void AdController::hideBannertopRight() { hideSlot(Slot::TopRight); }
-void AdController::hideBannertopCentre() { hideSlot(Slot::TopCentre); }
-void AdController::hideBannerbottomLeft() { hideSlot(Slot::BottomLeft); }
-void AdController::hideBannerbottomRight() { hideSlot(Slot::BottomRight); }
-void AdController::hideBannerbottomCentre() { hideSlot(Slot::BottomCentre); }
-void AdController::hideBannerMedium() { hideSlot(Slot::Medium); }
-void AdController::hideBanner() {}
 
 // -- interstitial ------------------------------------------------------------
 
@@ -287,30 +271,6 @@ void AdController::describe(Schema<AdController>& s) {
     s.field("interId", &AdController::interId)
         .field("rewardedId", &AdController::rewardedId)
         .field("bannerIdfirst", &AdController::bannerIdfirst)
-        .op("initBannerTopLeft", &AdController::initBannerTopLeft)
-        .op("initBannerTopRight", &AdController::initBannerTopRight)
-        .op("initBannerTopCentre", &AdController::initBannerTopCentre)
-        .op("initBannerBottomLeft", &AdController::initBannerBottomLeft)
-        .op("initBannerBottomRight", &AdController::initBannerBottomRight)
-        .op("initBannerBottomCentre", &AdController::initBannerBottomCentre)
-        .op("initBannerMedium", &AdController::initBannerMedium)
-        .op("initBanner", &AdController::initBanner)
-        .op("showBannerTopLeft", &AdController::showBannerTopLeft)
-        .op("showBannerTopRight", &AdController::showBannerTopRight)
-        .op("showBannerTopCenter", &AdController::showBannerTopCenter)
-        .op("showBannerBottomLeft", &AdController::showBannerBottomLeft)
-        .op("showBannerBottomRight", &AdController::showBannerBottomRight)
-        .op("showBannerBottomCenter", &AdController::showBannerBottomCenter)
-        .op("showBannerMediums", &AdController::showBannerMediums)
-        .op("showBanner", &AdController::showBanner)
-        .op("hideBannertopLeft", &AdController::hideBannertopLeft)
-        .op("hideBannertopRight", &AdController::hideBannertopRight)
-        .op("hideBannertopCentre", &AdController::hideBannertopCentre)
-        .op("hideBannerbottomLeft", &AdController::hideBannerbottomLeft)
-        .op("hideBannerbottomRight", &AdController::hideBannerbottomRight)
-        .op("hideBannerbottomCentre", &AdController::hideBannerbottomCentre)
-        .op("hideBannerMedium", &AdController::hideBannerMedium)
-        .op("hideBanner", &AdController::hideBanner)
         .op("initInterstitial", &AdController::initInterstitial)
         .op("ShowInterstitialAd", &AdController::ShowInterstitialAd)
         .op("showInterstitial", &AdController::showInterstitial)
@@ -320,6 +280,16 @@ void AdController::describe(Schema<AdController>& s) {
         .op("rewardedvideoAD", &AdController::rewardedvideoAD)
         .op("appopenclosed", &AdController::appopenclosed)
         .op("makeItBack", &AdController::makeItBack);
+    for (const BannerSlot& b : kBannerSlots) {
+        const Slot slot = b.slot;
+        s.op(b.init, [slot](AdController& a) { a.initBanner(slot); })
+            .op(b.show, [slot](AdController& a) { a.showBanner(slot); })
+            .op(b.hide, [slot](AdController& a) { a.hideBanner(slot); });
+    }
+    // The plain slot: the scenes call these, and none of them does anything.
+    s.op("initBanner", [](AdController&, const std::string& /*adUnitId*/) {})
+        .op("showBanner", [](AdController& a) { a.showBanner(Slot::Plain); })
+        .op("hideBanner", [](AdController& a) { a.hideBanner(Slot::Plain); });
 }
 
 }  // namespace glb

@@ -21,17 +21,17 @@ void click() { SoundPlayer::Instance().clicksoundplay(); }
 // The banners of play: only the bottom-centre one on screen.
 void playBanners(bool centreBeforeMedium) {
     AdController& ads = AdController::Instance();
-    ads.hideBannerbottomLeft();
-    ads.hideBannerbottomRight();
-    ads.hideBannertopLeft();
-    ads.hideBannertopRight();
-    ads.hideBannertopCentre();
+    ads.hideBanner(AdController::Slot::BottomLeft);
+    ads.hideBanner(AdController::Slot::BottomRight);
+    ads.hideBanner(AdController::Slot::TopLeft);
+    ads.hideBanner(AdController::Slot::TopRight);
+    ads.hideBanner(AdController::Slot::TopCentre);
     if (centreBeforeMedium) {
-        ads.showBannerBottomCenter();
-        ads.hideBannerMedium();
+        ads.showBanner(AdController::Slot::BottomCentre);
+        ads.hideBanner(AdController::Slot::Medium);
     } else {
-        ads.hideBannerMedium();
-        ads.showBannerBottomCenter();
+        ads.hideBanner(AdController::Slot::Medium);
+        ads.showBanner(AdController::Slot::BottomCentre);
     }
 }
 }  // namespace
@@ -136,7 +136,7 @@ void FarmLevelController::restartbtn() {
 void FarmLevelController::menubtn() {
     loadScene(scenes::MainMenu, LoadMode::Background);
     click();
-    AdController::Instance().hideBannerMedium();
+    AdController::Instance().hideBanner(AdController::Slot::Medium);
 }
 
 void FarmLevelController::nextbtn() {
@@ -185,13 +185,13 @@ void FarmLevelController::failedBG() {
 Routine FarmLevelController::pausedbanner() {
     co_await frames(kBannerFrames);
     AdController& ads = AdController::Instance();
-    ads.hideBannertopCentre();
-    ads.hideBannerbottomCentre();
-    ads.showBannerMediums();
-    ads.showBannerTopLeft();
-    ads.showBannerTopRight();
-    ads.hideBannerbottomLeft();
-    ads.showBannerBottomRight();
+    ads.hideBanner(AdController::Slot::TopCentre);
+    ads.hideBanner(AdController::Slot::BottomCentre);
+    ads.showBanner(AdController::Slot::Medium);
+    ads.showBanner(AdController::Slot::TopLeft);
+    ads.showBanner(AdController::Slot::TopRight);
+    ads.hideBanner(AdController::Slot::BottomLeft);
+    ads.showBanner(AdController::Slot::BottomRight);
 }
 
 Routine FarmLevelController::completads() {

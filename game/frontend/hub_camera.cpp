@@ -52,13 +52,13 @@ void ShowroomCamera::lvlselected() {
     show(modeselect);
     coverFirstLevels();
     AdController& ads = AdController::Instance();
-    ads.showBannerTopLeft();
-    ads.showBannerBottomRight();
-    ads.hideBannerbottomCentre();
-    ads.hideBannerbottomLeft();
-    ads.hideBannertopCentre();
-    ads.hideBannerMedium();
-    ads.hideBannertopRight();
+    ads.showBanner(AdController::Slot::TopLeft);
+    ads.showBanner(AdController::Slot::BottomRight);
+    ads.hideBanner(AdController::Slot::BottomCentre);
+    ads.hideBanner(AdController::Slot::BottomLeft);
+    ads.hideBanner(AdController::Slot::TopCentre);
+    ads.hideBanner(AdController::Slot::Medium);
+    ads.hideBanner(AdController::Slot::TopRight);
 }
 
 void ShowroomCamera::modes(int modeselectz) {
@@ -71,11 +71,11 @@ void ShowroomCamera::modes(int modeselectz) {
     fitModeList();
     highlightNextLevel();
     AdController& ads = AdController::Instance();
-    ads.showBannerTopLeft();
-    ads.hideBannertopRight();
-    ads.showBannerBottomRight();
-    ads.showBannerBottomLeft();
-    ads.hideBannerMedium();
+    ads.showBanner(AdController::Slot::TopLeft);
+    ads.hideBanner(AdController::Slot::TopRight);
+    ads.showBanner(AdController::Slot::BottomRight);
+    ads.showBanner(AdController::Slot::BottomLeft);
+    ads.hideBanner(AdController::Slot::Medium);
 }
 
 void ShowroomCamera::backfrm_modes() {
@@ -85,10 +85,10 @@ void ShowroomCamera::backfrm_modes() {
     hide(Backpanelz);
     hide(modeselect);
     AdController& ads = AdController::Instance();
-    ads.showBannerTopLeft();
-    ads.showBannerTopRight();
-    ads.showBannerBottomRight();
-    ads.showBannerBottomLeft();
+    ads.showBanner(AdController::Slot::TopLeft);
+    ads.showBanner(AdController::Slot::TopRight);
+    ads.showBanner(AdController::Slot::BottomRight);
+    ads.showBanner(AdController::Slot::BottomLeft);
 }
 
 void ShowroomCamera::lockmode(int) {}

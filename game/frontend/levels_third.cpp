@@ -18,13 +18,13 @@ void ThirdLevelList::onCreate() {
     hide(loadinglevelsscren);
     openOverlays();
     AdController& ads = AdController::Instance();
-    ads.showBannerTopLeft();
-    ads.showBannerTopRight();
-    ads.showBannerBottomRight();
-    ads.showBannerBottomLeft();
-    ads.hideBannerbottomCentre();
-    ads.hideBannertopCentre();
-    ads.hideBannerMedium();
+    ads.showBanner(AdController::Slot::TopLeft);
+    ads.showBanner(AdController::Slot::TopRight);
+    ads.showBanner(AdController::Slot::BottomRight);
+    ads.showBanner(AdController::Slot::BottomLeft);
+    ads.hideBanner(AdController::Slot::BottomCentre);
+    ads.hideBanner(AdController::Slot::TopCentre);
+    ads.hideBanner(AdController::Slot::Medium);
 }
 
 void ThirdLevelList::onFrame() { openOverlays(); }

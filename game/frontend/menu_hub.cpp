@@ -33,9 +33,9 @@ void HubPanels::onCreate() {
     prefs::set(keys::chechstatus, 0);
     layOutFlightPages();
     AdController& ads = AdController::Instance();
-    ads.showBannerTopCenter();
-    ads.hideBannerMedium();
-    ads.hideBannertopLeft();
+    ads.showBanner(AdController::Slot::TopCentre);
+    ads.hideBanner(AdController::Slot::Medium);
+    ads.hideBanner(AdController::Slot::TopLeft);
 }
 
 void HubPanels::onFrame() {
