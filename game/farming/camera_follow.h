@@ -15,6 +15,7 @@
 #pragma once
 
 #include "engine/core/core.h"
+#include "game/core/tags.h"
 
 namespace glb {
 
@@ -138,7 +139,7 @@ public:
 // lookscript: faces the object tagged "Playertest" every frame.
 class TaggedTargetFacer : public Behaviour {
 public:
-    static constexpr const char* kTargetTag = "Playertest";
+    static constexpr const char* kTargetTag = tags::lookTarget;
     static void describe(Schema<TaggedTargetFacer>& s);
     void onStart() override;
     void onFrame() override;

@@ -11,6 +11,7 @@
 #include "game/core/scenes.h"
 #include "game/core/shared.h"
 #include "game/farming/level_setup.h"
+#include "game/core/tags.h"
 
 namespace glb {
 
@@ -20,9 +21,9 @@ bool failed() { return prefs::get(keys::faileddd) == 10; }
 
 // -- piece counters ----------------------------------------------------------
 
-const PieceCounterRule PloughCounter::kRule{"plough", 220.f, 99.0, " % Done !"};
-const PieceCounterRule CropCounter::kRule{"fasal", 176.f, 95.0, "% Done !"};
-const PieceCounterRule SoilCubeCounter::kRule{"CubeCollider", 176.f, 85.0, " % Done !"};
+const PieceCounterRule PloughCounter::kRule{tags::ploughPiece, 220.f, 99.0, " % Done !"};
+const PieceCounterRule CropCounter::kRule{tags::cropPiece, 176.f, 95.0, "% Done !"};
+const PieceCounterRule SoilCubeCounter::kRule{tags::soilCube, 176.f, 85.0, " % Done !"};
 
 void PieceCounter::onTriggerEnter(Collider& other) {
     SceneObject& piece = other.object();
@@ -100,7 +101,7 @@ void SoilParticles::onStart() {
 }
 
 void SoilParticles::onTriggerEnter(Collider& other) {
-    if (other.object().compareTag("khetBorder")) setEmission(true);
+    if (other.object().compareTag(tags::fieldBorder)) setEmission(true);
 }
 
 void SoilParticles::describe(Schema<SoilParticles>& s) { s.field("p", &SoilParticles::p); }
@@ -201,13 +202,13 @@ void GroundPainter::describe(Schema<GroundPainter>& s) { s.field("mipmapCount", 
 void PieceRemover::onFrame() {
     const Vec3 down = transform().rotation() * Vec3(0, -1, 0);
     if (!physics::raycast(transform().position(), down, hit)) return;
-    if (hit.object && hit.object->compareTag("plough")) scene().destroy(*hit.object);
+    if (hit.object && hit.object->compareTag(tags::ploughPiece)) scene().destroy(*hit.object);
 }
 
 // -- small helpers -----------------------------------------------------------
 
 void DestroyOnContact::onTriggerEnter(Collider& other) {
-    if (other.object().compareTag("Player") || other.object().compareTag("khetkatna")) scene().destroy(object());
+    if (other.object().compareTag(tags::vehicle) || other.object().compareTag(tags::cutter)) scene().destroy(object());
 }
 
 void TimedHint::onStart() { schedule(&TimedHint::hands, kShownSeconds); }
@@ -217,7 +218,7 @@ void TimedHint::describe(Schema<TimedHint>& s) { s.op("hands", &TimedHint::hands
 void TrolleyPour::onStart() { hide(daany); }
 
 void TrolleyPour::onParticleHit(SceneObject& other) {
-    if (!other.compareTag("troly")) return;
+    if (!other.compareTag(tags::trolley)) return;
     SceneObject* heap = scene().findByName("Daany");
     ParticleSystem* ps = heap ? heap->getComponent<ParticleSystem>() : nullptr;
     if (!ps) {
@@ -259,7 +260,7 @@ void TrolleyPour::describe(Schema<TrolleyPour>& s) {
 // -- completion triggers -----------------------------------------------------
 
 void CheckPointFinish::onTriggerEnter(Collider& other) {
-    if (!other.object().compareTag("CheckPoint") || failed() || !onetime) return;
+    if (!other.object().compareTag(tags::checkPoint) || failed() || !onetime) return;
     onetime = false;
     prefs::set(keys::completeBG, 10);
 }
@@ -274,7 +275,7 @@ void TractorFinish::onStart() {
 }
 
 void TractorFinish::onTriggerEnter(Collider& other) {
-    if (!other.object().compareTag("Tractor")) return;
+    if (!other.object().compareTag(tags::tractor)) return;
     Time::setTimeScale(kPausedScale);
     show(success);
     if (!onetime) return;

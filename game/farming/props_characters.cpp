@@ -4,6 +4,7 @@
 #include "engine/physics/collider.h"
 #include "game/core/keys.h"
 #include "game/core/prefs.h"
+#include "game/core/tags.h"
 
 namespace glb {
 
@@ -29,7 +30,7 @@ void FarmCharacter::onFrame() {
 }
 
 void FarmCharacter::touched(const SceneObject& by) {
-    if (!by.compareTag("player")) return;
+    if (!by.compareTag(tags::vehicleBumper)) return;
     setAnimation(1);
     runSpeed = kTouchedSpeed;
 }
@@ -43,7 +44,7 @@ void FarmCharacter::onCollision(const Collision& c) {
 void FarmCharacter::onControllerHit(const ControllerHit& hit) {
     if (!hit.object) return;
     touched(*hit.object);
-    if (hit.object->compareTag("tree") || hit.object->compareTag("pumpkin")) {
+    if (hit.object->compareTag(tags::tree) || hit.object->compareTag(tags::pumpkin)) {
         Vec3 e = transform().localEulerAngles();
         e.y += kObstacleTurn;
         transform().setLocalEulerAngles(e);
@@ -99,7 +100,7 @@ void FleeingRunner::onFrame() {
 }
 
 void FleeingRunner::onCollision(const Collision& c) {
-    if (c.object && c.object->compareTag("player")) currPt = Random::rangeInclusive(1, 2);
+    if (c.object && c.object->compareTag(tags::vehicleBumper)) currPt = Random::rangeInclusive(1, 2);
 }
 
 void FleeingRunner::describe(Schema<FleeingRunner>& s) {
@@ -114,7 +115,7 @@ void RevealCheckpoint::onStart() {
 }
 
 void RevealCheckpoint::onTriggerEnter(Collider& other) {
-    if (!other.object().compareTag("Player")) return;
+    if (!other.object().compareTag(tags::vehicle)) return;
     prefs::set(keys::stairleadder, "yes");
     hide(CHECHPOINTFIRE);
 }
