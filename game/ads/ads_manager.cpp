@@ -244,21 +244,21 @@ void AdController::HandleRewardedAdClosed() { logInfo("HandleRewardedAdClosed ev
 // -- rewards -----------------------------------------------------------------
 
 void AdController::HandleUserEarnedReward(const ads::Reward& /*reward*/) {
-    if (prefs::get(keys::freecash) == 10) {
+    if (prefs::get(keys::freecash) == flag::rewardCash) {
         prefs::set(keys::freecash, 0);
         prefs::set(keys::freecashCOUNTER, prefs::get(keys::freecashCOUNTER) - 1);
         prefs::set(keys::totalCash, prefs::get(keys::totalCash) + kFreeCash);
-    } else if (prefs::get(keys::fortunwheeelcoins) == 10) {
+    } else if (prefs::get(keys::fortunwheeelcoins) == flag::raised) {
         prefs::set(keys::fortunwheeelcoins, 0);
         LivesCounter::instance().giveLife();
-    } else if (prefs::get(keys::freecash) == 20) {
+    } else if (prefs::get(keys::freecash) == flag::rewardSkipLevel) {
         prefs::set(keys::freecash, 0);
         progress::skipFarming(LevelChoice::lvlNumber);  // never lowers the slot
     }
     // Whatever was paid (or nothing), the player goes back to the main menu,
     // which opens at the level list.
     holdAppOpen();
-    prefs::set(keys::completNext, 10);
+    prefs::set(keys::completNext, flag::raised);
     startRoutine(lvlLoad());
 }
 

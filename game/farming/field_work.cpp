@@ -16,7 +16,7 @@
 namespace glb {
 
 namespace {
-bool failed() { return prefs::get(keys::faileddd) == 10; }
+bool failed() { return prefs::get(keys::faileddd) == flag::failed; }
 }  // namespace
 
 // -- piece counters ----------------------------------------------------------
@@ -63,7 +63,7 @@ void CropCounter::onStart() {
 
 void CropCounter::take(SceneObject& piece, Collider&) { scene().destroy(piece); }
 
-void CropCounter::reached() { prefs::set(keys::completeBG, 10); }
+void CropCounter::reached() { prefs::set(keys::completeBG, flag::raised); }
 
 void SoilCubeCounter::onStart() {
     ads = false;
@@ -77,7 +77,7 @@ void SoilCubeCounter::reached() { schedule(&SoilCubeCounter::LoadLevelSpray, 0.f
 
 void SoilCubeCounter::LoadLevelSpray() {
     if (ads) return;
-    prefs::set(keys::completeBG, 10);
+    prefs::set(keys::completeBG, flag::raised);
     ads = true;
 }
 
@@ -262,7 +262,7 @@ void TrolleyPour::describe(Schema<TrolleyPour>& s) {
 void CheckPointFinish::onTriggerEnter(Collider& other) {
     if (!other.object().compareTag(tags::checkPoint) || failed() || !onetime) return;
     onetime = false;
-    prefs::set(keys::completeBG, 10);
+    prefs::set(keys::completeBG, flag::raised);
 }
 
 void CheckPointFinish::describe(Schema<CheckPointFinish>& s) {
@@ -289,7 +289,7 @@ void TractorFinish::onTriggerEnter(Collider& other) {
 
 void TractorFinish::onClick() {
     Time::setTimeScale(1.f);
-    prefs::set(keys::succcessful, 10);
+    prefs::set(keys::succcessful, flag::raised);
     loadScene(scenes::SecondMainMenu, LoadMode::Background);
 }
 

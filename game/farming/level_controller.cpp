@@ -56,30 +56,30 @@ std::string FarmLevelController::timerText(float totalSeconds) {
 void FarmLevelController::onStart() {
     isgameover = true;
     Time::setTimeScale(1.f);
-    prefs::set(keys::fieldRipe, 20);
-    prefs::set(keys::faileddd, 20);
+    prefs::set(keys::fieldRipe, flag::running);
+    prefs::set(keys::faileddd, flag::running);
     onetime = false;
     onetimeC = false;
     const int sound = prefs::get(keys::soundd);
-    if (sound == 10) AudioListener::setVolume(1.f);
-    else if (sound == 20) AudioListener::setVolume(0.f);
+    if (sound == flag::on) AudioListener::setVolume(1.f);
+    else if (sound == flag::off) AudioListener::setVolume(0.f);
     playBanners(true);
 }
 
 void FarmLevelController::onFrame() {
-    if (prefs::get(keys::completeBG) == 10) {
-        prefs::set(keys::completeBG, 20);
+    if (prefs::get(keys::completeBG) == flag::raised) {
+        prefs::set(keys::completeBG, flag::answered);
         completeBGText();
         onetimeC = true;
     }
-    if (totalTime_ > 0.f && !onetimeC && prefs::get(keys::fieldRipe) == 20) {
+    if (totalTime_ > 0.f && !onetimeC && prefs::get(keys::fieldRipe) == flag::running) {
         totalTime_ -= Time::delta();
         UpdateLevelTimer(totalTime_);
         return;
     }
     if (totalTime_ <= 0.f && !onetimeC) {
         totalTime_ = 0.f;
-        prefs::set(keys::faileddd, 10);
+        prefs::set(keys::faileddd, flag::failed);
         if (!onetime) {
             onetime = true;
             UpdateLevelTimer(0.f);
@@ -140,12 +140,12 @@ void FarmLevelController::menubtn() {
 }
 
 void FarmLevelController::nextbtn() {
-    prefs::set(keys::completNext, 10);
+    prefs::set(keys::completNext, flag::raised);
     menubtn();
 }
 
 void FarmLevelController::rewardedVideo() {
-    prefs::set(keys::freecash, 20);
+    prefs::set(keys::freecash, flag::rewardSkipLevel);
     AdController::Instance().rewardedvideoAD();
     click();
 }

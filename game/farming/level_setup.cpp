@@ -227,7 +227,7 @@ void ToolRoute::onTriggerEnter(Collider& other) {
 
 void ToolRoute::LoadLevelSpray() {
     if (ads) return;
-    prefs::set(keys::completeBG, 10);
+    prefs::set(keys::completeBG, flag::raised);
     ads = true;
 }
 

@@ -28,14 +28,14 @@ void ShowroomCamera::onCreate() {
     show(Backpanelz);
     // A return request is this hub's only when the level came from the mode
     // list; a flight mission's return is left for the flight pages.
-    if (prefs::get(keys::completNext) == 10 &&
+    if (prefs::get(keys::completNext) == flag::raised &&
         LevelChoice::chosenFrom == LevelChoice::LevelList::Mode) {
         // A reward paid before any mode was ever chosen still opens a list
         // the player can use: farming's, with its first level open.
         const int mode = prefs::get(keys::modeselectionz);
         if (mode < 1 || mode > progress::kModes) prefs::set(keys::modeselectionz, kFirstMode);
         showOnly(kModeListPanel);
-        prefs::set(keys::completNext, kReturnConsumed);
+        prefs::set(keys::completNext, flag::consumed);
     }
     fitModeList();
 }
@@ -95,7 +95,7 @@ void ShowroomCamera::lockmode(int) {}
 
 void ShowroomCamera::watchfreeCash() {
     hub::click();
-    prefs::set(keys::freecash, 10);
+    prefs::set(keys::freecash, flag::rewardCash);
     AdController::Instance().rewardedvideoAD();
 }
 

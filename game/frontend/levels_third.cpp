@@ -13,8 +13,8 @@ namespace glb {
 
 void ThirdLevelList::onCreate() {
     const int sound = prefs::get(keys::soundd);
-    if (sound == 10) AudioListener::setVolume(1.f);
-    else if (sound == 20) AudioListener::setVolume(0.f);
+    if (sound == flag::on) AudioListener::setVolume(1.f);
+    else if (sound == flag::off) AudioListener::setVolume(0.f);
     hide(loadinglevelsscren);
     openOverlays();
     AdController& ads = AdController::Instance();

@@ -22,7 +22,7 @@ void setText(const Behaviour& owner, const Ref<Text>& field, std::string text) {
 // Arms the life reward and asks for the video; a video that is not ready
 // leaves the key armed for the next reward.
 void askForLifeVideo() {
-    prefs::set(keys::fortunwheeelcoins, 10);
+    prefs::set(keys::fortunwheeelcoins, flag::raised);
     AdController::Instance().rewardedvideoAD();
 }
 }  // namespace
