@@ -49,7 +49,7 @@ void AdController::becomeLive() {
 
 void AdController::onAppPause(bool paused) {
     if (!live_ || paused) return;
-    if (!CanshowAdopen) appOpen().showAdIfAvailable();
+    if (!appOpenHeld_) appOpen().showAdIfAvailable();
 }
 
 void AdController::appopenclosed() {
@@ -57,11 +57,11 @@ void AdController::appopenclosed() {
 }
 
 void AdController::holdAppOpen() {
-    CanshowAdopen = true;
+    appOpenHeld_ = true;
     schedule(&AdController::makeItBack, kAppOpenHoldSeconds);
 }
 
-void AdController::makeItBack() { CanshowAdopen = false; }
+void AdController::makeItBack() { appOpenHeld_ = false; }
 
 // -- banners -----------------------------------------------------------------
 
@@ -210,10 +210,10 @@ void AdController::rewardedvideoAD() {
         return;
     }
     holdAppOpen();
-    Requestrewarded();
+    requestRewarded();
 }
 
-void AdController::Requestrewarded() {
+void AdController::requestRewarded() {
     logInfo("rewarded video 2");
     if (!RewardedAd) {
         initrewardedeVideo();
@@ -234,7 +234,7 @@ void AdController::HandleRewardedAdFailedToLoad(const std::string& /*message*/) 
 }
 void AdController::HandleRewardedAdOpening() {
     logInfo("HandleRewardedAdOpening event received");
-    CanshowAdopen = true;
+    appOpenHeld_ = true;
 }
 void AdController::HandleRewardedAdFailedToShow(const std::string& /*message*/) {
     logInfo("HandleRewardedAdFailedToShow event received with message: ");
@@ -259,10 +259,10 @@ void AdController::HandleUserEarnedReward(const ads::Reward& /*reward*/) {
     // which opens at the level list.
     holdAppOpen();
     prefs::set(keys::completNext, flag::raised);
-    startRoutine(lvlLoad());
+    startRoutine(returnToMainMenu());
 }
 
-Routine AdController::lvlLoad() {
+Routine AdController::returnToMainMenu() {
     for (int i = 0; i < kReturnFrames; ++i) co_await nextFrame();
     loadScene(scenes::MainMenu, LoadMode::Background);
 }

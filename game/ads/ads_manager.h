@@ -82,7 +82,7 @@ public:
     const ads::InterstitialAd* currentInterstitial() const { return interstitial.get(); }
     const ads::RewardedAd* currentRewarded() const { return RewardedAd.get(); }
     // Whether a return to the foreground is held back from the app-open ad now.
-    bool appOpenHeld() const { return CanshowAdopen; }
+    bool appOpenHeld() const { return appOpenHeld_; }
     // Whether this is the registered manager (not a stand-in or a leaving copy).
     bool live() const { return live_; }
 
@@ -92,11 +92,11 @@ private:
 
     ads::AdRequest createAdRequest() const { return {}; }
     void requestInterstitial();
-    void Requestrewarded();
+    void requestRewarded();
     void makeItBack();
     // Sets CanshowAdopen and schedules makeItBack.
     void holdAppOpen();
-    Routine lvlLoad();
+    Routine returnToMainMenu();
 
     // Ad network events.
     void interstitialClosed();
@@ -115,7 +115,7 @@ private:
     std::unique_ptr<ads::InterstitialAd> interstitial;
     std::array<std::unique_ptr<ads::BannerView>, 8> banners_;  // by Slot
     bool showInterstitialWhenLoaded = false;
-    bool CanshowAdopen = false;
+    bool appOpenHeld_ = false;
     std::unique_ptr<ads::RewardedAd> RewardedAd;
     bool live_ = false;
     bool interLogging_ = false;           // the logging handlers are on `interstitial`

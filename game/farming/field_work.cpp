@@ -215,7 +215,7 @@ void TimedHint::onStart() { schedule(&TimedHint::hands, kShownSeconds); }
 void TimedHint::hands() { object().setActive(false); }
 void TimedHint::describe(Schema<TimedHint>& s) { s.op("hands", &TimedHint::hands); }
 
-void TrolleyPour::onStart() { hide(daany); }
+void TrolleyPour::onStart() { hide(pourDone); }
 
 void TrolleyPour::onParticleHit(SceneObject& other) {
     if (!other.compareTag(tags::trolley)) return;
@@ -229,7 +229,7 @@ void TrolleyPour::onParticleHit(SceneObject& other) {
     if (ps->startSizeMultiplier >= 0.2f) {
         schedule(&TrolleyPour::stoped, 0.2f);
     } else {
-        show(daany);
+        show(pourDone);
         schedule(&TrolleyPour::release, 0.f);
     }
 }
@@ -252,7 +252,7 @@ void TrolleyPour::release() {
 }
 
 void TrolleyPour::describe(Schema<TrolleyPour>& s) {
-    s.field("daany", &TrolleyPour::daany).required()
+    s.field("daany", &TrolleyPour::pourDone).required()
         .op("stoped", &TrolleyPour::stoped)
         .op("release", &TrolleyPour::release);
 }
