@@ -49,7 +49,7 @@ void AdController::becomeLive() {
 
 void AdController::onAppPause(bool paused) {
     if (!live_ || paused) return;
-    if (!CanshowAdopen) appOpen().showAdIfAvailable();
+    if (!appOpenHeld_) appOpen().showAdIfAvailable();
 }
 
 void AdController::appopenclosed() {
@@ -57,86 +57,70 @@ void AdController::appopenclosed() {
 }
 
 void AdController::holdAppOpen() {
-    CanshowAdopen = true;
+    appOpenHeld_ = true;
     schedule(&AdController::makeItBack, kAppOpenHoldSeconds);
 }
 
-void AdController::makeItBack() { CanshowAdopen = false; }
+void AdController::makeItBack() { appOpenHeld_ = false; }
 
 // -- banners -----------------------------------------------------------------
 
-std::unique_ptr<ads::BannerView>& AdController::slot(Slot s) {
-    switch (s) {
-        case Slot::Medium: return bannerViewmedium;
-        case Slot::BottomLeft: return bannerViewbottomLeft;
-        case Slot::BottomRight: return bannerViewbottomRight;
-        case Slot::BottomCentre: return bannerViewbottomCentre;
-        case Slot::TopLeft: return bannerViewtopLeft;
-        case Slot::TopRight: return bannerViewtopRight;
-        case Slot::TopCentre: return bannerViewtopCentre;
-        case Slot::Plain: break;
-    }
-    return bannerView;
-}
+namespace {
+using ads::AdPosition;
+using ads::BannerSize;
+using Slot = AdController::Slot;
+
+// Each banner slot: its size and place on screen, and the names of its three
+// operations as scenes and scripts call them.
+struct BannerSlot {
+    Slot slot;
+    BannerSize size;
+    AdPosition position;
+    const char* init;
+    const char* show;
+    const char* hide;
+};
+constexpr BannerSlot kBannerSlots[] = {
+    {Slot::TopLeft, BannerSize::Standard, AdPosition::TopLeft, "initBannerTopLeft", "showBannerTopLeft",
+     "hideBannertopLeft"},
+    {Slot::TopRight, BannerSize::Standard, AdPosition::TopRight, "initBannerTopRight", "showBannerTopRight",
+     "hideBannertopRight"},
+    {Slot::TopCentre, BannerSize::Standard, AdPosition::Top, "initBannerTopCentre", "showBannerTopCenter",
+     "hideBannertopCentre"},
+    {Slot::BottomLeft, BannerSize::Standard, AdPosition::BottomLeft, "initBannerBottomLeft", "showBannerBottomLeft",
+     "hideBannerbottomLeft"},
+    {Slot::BottomRight, BannerSize::Standard, AdPosition::BottomRight, "initBannerBottomRight",
+     "showBannerBottomRight", "hideBannerbottomRight"},
+    {Slot::BottomCentre, BannerSize::Standard, AdPosition::Bottom, "initBannerBottomCentre",
+     "showBannerBottomCenter", "hideBannerbottomCentre"},
+    {Slot::Medium, BannerSize::MediumRectangle, AdPosition::BottomLeft, "initBannerMedium", "showBannerMediums",
+     "hideBannerMedium"},
+};
+}  // namespace
 
 const ads::BannerView* AdController::banner(Slot s) const {
-    return const_cast<AdController*>(this)->slot(s).get();
+    return banners_[static_cast<std::size_t>(s)].get();
 }
 
-void AdController::initBannerAt(Slot s, ads::BannerSize size, ads::AdPosition position) {
+void AdController::initBanner(Slot s) {
     if (!live_) return;
-    auto& view = slot(s);
-    view = platform::ads().createBanner(bannerIdfirst, size, position);  // the old one goes off screen
-    view->load(createAdRequest());
+    for (const BannerSlot& b : kBannerSlots) {
+        if (b.slot != s) continue;
+        auto& view = slot(s);
+        view = platform::ads().createBanner(bannerIdfirst, b.size, b.position);  // the old one goes off screen
+        view->load(createAdRequest());
+    }
 }
 
-void AdController::showSlot(Slot s) {
+void AdController::showBanner(Slot s) {
     if (!live_) return;
     if (auto& view = slot(s)) view->show();
 }
 
-void AdController::hideSlot(Slot s) {
+void AdController::hideBanner(Slot s) {
     if (!live_) return;
     if (auto& view = slot(s)) view->hide();
 }
-
-using ads::AdPosition;
-using ads::BannerSize;
-
-void AdController::initBannerTopLeft() { initBannerAt(Slot::TopLeft, BannerSize::Standard, AdPosition::TopLeft); }
-void AdController::initBannerTopRight() { initBannerAt(Slot::TopRight, BannerSize::Standard, AdPosition::TopRight); }
-void AdController::initBannerTopCentre() { initBannerAt(Slot::TopCentre, BannerSize::Standard, AdPosition::Top); }
-void AdController::initBannerBottomLeft() {
-    initBannerAt(Slot::BottomLeft, BannerSize::Standard, AdPosition::BottomLeft);
-}
-void AdController::initBannerBottomRight() {
-    initBannerAt(Slot::BottomRight, BannerSize::Standard, AdPosition::BottomRight);
-}
-void AdController::initBannerBottomCentre() {
-    initBannerAt(Slot::BottomCentre, BannerSize::Standard, AdPosition::Bottom);
-}
-void AdController::initBannerMedium() {
-    initBannerAt(Slot::Medium, BannerSize::MediumRectangle, AdPosition::BottomLeft);
-}
-void AdController::initBanner(std::string /*adUnitId*/) {}
-
-void AdController::showBannerTopLeft() { showSlot(Slot::TopLeft); }
-void AdController::showBannerTopRight() { showSlot(Slot::TopRight); }
-void AdController::showBannerTopCenter() { showSlot(Slot::TopCentre); }
-void AdController::showBannerBottomLeft() { showSlot(Slot::BottomLeft); }
-void AdController::showBannerBottomRight() { showSlot(Slot::BottomRight); }
-void AdController::showBannerBottomCenter() { showSlot(Slot::BottomCentre); }
-void AdController::showBannerMediums() { showSlot(Slot::Medium); }
-void AdController::showBanner() { showSlot(Slot::Plain); }
-
-void AdController::hideBannertopLeft() { hideSlot(Slot::TopLeft); }
-void AdController::hideBannertopRight() { hideSlot(Slot::TopRight); }
-void AdController::hideBannertopCentre() { hideSlot(Slot::TopCentre); }
-void AdController::hideBannerbottomLeft() { hideSlot(Slot::BottomLeft); }
-void AdController::hideBannerbottomRight() { hideSlot(Slot::BottomRight); }
-void AdController::hideBannerbottomCentre() { hideSlot(Slot::BottomCentre); }
-void AdController::hideBannerMedium() { hideSlot(Slot::Medium); }
-void AdController::hideBanner() {}
 
 // -- interstitial ------------------------------------------------------------
 
@@ -226,10 +210,10 @@ void AdController::rewardedvideoAD() {
         return;
     }
     holdAppOpen();
-    Requestrewarded();
+    requestRewarded();
 }
 
-void AdController::Requestrewarded() {
+void AdController::requestRewarded() {
     logInfo("rewarded video 2");
     if (!RewardedAd) {
         initrewardedeVideo();
@@ -250,7 +234,7 @@ void AdController::HandleRewardedAdFailedToLoad(const std::string& /*message*/) 
 }
 void AdController::HandleRewardedAdOpening() {
     logInfo("HandleRewardedAdOpening event received");
-    CanshowAdopen = true;
+    appOpenHeld_ = true;
 }
 void AdController::HandleRewardedAdFailedToShow(const std::string& /*message*/) {
     logInfo("HandleRewardedAdFailedToShow event received with message: ");
@@ -260,25 +244,25 @@ void AdController::HandleRewardedAdClosed() { logInfo("HandleRewardedAdClosed ev
 // -- rewards -----------------------------------------------------------------
 
 void AdController::HandleUserEarnedReward(const ads::Reward& /*reward*/) {
-    if (prefs::get(keys::freecash) == 10) {
+    if (prefs::get(keys::freecash) == flag::rewardCash) {
         prefs::set(keys::freecash, 0);
         prefs::set(keys::freecashCOUNTER, prefs::get(keys::freecashCOUNTER) - 1);
         prefs::set(keys::totalCash, prefs::get(keys::totalCash) + kFreeCash);
-    } else if (prefs::get(keys::fortunwheeelcoins) == 10) {
+    } else if (prefs::get(keys::fortunwheeelcoins) == flag::raised) {
         prefs::set(keys::fortunwheeelcoins, 0);
         LivesCounter::instance().giveLife();
-    } else if (prefs::get(keys::freecash) == 20) {
+    } else if (prefs::get(keys::freecash) == flag::rewardSkipLevel) {
         prefs::set(keys::freecash, 0);
         progress::skipFarming(LevelChoice::lvlNumber);  // never lowers the slot
     }
     // Whatever was paid (or nothing), the player goes back to the main menu,
     // which opens at the level list.
     holdAppOpen();
-    prefs::set(keys::completNext, 10);
-    startRoutine(lvlLoad());
+    prefs::set(keys::completNext, flag::raised);
+    startRoutine(returnToMainMenu());
 }
 
-Routine AdController::lvlLoad() {
+Routine AdController::returnToMainMenu() {
     for (int i = 0; i < kReturnFrames; ++i) co_await nextFrame();
     loadScene(scenes::MainMenu, LoadMode::Background);
 }
@@ -287,30 +271,6 @@ void AdController::describe(Schema<AdController>& s) {
     s.field("interId", &AdController::interId)
         .field("rewardedId", &AdController::rewardedId)
         .field("bannerIdfirst", &AdController::bannerIdfirst)
-        .op("initBannerTopLeft", &AdController::initBannerTopLeft)
-        .op("initBannerTopRight", &AdController::initBannerTopRight)
-        .op("initBannerTopCentre", &AdController::initBannerTopCentre)
-        .op("initBannerBottomLeft", &AdController::initBannerBottomLeft)
-        .op("initBannerBottomRight", &AdController::initBannerBottomRight)
-        .op("initBannerBottomCentre", &AdController::initBannerBottomCentre)
-        .op("initBannerMedium", &AdController::initBannerMedium)
-        .op("initBanner", &AdController::initBanner)
-        .op("showBannerTopLeft", &AdController::showBannerTopLeft)
-        .op("showBannerTopRight", &AdController::showBannerTopRight)
-        .op("showBannerTopCenter", &AdController::showBannerTopCenter)
-        .op("showBannerBottomLeft", &AdController::showBannerBottomLeft)
-        .op("showBannerBottomRight", &AdController::showBannerBottomRight)
-        .op("showBannerBottomCenter", &AdController::showBannerBottomCenter)
-        .op("showBannerMediums", &AdController::showBannerMediums)
-        .op("showBanner", &AdController::showBanner)
-        .op("hideBannertopLeft", &AdController::hideBannertopLeft)
-        .op("hideBannertopRight", &AdController::hideBannertopRight)
-        .op("hideBannertopCentre", &AdController::hideBannertopCentre)
-        .op("hideBannerbottomLeft", &AdController::hideBannerbottomLeft)
-        .op("hideBannerbottomRight", &AdController::hideBannerbottomRight)
-        .op("hideBannerbottomCentre", &AdController::hideBannerbottomCentre)
-        .op("hideBannerMedium", &AdController::hideBannerMedium)
-        .op("hideBanner", &AdController::hideBanner)
         .op("initInterstitial", &AdController::initInterstitial)
         .op("ShowInterstitialAd", &AdController::ShowInterstitialAd)
         .op("showInterstitial", &AdController::showInterstitial)
@@ -320,6 +280,16 @@ void AdController::describe(Schema<AdController>& s) {
         .op("rewardedvideoAD", &AdController::rewardedvideoAD)
         .op("appopenclosed", &AdController::appopenclosed)
         .op("makeItBack", &AdController::makeItBack);
+    for (const BannerSlot& b : kBannerSlots) {
+        const Slot slot = b.slot;
+        s.op(b.init, [slot](AdController& a) { a.initBanner(slot); })
+            .op(b.show, [slot](AdController& a) { a.showBanner(slot); })
+            .op(b.hide, [slot](AdController& a) { a.hideBanner(slot); });
+    }
+    // The plain slot: the scenes call these, and none of them does anything.
+    s.op("initBanner", [](AdController&, const std::string& /*adUnitId*/) {})
+        .op("showBanner", [](AdController& a) { a.showBanner(Slot::Plain); })
+        .op("hideBanner", [](AdController& a) { a.hideBanner(Slot::Plain); });
 }
 
 }  // namespace glb

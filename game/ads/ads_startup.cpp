@@ -28,9 +28,9 @@ void AdStartup::onCreate() {
     ads.rewardedId = adUnit(rewardedVideoId, "rewardedId");
     ads.bannerIdfirst = adUnit(bannarid1, "bannerId");
     // The only three banner slots the game ever fills.
-    ads.initBannerMedium();
-    ads.initBannerTopCentre();
-    ads.initBannerTopLeft();
+    ads.initBanner(AdController::Slot::Medium);
+    ads.initBanner(AdController::Slot::TopCentre);
+    ads.initBanner(AdController::Slot::TopLeft);
     ads.initInterstitial();
     ads.initrewardedeVideo();
     firstrun::adsStartup();
@@ -39,9 +39,9 @@ void AdStartup::onCreate() {
 
 void AdStartup::showStartupBanner() {
     AdController& ads = AdController::Instance();
-    ads.showBannerTopCenter();
-    ads.hideBannerMedium();
-    ads.hideBannertopLeft();
+    ads.showBanner(AdController::Slot::TopCentre);
+    ads.hideBanner(AdController::Slot::Medium);
+    ads.hideBanner(AdController::Slot::TopLeft);
 }
 
 void AdStartup::describe(Schema<AdStartup>& s) {
@@ -63,13 +63,13 @@ void AdTestPanel::interr() { AdController::Instance().ShowInterstitialAd(); }
 void AdTestPanel::rewarded() { AdController::Instance().rewardedvideoAD(); }
 void AdTestPanel::banner() {
     AdController& ads = AdController::Instance();
-    ads.showBannerTopLeft();
-    ads.showBannerTopRight();
-    ads.showBannerMediums();
-    ads.showBannerBottomRight();
-    ads.showBannerBottomLeft();
-    ads.showBannerBottomCenter();
-    ads.showBannerTopCenter();
+    ads.showBanner(AdController::Slot::TopLeft);
+    ads.showBanner(AdController::Slot::TopRight);
+    ads.showBanner(AdController::Slot::Medium);
+    ads.showBanner(AdController::Slot::BottomRight);
+    ads.showBanner(AdController::Slot::BottomLeft);
+    ads.showBanner(AdController::Slot::BottomCentre);
+    ads.showBanner(AdController::Slot::TopCentre);
 }
 
 void AdTestPanel::describe(Schema<AdTestPanel>& s) {

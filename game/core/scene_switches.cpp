@@ -52,7 +52,7 @@ void SceneLinkButton::go() {
     if (click) SoundPlayer::Instance().clicksoundplay();
     if (resumeTime) Time::setTimeScale(1.f);
     if (loadingPanel) show(loadingPanel);
-    if (returnRequest) prefs::set(keys::completNext, 10);
+    if (returnRequest) prefs::set(keys::completNext, flag::raised);
     LoadMode mode = background ? LoadMode::Background : LoadMode::Immediate;
     if (waitFrames <= 0) {
         going_ = target.load(mode);

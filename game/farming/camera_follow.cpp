@@ -32,7 +32,7 @@ void ViewpointChaseCamera::describe(Schema<ViewpointChaseCamera>& s) {
         .field("thirdpoint", &ViewpointChaseCamera::thirdpoint)
         .field("fourthpoint", &ViewpointChaseCamera::fourthpoint)
         .property<int>(
-            "changeposint", [](const ViewpointChaseCamera& f) { return f.changeposint; },
+            "changeposint", [](const ViewpointChaseCamera& f) { return f.view_; },
             [](ViewpointChaseCamera&, const int&) {})
         .op("camerarnormal", &ViewpointChaseCamera::camerarnormal)
         .op("cameraright", &ViewpointChaseCamera::cameraright)
@@ -43,12 +43,12 @@ void ViewpointChaseCamera::describe(Schema<ViewpointChaseCamera>& s) {
 
 void ViewpointChaseCamera::onLateFrame() {
     if (!target) return;
-    if (changeposint == 0) {
+    if (view_ == 0) {
         chaseStep(transform(), target->transform(), distance, height, heightDamping, rotationDamping, Time::delta());
         return;
     }
     const Ref<SceneObject>* points[] = {&secondpoint, &thirdpoint, &fourthpoint};
-    const Ref<SceneObject>& point = *points[changeposint - 1];
+    const Ref<SceneObject>& point = *points[view_ - 1];
     if (!checkRef(&point, point.get() != nullptr)) return;
     transform().setPosition(moveTowards(transform().position(), point->transform().position(), kViewStep));
     transform().lookAt(target->transform());

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "engine/core/core.h"
+#include "game/core/tags.h"
 
 namespace glb {
 
@@ -39,16 +40,16 @@ public:
     static void describe(Schema<ViewpointChaseCamera>& s);
     void onLateFrame() override;
 
-    void camerarnormal() { changeposint = 0; }
-    void cameraright() { changeposint = 1; }
-    void camerarleft() { changeposint = 2; }
-    void cameratop() { changeposint = 3; }
-    void camerachange() { changeposint = (changeposint + 1) % kViews; }
+    void camerarnormal() { view_ = 0; }
+    void cameraright() { view_ = 1; }
+    void camerarleft() { view_ = 2; }
+    void cameratop() { view_ = 3; }
+    void camerachange() { view_ = (view_ + 1) % kViews; }
 
-    int view() const { return changeposint; }
+    int view() const { return view_; }
 
 private:
-    int changeposint = 0;
+    int view_ = 0;
 };
 
 // RMCSmoothFollow: the chase camera of the menus and the older farming scenes; the race menu
@@ -138,7 +139,7 @@ public:
 // lookscript: faces the object tagged "Playertest" every frame.
 class TaggedTargetFacer : public Behaviour {
 public:
-    static constexpr const char* kTargetTag = "Playertest";
+    static constexpr const char* kTargetTag = tags::lookTarget;
     static void describe(Schema<TaggedTargetFacer>& s);
     void onStart() override;
     void onFrame() override;

@@ -11,18 +11,19 @@
 #include "game/core/scenes.h"
 #include "game/core/shared.h"
 #include "game/farming/level_setup.h"
+#include "game/core/tags.h"
 
 namespace glb {
 
 namespace {
-bool failed() { return prefs::get(keys::faileddd) == 10; }
+bool failed() { return prefs::get(keys::faileddd) == flag::failed; }
 }  // namespace
 
 // -- piece counters ----------------------------------------------------------
 
-const PieceCounterRule PloughCounter::kRule{"plough", 220.f, 99.0, " % Done !"};
-const PieceCounterRule CropCounter::kRule{"fasal", 176.f, 95.0, "% Done !"};
-const PieceCounterRule SoilCubeCounter::kRule{"CubeCollider", 176.f, 85.0, " % Done !"};
+const PieceCounterRule PloughCounter::kRule{tags::ploughPiece, 220.f, 99.0, " % Done !"};
+const PieceCounterRule CropCounter::kRule{tags::cropPiece, 176.f, 95.0, "% Done !"};
+const PieceCounterRule SoilCubeCounter::kRule{tags::soilCube, 176.f, 85.0, " % Done !"};
 
 void PieceCounter::onTriggerEnter(Collider& other) {
     SceneObject& piece = other.object();
@@ -62,7 +63,7 @@ void CropCounter::onStart() {
 
 void CropCounter::take(SceneObject& piece, Collider&) { scene().destroy(piece); }
 
-void CropCounter::reached() { prefs::set(keys::completeBG, 10); }
+void CropCounter::reached() { prefs::set(keys::completeBG, flag::raised); }
 
 void SoilCubeCounter::onStart() {
     ads = false;
@@ -76,7 +77,7 @@ void SoilCubeCounter::reached() { schedule(&SoilCubeCounter::LoadLevelSpray, 0.f
 
 void SoilCubeCounter::LoadLevelSpray() {
     if (ads) return;
-    prefs::set(keys::completeBG, 10);
+    prefs::set(keys::completeBG, flag::raised);
     ads = true;
 }
 
@@ -100,7 +101,7 @@ void SoilParticles::onStart() {
 }
 
 void SoilParticles::onTriggerEnter(Collider& other) {
-    if (other.object().compareTag("khetBorder")) setEmission(true);
+    if (other.object().compareTag(tags::fieldBorder)) setEmission(true);
 }
 
 void SoilParticles::describe(Schema<SoilParticles>& s) { s.field("p", &SoilParticles::p); }
@@ -174,23 +175,23 @@ void GroundPainter::describe(Schema<GroundPainter>& s) { s.field("mipmapCount", 
 void PieceRemover::onFrame() {
     const Vec3 down = transform().rotation() * Vec3(0, -1, 0);
     if (!physics::raycast(transform().position(), down, hit)) return;
-    if (hit.object && hit.object->compareTag("plough")) scene().destroy(*hit.object);
+    if (hit.object && hit.object->compareTag(tags::ploughPiece)) scene().destroy(*hit.object);
 }
 
 // -- small helpers -----------------------------------------------------------
 
 void DestroyOnContact::onTriggerEnter(Collider& other) {
-    if (other.object().compareTag("Player") || other.object().compareTag("khetkatna")) scene().destroy(object());
+    if (other.object().compareTag(tags::vehicle) || other.object().compareTag(tags::cutter)) scene().destroy(object());
 }
 
 void TimedHint::onStart() { schedule(&TimedHint::hands, kShownSeconds); }
 void TimedHint::hands() { object().setActive(false); }
 void TimedHint::describe(Schema<TimedHint>& s) { s.op("hands", &TimedHint::hands); }
 
-void TrolleyPour::onStart() { hide(daany); }
+void TrolleyPour::onStart() { hide(pourDone); }
 
 void TrolleyPour::onParticleHit(SceneObject& other) {
-    if (!other.compareTag("troly")) return;
+    if (!other.compareTag(tags::trolley)) return;
     SceneObject* heap = scene().findByName("Daany");
     ParticleSystem* ps = heap ? heap->getComponent<ParticleSystem>() : nullptr;
     if (!ps) {
@@ -201,7 +202,7 @@ void TrolleyPour::onParticleHit(SceneObject& other) {
     if (ps->startSizeMultiplier >= 0.2f) {
         schedule(&TrolleyPour::stoped, 0.2f);
     } else {
-        show(daany);
+        show(pourDone);
         schedule(&TrolleyPour::release, 0.f);
     }
 }
@@ -224,7 +225,7 @@ void TrolleyPour::release() {
 }
 
 void TrolleyPour::describe(Schema<TrolleyPour>& s) {
-    s.field("daany", &TrolleyPour::daany).required()
+    s.field("daany", &TrolleyPour::pourDone).required()
         .op("stoped", &TrolleyPour::stoped)
         .op("release", &TrolleyPour::release);
 }
@@ -232,9 +233,9 @@ void TrolleyPour::describe(Schema<TrolleyPour>& s) {
 // -- completion triggers -----------------------------------------------------
 
 void CheckPointFinish::onTriggerEnter(Collider& other) {
-    if (!other.object().compareTag("CheckPoint") || failed() || !onetime) return;
+    if (!other.object().compareTag(tags::checkPoint) || failed() || !onetime) return;
     onetime = false;
-    prefs::set(keys::completeBG, 10);
+    prefs::set(keys::completeBG, flag::raised);
 }
 
 void CheckPointFinish::describe(Schema<CheckPointFinish>& s) {
@@ -247,7 +248,7 @@ void TractorFinish::onStart() {
 }
 
 void TractorFinish::onTriggerEnter(Collider& other) {
-    if (!other.object().compareTag("Tractor")) return;
+    if (!other.object().compareTag(tags::tractor)) return;
     Time::setTimeScale(kPausedScale);
     show(success);
     if (!onetime) return;
@@ -261,7 +262,7 @@ void TractorFinish::onTriggerEnter(Collider& other) {
 
 void TractorFinish::onClick() {
     Time::setTimeScale(1.f);
-    prefs::set(keys::succcessful, 10);
+    prefs::set(keys::succcessful, flag::raised);
     loadScene(scenes::SecondMainMenu, LoadMode::Background);
 }
 

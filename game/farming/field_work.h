@@ -158,7 +158,7 @@ public:
 // Particlecollision: counts the pour into the trolley and shows `daany` when it is done.
 class TrolleyPour : public Behaviour {
 public:
-    Ref<SceneObject> daany;
+    Ref<SceneObject> pourDone;
     static void describe(Schema<TrolleyPour>& s);
     void onStart() override;
     void onParticleHit(SceneObject& other) override;

@@ -21,17 +21,17 @@ void click() { SoundPlayer::Instance().clicksoundplay(); }
 // The banners of play: only the bottom-centre one on screen.
 void playBanners(bool centreBeforeMedium) {
     AdController& ads = AdController::Instance();
-    ads.hideBannerbottomLeft();
-    ads.hideBannerbottomRight();
-    ads.hideBannertopLeft();
-    ads.hideBannertopRight();
-    ads.hideBannertopCentre();
+    ads.hideBanner(AdController::Slot::BottomLeft);
+    ads.hideBanner(AdController::Slot::BottomRight);
+    ads.hideBanner(AdController::Slot::TopLeft);
+    ads.hideBanner(AdController::Slot::TopRight);
+    ads.hideBanner(AdController::Slot::TopCentre);
     if (centreBeforeMedium) {
-        ads.showBannerBottomCenter();
-        ads.hideBannerMedium();
+        ads.showBanner(AdController::Slot::BottomCentre);
+        ads.hideBanner(AdController::Slot::Medium);
     } else {
-        ads.hideBannerMedium();
-        ads.showBannerBottomCenter();
+        ads.hideBanner(AdController::Slot::Medium);
+        ads.showBanner(AdController::Slot::BottomCentre);
     }
 }
 }  // namespace
@@ -56,30 +56,30 @@ std::string FarmLevelController::timerText(float totalSeconds) {
 void FarmLevelController::onStart() {
     isgameover = true;
     Time::setTimeScale(1.f);
-    prefs::set(keys::fieldRipe, 20);
-    prefs::set(keys::faileddd, 20);
+    prefs::set(keys::fieldRipe, flag::running);
+    prefs::set(keys::faileddd, flag::running);
     onetime = false;
     onetimeC = false;
     const int sound = prefs::get(keys::soundd);
-    if (sound == 10) AudioListener::setVolume(1.f);
-    else if (sound == 20) AudioListener::setVolume(0.f);
+    if (sound == flag::on) AudioListener::setVolume(1.f);
+    else if (sound == flag::off) AudioListener::setVolume(0.f);
     playBanners(true);
 }
 
 void FarmLevelController::onFrame() {
-    if (prefs::get(keys::completeBG) == 10) {
-        prefs::set(keys::completeBG, 20);
+    if (prefs::get(keys::completeBG) == flag::raised) {
+        prefs::set(keys::completeBG, flag::answered);
         completeBGText();
         onetimeC = true;
     }
-    if (totalTime_ > 0.f && !onetimeC && prefs::get(keys::fieldRipe) == 20) {
+    if (totalTime_ > 0.f && !onetimeC && prefs::get(keys::fieldRipe) == flag::running) {
         totalTime_ -= Time::delta();
         UpdateLevelTimer(totalTime_);
         return;
     }
     if (totalTime_ <= 0.f && !onetimeC) {
         totalTime_ = 0.f;
-        prefs::set(keys::faileddd, 10);
+        prefs::set(keys::faileddd, flag::failed);
         if (!onetime) {
             onetime = true;
             UpdateLevelTimer(0.f);
@@ -136,16 +136,16 @@ void FarmLevelController::restartbtn() {
 void FarmLevelController::menubtn() {
     loadScene(scenes::MainMenu, LoadMode::Background);
     click();
-    AdController::Instance().hideBannerMedium();
+    AdController::Instance().hideBanner(AdController::Slot::Medium);
 }
 
 void FarmLevelController::nextbtn() {
-    prefs::set(keys::completNext, 10);
+    prefs::set(keys::completNext, flag::raised);
     menubtn();
 }
 
 void FarmLevelController::rewardedVideo() {
-    prefs::set(keys::freecash, 20);
+    prefs::set(keys::freecash, flag::rewardSkipLevel);
     AdController::Instance().rewardedvideoAD();
     click();
 }
@@ -185,13 +185,13 @@ void FarmLevelController::failedBG() {
 Routine FarmLevelController::pausedbanner() {
     co_await frames(kBannerFrames);
     AdController& ads = AdController::Instance();
-    ads.hideBannertopCentre();
-    ads.hideBannerbottomCentre();
-    ads.showBannerMediums();
-    ads.showBannerTopLeft();
-    ads.showBannerTopRight();
-    ads.hideBannerbottomLeft();
-    ads.showBannerBottomRight();
+    ads.hideBanner(AdController::Slot::TopCentre);
+    ads.hideBanner(AdController::Slot::BottomCentre);
+    ads.showBanner(AdController::Slot::Medium);
+    ads.showBanner(AdController::Slot::TopLeft);
+    ads.showBanner(AdController::Slot::TopRight);
+    ads.hideBanner(AdController::Slot::BottomLeft);
+    ads.showBanner(AdController::Slot::BottomRight);
 }
 
 Routine FarmLevelController::completads() {

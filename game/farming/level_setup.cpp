@@ -8,6 +8,7 @@
 #include "game/core/prefs.h"
 #include "game/core/shared.h"
 #include "game/core/sound_player.h"
+#include "game/core/tags.h"
 
 namespace glb {
 
@@ -178,13 +179,13 @@ void ToolRoute::onTriggerEnter(Collider& other) {
     SceneObject& touched = other.object();
     const std::string& tag = touched.tag();
     const int n = level();
-    if (tag == "failedparking") {
+    if (tag == tags::failedParking) {
         SoundPlayer::Instance().failedsoundplayed();
         touched.setActive(false);
         prefs::set(keys::fellinwater, "done");
         return;
     }
-    if (tag == "home") {
+    if (tag == tags::home) {
         touched.setActive(false);
         show(blackpanel);
         if (onetimez) {
@@ -194,7 +195,7 @@ void ToolRoute::onTriggerEnter(Collider& other) {
         return;
     }
     if (mode() != 1) return;
-    if (tag == "tool") {
+    if (tag == tags::tool) {
         prefs::set(keys::allfollow, farmlevel::kToField);
         show(introotext);
         show(blackpanel);
@@ -203,22 +204,22 @@ void ToolRoute::onTriggerEnter(Collider& other) {
             showLevelChild(n, 1);
         }
         touched.setActive(false);
-    } else if (tag == "CheckPoint") {
+    } else if (tag == tags::checkPoint) {
         checkPoint();
         touched.setActive(false);
         show(blackpanel);
-    } else if (tag == "parkk") {
+    } else if (tag == tags::wayHome) {
         if (!farmlevel::isToolLevel(n)) return;
         prefs::set(keys::allfollow, farmlevel::kToHome);
         touched.setActive(false);
         showLevelChild(n, 2);
-    } else if (tag == "notifier") {
+    } else if (tag == tags::routeEnd) {
         hide(arrowenabledisable);
         prefs::set(keys::allfollow, farmlevel::kRouteDone);
         checkPoint();
         touched.setActive(false);
         show(blackpanel);
-    } else if (tag == "chechs") {
+    } else if (tag == tags::ring) {
         SoundPlayer::Instance().ringclickplayed();
         touched.setActive(false);
     }
@@ -226,7 +227,7 @@ void ToolRoute::onTriggerEnter(Collider& other) {
 
 void ToolRoute::LoadLevelSpray() {
     if (ads) return;
-    prefs::set(keys::completeBG, 10);
+    prefs::set(keys::completeBG, flag::raised);
     ads = true;
 }
 
@@ -311,8 +312,8 @@ void RouteMarkerRemover::onFrame() {
 }
 
 const char* GuideArrow::tagFor(int phase) {
-    if (phase == farmlevel::kToTool) return "destination";
-    if (phase == farmlevel::kToField) return "target";
+    if (phase == farmlevel::kToTool) return tags::destination;
+    if (phase == farmlevel::kToField) return tags::target;
     return nullptr;
 }
 

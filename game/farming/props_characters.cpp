@@ -4,6 +4,7 @@
 #include "engine/physics/collider.h"
 #include "game/core/keys.h"
 #include "game/core/prefs.h"
+#include "game/core/tags.h"
 
 namespace glb {
 
@@ -29,7 +30,7 @@ void FarmCharacter::onFrame() {
 }
 
 void FarmCharacter::touched(const SceneObject& by) {
-    if (!by.compareTag("player")) return;
+    if (!by.compareTag(tags::vehicleBumper)) return;
     setAnimation(1);
     runSpeed = kTouchedSpeed;
 }
@@ -43,7 +44,7 @@ void FarmCharacter::onCollision(const Collision& c) {
 void FarmCharacter::onControllerHit(const ControllerHit& hit) {
     if (!hit.object) return;
     touched(*hit.object);
-    if (hit.object->compareTag("tree") || hit.object->compareTag("pumpkin")) {
+    if (hit.object->compareTag(tags::tree) || hit.object->compareTag(tags::pumpkin)) {
         Vec3 e = transform().localEulerAngles();
         e.y += kObstacleTurn;
         transform().setLocalEulerAngles(e);
@@ -99,7 +100,7 @@ void FleeingRunner::onFrame() {
 }
 
 void FleeingRunner::onCollision(const Collision& c) {
-    if (c.object && c.object->compareTag("player")) currPt = Random::rangeInclusive(1, 2);
+    if (c.object && c.object->compareTag(tags::vehicleBumper)) currPt = Random::rangeInclusive(1, 2);
 }
 
 void FleeingRunner::describe(Schema<FleeingRunner>& s) {
@@ -109,35 +110,35 @@ void FleeingRunner::describe(Schema<FleeingRunner>& s) {
 // -- checkpoint and revealed object ------------------------------------------
 
 void RevealCheckpoint::onStart() {
-    show(CHECHPOINTFIRE);
+    show(marker);
     prefs::set(keys::stairleadder, "no");
 }
 
 void RevealCheckpoint::onTriggerEnter(Collider& other) {
-    if (!other.object().compareTag("Player")) return;
+    if (!other.object().compareTag(tags::vehicle)) return;
     prefs::set(keys::stairleadder, "yes");
-    hide(CHECHPOINTFIRE);
+    hide(marker);
 }
 
 void RevealCheckpoint::describe(Schema<RevealCheckpoint>& s) {
-    s.field("CHECHPOINTFIRE", &RevealCheckpoint::CHECHPOINTFIRE).required();
+    s.field("CHECHPOINTFIRE", &RevealCheckpoint::marker).required();
 }
 
-void RevealedObject::onStart() { hide(lederonoff); }
+void RevealedObject::onStart() { hide(revealed); }
 
 void RevealedObject::onFrame() {
     if (prefs::get(keys::stairleadder) != "yes") return;
-    show(lederonoff);
+    show(revealed);
     prefs::set(keys::stairleadder, "nop");
 }
 
-void RevealedObject::describe(Schema<RevealedObject>& s) { s.field("lederonoff", &RevealedObject::lederonoff).required(); }
+void RevealedObject::describe(Schema<RevealedObject>& s) { s.field("lederonoff", &RevealedObject::revealed).required(); }
 
 // -- spawners ----------------------------------------------------------------
 
 void TimedSpawner::spawn() {
-    if (!checkRef(&bombb, static_cast<bool>(bombb))) return;
-    scene().instantiate(*bombb, transform().position(), transform().rotation());
+    if (!checkRef(&copied, static_cast<bool>(copied))) return;
+    scene().instantiate(*copied, transform().position(), transform().rotation());
 }
 
 void TimedSpawner::onStart() {
@@ -146,48 +147,48 @@ void TimedSpawner::onStart() {
 }
 
 void TimedSpawner::one() {
-    aa_ = Random::range(1.f, 3.f);
+    nextDelay_ = Random::range(1.f, 3.f);
     spawn();
-    schedule(&TimedSpawner::one, aa_);
+    schedule(&TimedSpawner::one, nextDelay_);
 }
 
-void TimedSpawner::describe(Schema<TimedSpawner>& s) { s.field("bombb", &TimedSpawner::bombb).required().op("one", &TimedSpawner::one); }
+void TimedSpawner::describe(Schema<TimedSpawner>& s) { s.field("bombb", &TimedSpawner::copied).required().op("one", &TimedSpawner::one); }
 
 void CopySpawner::spawn() {
-    if (!checkRef(&particalss, static_cast<bool>(particalss))) return;
-    scene().instantiate(*particalss, transform().position(), transform().rotation());
+    if (!checkRef(&copied, static_cast<bool>(copied))) return;
+    scene().instantiate(*copied, transform().position(), transform().rotation());
 }
 
-void CopySpawner::onStart() { oneee = false; }
+void CopySpawner::onStart() { stopped = false; }
 
 void CopySpawner::onEnable() {
-    oneee = false;
-    rrr = Random::range(0.1f, 0.4f);
+    stopped = false;
+    nextDelay = Random::range(0.1f, 0.4f);
     spawn();
-    schedule(&CopySpawner::nnn, rrr);
+    schedule(&CopySpawner::spawnAgain, nextDelay);
 }
 
-void CopySpawner::nnn() {
-    if (oneee) return;
+void CopySpawner::spawnAgain() {
+    if (stopped) return;
     onEnable();
 }
 
 void CopySpawner::onDisable() {
-    oneee = true;
-    schedule(&CopySpawner::yy, 2.f);
+    stopped = true;
+    schedule(&CopySpawner::reactivate, 2.f);
 }
 
-void CopySpawner::yy() {
-    oneee = false;
+void CopySpawner::reactivate() {
+    stopped = false;
     object().setActive(true);
 }
 
 void CopySpawner::describe(Schema<CopySpawner>& s) {
-    s.field("particalss", &CopySpawner::particalss).required()
-        .field("rrr", &CopySpawner::rrr)
-        .field("oneee", &CopySpawner::oneee)
-        .op("nnn", &CopySpawner::nnn)
-        .op("yy", &CopySpawner::yy);
+    s.field("particalss", &CopySpawner::copied).required()
+        .field("rrr", &CopySpawner::nextDelay)
+        .field("oneee", &CopySpawner::stopped)
+        .op("nnn", &CopySpawner::spawnAgain)
+        .op("yy", &CopySpawner::reactivate);
 }
 
 }  // namespace glb

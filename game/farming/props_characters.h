@@ -87,7 +87,7 @@ public:
 // checkinout: a checkpoint that, when reached, marks "stairleadder" and hides its marker.
 class RevealCheckpoint : public Behaviour {
 public:
-    Ref<SceneObject> CHECHPOINTFIRE;
+    Ref<SceneObject> marker;
     static void describe(Schema<RevealCheckpoint>& s);
     void onStart() override;
     void onTriggerEnter(Collider& other) override;
@@ -96,7 +96,7 @@ public:
 // leaderchech: shows `lederonoff` once the checkpoint was reached.
 class RevealedObject : public Behaviour {
 public:
-    Ref<SceneObject> lederonoff;
+    Ref<SceneObject> revealed;
     static void describe(Schema<RevealedObject>& s);
     void onStart() override;
     void onFrame() override;
@@ -105,29 +105,29 @@ public:
 // instat: copies `bombb` again and again at random delays.
 class TimedSpawner : public Behaviour {
 public:
-    Ref<SceneObject> bombb;
+    Ref<SceneObject> copied;
     static void describe(Schema<TimedSpawner>& s);
     void onStart() override;
     void one();
-    float nextDelay() const { return aa_; }
+    float nextDelay() const { return nextDelay_; }
 
 private:
     void spawn();
-    float aa_ = 0;
+    float nextDelay_ = 0;
 };
 
 // instantiattt: copies `particalss` again and again at random delays until it is told to stop.
 class CopySpawner : public Behaviour {
 public:
-    Ref<SceneObject> particalss;
-    float rrr = 0;
-    bool oneee = false;
+    Ref<SceneObject> copied;
+    float nextDelay = 0;
+    bool stopped = false;
     static void describe(Schema<CopySpawner>& s);
     void onStart() override;
     void onEnable() override;
     void onDisable() override;
-    void nnn();
-    void yy();
+    void spawnAgain();
+    void reactivate();
 
 private:
     void spawn();

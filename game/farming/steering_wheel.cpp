@@ -25,7 +25,7 @@ void SteeringWheel::describe(Schema<SteeringWheel>& s) {
 void SteeringWheel::onStart() {
     if (!checkRef(&UI_Element, UI_Element.get() != nullptr)) return;
     SceneObject& element = UI_Element->object();
-    rectT = element.getComponent<UiRect>();
+    rect_ = element.getComponent<UiRect>();
     EventTrigger* trigger = element.getComponent<EventTrigger>();
     if (!trigger) trigger = element.addComponent<EventTrigger>();
     // The wheel stays alive as long as the scene; the listeners check it anyway.
@@ -34,21 +34,21 @@ void SteeringWheel::onStart() {
     trigger->addListener(PointerEventType::Drag, [self](const PointerEvent& e) { if (self) self->DragEvent(e); });
     trigger->addListener(PointerEventType::Up, [self](const PointerEvent& e) { if (self) self->ReleaseEvent(e); });
 
-    if (!rectT) {
+    if (!rect_) {
         logError("SteeringScriptCS on '" + object().name() + "': the wheel image '" + element.name() +
                  "' has no UiRect");
         return;
     }
-    const std::array<Vec3, 4> corners = rectT->getWorldCorners();
+    const std::array<Vec3, 4> corners = rect_->getWorldCorners();
     const float left = corners[0].x;
     const float top = corners[2].y;
     const float width = corners[2].x - corners[0].x;
     const float height = corners[2].y - corners[0].y;
-    centerPoint = {left + width / 2, top - height / 2};
+    centre_ = {left + width / 2, top - height / 2};
 }
 
 float SteeringWheel::pointerAngle(Vec2 p) const {
-    const Vec2 d = p - centerPoint;
+    const Vec2 d = p - centre_;
     const float len = length(d);
     if (len <= 0.f) return 0.f;
     const float c = clamp(d.y / len, -1.f, 1.f);  // dot((0, 1), d / |d|)
@@ -63,8 +63,8 @@ void SteeringWheel::PressEvent(const PointerEvent& eventData) {
 void SteeringWheel::DragEvent(const PointerEvent& eventData) {
     const Vec2 p = eventData.position;
     const float a = pointerAngle(p);
-    if (distance(p, centerPoint) > kDeadZone) {
-        if (p.x > centerPoint.x)
+    if (distance(p, centre_) > kDeadZone) {
+        if (p.x > centre_.x)
             wheelAngle += a - wheelPrevAngle;
         else
             wheelAngle -= a - wheelPrevAngle;

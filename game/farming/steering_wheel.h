@@ -41,13 +41,13 @@ public:
     void ReleaseEvent(const PointerEvent& eventData);
 
     bool held() const { return wheelBeingHeld; }
-    Vec2 centre() const { return centerPoint; }
+    Vec2 centre() const { return centre_; }
     // Degrees (0..180) between the screen's up and the point seen from the centre.
     float pointerAngle(Vec2 screenPoint) const;
 
 private:
-    Ref<UiRect> rectT;
-    Vec2 centerPoint{};
+    Ref<UiRect> rect_;
+    Vec2 centre_{};
     float wheelAngle = 0;
     float wheelPrevAngle = 0;
     bool wheelBeingHeld = false;

@@ -8,13 +8,13 @@ namespace glb {
 void ComingSoonScreen::onCreate() {
     Time::setTimeScale(1.f);
     AdController& ads = AdController::Instance();
-    topLeft ? ads.showBannerTopLeft() : ads.hideBannertopLeft();
-    topCentre ? ads.showBannerTopCenter() : ads.hideBannertopCentre();
-    topRight ? ads.showBannerTopRight() : ads.hideBannertopRight();
-    bottomLeft ? ads.showBannerBottomLeft() : ads.hideBannerbottomLeft();
-    bottomCentre ? ads.showBannerBottomCenter() : ads.hideBannerbottomCentre();
-    bottomRight ? ads.showBannerBottomRight() : ads.hideBannerbottomRight();
-    medium ? ads.showBannerMediums() : ads.hideBannerMedium();
+    topLeft ? ads.showBanner(AdController::Slot::TopLeft) : ads.hideBanner(AdController::Slot::TopLeft);
+    topCentre ? ads.showBanner(AdController::Slot::TopCentre) : ads.hideBanner(AdController::Slot::TopCentre);
+    topRight ? ads.showBanner(AdController::Slot::TopRight) : ads.hideBanner(AdController::Slot::TopRight);
+    bottomLeft ? ads.showBanner(AdController::Slot::BottomLeft) : ads.hideBanner(AdController::Slot::BottomLeft);
+    bottomCentre ? ads.showBanner(AdController::Slot::BottomCentre) : ads.hideBanner(AdController::Slot::BottomCentre);
+    bottomRight ? ads.showBanner(AdController::Slot::BottomRight) : ads.hideBanner(AdController::Slot::BottomRight);
+    medium ? ads.showBanner(AdController::Slot::Medium) : ads.hideBanner(AdController::Slot::Medium);
 }
 
 void ComingSoonScreen::onFrame() {

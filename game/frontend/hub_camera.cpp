@@ -28,14 +28,14 @@ void ShowroomCamera::onCreate() {
     show(Backpanelz);
     // A return request is this hub's only when the level came from the mode
     // list; a flight mission's return is left for the flight pages.
-    if (prefs::get(keys::completNext) == 10 &&
+    if (prefs::get(keys::completNext) == flag::raised &&
         LevelChoice::chosenFrom == LevelChoice::LevelList::Mode) {
         // A reward paid before any mode was ever chosen still opens a list
         // the player can use: farming's, with its first level open.
         const int mode = prefs::get(keys::modeselectionz);
         if (mode < 1 || mode > progress::kModes) prefs::set(keys::modeselectionz, kFirstMode);
         showOnly(kModeListPanel);
-        prefs::set(keys::completNext, kReturnConsumed);
+        prefs::set(keys::completNext, flag::consumed);
     }
     fitModeList();
 }
@@ -52,13 +52,13 @@ void ShowroomCamera::lvlselected() {
     show(modeselect);
     coverFirstLevels();
     AdController& ads = AdController::Instance();
-    ads.showBannerTopLeft();
-    ads.showBannerBottomRight();
-    ads.hideBannerbottomCentre();
-    ads.hideBannerbottomLeft();
-    ads.hideBannertopCentre();
-    ads.hideBannerMedium();
-    ads.hideBannertopRight();
+    ads.showBanner(AdController::Slot::TopLeft);
+    ads.showBanner(AdController::Slot::BottomRight);
+    ads.hideBanner(AdController::Slot::BottomCentre);
+    ads.hideBanner(AdController::Slot::BottomLeft);
+    ads.hideBanner(AdController::Slot::TopCentre);
+    ads.hideBanner(AdController::Slot::Medium);
+    ads.hideBanner(AdController::Slot::TopRight);
 }
 
 void ShowroomCamera::modes(int modeselectz) {
@@ -71,11 +71,11 @@ void ShowroomCamera::modes(int modeselectz) {
     fitModeList();
     highlightNextLevel();
     AdController& ads = AdController::Instance();
-    ads.showBannerTopLeft();
-    ads.hideBannertopRight();
-    ads.showBannerBottomRight();
-    ads.showBannerBottomLeft();
-    ads.hideBannerMedium();
+    ads.showBanner(AdController::Slot::TopLeft);
+    ads.hideBanner(AdController::Slot::TopRight);
+    ads.showBanner(AdController::Slot::BottomRight);
+    ads.showBanner(AdController::Slot::BottomLeft);
+    ads.hideBanner(AdController::Slot::Medium);
 }
 
 void ShowroomCamera::backfrm_modes() {
@@ -85,17 +85,17 @@ void ShowroomCamera::backfrm_modes() {
     hide(Backpanelz);
     hide(modeselect);
     AdController& ads = AdController::Instance();
-    ads.showBannerTopLeft();
-    ads.showBannerTopRight();
-    ads.showBannerBottomRight();
-    ads.showBannerBottomLeft();
+    ads.showBanner(AdController::Slot::TopLeft);
+    ads.showBanner(AdController::Slot::TopRight);
+    ads.showBanner(AdController::Slot::BottomRight);
+    ads.showBanner(AdController::Slot::BottomLeft);
 }
 
 void ShowroomCamera::lockmode(int) {}
 
 void ShowroomCamera::watchfreeCash() {
     hub::click();
-    prefs::set(keys::freecash, 10);
+    prefs::set(keys::freecash, flag::rewardCash);
     AdController::Instance().rewardedvideoAD();
 }
 

@@ -13,18 +13,18 @@ namespace glb {
 
 void ThirdLevelList::onCreate() {
     const int sound = prefs::get(keys::soundd);
-    if (sound == 10) AudioListener::setVolume(1.f);
-    else if (sound == 20) AudioListener::setVolume(0.f);
+    if (sound == flag::on) AudioListener::setVolume(1.f);
+    else if (sound == flag::off) AudioListener::setVolume(0.f);
     hide(loadinglevelsscren);
     openOverlays();
     AdController& ads = AdController::Instance();
-    ads.showBannerTopLeft();
-    ads.showBannerTopRight();
-    ads.showBannerBottomRight();
-    ads.showBannerBottomLeft();
-    ads.hideBannerbottomCentre();
-    ads.hideBannertopCentre();
-    ads.hideBannerMedium();
+    ads.showBanner(AdController::Slot::TopLeft);
+    ads.showBanner(AdController::Slot::TopRight);
+    ads.showBanner(AdController::Slot::BottomRight);
+    ads.showBanner(AdController::Slot::BottomLeft);
+    ads.hideBanner(AdController::Slot::BottomCentre);
+    ads.hideBanner(AdController::Slot::TopCentre);
+    ads.hideBanner(AdController::Slot::Medium);
 }
 
 void ThirdLevelList::onFrame() { openOverlays(); }

@@ -11,8 +11,6 @@
 namespace glb {
 
 namespace {
-constexpr int kReturnRequest = 10;
-constexpr int kRewardCash = 10;  // "freecash": the video pays free cash
 void click() { SoundPlayer::Instance().clicksoundplay(); }
 }  // namespace
 
@@ -24,7 +22,7 @@ void HubPanels::onCreate() {
     Time::setTimeScale(1.f);
     // The mode level list answers the request itself (CameraClass) when the
     // level was chosen there; this side opens the flight pages' panel.
-    if (prefs::get(keys::completNext) == kReturnRequest && chosenFrom == LevelList::Flight) {
+    if (prefs::get(keys::completNext) == flag::raised && chosenFrom == LevelList::Flight) {
         click();
         showPanel(kSelection);
         prefs::set(keys::completNext, 0);
@@ -33,9 +31,9 @@ void HubPanels::onCreate() {
     prefs::set(keys::chechstatus, 0);
     layOutFlightPages();
     AdController& ads = AdController::Instance();
-    ads.showBannerTopCenter();
-    ads.hideBannerMedium();
-    ads.hideBannertopLeft();
+    ads.showBanner(AdController::Slot::TopCentre);
+    ads.hideBanner(AdController::Slot::Medium);
+    ads.hideBanner(AdController::Slot::TopLeft);
 }
 
 void HubPanels::onFrame() {
@@ -116,13 +114,13 @@ void HubPanels::soundmanagerz() {
 
 void HubPanels::watchfreeCash() {
     click();
-    prefs::set(keys::freecash, kRewardCash);
+    prefs::set(keys::freecash, flag::rewardCash);
     if (prefs::get(keys::freecashCOUNTER) > 0) AdController::Instance().rewardedvideoAD();
 }
 
 void HubPanels::watchfreeCashNEW() {
     click();
-    prefs::set(keys::freecash, kRewardCash);
+    prefs::set(keys::freecash, flag::rewardCash);
     if (prefs::get(keys::freecashCOUNTER) <= 0) prefs::set(keys::freecashCOUNTER, 1);
     AdController::Instance().rewardedvideoAD();
 }

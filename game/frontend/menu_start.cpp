@@ -10,13 +10,13 @@ namespace glb {
 
 void QuitPanelStartMenu::onCreate() {
     AdController& ads = AdController::Instance();
-    ads.hideBannerbottomCentre();
-    ads.showBannerMediums();
-    ads.hideBannertopCentre();
-    ads.showBannerTopLeft();
-    ads.showBannerTopRight();
-    ads.hideBannerbottomLeft();
-    ads.showBannerBottomRight();
+    ads.hideBanner(AdController::Slot::BottomCentre);
+    ads.showBanner(AdController::Slot::Medium);
+    ads.hideBanner(AdController::Slot::TopCentre);
+    ads.showBanner(AdController::Slot::TopLeft);
+    ads.showBanner(AdController::Slot::TopRight);
+    ads.hideBanner(AdController::Slot::BottomLeft);
+    ads.showBanner(AdController::Slot::BottomRight);
 }
 
 void QuitPanelStartMenu::onFrame() {

@@ -131,7 +131,7 @@ void PlanePanel::lvlSelection(int) {
 
 void PlanePanel::watchfreeCash() {
     hub::click();
-    prefs::set(keys::freecash, 10);
+    prefs::set(keys::freecash, flag::rewardCash);
     AdController::Instance().rewardedvideoAD();
 }
 

@@ -22,7 +22,7 @@ void setText(const Behaviour& owner, const Ref<Text>& field, std::string text) {
 // Arms the life reward and asks for the video; a video that is not ready
 // leaves the key armed for the next reward.
 void askForLifeVideo() {
-    prefs::set(keys::fortunwheeelcoins, 10);
+    prefs::set(keys::fortunwheeelcoins, flag::raised);
     AdController::Instance().rewardedvideoAD();
 }
 }  // namespace
@@ -93,25 +93,24 @@ void PrizeWheelPayouts::pay(const char* logText, int cash) {
 }
 
 void PrizeWheelPayouts::describe(Schema<PrizeWheelPayouts>& s) {
-    s.op("HitEvent_50", &PrizeWheelPayouts::HitEvent_50)
-        .op("HitEvent_90", &PrizeWheelPayouts::HitEvent_90)
-        .op("HitEvent_100", &PrizeWheelPayouts::HitEvent_100)
-        .op("HitEvent_120", &PrizeWheelPayouts::HitEvent_120)
-        .op("HitEvent_140", &PrizeWheelPayouts::HitEvent_140)
-        .op("HitEvent_150", &PrizeWheelPayouts::HitEvent_150)
-        .op("HitEvent_160", &PrizeWheelPayouts::HitEvent_160)
-        .op("HitEvent_170", &PrizeWheelPayouts::HitEvent_170)
-        .op("HitEvent_180", &PrizeWheelPayouts::HitEvent_180)
-        .op("HitEvent_190", &PrizeWheelPayouts::HitEvent_190)
-        .op("HitEvent_200", &PrizeWheelPayouts::HitEvent_200)
-        .op("HitEvent_300", &PrizeWheelPayouts::HitEvent_300)
-        .op("HitEvent_400", &PrizeWheelPayouts::HitEvent_400)
-        .op("HitEvent_500", &PrizeWheelPayouts::HitEvent_500)
-        .op("HitEvent_600", &PrizeWheelPayouts::HitEvent_600)
-        .op("HitEvent_1000", &PrizeWheelPayouts::HitEvent_1000)
-        .op("HitEvent_2500000", &PrizeWheelPayouts::HitEvent_2500000)
-        .op("TestEvent_1", &PrizeWheelPayouts::TestEvent_1)
-        .op("ResultEvent", &PrizeWheelPayouts::ResultEvent);
+    struct Payout {
+        const char* op;
+        const char* logText;
+        int cash;
+    };
+    static constexpr Payout kPayouts[] = {
+        {"HitEvent_50", "Hit Event 50", 50},       {"HitEvent_90", "Hit Event 90", 90},
+        {"HitEvent_100", "Hit Event 100", 100},    {"HitEvent_120", "Hit Event 120", 120},
+        {"HitEvent_140", "Hit Event 140", 140},    {"HitEvent_150", "Hit Event 150", 150},
+        {"HitEvent_160", "Hit Event 160", 160},    {"HitEvent_170", "Hit Event 170", 170},
+        {"HitEvent_180", "Hit Event 180", 180},    {"HitEvent_190", "Hit Event 190", 190},
+        {"HitEvent_200", "Hit Event 200", 200},    {"HitEvent_300", "Hit Event 300", 300},
+        {"HitEvent_400", "Hit Event 400", 400},    {"HitEvent_500", "Hit Event 500", 500},
+        {"HitEvent_600", "Hit Event 600", 600},    {"HitEvent_1000", "Hit Event 1000", 1000},
+        {"HitEvent_2500000", "Hit Event 2 500 000", 0}, {"TestEvent_1", "Test Event _1", 0},
+        {"ResultEvent", "Result event", 0},
+    };
+    for (const Payout& p : kPayouts) s.op(p.op, [p](PrizeWheelPayouts&) { pay(p.logText, p.cash); });
 }
 
 // -- lives -------------------------------------------------------------------

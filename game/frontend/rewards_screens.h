@@ -48,28 +48,8 @@ private:
 class PrizeWheelPayouts : public Behaviour {
 public:
     static void describe(Schema<PrizeWheelPayouts>& s);
-
-    void HitEvent_50() { pay("Hit Event 50", 50); }
-    void HitEvent_90() { pay("Hit Event 90", 90); }
-    void HitEvent_100() { pay("Hit Event 100", 100); }
-    void HitEvent_120() { pay("Hit Event 120", 120); }
-    void HitEvent_140() { pay("Hit Event 140", 140); }
-    void HitEvent_150() { pay("Hit Event 150", 150); }
-    void HitEvent_160() { pay("Hit Event 160", 160); }
-    void HitEvent_170() { pay("Hit Event 170", 170); }
-    void HitEvent_180() { pay("Hit Event 180", 180); }
-    void HitEvent_190() { pay("Hit Event 190", 190); }
-    void HitEvent_200() { pay("Hit Event 200", 200); }
-    void HitEvent_300() { pay("Hit Event 300", 300); }
-    void HitEvent_400() { pay("Hit Event 400", 400); }
-    void HitEvent_500() { pay("Hit Event 500", 500); }
-    void HitEvent_600() { pay("Hit Event 600", 600); }
-    void HitEvent_1000() { pay("Hit Event 1000", 1000); }
-    void HitEvent_2500000() { pay("Hit Event 2 500 000", 0); }
-    void TestEvent_1() { pay("Test Event _1", 0); }
-    void ResultEvent() { pay("Result event", 0); }
-
-private:
+    // Logs the payout's text and adds its cash (0: nothing) to "totalCash".
+    // Each payout is an operation of its own, a row of the table in describe().
     static void pay(const char* logText, int cash);
 };
 

@@ -23,7 +23,7 @@ void SecondMenuDialogs::onCreate() {
     hide(helpdialogue);
     helpbool = false;
     quitbool = false;
-    if (prefs::get(keys::succcessful) == 10) {
+    if (prefs::get(keys::succcessful) == flag::raised) {
         // Back from a won level: straight to the level choice.
         prefs::set(keys::succcessful, 0);
         show(selectionsDialogue);
@@ -170,7 +170,7 @@ void TaskFinishGate::onFrame() {
     done = true;
     show(finish);
     if (hint) hide(hint);
-    if (key == keys::completeBG.name) p.setInt(key, 20);
+    if (key == keys::completeBG.name) p.setInt(key, flag::answered);
 }
 
 void TaskFinishGate::describe(Schema<TaskFinishGate>& s) {

@@ -7,11 +7,6 @@
 
 namespace glb {
 
-namespace {
-constexpr int kOn = 10;
-constexpr int kOff = 20;
-}  // namespace
-
 // -- the pair of buttons ----------------------------------------------------------------
 
 void SoundPairButtons::onCreate() {
@@ -23,15 +18,15 @@ void SoundPairButtons::onCreate() {
         return;
     }
     const int stored = prefs::get(keys::soundd);
-    if (stored == kOn) {
+    if (stored == flag::on) {
         show(so);
         hide(sof);
         AudioListener::setVolume(1.f);
-    } else if (stored == kOff) {
+    } else if (stored == flag::off) {
         hide(so);
         show(sof);
         AudioListener::setVolume(0.f);
-        prefs::set(keys::soundd, kOff);
+        prefs::set(keys::soundd, flag::off);
     }
     // Any other stored value leaves the buttons and the volume as they are.
 }
@@ -41,7 +36,7 @@ void SoundPairButtons::mute() {
     hide(so);
     show(sof);
     AudioListener::setVolume(0.f);
-    prefs::set(keys::soundd, kOff);
+    prefs::set(keys::soundd, flag::off);
 }
 
 void SoundPairButtons::unmute() {
@@ -49,7 +44,7 @@ void SoundPairButtons::unmute() {
     show(so);
     hide(sof);
     AudioListener::setVolume(1.f);
-    prefs::set(keys::soundd, kOn);
+    prefs::set(keys::soundd, flag::on);
 }
 
 void SoundToggleButtons::describe(Schema<SoundToggleButtons>& s) {

@@ -5,7 +5,7 @@
 
 namespace glb {
 
-void PlaneStatBars::resetShown() { comfortintnew = brakesintnew = engineintnew = landinggearintnew = 0.f; }
+void PlaneStatBars::resetShown() { comfortShown = brakesShown = engineShown = landingGearShown = 0.f; }
 
 void PlaneStatBars::onEnable() { resetShown(); }
 void PlaneStatBars::onStart() { resetShown(); }
@@ -40,17 +40,17 @@ void PlaneStatBars::onFrame() {
     auto grow = [dt](float& shown, float target, float rate) {
         if (shown <= target) shown += dt * rate;
     };
-    grow(comfortintnew, comfortint, kRates.comfort);
-    grow(brakesintnew, brakesint, kRates.brakes);
-    grow(engineintnew, engineint, kRates.engine);
-    grow(landinggearintnew, landinggearint, kRates.landinggear);
+    grow(comfortShown, comfortint, kRates.comfort);
+    grow(brakesShown, brakesint, kRates.brakes);
+    grow(engineShown, engineint, kRates.engine);
+    grow(landingGearShown, landinggearint, kRates.landinggear);
     auto bar = [this](const Ref<Slider>& slider, float v) {
         if (checkRef(&slider, static_cast<bool>(slider))) slider->setValue(v);
     };
-    bar(comfort, comfortintnew);
-    bar(brakes, brakesintnew);
-    bar(engine, engineintnew);
-    bar(landinggear, landinggearintnew);
+    bar(comfort, comfortShown);
+    bar(brakes, brakesShown);
+    bar(engine, engineShown);
+    bar(landinggear, landingGearShown);
 }
 
 void PlaneStatBars::describe(Schema<PlaneStatBars>& s) {

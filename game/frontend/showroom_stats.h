@@ -41,13 +41,13 @@ public:
     void onFrame() override;
 
     // The values the bars show now.
-    Stats shown() const { return {comfortintnew, brakesintnew, engineintnew, landinggearintnew}; }
+    Stats shown() const { return {comfortShown, brakesShown, engineShown, landingGearShown}; }
 
 private:
     void resetShown();
     void pickTargets();
 
-    float comfortintnew = 0, brakesintnew = 0, engineintnew = 0, landinggearintnew = 0;
+    float comfortShown = 0, brakesShown = 0, engineShown = 0, landingGearShown = 0;
 };
 
 }  // namespace glb

@@ -101,8 +101,8 @@ TEST_F(Instance, WithoutAManagerCallsDoNothingAndSayOnce) {
     enter("MainMenu");
     AdController& none = AdController::Instance();
     EXPECT_FALSE(none.live());
-    none.initBannerTopLeft();
-    none.showBannerTopLeft();
+    none.initBanner(AdController::Slot::TopLeft);
+    none.showBanner(AdController::Slot::TopLeft);
     none.initrewardedeVideo();
     none.rewardedvideoAD();
     none.ShowInterstitialAd();
@@ -333,8 +333,8 @@ TEST_F(Startup, TheTestPanelShowsEveryBannerThereIsAndSkipsTheEmptySlots) {
     panel.banner();
     frames(1);
     EXPECT_EQ(sorted(bannersOnScreen()), sorted({AdPosition::Top, AdPosition::TopLeft, AdPosition::BottomLeft}));
-    ads().hideBannerbottomRight();  // empty: nothing happens
-    ads().hideBannerMedium();
+    ads().hideBanner(AdController::Slot::BottomRight);  // empty: nothing happens
+    ads().hideBanner(AdController::Slot::Medium);
     frames(1);
     EXPECT_EQ(sorted(bannersOnScreen()), sorted({AdPosition::Top, AdPosition::TopLeft}));
 }

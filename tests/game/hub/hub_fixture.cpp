@@ -76,13 +76,13 @@ HubTest::HubTest() {
     manager->bannerIdfirst = "banner-unit";
     manager->rewardedId = "rewarded-unit";
     manager->interId = "inter-unit";
-    manager->initBannerTopLeft();
-    manager->initBannerTopRight();
-    manager->initBannerTopCentre();
-    manager->initBannerBottomLeft();
-    manager->initBannerBottomRight();
-    manager->initBannerBottomCentre();
-    manager->initBannerMedium();
+    manager->initBanner(AdController::Slot::TopLeft);
+    manager->initBanner(AdController::Slot::TopRight);
+    manager->initBanner(AdController::Slot::TopCentre);
+    manager->initBanner(AdController::Slot::BottomLeft);
+    manager->initBanner(AdController::Slot::BottomRight);
+    manager->initBanner(AdController::Slot::BottomCentre);
+    manager->initBanner(AdController::Slot::Medium);
     manager->initInterstitial();
     manager->initrewardedeVideo();
     prefs::set(keys::soundslider, 1.f);
@@ -192,24 +192,24 @@ std::set<std::string> HubTest::bannersUp() {
 
 void HubTest::showAllBanners() {
     AdController& a = ads();
-    a.showBannerTopLeft();
-    a.showBannerTopRight();
-    a.showBannerTopCenter();
-    a.showBannerBottomLeft();
-    a.showBannerBottomRight();
-    a.showBannerBottomCenter();
-    a.showBannerMediums();
+    a.showBanner(AdController::Slot::TopLeft);
+    a.showBanner(AdController::Slot::TopRight);
+    a.showBanner(AdController::Slot::TopCentre);
+    a.showBanner(AdController::Slot::BottomLeft);
+    a.showBanner(AdController::Slot::BottomRight);
+    a.showBanner(AdController::Slot::BottomCentre);
+    a.showBanner(AdController::Slot::Medium);
 }
 
 void HubTest::hideAllBanners() {
     AdController& a = ads();
-    a.hideBannertopLeft();
-    a.hideBannertopRight();
-    a.hideBannertopCentre();
-    a.hideBannerbottomLeft();
-    a.hideBannerbottomRight();
-    a.hideBannerbottomCentre();
-    a.hideBannerMedium();
+    a.hideBanner(AdController::Slot::TopLeft);
+    a.hideBanner(AdController::Slot::TopRight);
+    a.hideBanner(AdController::Slot::TopCentre);
+    a.hideBanner(AdController::Slot::BottomLeft);
+    a.hideBanner(AdController::Slot::BottomRight);
+    a.hideBanner(AdController::Slot::BottomCentre);
+    a.hideBanner(AdController::Slot::Medium);
 }
 
 bool HubTest::fullScreenAdUp(ads::AdFormat format) {

@@ -42,9 +42,9 @@ TEST_F(Soon, ArrivalResumesTimeAndPutsUpOnlyItsBanners) {
     adsManager();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AdController::Instance().showBannerTopLeft();
-        AdController::Instance().showBannerMediums();
-        AdController::Instance().hideBannertopCentre();
+        AdController::Instance().showBanner(AdController::Slot::TopLeft);
+        AdController::Instance().showBanner(AdController::Slot::Medium);
+        AdController::Instance().hideBanner(AdController::Slot::TopCentre);
         Time::setTimeScale(0.f);
         setUp = c.setUp;
         enter("GameLiveMenu");

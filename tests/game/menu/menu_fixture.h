@@ -82,9 +82,9 @@ protected:
         m->interId = "inter-unit";
         m->rewardedId = "rewarded-unit";
         m->bannerIdfirst = "banner-unit";
-        m->initBannerMedium();
-        m->initBannerTopCentre();
-        m->initBannerTopLeft();
+        m->initBanner(AdController::Slot::Medium);
+        m->initBanner(AdController::Slot::TopCentre);
+        m->initBanner(AdController::Slot::TopLeft);
         m->initInterstitial();
         m->initrewardedeVideo();
         frames(kAdLatency + 1);

@@ -462,8 +462,8 @@ protected:
 
 TEST_F(StartMenu, ArrivalArrangesTheBanners) {
     adsManager();
-    AdController::Instance().hideBannerMedium();
-    AdController::Instance().hideBannertopLeft();
+    AdController::Instance().hideBanner(AdController::Slot::Medium);
+    AdController::Instance().hideBanner(AdController::Slot::TopLeft);
     ASSERT_EQ(banners(), "TC ");
     enter("Main Menu");
     EXPECT_EQ(banners(), "TL M ");

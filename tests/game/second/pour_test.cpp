@@ -51,7 +51,7 @@ protected:
             stream->simulationSpace = SimulationSpace::World;
             stream->collision = true;
             stream->collisionTag = "troly";
-            spout.addComponent<TrolleyPour>()->daany = done;
+            spout.addComponent<TrolleyPour>()->pourDone = done;
         });
         enter("Trolly");
     }

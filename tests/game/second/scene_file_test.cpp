@@ -163,7 +163,7 @@ TEST_F(SecondFiles, TheTrolleyIsFilledFromAPipeAboveTheWay) {
     ASSERT_NE(stream, nullptr);
     EXPECT_TRUE(stream->collision);
     EXPECT_EQ(stream->collisionTag, "troly");
-    EXPECT_EQ(pour->daany.get(), &scene().findComponent<TractorFinish>(true)->object());
+    EXPECT_EQ(pour->pourDone.get(), &scene().findComponent<TractorFinish>(true)->object());
     // What the pouring names: the heap, the vehicle that stands still while
     // it pours, and the one it lets go afterwards.
     for (const char* name : {"Daany", "Tractor", "Player"}) {

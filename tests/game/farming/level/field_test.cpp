@@ -304,7 +304,7 @@ TEST_F(FieldWork, PouringShrinksTheHeapHoldsTheTractorAndReleasesThePlayerAtTheE
         trolley = &s.createObject("Trolley");
         trolley->setTag("troly");
         pour = s.createObject("Pour").addComponent<TrolleyPour>();
-        pour->daany = done;
+        pour->pourDone = done;
     });
     EXPECT_FALSE(on(done));
     SceneObject& ground = scene().createObject("Ground");

@@ -129,8 +129,8 @@ TEST_F(Props, TheCheckpointRevealsItsObjectEachTimeItIsReached) {
         fire = &panel(s, "Fire", nullptr, false);
         ladder = &panel(s, "Ladder");
         check = s.createObject("Check").addComponent<RevealCheckpoint>();
-        check->CHECHPOINTFIRE = fire;
-        s.createObject("Leader").addComponent<RevealedObject>()->lederonoff = ladder;
+        check->marker = fire;
+        s.createObject("Leader").addComponent<RevealedObject>()->revealed = ladder;
     });
     EXPECT_TRUE(on(fire));
     EXPECT_FALSE(on(ladder));
@@ -156,7 +156,7 @@ TEST_F(Props, TheBombSpawnerCopiesAtOnceAfterASecondAndThenEvery1To3Seconds) {
         SceneObject& o = s.createObject("Spawner");
         o.transform().setPosition({1, 2, 3});
         spawner = o.addComponent<TimedSpawner>();
-        spawner->bombb = s.findByName("Bomb");
+        spawner->copied = s.findByName("Bomb");
     });
     auto copies = [&] { return static_cast<int>(scene().findAllWithTag("bomb", true).size()) - 1; };
     EXPECT_EQ(copies(), 1);
@@ -177,7 +177,7 @@ TEST_F(Props, TheParticleSpawnerStopsWhenDisabledAndComesBackAfter2Seconds) {
     play(1, 1, [&](Scene& s) {
         panel(s, "Spark", nullptr, false).setTag("spark");
         host = &s.createObject("Sparks");
-        host->addComponent<CopySpawner>()->particalss = s.findByName("Spark");
+        host->addComponent<CopySpawner>()->copied = s.findByName("Spark");
     });
     auto copies = [&] { return static_cast<int>(scene().findAllWithTag("spark", true).size()) - 1; };
     frames(60);
