@@ -1,4 +1,4 @@
-#include "engine/app/cli.h"
+#include "app/cli.h"
 
 #include <charconv>
 

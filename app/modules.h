@@ -1,7 +1,8 @@
 // The layers the app is made of. Each module may register component types
-// (with the registry, once per process) and may offer a subsystem that takes
-// part in the frame. The app registers every module's types, then adds their
-// subsystems in this order.
+// (with the registry, once per process), may add its script actions to the
+// script runner (engine/service/script.h) and may offer a subsystem that takes
+// part in the frame. The app registers every module's types, then the game's,
+// then every module's script actions, and adds their subsystems in this order.
 #pragma once
 
 #include <memory>
@@ -15,13 +16,14 @@ namespace glb {
 struct AppModule {
     const char* name;
     void (*registerTypes)();                                       // may be null
+    void (*registerScriptActions)();                               // may be null
     std::unique_ptr<Subsystem> (*makeSystem)(const AppConfig&);    // may be null
 };
 
 std::span<const AppModule> appModules();
 
-// Registers every module's types and the layers' script actions (once; later
-// calls do nothing).
+// Registers every module's types, the game's (addExtraTypes) and the layers'
+// script actions (once; later calls do nothing).
 void registerAllTypes();
 
 // Adds the types of code outside the engine (the game), registered by
@@ -29,8 +31,10 @@ void registerAllTypes();
 // it before runMain.
 void addExtraTypes(void (*registerTypes)());
 
-// Tells the layers where content lives (before types are registered and
-// scenes load): asset lookups of the renderer and the audio clips.
+// Makes config.contentDir the content folder of the run (engine/core/
+// content_folder.h; "" keeps the one found) and wires what the layers share:
+// the renderer's and the audio clips' asset lookups, the physics debug view
+// and colliding particles. Before types are registered and scenes load.
 void configureModules(const AppConfig& config);
 
 }  // namespace glb

@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/profile_system.h"
-#include "engine/app/script.h"
 #include "engine/core/core.h"
 #include "engine/profile/profile.h"
+#include "engine/service/profile_system.h"
+#include "engine/service/script.h"
 
 namespace glb::test {
 
