@@ -20,7 +20,7 @@
 #include "engine/input/script_actions.h"
 #include "engine/physics/module.h"
 #include "engine/physics/physics.h"
-#include "engine/render/demo.h"
+#include "engine/demo/demo.h"
 #include "engine/render/module.h"
 #include "engine/render/particles.h"
 #include "engine/render/world_lines.h"
@@ -50,8 +50,8 @@ const AppModule kModules[] = {
     {"debugView", nullptr, nullptr, &makeDebugViewKey},
     {"physics", &registerPhysicsTypes, nullptr, &makePhysicsSystem},
     {"render", &registerRenderTypes, nullptr, &makeRenderSystem},
-    // The demo scene's behaviours (the renderer's, drawn with the UI's GUI).
-    {"renderDemo", &registerRenderDemoTypes, nullptr, nullptr},
+    // The demo scene's behaviours (engine/demo).
+    {"demo", &registerDemoTypes, nullptr, nullptr},
     {"ui", &registerUiTypes, &registerUiScriptActions, &makeUiSystem},
     {"audio", &registerAudioTypes, nullptr, &makeAudioSystem},
     {"platform", &registerPlatformTypes, &registerPlatformScriptActions, &makePlatformSystem},

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Checks the include directions of the source tree.
 
-The layers, lowest first: engine/ (each folder a layer of its own), platform/,
-game/, app/. A file may include its own folder and any folder of a lower
+The layers, lowest first: engine/ (each folder a layer of its own), platform/
+and services/ (the services beside the game), game/, app/. A file may include its own folder and any folder of a lower
 layer; it may not include a higher one (so no engine/ file includes platform/,
 game/ or app/, and nothing includes app/), and the folders of engine/ may not
 include each other in a cycle. Prints every offending include and every cycle,
@@ -14,20 +14,17 @@ import os
 import re
 import sys
 
-ROOTS = ("engine", "platform", "game", "app")
-RANK = {"engine": 0, "platform": 1, "game": 2, "app": 3}
+ROOTS = ("engine", "platform", "services", "game", "app")
+RANK = {"engine": 0, "platform": 1, "services": 1, "game": 2, "app": 3}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 SOURCE = (".h", ".hpp", ".cpp", ".cc", ".inl")
 # Files whose includes are not counted yet, each with the reason. Keep this
 # empty: an entry is a debt, and one whose file is gone is reported.
-PENDING = {
-    # The demo scene's panel draws with the UI's GUI; it is leaving the renderer.
-    "engine/render/demo_panel.cpp": "the demo panel moves out of the renderer",
-}
+PENDING = {}
 
 
 def unit(path):
-    """The folder a path belongs to: engine/<layer>, or platform, game, app."""
+    """The folder a path belongs to: engine/<layer>, or platform, services, game, app."""
     parts = path.split("/")
     if parts[0] not in ROOTS:
         return None

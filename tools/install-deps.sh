@@ -11,7 +11,7 @@ PACKAGES=(
   libsqlite3-dev
   nlohmann-json3-dev
   libimgui-dev libstb-dev
-  libcpp-httplib-dev
+  libcpp-httplib-dev libhiredis-dev
   libpng-dev
   libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
