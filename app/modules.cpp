@@ -28,6 +28,7 @@
 #include "engine/ui/module.h"
 #include "engine/ui/script_actions.h"
 #include "platform/module.h"
+#include "platform/script/ads_script.h"
 
 namespace glb {
 

@@ -11,8 +11,6 @@ namespace glb {
 
 // LivesCounter, PrizeWheel, Joystick, SplineFollower, Minimap, MinimapMarker.
 void registerPlatformTypes();
-// The script action "ads" (platform/script/ads_script.h).
-void registerPlatformScriptActions();
 // The PlatformSystem (platform/platform_system.h), configured from the "ads"
 // and "lives" sections of the settings (engine/service/settings.h), which the
 // app has read and merged with the user's file before it makes the subsystems.

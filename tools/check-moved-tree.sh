@@ -35,13 +35,14 @@ cmake --install "$first/build" > /dev/null
 
 mv "$first" "$moved"
 rmdir "$work/first"
+cp "$moved/tests/play/launch.jsonl" "$work/launch.jsonl"
 echo "check-moved-tree: moved to $moved"
 
 launch() {
   local label="$1"
   shift
   local out="$work/run.log"
-  if ! (cd / && "$@" --headless --profile :memory: --frames 3000 --script "$moved/tests/play/launch.jsonl") > "$out" 2>&1; then
+  if ! (cd / && "$@" --headless --profile :memory: --frames 36000 --script "$work/launch.jsonl") > "$out" 2>&1; then
     echo "check-moved-tree: the launch route failed ($label):"
     tail -20 "$out"
     exit 1

@@ -1,4 +1,4 @@
-// Test helpers for the app layer: a behaviour with fields and operations of
+// Test helpers for the service layer: a behaviour with fields and operations of
 // every kind the script runner reaches, and an engine with two small scenes,
 // the stored profile in memory, and a script runner when a test gives one.
 #pragma once
