@@ -1,5 +1,5 @@
 // The script runner (see script.h for the line format).
-#include "engine/app/script.h"
+#include "engine/service/script.h"
 
 #include <algorithm>
 #include <climits>

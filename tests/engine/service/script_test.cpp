@@ -3,7 +3,7 @@
 // ends the run with (line, frame, condition, what was found).
 #include <functional>
 
-#include "tests/engine/app/app_fixture.h"
+#include "tests/engine/service/service_fixture.h"
 
 namespace glb::test {
 namespace {

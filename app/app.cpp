@@ -1,22 +1,23 @@
-#include "engine/app/app.h"
+#include "app/app.h"
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 
-#include "engine/app/cli.h"
-#include "engine/app/modules.h"
-#include "engine/app/profile_system.h"
-#include "engine/app/script.h"
-#include "engine/app/settings.h"
-#include "engine/app/trace_writer.h"
+#include "app/cli.h"
+#include "app/modules.h"
 #include "engine/content/content.h"
+#include "engine/core/content_folder.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/screen.h"
 #include "engine/core/trace.h"
+#include "engine/service/profile_system.h"
+#include "engine/service/script.h"
+#include "engine/service/settings.h"
+#include "engine/service/trace_writer.h"
 
 namespace glb {
 
@@ -37,8 +38,19 @@ void catchStopSignals() {
 }  // namespace
 
 App::App(AppConfig config) : config_(std::move(config)) {
-    if (config_.contentDir.empty()) config_.contentDir = defaultContentDir();
+    if (config_.contentDir.empty()) config_.contentDir = findContentFolder();
     if (config_.settingsPath.empty()) config_.settingsPath = config_.contentDir + "/settings.json";
+}
+
+std::string userSettingsPath(const AppConfig& config) {
+    const std::string profile = config.profilePath.empty() ? defaultProfilePath() : config.profilePath;
+    if (profile == ":memory:") return {};
+    return (std::filesystem::path(profile).parent_path() / "settings.json").string();
+}
+
+void loadSettings(const AppConfig& config) {
+    settings::load(config.settingsPath);
+    if (const std::string user = userSettingsPath(config); !user.empty()) settings::merge(user);
 }
 
 App::~App() = default;
@@ -63,14 +75,7 @@ int App::run() {
         if (!trace) return 2;
     }
 
-    settings::load(config_.settingsPath);
-    if (config_.profilePath != ":memory:") {
-        // A user settings file (secrets, local overrides) beside the profile.
-        std::string profile = config_.profilePath.empty() ? defaultProfilePath() : config_.profilePath;
-        if (profile != ":memory:")
-            settings::merge((std::filesystem::path(profile).parent_path() / "settings.json").string());
-    }
-
+    loadSettings(config_);
     configureModules(config_);
     registerAllTypes();
 

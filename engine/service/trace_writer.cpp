@@ -1,4 +1,4 @@
-#include "engine/app/trace_writer.h"
+#include "engine/service/trace_writer.h"
 
 #include <nlohmann/json.hpp>
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/core/app_config.h"
 
@@ -31,6 +32,14 @@ public:
 private:
     AppConfig config_;
 };
+
+// The user's settings file (secrets, local overrides): settings.json beside
+// the profile; "" when the profile is kept in memory.
+std::string userSettingsPath(const AppConfig& config);
+// Reads the deployment settings (config.settingsPath) and merges the user's
+// file over them: the one read of the settings in a run, before any layer
+// makes its subsystem (engine/service/settings.h).
+void loadSettings(const AppConfig& config);
 
 // The whole program: the command line, then run() or checkContent().
 int runMain(int argc, const char* const* argv);

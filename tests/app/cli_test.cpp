@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/cli.h"
+#include "app/cli.h"
 
 namespace glb {
 namespace {

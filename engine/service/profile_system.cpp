@@ -1,4 +1,4 @@
-#include "engine/app/profile_system.h"
+#include "engine/service/profile_system.h"
 
 #include <SDL.h>
 

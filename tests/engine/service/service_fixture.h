@@ -1,4 +1,4 @@
-// Test helpers for the app layer: a behaviour with fields and operations of
+// Test helpers for the service layer: a behaviour with fields and operations of
 // every kind the script runner reaches, and an engine with two small scenes,
 // the stored profile in memory, and a script runner when a test gives one.
 #pragma once
@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/profile_system.h"
-#include "engine/app/script.h"
 #include "engine/core/core.h"
 #include "engine/profile/profile.h"
+#include "engine/service/profile_system.h"
+#include "engine/service/script.h"
 
 namespace glb::test {
 

@@ -1,10 +1,10 @@
-#include "engine/app/settings.h"
+#include "engine/service/settings.h"
 
 #include <fstream>
 #include <sstream>
 
-#include "engine/app/settings_json.h"
 #include "engine/core/log.h"
+#include "engine/service/settings_json.h"
 
 namespace glb::settings {
 namespace {

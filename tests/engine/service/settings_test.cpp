@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/app/settings.h"
-#include "engine/app/settings_json.h"
 #include "engine/core/log.h"
+#include "engine/service/settings.h"
+#include "engine/service/settings_json.h"
 
 namespace glb {
 namespace {

@@ -14,14 +14,14 @@
 
 #include "engine/core/log.h"
 #include "engine/profile/profile.h"
-#include "tests/engine/app/child.h"
+#include "tests/app/child.h"
 
 namespace glb::test {
 namespace {
 
 using nlohmann::json;
 
-std::string contentDir() { return std::string(GLB_SOURCE_DIR) + "/tests/engine/app/fixtures/content"; }
+std::string contentDir() { return std::string(GLB_SOURCE_DIR) + "/tests/app/fixtures/content"; }
 
 // Frame f of run r writes: frame, run, cash, ratio (float), name (text) and
 // one of 50 rolling keys, all from f.

@@ -7,13 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/engine/app/child.h"
+#include "tests/app/child.h"
 
 namespace glb::test {
 namespace {
 
 std::string fixture(const std::string& name) {
-    return std::string(GLB_SOURCE_DIR) + "/tests/engine/app/fixtures/" + name;
+    return std::string(GLB_SOURCE_DIR) + "/tests/app/fixtures/" + name;
 }
 
 struct Exit {
@@ -72,9 +72,6 @@ TEST(ContentCheckRun, ListsEveryProblemWithFileAndObject) {
 
 // The game's own content has no problems.
 TEST(ContentCheckRun, TheGamesContentIsClean) {
-#ifndef GLB_ALL_LAYERS
-    GTEST_SKIP() << "a layer is left out of this build, so its component types are unknown";
-#endif
     GameRun r = runGame({"--check-content"});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
 }

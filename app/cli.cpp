@@ -1,4 +1,4 @@
-#include "engine/app/cli.h"
+#include "app/cli.h"
 
 #include <charconv>
 
@@ -47,7 +47,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     app.add_option("--seed", c.seed, "seed of the random generator");
     app.add_option("--profile", c.profilePath, "the stored profile file (\":memory:\" keeps it in memory)");
     app.add_option("--settings", c.settingsPath, "deployment settings file (default content/settings.json)");
-    app.add_option("--content", c.contentDir, "content folder (default: the game's content folder)");
+    app.add_option("--content", c.contentDir,
+                   "content folder (default: $GLB_CONTENT_DIR, the installed data folder, or the content "
+                   "folder above the executable)");
     app.add_option("--scene", c.startScene, "scene to open first (default: build position 0)");
     app.add_option("--script", c.scriptPath, "script to run (JSON Lines)");
     app.add_option("--trace", c.tracePath, "write a trace (JSON Lines) to this file");

@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app/trace_writer.h"
-#include "tests/engine/app/app_fixture.h"
+#include "engine/service/trace_writer.h"
+#include "tests/engine/service/service_fixture.h"
 
 namespace glb::test {
 namespace {
