@@ -3,7 +3,12 @@
 #include <fstream>
 #include <sstream>
 
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
 #include "engine/app/settings_json.h"
+#include "engine/content/json_read.h"
 #include "engine/core/log.h"
 
 namespace glb::settings {
@@ -23,13 +28,10 @@ const json* find(std::string_view sectionName, std::string_view key) {
 }
 
 bool parse(std::string_view text, const std::string& label, json& out) {
-    try {
-        out = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
-        // Only the position: the library's message quotes the text, and a user
-        // settings file holds secrets.
-        logError("settings " + label + " are broken (a JSON error at byte " + std::to_string(e.byte) +
-                 "); defaults apply");
+    // The message gives the position, never the text: a user settings file holds secrets.
+    std::string error;
+    if (!parseUntrustedJson(text, out, error)) {
+        logError("settings " + label + " are broken (" + error + "); defaults apply");
         return false;
     }
     if (!out.is_object()) {
@@ -40,6 +42,8 @@ bool parse(std::string_view text, const std::string& label, json& out) {
 }
 
 bool readFile(const std::string& path, std::string& text) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream s;
@@ -88,14 +92,23 @@ const json& section(std::string_view name) {
 
 bool has(std::string_view s, std::string_view key) { return find(s, key) != nullptr; }
 
+// A value that does not fit the type (an int beyond 32 bits, a float beyond
+// 3.4e38) gives the default, like a value of another kind.
 int getInt(std::string_view s, std::string_view key, int def) {
     const json* v = find(s, key);
-    return v && v->is_number_integer() ? v->get<int>() : def;
+    if (!v || !v->is_number_integer()) return def;
+    if (v->is_number_unsigned())
+        return v->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()) ? v->get<int>()
+                                                                                                     : def;
+    const auto i = v->get<std::int64_t>();
+    return i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max() ? static_cast<int>(i) : def;
 }
 
 float getFloat(std::string_view s, std::string_view key, float def) {
     const json* v = find(s, key);
-    return v && v->is_number() ? v->get<float>() : def;
+    if (!v || !v->is_number()) return def;
+    const float f = v->get<float>();
+    return std::isfinite(f) ? f : def;
 }
 
 bool getBool(std::string_view s, std::string_view key, bool def) {
