@@ -37,7 +37,7 @@ std::string prescan(std::string_view t, bool comments) {
         }
         if (c == '[' || c == '{') {
             if (++depth > kMaxJsonDepth)
-                return "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels at byte " + std::to_string(i);
+                return "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels at byte " + std::to_string(i + 1);
         } else if (c == ']' || c == '}') {
             --depth;
         } else if (c == '-' || std::isdigit(static_cast<unsigned char>(c))) {
@@ -45,7 +45,7 @@ std::string prescan(std::string_view t, bool comments) {
             while (end < n && isNumberChar(t[end])) ++end;
             const std::string token(t.substr(i, end - i));
             const double v = std::strtod(token.c_str(), nullptr);
-            if (!std::isfinite(v)) return "a number out of range at byte " + std::to_string(i);
+            if (!std::isfinite(v)) return "a number out of range at byte " + std::to_string(i + 1);
             i = end - 1;
         }
     }

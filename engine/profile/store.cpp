@@ -617,6 +617,7 @@ std::unique_ptr<Store> Store::open(const std::string& path, std::vector<Row>& ro
     if (path.empty() || path == ":memory:") return openMemory();
 
     Check main = checkFile(path);
+    bool restored = false;  // from the backup, which then needs no refresh
     switch (main.state) {
         case FileState::Good: break;
         case FileState::Busy:
@@ -647,6 +648,7 @@ std::unique_ptr<Store> Store::open(const std::string& path, std::vector<Row>& ro
             }
             if (backup.state == FileState::Good) {
                 main = std::move(backup);
+                restored = true;
             } else {
                 if (main.state == FileState::Damaged) logWarning("profile: starting a fresh profile");
                 main = Check{main.state == FileState::Empty ? FileState::Empty : FileState::Missing, "", {}};
@@ -660,7 +662,7 @@ std::unique_ptr<Store> Store::open(const std::string& path, std::vector<Row>& ro
     Db db = openDb(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
     if (!db) return fallBackToMemory(path, error);
     // Only a checked file holding our keys may replace the backup.
-    if (main.state == FileState::Good && !main.rows.empty()) writeBackup(db.get(), path);
+    if (main.state == FileState::Good && !main.rows.empty() && !restored) writeBackup(db.get(), path);
     auto store = std::make_unique<SqliteStore>(path, std::move(db), true);
     if (!store->init(error)) {
         // Keep what the file held so the game still sees its progress.
