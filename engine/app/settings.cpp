@@ -1,6 +1,8 @@
 #include "engine/app/settings.h"
 
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <sstream>
 
 #include <cmath>
@@ -19,6 +21,27 @@ using json = nlohmann::json;
 json& current() {
     static json j = json::object();
     return j;
+}
+
+// The files the current settings came from, for messages.
+std::string& sources() {
+    static std::string s;
+    return s;
+}
+
+// A key holding a value its reader cannot take is reported once (getters may
+// run every frame), with the files and the place in them.
+void wrongValue(std::string_view section, std::string_view key, const json& v, const char* expected) {
+    static std::mutex mutex;
+    static std::set<std::string> reported;
+    const std::string place = std::string(section) + "." + std::string(key);
+    {
+        std::lock_guard lock(mutex);
+        if (!reported.insert(place).second) return;
+    }
+    // The kind only, never the value: a user settings file holds secrets.
+    logWarning("settings " + sources() + ": " + place + " must be " + expected + ", found " + v.type_name() +
+               (v.is_number() ? " out of range" : "") + "; the default applies");
 }
 
 const json* find(std::string_view sectionName, std::string_view key) {
@@ -64,6 +87,7 @@ bool load(const std::string& path) {
     json j;
     if (!parse(text, path, j)) return false;
     current() = std::move(j);
+    sources() = path;
     return true;
 }
 
@@ -73,6 +97,7 @@ bool merge(const std::string& path) {
     json j;
     if (!parse(text, path, j)) return false;
     current().merge_patch(j);
+    sources() += (sources().empty() ? "" : " + ") + path;
     return true;
 }
 
@@ -81,6 +106,7 @@ bool loadText(std::string_view text) {
     json j;
     if (!parse(text, "(text)", j)) return false;
     current() = std::move(j);
+    sources() = "(text)";
     return true;
 }
 
@@ -96,29 +122,47 @@ bool has(std::string_view s, std::string_view key) { return find(s, key) != null
 // 3.4e38) gives the default, like a value of another kind.
 int getInt(std::string_view s, std::string_view key, int def) {
     const json* v = find(s, key);
-    if (!v || !v->is_number_integer()) return def;
-    if (v->is_number_unsigned())
-        return v->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()) ? v->get<int>()
-                                                                                                     : def;
-    const auto i = v->get<std::int64_t>();
-    return i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max() ? static_cast<int>(i) : def;
+    if (!v) return def;
+    const bool fits = v->is_number_unsigned()
+                          ? v->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                          : v->is_number_integer() && v->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                v->get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) {
+        wrongValue(s, key, *v, "a whole number");
+        return def;
+    }
+    return static_cast<int>(v->get<std::int64_t>());
 }
 
 float getFloat(std::string_view s, std::string_view key, float def) {
     const json* v = find(s, key);
-    if (!v || !v->is_number()) return def;
-    const float f = v->get<float>();
-    return std::isfinite(f) ? f : def;
+    if (!v) return def;
+    const float f = v->is_number() ? v->get<float>() : def;
+    if (!v->is_number() || !std::isfinite(f)) {
+        wrongValue(s, key, *v, "a number");
+        return def;
+    }
+    return f;
 }
 
 bool getBool(std::string_view s, std::string_view key, bool def) {
     const json* v = find(s, key);
-    return v && v->is_boolean() ? v->get<bool>() : def;
+    if (!v) return def;
+    if (!v->is_boolean()) {
+        wrongValue(s, key, *v, "true or false");
+        return def;
+    }
+    return v->get<bool>();
 }
 
 std::string getString(std::string_view s, std::string_view key, std::string_view def) {
     const json* v = find(s, key);
-    return v && v->is_string() ? v->get<std::string>() : std::string(def);
+    if (!v) return std::string(def);
+    if (!v->is_string()) {
+        wrongValue(s, key, *v, "a string");
+        return std::string(def);
+    }
+    return v->get<std::string>();
 }
 
 }  // namespace glb::settings

@@ -300,9 +300,13 @@ TEST_F(JsonRobustness, SettingsGettersGiveTheirDefaultForEveryWrongValue) {
         ASSERT_TRUE(settings::loadText("{\"s\": " + v + "}"));
         EXPECT_EQ(settings::getInt("s", "k", 7), 7);
     }
-    ASSERT_TRUE(settings::loadText(R"({"s": {"big": 9223372036854775807, "far": 1e39}})"));
+    LogCapture log;
+    ASSERT_TRUE(settings::loadText(R"({"s": {"big": 9223372036854775807, "far": 1e39, "word": 5}})"));
     EXPECT_EQ(settings::getInt("s", "big", 7), 7) << "an int past 32 bits is not wrapped";
     EXPECT_EQ(settings::getFloat("s", "far", 7.f), 7.f) << "a float past 3.4e38 is not infinity";
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(settings::getString("s", "word", "d"), "d");
+    EXPECT_TRUE(log.contains("s.big must be a whole number, found number out of range; the default applies"));
+    EXPECT_EQ(log.count("s.word must be a string, found number"), 1) << "reported once, not every frame";
 }
 
 TEST_F(JsonRobustness, ABrokenSettingsOrUserSettingsFileGivesDefaultsWithoutQuotingIt) {
