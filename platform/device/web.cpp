@@ -145,13 +145,17 @@ void stopperLoop(const std::shared_ptr<Pool>& pool) {
         if (active.empty() && pool->closing) break;
         lock.unlock();
         for (auto it = active.begin(); it != active.end();) {
-            std::lock_guard clientLock((*it)->clientMutex);
+            Job& job = **it;
             bool finished;
             {
-                std::lock_guard resultLock((*it)->resultMutex);
-                finished = (*it)->finished;
+                // The job may be the last reference: let go of its locks before erasing it.
+                std::lock_guard clientLock(job.clientMutex);
+                {
+                    std::lock_guard resultLock(job.resultMutex);
+                    finished = job.finished;
+                }
+                if (job.client) job.client->stop();
             }
-            if ((*it)->client) (*it)->client->stop();
             if (finished) it = active.erase(it);
             else ++it;
         }

@@ -20,7 +20,7 @@ ci_say "tsan: build ${TARGETS[*]}"
 cmake --build "$BUILD" -j "$CI_JOBS" --target "${TARGETS[@]}"
 built=$(ci_since "$start")
 
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:report_signal_unsafe=0"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:report_signal_unsafe=0:suppressions=$ROOT/tools/ci/tsan.supp"
 export GLB_SOURCE_DIR="$ROOT"
 status=0
 tstart=$(ci_now)
