@@ -40,12 +40,16 @@ struct Levels {
     }
 };
 
+void fadeAll(Levels& l) {
+    for (std::size_t m = 0; m < l.px.size(); ++m)
+        benchmark::DoNotOptimize(fadeTowardsBlack(l.px[m].data(), l.width[m], l.width[m], 172));
+    benchmark::ClobberMemory();
+}
+
 void BM_FadeThreeLevels(benchmark::State& state) {
     Levels l;
     for (auto _ : state) {
-        for (std::size_t m = 0; m < l.px.size(); ++m)
-            benchmark::DoNotOptimize(fadeTowardsBlack(l.px[m].data(), l.width[m], l.width[m], 172));
-        benchmark::ClobberMemory();
+        fadeAll(l);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * l.bytes));
     state.SetLabel(fadeVectorUnit());
@@ -73,9 +77,7 @@ void BM_FadeBesideMemcpy(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        for (std::size_t m = 0; m < l.px.size(); ++m)
-            benchmark::DoNotOptimize(fadeTowardsBlack(l.px[m].data(), l.width[m], l.width[m], 172));
-        benchmark::ClobberMemory();
+        fadeAll(l);
         const auto t1 = Clock::now();
         for (std::size_t m = 0; m < l.px.size(); ++m)
             std::memcpy(copy.px[m].data(), l.px[m].data(), l.px[m].size() * sizeof(Color32));
@@ -103,9 +105,7 @@ void BM_FadeOnUnit(benchmark::State& state) {
     }
     Levels l;
     for (auto _ : state) {
-        for (std::size_t m = 0; m < l.px.size(); ++m)
-            benchmark::DoNotOptimize(fadeTowardsBlack(l.px[m].data(), l.width[m], l.width[m], 172));
-        benchmark::ClobberMemory();
+        fadeAll(l);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * l.bytes));
     state.SetLabel(fadeVectorUnit());
