@@ -36,15 +36,15 @@ class InputField;
 // One laid-out UI object, in draw order.
 struct UiNode {
     SceneObject* object = nullptr;
-    Graphic* graphic = nullptr;  // the first enabled graphic on it, if any
-    Rect pixels;                 // UI space (bottom-left origin, y up), upright
-    Rect local;                  // in its own units, pivot at 0, 0
+    Graphic* graphic = nullptr;   // the first enabled graphic on it, if any
+    Rect pixels;                  // UI space (bottom-left origin, y up), upright
+    Rect local;                   // in its own units, pivot at 0, 0
     // Turned by its transform (or a parent's): drawn through the transform.
     // Layout, hit tests and corners stay upright.
     bool rotated = false;
-    float alpha = 1;             // product of the CanvasGroup alphas above
-    bool blocksRaycasts = true;  // no CanvasGroup above turns raycasts off
-    float unitsToPixels = 1;     // canvas units -> pixels here (font sizes)
+    float alpha = 1;              // product of the CanvasGroup alphas above
+    bool blocksRaycasts = true;   // no CanvasGroup above turns raycasts off
+    float unitsToPixels = 1;      // canvas units -> pixels here (font sizes)
 };
 
 // What a component is to the UI (bits), from its registered type: found once

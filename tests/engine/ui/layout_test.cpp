@@ -25,8 +25,8 @@ class UiLayoutTest : public UiTest {};
 
 TEST_F(UiLayoutTest, RectsFollowTheirAnchorsOnEveryScreenSize) {
     const ScreenCase screens[] = {
-        {1280, 720, 0.5f},  {2560, 1440, 0.5f}, {640, 360, 0.5f},  {2560, 720, 0.5f},
-        {1920, 1080, 0.0f}, {1024, 768, 1.0f},  {800, 1280, 0.5f},
+        {1280, 720, 0.5f}, {2560, 1440, 0.5f}, {640, 360, 0.5f}, {2560, 720, 0.5f},
+        {1920, 1080, 0.0f}, {1024, 768, 1.0f}, {800, 1280, 0.5f},
     };
     for (const ScreenCase& sc : screens) {
         Screen::setSize(sc.w, sc.h);
