@@ -79,6 +79,7 @@ struct ColliderSlot {
     int childIndex = -1;       // index in the body's compound (solids of a body)
     bool inCompound = false;   // linked as a solid of `body`
     uint64_t seenVersion = ~0ull;
+    bool rider = false;  // below a character controller (PhysicsWorld::riders_)
     btTransform before;  // a trigger on a body: its pose before the step
 
     bool trigger() const { return comp->isTrigger() && comp->shapeKind() != ColliderShape::Controller; }

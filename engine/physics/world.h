@@ -39,6 +39,12 @@ public:
     // Brings Bullet up to date with the transforms game code moved. Cheap when
     // nothing moved since the last sync (a batch of queries syncs once).
     void sync();
+    // The world's own moves (the bodies' poses after a step, a controller's
+    // move) are known to its slots already. Ask synced() just before them and
+    // hand the answer to ownMovesDone() after: when nothing else had moved,
+    // the world brings along what rides on them and counts as synced.
+    bool synced();
+    void ownMovesDone(bool wasSynced);
     // How often sync was asked for, and how often it had to look at the slots.
     struct SyncCounts {
         int64_t asked = 0;
@@ -92,11 +98,13 @@ private:
     // The transforms' change epoch (world_sync.cpp): the same number while no
     // transform anywhere changed.
     uint64_t changeEpoch();
-    // The world's own moves (the bodies' poses after a step, a controller's
-    // move) are known to its slots already: when nothing else moved since the
-    // last sync, the world counts as synced after them.
-    bool synced();
-    void ownMovesDone(bool wasSynced);
+    // Brings one collider up to date with its transform (bodies whose shape
+    // must be rebuilt go to `reshaped`).
+    void syncCollider(ColliderSlot& s, std::vector<BodySlot*>& reshaped);
+    // Whether a collider lies below a character controller of this world
+    // (below its own body, if it has one): it moves when the controller does.
+    bool ridesOnController(const ColliderSlot& s) const;
+    void setRider(ColliderSlot& s, bool rides);
 
     Scene& scene_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -112,6 +120,7 @@ private:
     std::vector<std::unique_ptr<WheelSlot>> wheels_;
     std::vector<PairRecord> pairs_;  // contacts of the last step, sorted
     std::vector<ColliderSlot*> controllers_;  // character controllers, in join order
+    std::vector<ColliderSlot*> riders_;       // colliders below a controller
     std::unique_ptr<SceneObject> stampProbe_;  // a transform of our own, in no scene's tree
     uint64_t syncedEpoch_ = ~0ull;
     SyncCounts syncCounts_;

@@ -90,11 +90,18 @@ void PhysicsWorld::addCollider(Collider& c) {
     s.index = colliders_.size();
     c.setSlot(&s);
     colliders_.push_back(std::move(owned));
-    if (s.isController) controllers_.push_back(&s);
     buildShape(s);
     BodySlot* body = s.controller() ? nullptr : findBody(c.object());
     attach(s, body);
     if (s.inCompound) rebuildBody(*body);
+    if (s.isController) {
+        controllers_.push_back(&s);
+        // Colliders already below it ride on it from now on.
+        for (auto& o : colliders_)
+            if (!o->isController && o->comp->object().isDescendantOf(c.object())) setRider(*o, true);
+    } else {
+        setRider(s, ridesOnController(s));
+    }
 }
 
 void PhysicsWorld::removeCollider(ColliderSlot& s) {
@@ -104,6 +111,7 @@ void PhysicsWorld::removeCollider(ColliderSlot& s) {
     detach(s);
     if (body && wasSolid) rebuildBody(*body);
     if (s.isController) eraseValue(controllers_, &s);
+    setRider(s, false);
     s.comp->setSlot(nullptr);
     moveSlotToBack(colliders_, s.index);
     colliders_.pop_back();
