@@ -119,6 +119,15 @@ private:
     std::vector<std::unique_ptr<ColliderSlot>> colliders_;
     std::vector<std::unique_ptr<WheelSlot>> wheels_;
     std::vector<PairRecord> pairs_;  // contacts of the last step, sorted
+    // Each collider's transform and the version its slot last saw, by slot
+    // index, side by side: the sync's walk reads nothing else of a collider
+    // that did not move.
+    struct Watched {
+        const Transform* xf;
+        uint64_t seen;
+    };
+    std::vector<Watched> watched_;
+    uint64_t& seenVersion(const ColliderSlot& s) { return watched_[s.index].seen; }
     std::vector<ColliderSlot*> controllers_;  // character controllers, in join order
     std::vector<ColliderSlot*> riders_;       // colliders below a controller
     std::unique_ptr<SceneObject> stampProbe_;  // a transform of our own, in no scene's tree

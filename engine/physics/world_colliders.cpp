@@ -39,7 +39,7 @@ void PhysicsWorld::removeOwnObject(ColliderSlot& s) {
 }
 
 void PhysicsWorld::placeOwnObject(ColliderSlot& s) {
-    s.seenVersion = s.comp->transform().version();
+    seenVersion(s) = s.comp->transform().version();
     if (!s.object) return;
     btTransform t = shapeTransform(s);
     s.object->setWorldTransform(t);
@@ -90,6 +90,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     s.index = colliders_.size();
     c.setSlot(&s);
     colliders_.push_back(std::move(owned));
+    watched_.push_back({s.xf, ~0ull});
     buildShape(s);
     BodySlot* body = s.controller() ? nullptr : findBody(c.object());
     attach(s, body);
@@ -113,8 +114,11 @@ void PhysicsWorld::removeCollider(ColliderSlot& s) {
     if (s.isController) eraseValue(controllers_, &s);
     setRider(s, false);
     s.comp->setSlot(nullptr);
-    moveSlotToBack(colliders_, s.index);
+    const std::size_t i = s.index;
+    moveSlotToBack(colliders_, i);
     colliders_.pop_back();
+    watched_[i] = watched_.back();
+    watched_.pop_back();
 }
 
 void PhysicsWorld::refreshCollider(ColliderSlot& s) {

@@ -90,9 +90,9 @@ void PhysicsWorld::sync() {
         if (b.comp->transform().version() != b.writtenVersion) teleport(b);
     }
     std::vector<BodySlot*> reshaped;
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    for (std::size_t i = 0; i < watched_.size(); ++i) {
+        if (watched_[i].xf->version() == watched_[i].seen) continue;
         ColliderSlot& s = *colliders_[i];
-        if (s.xf->version() == s.seenVersion) continue;
         // It moved, maybe under another parent: whether it rides on a controller may have changed.
         setRider(s, ridesOnController(s));
         syncCollider(s, reshaped);
@@ -103,8 +103,9 @@ void PhysicsWorld::sync() {
 void PhysicsWorld::syncCollider(ColliderSlot& s, std::vector<BodySlot*>& reshaped) {
     const Transform& t = *s.xf;
     const uint64_t version = t.version();
-    if (version == s.seenVersion) return;
-    s.seenVersion = version;
+    uint64_t& seen = seenVersion(s);
+    if (version == seen) return;
+    seen = version;
     const bool rescaled = t.lossyScale() != s.builtScale;
     if (s.inCompound) {
         // A solid of a body: rebuild the compound when it moved on the body or changed size.
