@@ -95,6 +95,9 @@ private:
     void forgetPairs(const ColliderSlot& s);
     btTransform childTransform(const BodySlot& b, const ColliderSlot& s) const;
     void rehome(const std::vector<Component*>& strays);
+    // Every hit along the ray nearest first, or (all false) the nearest only.
+    std::vector<RaycastHit> rayHits(Vec3 origin, Vec3 dir, float maxDistance, uint32_t mask, bool hitTriggers,
+                                    bool all);
     // The transforms' change epoch (world_sync.cpp): the same number while no
     // transform anywhere changed.
     uint64_t changeEpoch();
