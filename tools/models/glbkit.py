@@ -67,7 +67,7 @@ class Model:
     """One model: nodes (named, with a pivot and a parent) holding parts."""
 
     def __init__(self, name, budget, required=(), ao_distance=1.0, ao_strength=0.75, ground=0.0, livery=None,
-                 view=(1.0, 0.7, 1.3)):
+                 view=(1.0, 0.7, 1.3), preview_camera=None, preview_lights=()):
         bpy.ops.wm.read_factory_settings(use_empty=True)
         self.name = name
         self.budget = budget
@@ -77,6 +77,8 @@ class Model:
         self.ground = ground
         self.livery = livery
         self.view = view
+        self.preview_camera = preview_camera
+        self.preview_lights = preview_lights
         self.materials = {}
         self.nodes = {}
         self.order = []
@@ -242,6 +244,19 @@ class Model:
             t = math.pi * k / rings - math.pi / 2
             prof.append((math.cos(t) * radius if 0 < k < rings else 0.0, math.sin(t) * radius))
         self.lathe(node, center, prof, mat, segs, "y", rot, radial=radial, scale=scale)
+
+    def plane(self, node, center, size_x, size_z, mat, nx=8, nz=8, uv=None):
+        """A flat grid facing up; fine enough that the baked occlusion can
+        darken it near what stands on it."""
+        verts, faces = [], []
+        for j in range(nz + 1):
+            for i in range(nx + 1):
+                verts.append((-size_x / 2 + size_x * i / nx, 0.0, -size_z / 2 + size_z * j / nz))
+        for j in range(nz):
+            for i in range(nx):
+                a = j * (nx + 1) + i
+                faces.append([a, a + 1, a + nx + 2, a + nx + 1])
+        self.mesh(node, verts, faces, mat, center=center, uv=uv)
 
     def mesh(self, node, verts, faces, mat, center=(0, 0, 0), rot=None, bevel=0.0, uv=None):
         """A free mesh: game-space vertices and faces (counter-clockwise seen from outside)."""
@@ -518,7 +533,8 @@ class Model:
         radius = max((hi - lo).length / 2, 0.2)
         ground = bpy.data.meshes.new("ground")
         s = radius * 6
-        ground.from_pydata([(-s, -s, self.ground), (s, -s, self.ground), (s, s, self.ground), (-s, s, self.ground)],
+        gz = self.ground - 0.01
+        ground.from_pydata([(-s, -s, gz), (s, -s, gz), (s, s, gz), (-s, s, gz)],
                            [], [(0, 1, 2, 3)])
         gm = bpy.data.materials.new("ground")
         gm.use_nodes = True
@@ -532,7 +548,18 @@ class Model:
         fov = 2 * math.atan(math.tan(cam.data.angle / 2) * 240 / 320)
         dist = radius / math.sin(fov / 2) * 1.02
         cam.location = centre + view * dist
-        cam.rotation_euler = (-view).to_track_quat("-Z", "Y").to_euler()
+        look = -view
+        if self.preview_camera:  # (eye, target) in game coordinates
+            eye, target = (TO_BLENDER @ Vector(p) for p in self.preview_camera)
+            cam.location = eye
+            look = (target - eye).normalized()
+        cam.rotation_euler = look.to_track_quat("-Z", "Y").to_euler()
+        for i, (pos, energy) in enumerate(self.preview_lights):
+            lamp = bpy.data.objects.new("lamp%d" % i, bpy.data.lights.new("lamp%d" % i, "POINT"))
+            lamp.data.energy = energy
+            lamp.data.shadow_soft_size = 1.0
+            lamp.location = TO_BLENDER @ Vector(pos)
+            scene.collection.objects.link(lamp)
         scene.collection.objects.link(cam)
         scene.camera = cam
         sun = bpy.data.objects.new("sun", bpy.data.lights.new("sun", "SUN"))
