@@ -8,7 +8,7 @@ records the model in content/models/models.json and, when asked, renders a
 preview picture.
 
 Run: blender --background --factory-startup --python tools/models/NAME.py -- --out content/models/NAME.glb
-     [--preview PATH.png]
+     [--preview PATH.png [--paint content/textures/paint_..._NN.png]]
 """
 import fcntl
 import json
@@ -49,18 +49,14 @@ def rot_matrix(rot):
 
 def _args():
     argv = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
-    out, preview = None, None
+    opts = {"--out": None, "--preview": None, "--paint": None}
     i = 0
     while i < len(argv):
-        if argv[i] == "--out":
-            out = argv[i + 1]
-            i += 2
-        elif argv[i] == "--preview":
-            preview = argv[i + 1]
-            i += 2
-        else:
+        if argv[i] not in opts or i + 1 >= len(argv):
             raise SystemExit("unknown argument " + argv[i])
-    return out, preview
+        opts[argv[i]] = argv[i + 1]
+        i += 2
+    return opts["--out"], opts["--preview"], opts["--paint"]
 
 
 class Model:
@@ -83,7 +79,7 @@ class Model:
         self.nodes = {}
         self.order = []
         self.animations = {}
-        self.out, self.preview = _args()
+        self.out, self.preview, self.paint = _args()
         scene = bpy.context.scene
         scene.render.fps = 30
         self.node(name, (0, 0, 0), None)
@@ -472,6 +468,9 @@ class Model:
             self._render(objs)
 
     def _record(self, out, tris):
+        if os.path.dirname(out) != os.path.dirname(MANIFEST):
+            print("not in content/models: left out of the manifest")
+            return
         rel = os.path.relpath(out, os.path.join(ROOT, "content"))
         script = os.path.relpath(os.path.abspath(sys.argv[sys.argv.index("--python") + 1]), ROOT)
         key = os.path.splitext(os.path.basename(out))[0]
@@ -502,6 +501,10 @@ class Model:
 
     def _render(self, objs):
         scene = bpy.context.scene
+        if self.paint and "Livery" in self.materials:  # preview another paint scheme
+            for node in self.materials["Livery"].node_tree.nodes:
+                if node.type == "TEX_IMAGE":
+                    node.image = bpy.data.images.load(os.path.join(ROOT, self.paint))
         for n, o in objs.items():  # the preview shows the rest pose
             o.animation_data_clear()
             o.matrix_basis = self.rest[n]
@@ -545,7 +548,7 @@ class Model:
         cam = bpy.data.objects.new("cam", bpy.data.cameras.new("cam"))
         cam.data.lens = 50
         cam.data.sensor_fit = "HORIZONTAL"
-        fov = 2 * math.atan(math.tan(cam.data.angle / 2) * 240 / 320)
+        fov = 2 * math.atan(math.tan(cam.data.angle / 2) * 0.75)
         dist = radius / math.sin(fov / 2) * 1.02
         cam.location = centre + view * dist
         look = -view
@@ -573,11 +576,12 @@ class Model:
         world.node_tree.nodes["Background"].inputs["Strength"].default_value = 0.9
         scene.world = world
         scene.render.engine = "CYCLES"
-        scene.cycles.samples = 24
+        scene.cycles.samples = 64
+        scene.cycles.filter_width = 2.0
         scene.cycles.use_denoising = False
         scene.cycles.max_bounces = 3
-        scene.render.resolution_x = 320
-        scene.render.resolution_y = 240
+        scene.render.resolution_x = int(os.environ.get("PREVIEW_W", "320"))
+        scene.render.resolution_y = int(os.environ.get("PREVIEW_W", "320")) * 3 // 4
         scene.render.film_transparent = False
         scene.render.image_settings.file_format = "PNG"
         scene.render.filepath = os.path.abspath(self.preview)

@@ -10,7 +10,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import glbkit  # noqa: E402
 
-m = glbkit.Model("Hall", budget=6000, required=["Hall", "Body", "Turntable"], ao_distance=2.5, ao_strength=0.6,
+m = glbkit.Model("Hall", budget=5000, required=["Hall", "Body", "Turntable"], ao_distance=2.5, ao_strength=0.6,
                  preview_camera=((7.0, 4.0, -11.5), (0, 2.2, 4.0)),
                  preview_lights=(((0, 5.5, 0), 3000), ((-8, 5, 4), 2000), ((8, 5, 4), 2000), ((0, 5, -7), 1500)))
 m.mat("Floor", "#C9CED6", rough=0.2, metal=0.1)

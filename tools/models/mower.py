@@ -7,7 +7,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import implements  # noqa: E402
 
-m = implements.start("Mower", 3500, ["Discs"])
+m = implements.start("Mower", 2000, ["Discs"])
 m.mat("Green", "#2B6E2A", rough=0.45)
 m.mat("Yellow", "#F2C230", rough=0.4)
 implements.drawbar(m, beam_z=0.9, beam_y=0.75)

@@ -5,7 +5,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import implements  # noqa: E402
 
-m = implements.start("Plough", 3000, ["DepthWheel"])
+m = implements.start("Plough", 2000, ["DepthWheel"])
 implements.drawbar(m)
 for k in range(5):
     x = -2.0 + k

@@ -7,7 +7,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import glbkit  # noqa: E402
 
-m = glbkit.Model("Pumpkin", budget=1200, required=["Pumpkin", "Body"], ao_distance=0.3, view=(1.0, 0.7, 1.4))
+m = glbkit.Model("Pumpkin", budget=700, required=["Pumpkin", "Body"], ao_distance=0.3, view=(1.0, 0.7, 1.4))
 m.mat("Skin", "#E8811C", rough=0.55)
 m.mat("Stalk", "#4E6B1E", rough=0.8)
 m.mat("Leaf", "#3F7A2A", rough=0.8)

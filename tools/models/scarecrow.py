@@ -8,7 +8,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import glbkit  # noqa: E402
 
-m = glbkit.Model("Scarecrow", budget=2000, required=["Scarecrow", "Body", "Head"], ao_distance=0.4,
+m = glbkit.Model("Scarecrow", budget=1500, required=["Scarecrow", "Body", "Head"], ao_distance=0.4,
                  view=(0.8, 0.35, 1.4))
 m.mat("Pole", "#7A5632", rough=0.9)
 m.mat("Coat", "#5A7A2A", rough=0.9)

@@ -7,7 +7,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import implements  # noqa: E402
 
-m = implements.start("Sprayer", 4000, ["Tank", "BoomL", "BoomR", "WheelL", "WheelR"], frame="#F2C230")
+m = implements.start("Sprayer", 3000, ["Tank", "BoomL", "BoomR", "WheelL", "WheelR"], frame="#F2C230")
 m.mat("TankWhite", "#F4F4F2", rough=0.3)
 m.mat("Nozzle", "#2E6FD0", rough=0.4)
 implements.drawbar(m, beam_z=0.2, beam_y=0.9, width=1.6)

@@ -5,7 +5,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import glbkit  # noqa: E402
 
-m = glbkit.Model("Toolshed", budget=1500, required=["Toolshed", "Body", "Door"], ao_distance=0.8,
+m = glbkit.Model("Toolshed", budget=600, required=["Toolshed", "Body", "Door"], ao_distance=0.8,
                  view=(1.0, 0.6, 1.4))
 m.mat("Planks", "#4F7A5A", rough=0.85)
 m.mat("Trim", "#F2EFE6", rough=0.7)

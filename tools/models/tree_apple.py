@@ -5,4 +5,4 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import trees  # noqa: E402
 
-trees.tree("Tree_apple", "apple", seed=5).build()
+trees.tree("Tree_apple", "apple", 1300, seed=5).build()

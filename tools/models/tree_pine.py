@@ -5,4 +5,4 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import trees  # noqa: E402
 
-trees.tree("Tree_pine", "pine", seed=4).build()
+trees.tree("Tree_pine", "pine", 400, seed=4).build()

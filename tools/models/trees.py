@@ -7,9 +7,9 @@ import random
 import glbkit
 
 
-def tree(name, kind, seed=1):
+def tree(name, kind, budget, seed=1):
     rnd = random.Random(seed)
-    m = glbkit.Model(name, budget=2500, required=[name, "Trunk", "Crown"], ao_distance=1.2, ao_strength=0.6,
+    m = glbkit.Model(name, budget=budget, required=[name, "Trunk", "Crown"], ao_distance=1.2, ao_strength=0.6,
                      view=(1.0, 0.45, 1.4))
     bark = {"birch": "#E8E4DA", "pine": "#5A3C22"}.get(kind, "#6B4A2B")
     m.mat("Bark", bark, rough=0.95)
