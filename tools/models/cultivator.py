@@ -6,7 +6,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import implements  # noqa: E402
 
-m = implements.start("Cultivator", 2500, ["Roller"], frame="#2E6FD0")
+m = implements.start("Cultivator", 2500, ["Roller", "GaugeL", "GaugeR"], frame="#2E6FD0")
 implements.drawbar(m)
 m.box("Frame", (0, 0.75, 0.1), (5.0, 0.16, 0.18), "Frame", bevel=0.03)
 for k in range(9):
@@ -29,4 +29,5 @@ for k in range(5):
 for x in (-2.7, 2.7):
     m.node("Gauge" + ("L" if x < 0 else "R"), (x, 0.3, 0.6))
     implements.wheel(m, "Gauge" + ("L" if x < 0 else "R"), (x, 0.3, 0.6))
+m.spin("work", "Roller", "x", 1.2)
 m.build()

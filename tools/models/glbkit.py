@@ -311,6 +311,16 @@ class Model:
         """keys: (seconds, (rx, ry, rz) degrees about the game axes) of `node`."""
         self.animations.setdefault(clip, []).append((node, prop, keys))
 
+    def spin(self, clip, node, axis="x", period=1.0, turns=1):
+        """A clip that turns `node` round its local axis, `turns` times per period."""
+        idx = "xyz".index(axis)
+        keys = []
+        for k in range(9):
+            r = [0.0, 0.0, 0.0]
+            r[idx] = -45.0 * k * turns
+            keys.append((period * k / 8, tuple(r)))
+        self.animate(clip, node, keys)
+
     # -- build ------------------------------------------------------------
     def _make_objects(self):
         objs = {}

@@ -149,4 +149,6 @@ for name, pos, r, w, lugs in (("WheelFL", (-1.25, -0.2, 1.3), 0.8, 0.6, 20),
     wn = m.node(name, pos)
     m.tyre(wn, pos, r, w, tyre, rim, lugs=lugs, segs=20 if r > 0.6 else 16)
 
+m.spin("reel", "Reel", "x", 1.5)
+m.spin("beacon", "Beacon", "y", 1.0)
 m.build()

@@ -28,4 +28,5 @@ for k in range(14):
         y, z = 0.3 + math.cos(a) * 0.17, 0.1 + math.sin(a) * 0.17
         m.box("Rotor", (x + (0.04 if b % 2 else -0.04), y, z), (0.03, 0.22, 0.07), "Steel", bevel=0.0,
               rot=(-math.degrees(a), 0, 0))
+m.spin("work", "Rotor", "x", 0.5)
 m.build()

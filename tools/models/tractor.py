@@ -136,4 +136,5 @@ for name, pos, r, w, lugs in (("WheelFL", (-0.95, -0.42, 1.35), 0.48, 0.35, 14),
     wn = m.node(name, pos)
     m.tyre(wn, pos, r, w, tyre, rim, lugs=lugs, segs=20 if r > 0.6 else 16)
 
+m.spin("beacon", "Beacon", "y", 1.0)
 m.build()
