@@ -487,7 +487,9 @@ class Model:
         entry = {"file": rel, "generated": True, "script": script, "triangles": tris, "budget": self.budget,
                  "root": self.name, "nodes": self.required, "animations": sorted(self.animations)}
         if self.livery:
-            entry["livery"] = {"material": "Livery", "layout": self.livery}
+            # the paint of vehicle N is paints[N]; the file embeds paints[0]
+            entry["livery"] = {"material": "Livery", "layout": self.livery,
+                               "paints": ["textures/paint_%s_%02d.png" % (self.livery, k) for k in range(20)]}
         os.makedirs(os.path.dirname(MANIFEST), exist_ok=True)
         with open(MANIFEST + ".lock", "w") as lock:
             fcntl.flock(lock, fcntl.LOCK_EX)
