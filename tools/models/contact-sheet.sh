@@ -17,7 +17,7 @@ tiles=()
 for f in tractor harvester; do tiles+=("$dir/$f.png"); done
 for v in tractor harvester; do for k in 05 10 15 19; do tiles+=("$dir/${v}_paint$k.png"); done; done
 for f in plough cultivator sprayer seeder rotavator mower harrow trolley farmer farmer2 child cow sheep chicken \
-         barn house silo shed toolshed fence gate tree_oak tree_pine tree_birch tree_apple wheat stubble cotton \
+         barn house silo shed toolshed fence gate tree_oak tree_pine tree_birch tree_apple wheat stubble cotton cotton_stubble \
          pumpkin scarecrow hall; do
   tiles+=("$dir/$f.png")
 done
