@@ -13,7 +13,7 @@
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/math/rect.h"
-#include "engine/render/demo.h"
+#include "engine/demo/demo.h"
 #include "engine/render/light.h"
 #include "engine/render/particles.h"
 #include "engine/ui/gui.h"
@@ -58,7 +58,7 @@ public:
 
 }  // namespace
 
-void registerRenderDemoTypes() {
+void registerDemoTypes() {
     Registry& r = Registry::global();
     if (!r.find("DemoPanel")) r.add<DemoPanel>("DemoPanel");
 }
