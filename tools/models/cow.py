@@ -1,6 +1,5 @@
 """A dairy cow for the yard: white with black patches, pink udder and muzzle,
 horns; walks (legs swing in pairs) and grazes (head down). Faces +Z."""
-import math
 import os
 import sys
 

@@ -1,5 +1,6 @@
 """The cultivator: nine spring tines on two toolbars, a crumbler roller and
 gauge wheels."""
+import math
 import os
 import sys
 
@@ -21,7 +22,6 @@ for x in (-2.3, 2.3):
 m.node("Roller", (0, 0.2, -0.8))
 m.cyl("Roller", (0, 0.2, -0.8), 0.08, 4.9, "Dark", axis="x", segs=8)
 for k in range(10):
-    import math
     a = k * math.pi / 5
     m.cyl("Roller", (0, 0.2 + math.cos(a) * 0.17, -0.8 + math.sin(a) * 0.17), 0.025, 4.8, "Steel", axis="x", segs=5)
 for k in range(5):

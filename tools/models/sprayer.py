@@ -1,6 +1,5 @@
 """The field sprayer: a white tank on a wheeled frame and two folding booms
 with nozzles, 5.4 m across."""
-import math
 import os
 import sys
 

@@ -1,4 +1,5 @@
 """A small garden tool shed: planks, a felt roof, a door and a window."""
+import math
 import os
 import sys
 
@@ -15,7 +16,6 @@ b = m.node("Body")
 W, D, H = 3.0, 2.5, 2.2
 m.box(b, (0, H / 2, 0), (W, H, D), "Planks", bevel=0.03)
 m.prism(b, [(-W / 2, H), (W / 2, H), (0, H + 0.8)], D, "Planks", axis="z", bevel=0.0)
-import math
 ang = math.degrees(math.atan2(0.8, W / 2))
 for s in (-1, 1):
     m.box(b, (s * W / 4, H + 0.42, 0), (math.hypot(W / 2, 0.8) + 0.25, 0.08, D + 0.3), "Roof", bevel=0.01,

@@ -2,6 +2,7 @@
 with chevron treads, exhaust, lights, hitch. The origin is the vehicle's root
 in the farm prefab (the ground is 0.88 m below it); the wheel nodes sit where
 the prefab's wheel pivots are. Painted parts take the livery texture."""
+import math
 import os
 import sys
 
@@ -59,7 +60,6 @@ m.box(body, (0, 0.6, -0.72), (1.5, 0.06, 1.85), dark, bevel=0.02)
 for x in (-0.95, 0.95):
     arch = []
     steps = 9
-    import math
     for i in range(steps + 1):
         a = math.radians(-10 + 200 * i / steps)
         arch.append((-0.95 + math.cos(a) * 0.9, -0.08 + math.sin(a) * 0.9))
@@ -114,7 +114,6 @@ m.cyl(beacon, (0, 2.56, -0.5), 0.07, 0.12, amber, segs=10, r2=0.05)
 
 # steering wheel: turns about its column (its local +Y)
 sw = m.node("SteeringWheel", (0, 1.34, -0.3), rot=(-35, 0, 0))
-import math
 ring = [(0.19 + 0.025 * math.cos(t * math.pi / 3), 0.025 * math.sin(t * math.pi / 3)) for t in range(6)]
 m.lathe(sw, (0, 1.34, -0.3), ring, grille, segs=16, rot=(-35, 0, 0), closed=True)
 m.box(sw, (0, 1.34, -0.3), (0.38, 0.02, 0.04), grille, bevel=0.0, rot=(-35, 0, 0))
