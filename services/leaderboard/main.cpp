@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
     app.add_option("--burst", s.rateBurst, "requests a client may make at once")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
+    app.add_option("--trusted-proxy", s.trustedProxies,
+                   "address of a reverse proxy in front of us: take the client from its X-Forwarded-For (repeatable)");
     app.add_option("--threads", s.threads, "request threads")->check(CLI::Range(1, 256))->capture_default_str();
     CLI11_PARSE(app, argc, argv);
     s.listSize = static_cast<std::size_t>(listSize);

@@ -151,9 +151,24 @@ void LeaderboardService::stop() {
     if (server_) server_->stop();
 }
 
+std::string LeaderboardService::clientAddress(const httplib::Request& req) const {
+    bool trusted = false;
+    for (const auto& p : settings_.trustedProxies) trusted = trusted || p == req.remote_addr;
+    if (!trusted || !req.has_header("X-Forwarded-For")) return req.remote_addr;
+    // Only the last hop is the proxy's own word; earlier ones are the client's.
+    std::string chain = req.get_header_value("X-Forwarded-For");
+    std::string_view last = chain;
+    if (std::size_t comma = last.rfind(','); comma != std::string_view::npos) last.remove_prefix(comma + 1);
+    last = trimSpaces(last);
+    if (last.empty() || last.size() > 64 || last.find_first_not_of("0123456789abcdefABCDEF.:") != std::string_view::npos)
+        return req.remote_addr;
+    return std::string(last);
+}
+
 void LeaderboardService::handle(const httplib::Request& req, httplib::Response& res) {
-    if (auto v = limiter_.take(req.remote_addr); !v.allowed) {
-        if (v.firstRefusal) log_("rate limit: refusing requests from " + req.remote_addr);
+    const std::string client = clientAddress(req);
+    if (auto v = limiter_.take(client); !v.allowed) {
+        if (v.firstRefusal) log_("rate limit: refusing requests from " + client);
         res.set_header("Retry-After", std::to_string(v.retryAfterSeconds));
         answer(res, 429, "too many requests\n");
         return;
@@ -176,7 +191,7 @@ void LeaderboardService::handle(const httplib::Request& req, httplib::Response& 
         handleRead(parts[1] == "json", res);
     } else if (parts.size() == 4 && parts[1] == kAddSegment) {
         if (!sameCode(parts[0], settings_.writeCode)) {
-            log_("add refused: wrong write code from " + req.remote_addr);
+            log_("add refused: wrong write code from " + client);
             answer(res, 401, "wrong write code\n");
             return;
         }

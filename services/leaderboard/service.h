@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "services/leaderboard/rate_limit.h"
 #include "services/leaderboard/store.h"
@@ -42,6 +43,10 @@ struct ServiceSettings {
     double rateBurst = 20;
     int threads = 16;
     int timeoutSeconds = 5;          // reading a request, writing an answer
+    // Addresses of reverse proxies in front of the service: for requests from
+    // them the client is the last address of X-Forwarded-For (the one the
+    // proxy itself added), so the rate limit is per player, not per proxy.
+    std::vector<std::string> trustedProxies;
 };
 
 using LogSink = std::function<void(const std::string& line)>;
@@ -66,6 +71,7 @@ public:
 
 private:
     void handle(const httplib::Request& req, httplib::Response& res);
+    std::string clientAddress(const httplib::Request& req) const;
     void handleAdd(std::string_view nameSegment, std::string_view scoreSegment, httplib::Response& res);
     void handleRead(bool json, httplib::Response& res);
 

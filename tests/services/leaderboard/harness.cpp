@@ -140,14 +140,16 @@ Service::Service(const fs::path& dir, const std::string& writeCode, std::vector<
     }
 }
 
-Service::Reply Service::get(const std::string& target) const {
+Service::Reply Service::get(const std::string& target, const std::string& forwardedFor) const {
     httplib::Client cli("127.0.0.1", port_);
     cli.set_url_encode(false);
     cli.set_tcp_nodelay(true);
     cli.set_connection_timeout(5, 0);
     cli.set_read_timeout(10, 0);
     Reply r;
-    if (auto res = cli.Get(target)) {
+    httplib::Headers headers;
+    if (!forwardedFor.empty()) headers.emplace("X-Forwarded-For", forwardedFor);
+    if (auto res = cli.Get(target, headers)) {
         r.status = res->status;
         r.body = res->body;
         r.retryAfter = res->get_header_value("Retry-After");

@@ -57,7 +57,7 @@ public:
         std::string body;
         std::string retryAfter;
     };
-    Reply get(const std::string& target) const;
+    Reply get(const std::string& target, const std::string& forwardedFor = "") const;
 
 private:
     Process process_;

@@ -204,6 +204,32 @@ TEST_P(LeaderboardService, RateLimitPerClientAddress) {
 INSTANTIATE_TEST_SUITE_P(Stores, LeaderboardService, ::testing::Values(Store::Sqlite, Store::Redis),
                          [](const auto& info) { return info.param == Store::Sqlite ? "Sqlite" : "Redis"; });
 
+// The rate limit does not depend on the store: SQLite only.
+TEST(LeaderboardServiceProxy, BehindATrustedProxyTheLimitIsPerPlayer) {
+    testing::TempDir dir;
+    int boards = 0;
+    auto start = [&](std::vector<std::string> args) {
+        args.push_back("--db=" + (dir.path() / ("board" + std::to_string(boards++) + ".sqlite")).string());
+        return std::make_unique<Service>(dir.path(), kCode, args);
+    };
+    auto proxied = start({"--rate", "60", "--burst", "2", "--trusted-proxy", "127.0.0.1"});
+    ASSERT_TRUE(proxied->ready());
+    EXPECT_EQ(proxied->get("/healthz", "1.1.1.1").status, 200);
+    EXPECT_EQ(proxied->get("/healthz", "1.1.1.1").status, 200);
+    EXPECT_EQ(proxied->get("/healthz", "1.1.1.1").status, 429);
+    EXPECT_EQ(proxied->get("/healthz", "2.2.2.2").status, 200);
+    // Only the proxy's own last hop counts: a forged first entry changes nothing.
+    EXPECT_EQ(proxied->get("/healthz", "9.9.9.9, 1.1.1.1").status, 429);
+    EXPECT_NE(proxied->log().find("rate limit: refusing requests from 1.1.1.1"), std::string::npos);
+
+    // Without a trusted proxy the header is the client's word, and ignored.
+    auto direct = start({"--rate", "60", "--burst", "2"});
+    ASSERT_TRUE(direct->ready());
+    EXPECT_EQ(direct->get("/healthz", "1.1.1.1").status, 200);
+    EXPECT_EQ(direct->get("/healthz", "2.2.2.2").status, 200);
+    EXPECT_EQ(direct->get("/healthz", "3.3.3.3").status, 429);
+}
+
 // Start-up faults end the service with a clear line, never a crash.
 TEST(LeaderboardServiceStartup, RefusesToStartWithoutAFitCodeOrStore) {
     testing::TempDir dir;
