@@ -21,7 +21,7 @@ namespace {
 
 // Longest request target we read; an add with a 15-letter name is well under 200 bytes.
 constexpr std::size_t kMaxTarget = 512;
-// Nothing we serve takes a body.
+// Nothing we serve takes a body; the library's own bound for any it reads.
 constexpr std::size_t kMaxBody = 1024;
 
 std::vector<std::string_view> splitPath(std::string_view path) {
@@ -171,6 +171,14 @@ void LeaderboardService::handle(const httplib::Request& req, httplib::Response& 
         if (v.firstRefusal) log_("rate limit: refusing requests from " + client);
         res.set_header("Retry-After", std::to_string(v.retryAfterSeconds));
         answer(res, 429, "too many requests\n");
+        return;
+    }
+    // Nothing here takes a body, and none is ever read: refuse one and close,
+    // so that its bytes are not taken for a next request.
+    if ((req.has_header("Content-Length") && req.get_header_value("Content-Length") != "0") ||
+        req.has_header("Transfer-Encoding")) {
+        res.set_header("Connection", "close");
+        answer(res, 413, "no body expected\n");
         return;
     }
     if (req.method != "GET" && req.method != "HEAD") {

@@ -55,6 +55,17 @@ public:
         return listLocked(listSize);
     }
 
+    // Most adds on a live board do not beat the name's best and change
+    // nothing; their answer is the list already read. The file's data version
+    // moves with every commit, of this connection or of any other.
+    bool cachedListFits(std::size_t listSize) {
+        unsigned version = 0;
+        if (sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK) return false;
+        bool fits = cached_.ok && cachedSize_ == listSize && cachedVersion_ == version;
+        cachedVersion_ = version;
+        return fits;
+    }
+
     StoreAnswer top(std::size_t listSize) override {
         std::lock_guard lock(mutex_);
         return listLocked(listSize);
@@ -70,6 +81,7 @@ private:
     }
 
     StoreAnswer listLocked(std::size_t listSize) {
+        if (cachedListFits(listSize)) return cached_;
         sqlite3_stmt* s = top_.get();
         sqlite3_reset(s);
         sqlite3_bind_int64(s, 1, static_cast<sqlite3_int64>(listSize));
@@ -82,8 +94,13 @@ private:
                                  sqlite3_column_int64(s, 1)});
         }
         sqlite3_reset(s);
-        if (rc != SQLITE_DONE) return failure("list");
+        if (rc != SQLITE_DONE) {
+            cached_ = {};
+            return failure("list");
+        }
         a.ok = true;
+        cached_ = a;
+        cachedSize_ = listSize;
         return a;
     }
 
@@ -91,6 +108,9 @@ private:
     Db db_;
     Stmt add_, top_;
     std::string path_;
+    StoreAnswer cached_;  // the last list read, for cachedListFits
+    std::size_t cachedSize_ = 0;
+    unsigned cachedVersion_ = 0;
 };
 
 Stmt prepare(sqlite3* db, const char* sql) {

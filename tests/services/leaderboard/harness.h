@@ -35,6 +35,7 @@ public:
     int waitExit(std::chrono::milliseconds within);
     void terminate();
     std::string log() const;
+    pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;

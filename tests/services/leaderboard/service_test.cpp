@@ -2,6 +2,7 @@
 // over a real redis-server (skipped with a message when none is installed).
 #include <gtest/gtest.h>
 
+#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -137,8 +138,14 @@ TEST_P(LeaderboardService, BadNamesAndScoresAre400AndStoreNothing) {
     for (int i = 0; i < 15; ++i) fifteen += "ж";
     EXPECT_EQ(s->get(add(encodePathSegment(fifteen), "0")).status, 200);
     EXPECT_EQ(board(*s)[0]["name"], "max");
-    // A request past the size bound is refused before it is read.
+    // Requests past the size bounds are refused.
     EXPECT_EQ(s->get(add(std::string(600, 'a'), "1")).status, 414);
+    httplib::Client raw("127.0.0.1", s->port());
+    raw.set_url_encode(false);
+    auto withBody = raw.Post("/" + kCode + "/add-pipe/body/1", std::string(5000, 'x'), "text/plain");
+    ASSERT_TRUE(withBody);
+    EXPECT_EQ(withBody->status, 413);
+    EXPECT_EQ(raw.Get("/healthz", {{"X-Big", std::string(20000, 'a')}})->status, 400);
 }
 
 TEST_P(LeaderboardService, NamesArriveIntactThroughEscapedSegments) {

@@ -118,6 +118,22 @@ TEST(LeaderboardSqlite, KeepsTheBestPerNameAcrossReopensInWalMode) {
     sqlite3_close(db);
 }
 
+TEST(LeaderboardSqlite, AnswersNeverGoStaleWhenAnotherConnectionWrites) {
+    testing::TempDir dir;
+    const std::string path = (dir.path() / "board.sqlite").string();
+    std::string error;
+    auto one = openSqliteStore(path, error);
+    auto two = openSqliteStore(path, error);
+    ASSERT_TRUE(one && two) << error;
+    one->add("a", 5, 10);
+    EXPECT_EQ(two->add("a", 1, 10).entries, (std::vector<BoardEntry>{{"a", 5}}));  // no change here
+    one->add("b", 9, 10);
+    EXPECT_EQ(two->add("a", 1, 10).entries, (std::vector<BoardEntry>{{"b", 9}, {"a", 5}}));
+    EXPECT_EQ(two->top(1).entries, (std::vector<BoardEntry>{{"b", 9}}));  // another list size
+    one->add("a", 20, 10);
+    EXPECT_EQ(two->top(10).entries, (std::vector<BoardEntry>{{"a", 20}, {"b", 9}}));
+}
+
 TEST(LeaderboardSqlite, RefusesFilesThatAreNotABoard) {
     testing::TempDir dir;
     std::ofstream(dir.path() / "garbage.sqlite") << std::string(4096, 'x');
