@@ -22,8 +22,9 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Every benchmark binary under bench/, at any depth (bench/game/farming/scene/...).
 bench: build
-	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@set -e; for b in $$(find $(BUILD)/bench -type f -name 'bench_*' -perm -u+x | sort); do echo "== $$b"; "$$b"; done
 
 check-content: build
 	$(BUILD)/app/glebarrow --check-content

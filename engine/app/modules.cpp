@@ -62,8 +62,8 @@
 #define GLB_WIRE_PARTICLE_HITS 1
 #endif
 
-#if defined(GLB_HAS_RENDER_DEMO) && __has_include("engine/render/demo.h")
-#include "engine/render/demo.h"
+#if defined(GLB_HAS_RENDER_DEMO) && __has_include("engine/demo/demo.h")
+#include "engine/demo/demo.h"
 #define GLB_WIRE_RENDER_DEMO 1
 #endif
 
@@ -141,7 +141,7 @@ void registerAllTypes() {
     for (const AppModule& m : appModules())
         if (m.registerTypes) m.registerTypes();
 #ifdef GLB_WIRE_RENDER_DEMO
-    registerRenderDemoTypes();
+    registerDemoTypes();
 #endif
     for (auto* extra : extraTypes()) extra();
 #ifdef GLB_WIRE_INPUT_SCRIPT

@@ -9,9 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/math/color.h"
 
-#ifdef GLB_UI_DRAW
 #include "engine/render/texture.h"
-#endif
 
 namespace glb {
 
@@ -126,7 +124,6 @@ const TextImage* TextCache::get(std::string_view text, int pixelSize, bool bold,
     Entry e{s, pixelSize, bold, wrapWidth, {}, frame_};
     e.image.width = rgba->w;
     e.image.height = rgba->h;
-#ifdef GLB_UI_DRAW
     std::vector<Color32> pixels(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h));
     for (int y = 0; y < rgba->h; ++y) {
         const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
@@ -140,7 +137,6 @@ const TextImage* TextCache::get(std::string_view text, int pixelSize, bool bold,
         e.image.texture->setWrap(TextureWrap::Clamp);
         e.image.texture->setName("text:" + s);
     }
-#endif
     SDL_FreeSurface(rgba);
     bucket.push_back(std::move(e));
     ++count_;

@@ -16,56 +16,56 @@ ads::AppOpenController& appOpen() { return platform::ads().appOpen(); }
 
 // -- the single instance ---------------------------------------------------
 
-AdsManager& AdsManager::Instance() {
-    if (hasSingleInstance<AdsManager>()) return singleInstance<AdsManager>();
+AdController& AdController::Instance() {
+    if (hasSingleInstance<AdController>()) return singleInstance<AdController>();
     // None registered yet: adopt a manager of the loaded scenes.
     if (Engine* engine = Engine::current()) {
         for (Scene* scene : {&engine->persistentScene(), &engine->activeScene()}) {
-            AdsManager* found = scene->findComponent<AdsManager>(true);
+            AdController* found = scene->findComponent<AdController>(true);
             if (found && !found->goingAway() && claimSingleInstance(*found)) {
                 found->becomeLive();
                 return *found;
             }
         }
     }
-    return singleInstance<AdsManager>();  // the do-nothing stand-in
+    return singleInstance<AdController>();  // the do-nothing stand-in
 }
 
-void AdsManager::onCreate() {
+void AdController::onCreate() {
     if (claimSingleInstance(*this)) becomeLive();
     appOpen().loadAd();
 }
 
-void AdsManager::becomeLive() {
+void AdController::becomeLive() {
     if (live_) return;
     live_ = true;
     // The app-open ad's close holds the next one back like any other
     // full-screen ad: coming back from it is not a return to the game.
-    Ref<AdsManager> self(this);
+    Ref<AdController> self(this);
     appOpen().onClosed += [self] {
-        if (AdsManager* m = self.get(); m && m->live_) m->appopenclosed();
+        if (AdController* m = self.get(); m && m->live_) m->appopenclosed();
     };
 }
 
-void AdsManager::onAppPause(bool paused) {
+void AdController::onAppPause(bool paused) {
     if (!live_ || paused) return;
     if (!CanshowAdopen) appOpen().showAdIfAvailable();
 }
 
-void AdsManager::appopenclosed() {
+void AdController::appopenclosed() {
     if (live_) holdAppOpen();
 }
 
-void AdsManager::holdAppOpen() {
+void AdController::holdAppOpen() {
     CanshowAdopen = true;
-    schedule(&AdsManager::makeItBack, kAppOpenHoldSeconds);
+    schedule(&AdController::makeItBack, kAppOpenHoldSeconds);
 }
 
-void AdsManager::makeItBack() { CanshowAdopen = false; }
+void AdController::makeItBack() { CanshowAdopen = false; }
 
 // -- banners -----------------------------------------------------------------
 
-std::unique_ptr<ads::BannerView>& AdsManager::slot(Slot s) {
+std::unique_ptr<ads::BannerView>& AdController::slot(Slot s) {
     switch (s) {
         case Slot::Medium: return bannerViewmedium;
         case Slot::BottomLeft: return bannerViewbottomLeft;
@@ -79,23 +79,23 @@ std::unique_ptr<ads::BannerView>& AdsManager::slot(Slot s) {
     return bannerView;
 }
 
-const ads::BannerView* AdsManager::banner(Slot s) const {
-    return const_cast<AdsManager*>(this)->slot(s).get();
+const ads::BannerView* AdController::banner(Slot s) const {
+    return const_cast<AdController*>(this)->slot(s).get();
 }
 
-void AdsManager::initBannerAt(Slot s, ads::BannerSize size, ads::AdPosition position) {
+void AdController::initBannerAt(Slot s, ads::BannerSize size, ads::AdPosition position) {
     if (!live_) return;
     auto& view = slot(s);
     view = platform::ads().createBanner(bannerIdfirst, size, position);  // the old one goes off screen
     view->load(createAdRequest());
 }
 
-void AdsManager::showSlot(Slot s) {
+void AdController::showSlot(Slot s) {
     if (!live_) return;
     if (auto& view = slot(s)) view->show();
 }
 
-void AdsManager::hideSlot(Slot s) {
+void AdController::hideSlot(Slot s) {
     if (!live_) return;
     if (auto& view = slot(s)) view->hide();
 }
@@ -103,44 +103,44 @@ void AdsManager::hideSlot(Slot s) {
 using ads::AdPosition;
 using ads::BannerSize;
 
-void AdsManager::initBannerTopLeft() { initBannerAt(Slot::TopLeft, BannerSize::Standard, AdPosition::TopLeft); }
-void AdsManager::initBannerTopRight() { initBannerAt(Slot::TopRight, BannerSize::Standard, AdPosition::TopRight); }
-void AdsManager::initBannerTopCentre() { initBannerAt(Slot::TopCentre, BannerSize::Standard, AdPosition::Top); }
-void AdsManager::initBannerBottomLeft() {
+void AdController::initBannerTopLeft() { initBannerAt(Slot::TopLeft, BannerSize::Standard, AdPosition::TopLeft); }
+void AdController::initBannerTopRight() { initBannerAt(Slot::TopRight, BannerSize::Standard, AdPosition::TopRight); }
+void AdController::initBannerTopCentre() { initBannerAt(Slot::TopCentre, BannerSize::Standard, AdPosition::Top); }
+void AdController::initBannerBottomLeft() {
     initBannerAt(Slot::BottomLeft, BannerSize::Standard, AdPosition::BottomLeft);
 }
-void AdsManager::initBannerBottomRight() {
+void AdController::initBannerBottomRight() {
     initBannerAt(Slot::BottomRight, BannerSize::Standard, AdPosition::BottomRight);
 }
-void AdsManager::initBannerBottomCentre() {
+void AdController::initBannerBottomCentre() {
     initBannerAt(Slot::BottomCentre, BannerSize::Standard, AdPosition::Bottom);
 }
-void AdsManager::initBannerMedium() {
+void AdController::initBannerMedium() {
     initBannerAt(Slot::Medium, BannerSize::MediumRectangle, AdPosition::BottomLeft);
 }
-void AdsManager::initBanner(std::string /*adUnitId*/) {}
+void AdController::initBanner(std::string /*adUnitId*/) {}
 
-void AdsManager::showBannerTopLeft() { showSlot(Slot::TopLeft); }
-void AdsManager::showBannerTopRight() { showSlot(Slot::TopRight); }
-void AdsManager::showBannerTopCenter() { showSlot(Slot::TopCentre); }
-void AdsManager::showBannerBottomLeft() { showSlot(Slot::BottomLeft); }
-void AdsManager::showBannerBottomRight() { showSlot(Slot::BottomRight); }
-void AdsManager::showBannerBottomCenter() { showSlot(Slot::BottomCentre); }
-void AdsManager::showBannerMediums() { showSlot(Slot::Medium); }
-void AdsManager::showBanner() { showSlot(Slot::Plain); }
+void AdController::showBannerTopLeft() { showSlot(Slot::TopLeft); }
+void AdController::showBannerTopRight() { showSlot(Slot::TopRight); }
+void AdController::showBannerTopCenter() { showSlot(Slot::TopCentre); }
+void AdController::showBannerBottomLeft() { showSlot(Slot::BottomLeft); }
+void AdController::showBannerBottomRight() { showSlot(Slot::BottomRight); }
+void AdController::showBannerBottomCenter() { showSlot(Slot::BottomCentre); }
+void AdController::showBannerMediums() { showSlot(Slot::Medium); }
+void AdController::showBanner() { showSlot(Slot::Plain); }
 
-void AdsManager::hideBannertopLeft() { hideSlot(Slot::TopLeft); }
-void AdsManager::hideBannertopRight() { hideSlot(Slot::TopRight); }
-void AdsManager::hideBannertopCentre() { hideSlot(Slot::TopCentre); }
-void AdsManager::hideBannerbottomLeft() { hideSlot(Slot::BottomLeft); }
-void AdsManager::hideBannerbottomRight() { hideSlot(Slot::BottomRight); }
-void AdsManager::hideBannerbottomCentre() { hideSlot(Slot::BottomCentre); }
-void AdsManager::hideBannerMedium() { hideSlot(Slot::Medium); }
-void AdsManager::hideBanner() {}
+void AdController::hideBannertopLeft() { hideSlot(Slot::TopLeft); }
+void AdController::hideBannertopRight() { hideSlot(Slot::TopRight); }
+void AdController::hideBannertopCentre() { hideSlot(Slot::TopCentre); }
+void AdController::hideBannerbottomLeft() { hideSlot(Slot::BottomLeft); }
+void AdController::hideBannerbottomRight() { hideSlot(Slot::BottomRight); }
+void AdController::hideBannerbottomCentre() { hideSlot(Slot::BottomCentre); }
+void AdController::hideBannerMedium() { hideSlot(Slot::Medium); }
+void AdController::hideBanner() {}
 
 // -- interstitial ------------------------------------------------------------
 
-void AdsManager::initInterstitial() {
+void AdController::initInterstitial() {
     if (!live_) return;
     logInfo("Alpha test Inter   ");
     interstitial = platform::ads().createInterstitial(interId);  // drops the old one
@@ -155,13 +155,13 @@ void AdsManager::initInterstitial() {
     };
 }
 
-void AdsManager::interstitialClosed() {
+void AdController::interstitialClosed() {
     // Replaces the object whose handler runs now; the network allows that.
     initInterstitial();
     holdAppOpen();
 }
 
-void AdsManager::ShowInterstitialAd() {
+void AdController::ShowInterstitialAd() {
     if (!live_) return;
     if (interstitial && interstitial->isLoaded()) {
         interstitial->show();
@@ -170,11 +170,11 @@ void AdsManager::ShowInterstitialAd() {
     requestInterstitial();
     holdAppOpen();
 }
-void AdsManager::showInterstitial() { ShowInterstitialAd(); }
-void AdsManager::showInterstitialAlt() { ShowInterstitialAd(); }
-void AdsManager::HideInterstitial() { showInterstitialWhenLoaded = false; }
+void AdController::showInterstitial() { ShowInterstitialAd(); }
+void AdController::showInterstitialAlt() { ShowInterstitialAd(); }
+void AdController::HideInterstitial() { showInterstitialWhenLoaded = false; }
 
-void AdsManager::requestInterstitial() {
+void AdController::requestInterstitial() {
     logInfo("Alpha test Inter  2 ");
     if (!interstitial) {
         initInterstitial();
@@ -192,16 +192,16 @@ void AdsManager::requestInterstitial() {
     interstitial->load(createAdRequest());
 }
 
-void AdsManager::HandleOnAdLoaded() { logInfo("HandleAdLoaded event received"); }
-void AdsManager::HandleOnAdFailedToLoad(const std::string& message) {
+void AdController::HandleOnAdLoaded() { logInfo("HandleAdLoaded event received"); }
+void AdController::HandleOnAdFailedToLoad(const std::string& message) {
     logInfo("HandleFailedToReceiveAd event received with message: " + message);
 }
-void AdsManager::HandleOnAdOpened() { logInfo("HandleAdOpened event received"); }
-void AdsManager::HandleOnAdClosed() { logInfo("HandleAdClosed event received"); }
+void AdController::HandleOnAdOpened() { logInfo("HandleAdOpened event received"); }
+void AdController::HandleOnAdClosed() { logInfo("HandleAdClosed event received"); }
 
 // -- rewarded video ----------------------------------------------------------
 
-void AdsManager::initrewardedeVideo() {
+void AdController::initrewardedeVideo() {
     if (!live_) return;
     RewardedAd = platform::ads().createRewarded(rewardedId);  // drops the old one
     rewardedClosedLogging_ = false;
@@ -214,12 +214,12 @@ void AdsManager::initrewardedeVideo() {
     RewardedAd->onEarnedReward += [this](const ads::Reward& r) { HandleUserEarnedReward(r); };
 }
 
-void AdsManager::rewardedClosed() {
+void AdController::rewardedClosed() {
     initrewardedeVideo();
     holdAppOpen();
 }
 
-void AdsManager::rewardedvideoAD() {
+void AdController::rewardedvideoAD() {
     if (!live_) return;
     if (RewardedAd && RewardedAd->isLoaded()) {
         RewardedAd->show();
@@ -229,7 +229,7 @@ void AdsManager::rewardedvideoAD() {
     Requestrewarded();
 }
 
-void AdsManager::Requestrewarded() {
+void AdController::Requestrewarded() {
     logInfo("rewarded video 2");
     if (!RewardedAd) {
         initrewardedeVideo();
@@ -244,22 +244,22 @@ void AdsManager::Requestrewarded() {
     }
 }
 
-void AdsManager::HandleRewardedAdLoaded() { logInfo("HandleRewardedAdLoaded event received"); }
-void AdsManager::HandleRewardedAdFailedToLoad(const std::string& /*message*/) {
+void AdController::HandleRewardedAdLoaded() { logInfo("HandleRewardedAdLoaded event received"); }
+void AdController::HandleRewardedAdFailedToLoad(const std::string& /*message*/) {
     logInfo("HandleRewardedAdFailedToLoad event received with message: ");
 }
-void AdsManager::HandleRewardedAdOpening() {
+void AdController::HandleRewardedAdOpening() {
     logInfo("HandleRewardedAdOpening event received");
     CanshowAdopen = true;
 }
-void AdsManager::HandleRewardedAdFailedToShow(const std::string& /*message*/) {
+void AdController::HandleRewardedAdFailedToShow(const std::string& /*message*/) {
     logInfo("HandleRewardedAdFailedToShow event received with message: ");
 }
-void AdsManager::HandleRewardedAdClosed() { logInfo("HandleRewardedAdClosed event received"); }
+void AdController::HandleRewardedAdClosed() { logInfo("HandleRewardedAdClosed event received"); }
 
 // -- rewards -----------------------------------------------------------------
 
-void AdsManager::HandleUserEarnedReward(const ads::Reward& /*reward*/) {
+void AdController::HandleUserEarnedReward(const ads::Reward& /*reward*/) {
     if (prefs::get(keys::freecash) == 10) {
         prefs::set(keys::freecash, 0);
         prefs::set(keys::freecashCOUNTER, prefs::get(keys::freecashCOUNTER) - 1);
@@ -269,7 +269,7 @@ void AdsManager::HandleUserEarnedReward(const ads::Reward& /*reward*/) {
         LivesCounter::instance().giveLife();
     } else if (prefs::get(keys::freecash) == 20) {
         prefs::set(keys::freecash, 0);
-        progress::skipFarming(GuiManagersStatics::lvlNumber);  // never lowers the slot
+        progress::skipFarming(LevelChoice::lvlNumber);  // never lowers the slot
     }
     // Whatever was paid (or nothing), the player goes back to the main menu,
     // which opens at the level list.
@@ -278,48 +278,48 @@ void AdsManager::HandleUserEarnedReward(const ads::Reward& /*reward*/) {
     startRoutine(lvlLoad());
 }
 
-Routine AdsManager::lvlLoad() {
+Routine AdController::lvlLoad() {
     for (int i = 0; i < kReturnFrames; ++i) co_await nextFrame();
     loadScene(scenes::MainMenu, LoadMode::Background);
 }
 
-void AdsManager::describe(Schema<AdsManager>& s) {
-    s.field("interId", &AdsManager::interId)
-        .field("rewardedId", &AdsManager::rewardedId)
-        .field("bannerIdfirst", &AdsManager::bannerIdfirst)
-        .op("initBannerTopLeft", &AdsManager::initBannerTopLeft)
-        .op("initBannerTopRight", &AdsManager::initBannerTopRight)
-        .op("initBannerTopCentre", &AdsManager::initBannerTopCentre)
-        .op("initBannerBottomLeft", &AdsManager::initBannerBottomLeft)
-        .op("initBannerBottomRight", &AdsManager::initBannerBottomRight)
-        .op("initBannerBottomCentre", &AdsManager::initBannerBottomCentre)
-        .op("initBannerMedium", &AdsManager::initBannerMedium)
-        .op("initBanner", &AdsManager::initBanner)
-        .op("showBannerTopLeft", &AdsManager::showBannerTopLeft)
-        .op("showBannerTopRight", &AdsManager::showBannerTopRight)
-        .op("showBannerTopCenter", &AdsManager::showBannerTopCenter)
-        .op("showBannerBottomLeft", &AdsManager::showBannerBottomLeft)
-        .op("showBannerBottomRight", &AdsManager::showBannerBottomRight)
-        .op("showBannerBottomCenter", &AdsManager::showBannerBottomCenter)
-        .op("showBannerMediums", &AdsManager::showBannerMediums)
-        .op("showBanner", &AdsManager::showBanner)
-        .op("hideBannertopLeft", &AdsManager::hideBannertopLeft)
-        .op("hideBannertopRight", &AdsManager::hideBannertopRight)
-        .op("hideBannertopCentre", &AdsManager::hideBannertopCentre)
-        .op("hideBannerbottomLeft", &AdsManager::hideBannerbottomLeft)
-        .op("hideBannerbottomRight", &AdsManager::hideBannerbottomRight)
-        .op("hideBannerbottomCentre", &AdsManager::hideBannerbottomCentre)
-        .op("hideBannerMedium", &AdsManager::hideBannerMedium)
-        .op("hideBanner", &AdsManager::hideBanner)
-        .op("initInterstitial", &AdsManager::initInterstitial)
-        .op("ShowInterstitialAd", &AdsManager::ShowInterstitialAd)
-        .op("showInterstitial", &AdsManager::showInterstitial)
-        .op("showInterstitialAlt", &AdsManager::showInterstitialAlt)
-        .op("HideInterstitial", &AdsManager::HideInterstitial)
-        .op("initrewardedeVideo", &AdsManager::initrewardedeVideo)
-        .op("rewardedvideoAD", &AdsManager::rewardedvideoAD)
-        .op("appopenclosed", &AdsManager::appopenclosed)
-        .op("makeItBack", &AdsManager::makeItBack);
+void AdController::describe(Schema<AdController>& s) {
+    s.field("interId", &AdController::interId)
+        .field("rewardedId", &AdController::rewardedId)
+        .field("bannerIdfirst", &AdController::bannerIdfirst)
+        .op("initBannerTopLeft", &AdController::initBannerTopLeft)
+        .op("initBannerTopRight", &AdController::initBannerTopRight)
+        .op("initBannerTopCentre", &AdController::initBannerTopCentre)
+        .op("initBannerBottomLeft", &AdController::initBannerBottomLeft)
+        .op("initBannerBottomRight", &AdController::initBannerBottomRight)
+        .op("initBannerBottomCentre", &AdController::initBannerBottomCentre)
+        .op("initBannerMedium", &AdController::initBannerMedium)
+        .op("initBanner", &AdController::initBanner)
+        .op("showBannerTopLeft", &AdController::showBannerTopLeft)
+        .op("showBannerTopRight", &AdController::showBannerTopRight)
+        .op("showBannerTopCenter", &AdController::showBannerTopCenter)
+        .op("showBannerBottomLeft", &AdController::showBannerBottomLeft)
+        .op("showBannerBottomRight", &AdController::showBannerBottomRight)
+        .op("showBannerBottomCenter", &AdController::showBannerBottomCenter)
+        .op("showBannerMediums", &AdController::showBannerMediums)
+        .op("showBanner", &AdController::showBanner)
+        .op("hideBannertopLeft", &AdController::hideBannertopLeft)
+        .op("hideBannertopRight", &AdController::hideBannertopRight)
+        .op("hideBannertopCentre", &AdController::hideBannertopCentre)
+        .op("hideBannerbottomLeft", &AdController::hideBannerbottomLeft)
+        .op("hideBannerbottomRight", &AdController::hideBannerbottomRight)
+        .op("hideBannerbottomCentre", &AdController::hideBannerbottomCentre)
+        .op("hideBannerMedium", &AdController::hideBannerMedium)
+        .op("hideBanner", &AdController::hideBanner)
+        .op("initInterstitial", &AdController::initInterstitial)
+        .op("ShowInterstitialAd", &AdController::ShowInterstitialAd)
+        .op("showInterstitial", &AdController::showInterstitial)
+        .op("showInterstitialAlt", &AdController::showInterstitialAlt)
+        .op("HideInterstitial", &AdController::HideInterstitial)
+        .op("initrewardedeVideo", &AdController::initrewardedeVideo)
+        .op("rewardedvideoAD", &AdController::rewardedvideoAD)
+        .op("appopenclosed", &AdController::appopenclosed)
+        .op("makeItBack", &AdController::makeItBack);
 }
 
 }  // namespace glb

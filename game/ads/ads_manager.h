@@ -27,7 +27,8 @@
 
 namespace glb {
 
-class AdsManager : public Behaviour {
+// AdsManager: the ads manager described above.
+class AdController : public Behaviour {
 public:
     // Ad-unit ids, handed over by the start-up (adInitialize).
     std::string interId;        // interstitial
@@ -44,8 +45,8 @@ public:
     // The registered manager; when none is registered yet, the first manager of
     // the loaded scenes is registered (and kept across loads); with none at all,
     // a do-nothing stand-in (logged once).
-    static AdsManager& Instance();
-    static void describe(Schema<AdsManager>& s);
+    static AdController& Instance();
+    static void describe(Schema<AdController>& s);
 
     void onCreate() override;
     void onAppPause(bool paused) override;

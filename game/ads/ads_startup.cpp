@@ -18,12 +18,12 @@ std::string adUnit(const std::string& fromScene, const char* settingKey) {
 }
 }  // namespace
 
-void adInitialize::onCreate() {
+void AdStartup::onCreate() {
     Time::setTimeScale(1.f);
     if (!initializeOnce) return;
     initializeOnce = false;
 
-    AdsManager& ads = AdsManager::Instance();
+    AdController& ads = AdController::Instance();
     ads.interId = adUnit(InterstitialId, "interstitialId");
     ads.rewardedId = adUnit(rewardedVideoId, "rewardedId");
     ads.bannerIdfirst = adUnit(bannarid1, "bannerId");
@@ -34,35 +34,35 @@ void adInitialize::onCreate() {
     ads.initInterstitial();
     ads.initrewardedeVideo();
     firstrun::adsStartup();
-    schedule(&adInitialize::showStartupBanner, kStartupBannerDelay);
+    schedule(&AdStartup::showStartupBanner, kStartupBannerDelay);
 }
 
-void adInitialize::showStartupBanner() {
-    AdsManager& ads = AdsManager::Instance();
+void AdStartup::showStartupBanner() {
+    AdController& ads = AdController::Instance();
     ads.showBannerTopCenter();
     ads.hideBannerMedium();
     ads.hideBannertopLeft();
 }
 
-void adInitialize::describe(Schema<adInitialize>& s) {
-    s.field("InterstitialId", &adInitialize::InterstitialId)
-        .field("rewardedVideoId", &adInitialize::rewardedVideoId)
-        .field("bannarid1", &adInitialize::bannarid1)
-        .op("showStartupBanner", &adInitialize::showStartupBanner);
+void AdStartup::describe(Schema<AdStartup>& s) {
+    s.field("InterstitialId", &AdStartup::InterstitialId)
+        .field("rewardedVideoId", &AdStartup::rewardedVideoId)
+        .field("bannarid1", &AdStartup::bannarid1)
+        .op("showStartupBanner", &AdStartup::showStartupBanner);
 }
 
-void ResumeAdScript::onStart() { platform::ads().appOpen().loadAd(); }
+void AppOpenAdOnResume::onStart() { platform::ads().appOpen().loadAd(); }
 
-void ResumeAdScript::onAppPause(bool paused) {
+void AppOpenAdOnResume::onAppPause(bool paused) {
     if (!paused) platform::ads().appOpen().showAdIfAvailable();
 }
 
-void ResumeAdScript::describe(Schema<ResumeAdScript>& s) { s.op("onresumeads", &ResumeAdScript::onresumeads); }
+void AppOpenAdOnResume::describe(Schema<AppOpenAdOnResume>& s) { s.op("onresumeads", &AppOpenAdOnResume::onresumeads); }
 
-void testadscallingz::interr() { AdsManager::Instance().ShowInterstitialAd(); }
-void testadscallingz::rewarded() { AdsManager::Instance().rewardedvideoAD(); }
-void testadscallingz::banner() {
-    AdsManager& ads = AdsManager::Instance();
+void AdTestPanel::interr() { AdController::Instance().ShowInterstitialAd(); }
+void AdTestPanel::rewarded() { AdController::Instance().rewardedvideoAD(); }
+void AdTestPanel::banner() {
+    AdController& ads = AdController::Instance();
     ads.showBannerTopLeft();
     ads.showBannerTopRight();
     ads.showBannerMediums();
@@ -72,10 +72,10 @@ void testadscallingz::banner() {
     ads.showBannerTopCenter();
 }
 
-void testadscallingz::describe(Schema<testadscallingz>& s) {
-    s.op("interr", &testadscallingz::interr)
-        .op("rewarded", &testadscallingz::rewarded)
-        .op("banner", &testadscallingz::banner);
+void AdTestPanel::describe(Schema<AdTestPanel>& s) {
+    s.op("interr", &AdTestPanel::interr)
+        .op("rewarded", &AdTestPanel::rewarded)
+        .op("banner", &AdTestPanel::banner);
 }
 
 }  // namespace glb

@@ -13,7 +13,7 @@ void registerFarmScriptActions() {
             ctx.fail("level: expected a level number of 1 or more, got " + value.dump());
             return;
         }
-        GuiManagersStatics::chooseLevel(value.get<int>());
+        LevelChoice::chooseLevel(value.get<int>());
     });
 }
 

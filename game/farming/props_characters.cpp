@@ -50,37 +50,37 @@ void FarmCharacter::onControllerHit(const ControllerHit& hit) {
     }
 }
 
-void CharacterMove::movebacha1() {
+void CircleWalker::movebacha1() {
     faceHeading();
     schedule("movebacha2", kStepSeconds);
     yRotation += kTurn;
 }
 
-void CharacterMove::movebacha2() {
+void CircleWalker::movebacha2() {
     faceHeading();
     schedule("movebacha3", kStepSeconds);
     yRotation += kTurn;
 }
 
-void CharacterMove::movebacha3() {
+void CircleWalker::movebacha3() {
     faceHeading();
     schedule("movebacha1", kStepSeconds);
     yRotation += kTurn;
     setAnimation(0);
 }
 
-void CharacterMove1::movebacha1() {
+void PacingWalker::movebacha1() {
     yRotation += 90;
     schedule("movebacha2", kStepSeconds);
 }
 
-void CharacterMove1::movebacha2() {
+void PacingWalker::movebacha2() {
     faceHeading();
     schedule("movebacha3", kStepSeconds);
     yRotation += 180;
 }
 
-void CharacterMove1::movebacha3() {
+void PacingWalker::movebacha3() {
     faceHeading();
     schedule("movebacha2", kStepSeconds);
     yRotation += 180;
@@ -89,7 +89,7 @@ void CharacterMove1::movebacha3() {
 
 // -- babyrun -----------------------------------------------------------------
 
-void babyrun::onFrame() {
+void FleeingRunner::onFrame() {
     if (currPt < 0 || currPt >= static_cast<int>(points.size()) || !points[currPt]) {
         checkRef(&points, false);
         return;
@@ -98,96 +98,96 @@ void babyrun::onFrame() {
         moveTowards(transform().position(), points[currPt]->transform().position(), speed * Time::delta()));
 }
 
-void babyrun::onCollision(const Collision& c) {
+void FleeingRunner::onCollision(const Collision& c) {
     if (c.object && c.object->compareTag("player")) currPt = Random::rangeInclusive(1, 2);
 }
 
-void babyrun::describe(Schema<babyrun>& s) {
-    s.field("points", &babyrun::points).field("currPt", &babyrun::currPt).field("speed", &babyrun::speed);
+void FleeingRunner::describe(Schema<FleeingRunner>& s) {
+    s.field("points", &FleeingRunner::points).field("currPt", &FleeingRunner::currPt).field("speed", &FleeingRunner::speed);
 }
 
 // -- checkpoint and revealed object ------------------------------------------
 
-void checkinout::onStart() {
+void RevealCheckpoint::onStart() {
     show(CHECHPOINTFIRE);
     prefs::set(keys::stairleadder, "no");
 }
 
-void checkinout::onTriggerEnter(Collider& other) {
+void RevealCheckpoint::onTriggerEnter(Collider& other) {
     if (!other.object().compareTag("Player")) return;
     prefs::set(keys::stairleadder, "yes");
     hide(CHECHPOINTFIRE);
 }
 
-void checkinout::describe(Schema<checkinout>& s) {
-    s.field("CHECHPOINTFIRE", &checkinout::CHECHPOINTFIRE).required();
+void RevealCheckpoint::describe(Schema<RevealCheckpoint>& s) {
+    s.field("CHECHPOINTFIRE", &RevealCheckpoint::CHECHPOINTFIRE).required();
 }
 
-void leaderchech::onStart() { hide(lederonoff); }
+void RevealedObject::onStart() { hide(lederonoff); }
 
-void leaderchech::onFrame() {
+void RevealedObject::onFrame() {
     if (prefs::get(keys::stairleadder) != "yes") return;
     show(lederonoff);
     prefs::set(keys::stairleadder, "nop");
 }
 
-void leaderchech::describe(Schema<leaderchech>& s) { s.field("lederonoff", &leaderchech::lederonoff).required(); }
+void RevealedObject::describe(Schema<RevealedObject>& s) { s.field("lederonoff", &RevealedObject::lederonoff).required(); }
 
 // -- spawners ----------------------------------------------------------------
 
-void instat::spawn() {
+void TimedSpawner::spawn() {
     if (!checkRef(&bombb, static_cast<bool>(bombb))) return;
     scene().instantiate(*bombb, transform().position(), transform().rotation());
 }
 
-void instat::onStart() {
+void TimedSpawner::onStart() {
     spawn();
-    schedule(&instat::one, 1.f);
+    schedule(&TimedSpawner::one, 1.f);
 }
 
-void instat::one() {
+void TimedSpawner::one() {
     aa_ = Random::range(1.f, 3.f);
     spawn();
-    schedule(&instat::one, aa_);
+    schedule(&TimedSpawner::one, aa_);
 }
 
-void instat::describe(Schema<instat>& s) { s.field("bombb", &instat::bombb).required().op("one", &instat::one); }
+void TimedSpawner::describe(Schema<TimedSpawner>& s) { s.field("bombb", &TimedSpawner::bombb).required().op("one", &TimedSpawner::one); }
 
-void instantiattt::spawn() {
+void CopySpawner::spawn() {
     if (!checkRef(&particalss, static_cast<bool>(particalss))) return;
     scene().instantiate(*particalss, transform().position(), transform().rotation());
 }
 
-void instantiattt::onStart() { oneee = false; }
+void CopySpawner::onStart() { oneee = false; }
 
-void instantiattt::onEnable() {
+void CopySpawner::onEnable() {
     oneee = false;
     rrr = Random::range(0.1f, 0.4f);
     spawn();
-    schedule(&instantiattt::nnn, rrr);
+    schedule(&CopySpawner::nnn, rrr);
 }
 
-void instantiattt::nnn() {
+void CopySpawner::nnn() {
     if (oneee) return;
     onEnable();
 }
 
-void instantiattt::onDisable() {
+void CopySpawner::onDisable() {
     oneee = true;
-    schedule(&instantiattt::yy, 2.f);
+    schedule(&CopySpawner::yy, 2.f);
 }
 
-void instantiattt::yy() {
+void CopySpawner::yy() {
     oneee = false;
     object().setActive(true);
 }
 
-void instantiattt::describe(Schema<instantiattt>& s) {
-    s.field("particalss", &instantiattt::particalss).required()
-        .field("rrr", &instantiattt::rrr)
-        .field("oneee", &instantiattt::oneee)
-        .op("nnn", &instantiattt::nnn)
-        .op("yy", &instantiattt::yy);
+void CopySpawner::describe(Schema<CopySpawner>& s) {
+    s.field("particalss", &CopySpawner::particalss).required()
+        .field("rrr", &CopySpawner::rrr)
+        .field("oneee", &CopySpawner::oneee)
+        .op("nnn", &CopySpawner::nnn)
+        .op("yy", &CopySpawner::yy);
 }
 
 }  // namespace glb

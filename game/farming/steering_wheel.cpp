@@ -8,28 +8,28 @@
 
 namespace glb {
 
-void SteeringScriptCS::describe(Schema<SteeringScriptCS>& s) {
-    s.field("UI_Element", &SteeringScriptCS::UI_Element)
+void SteeringWheel::describe(Schema<SteeringWheel>& s) {
+    s.field("UI_Element", &SteeringWheel::UI_Element)
         .required()
-        .field("maximumSteeringAngle", &SteeringScriptCS::maximumSteeringAngle)
-        .field("wheelReleasedSpeed", &SteeringScriptCS::wheelReleasedSpeed)
+        .field("maximumSteeringAngle", &SteeringWheel::maximumSteeringAngle)
+        .field("wheelReleasedSpeed", &SteeringWheel::wheelReleasedSpeed)
         // Read-only views for scripts and the trace; the wheel itself is
         // turned only by the pointer (and the desktop keys).
         .property<float>(
-            "wheelAngle", [](const SteeringScriptCS& w) { return w.wheelAngle; }, [](SteeringScriptCS&, const float&) {})
+            "wheelAngle", [](const SteeringWheel& w) { return w.wheelAngle; }, [](SteeringWheel&, const float&) {})
         .property<bool>(
-            "wheelBeingHeld", [](const SteeringScriptCS& w) { return w.wheelBeingHeld; },
-            [](SteeringScriptCS&, const bool&) {});
+            "wheelBeingHeld", [](const SteeringWheel& w) { return w.wheelBeingHeld; },
+            [](SteeringWheel&, const bool&) {});
 }
 
-void SteeringScriptCS::onStart() {
+void SteeringWheel::onStart() {
     if (!checkRef(&UI_Element, UI_Element.get() != nullptr)) return;
     SceneObject& element = UI_Element->object();
     rectT = element.getComponent<UiRect>();
     EventTrigger* trigger = element.getComponent<EventTrigger>();
     if (!trigger) trigger = element.addComponent<EventTrigger>();
     // The wheel stays alive as long as the scene; the listeners check it anyway.
-    Ref<SteeringScriptCS> self(this);
+    Ref<SteeringWheel> self(this);
     trigger->addListener(PointerEventType::Down, [self](const PointerEvent& e) { if (self) self->PressEvent(e); });
     trigger->addListener(PointerEventType::Drag, [self](const PointerEvent& e) { if (self) self->DragEvent(e); });
     trigger->addListener(PointerEventType::Up, [self](const PointerEvent& e) { if (self) self->ReleaseEvent(e); });
@@ -47,7 +47,7 @@ void SteeringScriptCS::onStart() {
     centerPoint = {left + width / 2, top - height / 2};
 }
 
-float SteeringScriptCS::pointerAngle(Vec2 p) const {
+float SteeringWheel::pointerAngle(Vec2 p) const {
     const Vec2 d = p - centerPoint;
     const float len = length(d);
     if (len <= 0.f) return 0.f;
@@ -55,12 +55,12 @@ float SteeringScriptCS::pointerAngle(Vec2 p) const {
     return std::acos(c) * 57.29578f;
 }
 
-void SteeringScriptCS::PressEvent(const PointerEvent& eventData) {
+void SteeringWheel::PressEvent(const PointerEvent& eventData) {
     wheelBeingHeld = true;
     wheelPrevAngle = pointerAngle(eventData.position);
 }
 
-void SteeringScriptCS::DragEvent(const PointerEvent& eventData) {
+void SteeringWheel::DragEvent(const PointerEvent& eventData) {
     const Vec2 p = eventData.position;
     const float a = pointerAngle(p);
     if (distance(p, centerPoint) > kDeadZone) {
@@ -73,12 +73,12 @@ void SteeringScriptCS::DragEvent(const PointerEvent& eventData) {
     wheelPrevAngle = a;
 }
 
-void SteeringScriptCS::ReleaseEvent(const PointerEvent& eventData) {
+void SteeringWheel::ReleaseEvent(const PointerEvent& eventData) {
     DragEvent(eventData);
     wheelBeingHeld = false;
 }
 
-void SteeringScriptCS::onFrame() {
+void SteeringWheel::onFrame() {
     // On the desktop A/D or Left/Right turn the wheel while no finger holds
     // it, at the speed it springs back; let go, it springs back as usual.
     const int keys = (Input::key(Key::D) || Input::key(Key::Right) ? 1 : 0) -

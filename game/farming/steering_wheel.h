@@ -19,7 +19,8 @@ namespace glb {
 class Graphic;
 class UiRect;
 
-class SteeringScriptCS : public Behaviour {
+// SteeringScriptCS: the on-screen steering wheel described above.
+class SteeringWheel : public Behaviour {
 public:
     static constexpr float kDeadZone = 20.f;  // pixels around the centre that do not turn the wheel
 
@@ -27,7 +28,7 @@ public:
     float maximumSteeringAngle = 200;  // degrees either way
     float wheelReleasedSpeed = 200;    // degrees a second back to centre once released
 
-    static void describe(Schema<SteeringScriptCS>& s);
+    static void describe(Schema<SteeringWheel>& s);
 
     void onStart() override;
     void onFrame() override;

@@ -5,9 +5,9 @@
 
 namespace glb {
 
-void ComingSoon::onCreate() {
+void ComingSoonScreen::onCreate() {
     Time::setTimeScale(1.f);
-    AdsManager& ads = AdsManager::Instance();
+    AdController& ads = AdController::Instance();
     topLeft ? ads.showBannerTopLeft() : ads.hideBannertopLeft();
     topCentre ? ads.showBannerTopCenter() : ads.hideBannertopCentre();
     topRight ? ads.showBannerTopRight() : ads.hideBannertopRight();
@@ -17,24 +17,24 @@ void ComingSoon::onCreate() {
     medium ? ads.showBannerMediums() : ads.hideBannerMedium();
 }
 
-void ComingSoon::onFrame() {
+void ComingSoonScreen::onFrame() {
     if (Input::backKeyDown()) back();
 }
 
-void ComingSoon::back() {
+void ComingSoonScreen::back() {
     if (checkRef(&backLink, static_cast<bool>(backLink))) backLink->go();
 }
 
-void ComingSoon::describe(Schema<ComingSoon>& s) {
-    s.field("backLink", &ComingSoon::backLink).required()
-        .field("topLeft", &ComingSoon::topLeft)
-        .field("topCentre", &ComingSoon::topCentre)
-        .field("topRight", &ComingSoon::topRight)
-        .field("bottomLeft", &ComingSoon::bottomLeft)
-        .field("bottomCentre", &ComingSoon::bottomCentre)
-        .field("bottomRight", &ComingSoon::bottomRight)
-        .field("medium", &ComingSoon::medium)
-        .op("back", &ComingSoon::back);
+void ComingSoonScreen::describe(Schema<ComingSoonScreen>& s) {
+    s.field("backLink", &ComingSoonScreen::backLink).required()
+        .field("topLeft", &ComingSoonScreen::topLeft)
+        .field("topCentre", &ComingSoonScreen::topCentre)
+        .field("topRight", &ComingSoonScreen::topRight)
+        .field("bottomLeft", &ComingSoonScreen::bottomLeft)
+        .field("bottomCentre", &ComingSoonScreen::bottomCentre)
+        .field("bottomRight", &ComingSoonScreen::bottomRight)
+        .field("medium", &ComingSoonScreen::medium)
+        .op("back", &ComingSoonScreen::back);
 }
 
 }  // namespace glb

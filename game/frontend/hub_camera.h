@@ -28,7 +28,8 @@
 
 namespace glb {
 
-class CameraClass : public Behaviour {
+// CameraClass: the showroom camera described above.
+class ShowroomCamera : public Behaviour {
 public:
     static constexpr int kVehicles = 20;           // vehicles 0..19
     static constexpr int kShowroomPositions = 6;   // browsing reaches vehicles 0..5
@@ -61,7 +62,7 @@ public:
     Ref<SceneObject> BuyPanel;        // not enough cash
     Ref<SceneObject> firworkon;       // fireworks shown when browsing
 
-    static void describe(Schema<CameraClass>& s);
+    static void describe(Schema<ShowroomCamera>& s);
 
     void onCreate() override;
     void onFrame() override;

@@ -16,7 +16,8 @@
 
 namespace glb {
 
-class speedcontroller : public Behaviour {
+// speedcontroller: the plane statistic bars described above.
+class PlaneStatBars : public Behaviour {
 public:
     struct Stats {
         float comfort, brakes, engine, landinggear;
@@ -33,7 +34,7 @@ public:
     Ref<Slider> comfort, brakes, engine, landinggear;
     float comfortint = 0, brakesint = 0, engineint = 0, landinggearint = 0;  // targets
 
-    static void describe(Schema<speedcontroller>& s);
+    static void describe(Schema<PlaneStatBars>& s);
 
     void onEnable() override;
     void onStart() override;

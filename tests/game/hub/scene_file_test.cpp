@@ -67,7 +67,7 @@ TEST_F(SceneFile, TheMainMenuOffersOnlyTheModesThatHaveLevels) {
         EXPECT_EQ(b->interactable, offered);
         EXPECT_EQ(b->onClick.empty(), !offered);
     }
-    CameraClass* camera = scene().findComponent<CameraClass>(true);
+    ShowroomCamera* camera = scene().findComponent<ShowroomCamera>(true);
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->levelsOfMode(1), 14);
     EXPECT_EQ(camera->levelsOfMode(2), 8);

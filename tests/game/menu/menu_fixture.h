@@ -64,7 +64,7 @@ protected:
                 if (f.key == "url") what += " " + std::get<std::string>(f.value);
             outside.push_back(what);
         });
-        NEXTBACKSCROL::scrol_pos = 0;  // a static of the run
+        LevelPageScroller::scrol_pos = 0;  // a static of the run
     }
     ~MenuTest() override {
         trace::setSink({});
@@ -76,9 +76,9 @@ protected:
 
     // A live ads manager with the banners and full-screen ads of the start-up,
     // loaded. Call before entering the scene under test.
-    AdsManager& adsManager() {
+    AdController& adsManager() {
         SceneObject& o = engine.persistentScene().createObject("AdsManager");
-        AdsManager* m = o.addComponent<AdsManager>();
+        AdController* m = o.addComponent<AdController>();
         m->interId = "inter-unit";
         m->rewardedId = "rewarded-unit";
         m->bannerIdfirst = "banner-unit";
@@ -96,7 +96,7 @@ protected:
         SceneObject& o = engine.persistentScene().createObject("SoundPlayer");
         AudioSource* src = o.addComponent<AudioSource>();
         src->playOnAwake = false;
-        Bgsoundscript* p = o.addComponent<Bgsoundscript>();
+        SoundPlayer* p = o.addComponent<SoundPlayer>();
         p->impact.ptr = AudioClip::fromSamples("click", 22050, 1, std::vector<int16_t>(2205, 1000));
         p->menubgsound.reset(src);
         p->gameplaysound.reset(src);

@@ -51,7 +51,7 @@ protected:
             stream->simulationSpace = SimulationSpace::World;
             stream->collision = true;
             stream->collisionTag = "troly";
-            spout.addComponent<Particlecollision>()->daany = done;
+            spout.addComponent<TrolleyPour>()->daany = done;
         });
         enter("Trolly");
     }
