@@ -4,20 +4,21 @@
 // either over one kept-alive connection or, as the game does, over a new
 // connection per add. Counters: adds_per_s, p50_ms, p99_ms (over every add of
 // the run), and service_cpu_us_per_add, the service's own CPU time per add
-// (steadier than the others on a shared machine). The rate limit is off; the service runs its default 16 threads.
+// (steadier than the others on a shared machine). The rate limit is off; the service runs its default 16
+// threads.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
-#include <sstream>
 #include <memory>
 #include <mutex>
 #include <random>
+#include <sstream>
 #include <thread>
 
 #include "services/leaderboard/common/protocol.h"
@@ -65,7 +66,8 @@ Rig& rig(bool useRedis) {
     // Every player is on the board before anything is measured.
     httplib::Client client("127.0.0.1", r->service->port());
     client.set_url_encode(false);
-    for (int p = 0; p < kPlayers; ++p) client.Get("/" + kCode + addRequestPath("player " + std::to_string(p), 0));
+    for (int p = 0; p < kPlayers; ++p)
+        client.Get("/" + kCode + addRequestPath("player " + std::to_string(p), 0));
     return *r;
 }
 
@@ -109,7 +111,8 @@ long long runRound(int port, bool keepAlive, unsigned seed, std::vector<double>&
                 client->set_keep_alive(keepAlive);
                 client->set_url_encode(false);
                 std::string path =
-                    "/" + kCode + addRequestPath("player " + std::to_string(rng() % kPlayers), rng() % 100000);
+                    "/" + kCode +
+                    addRequestPath("player " + std::to_string(rng() % kPlayers), rng() % 100000);
                 auto t0 = Clock::now();
                 auto res = client->Get(path);
                 mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
@@ -156,7 +159,8 @@ void BM_LeaderboardAdds(benchmark::State& state) {
     state.counters["p50_ms"] = percentile(latencies, 0.50);
     state.counters["p99_ms"] = percentile(latencies, 0.99);
     state.counters["failed"] = static_cast<double>(failures);
-    state.SetLabel(std::string(useRedis ? "redis" : "sqlite") + (keepAlive ? ", kept-alive" : ", new connection each"));
+    state.SetLabel(std::string(useRedis ? "redis" : "sqlite") +
+                   (keepAlive ? ", kept-alive" : ", new connection each"));
 }
 
 // Args: store (0 SQLite, 1 Redis), connection (1 kept alive, 0 new per add).

@@ -26,7 +26,9 @@ struct ReplyFree {
 using Context = std::unique_ptr<redisContext, ContextFree>;
 using Reply = std::unique_ptr<redisReply, ReplyFree>;
 
-timeval toTimeval(int ms) { return timeval{ms / 1000, (ms % 1000) * 1000}; }
+timeval toTimeval(int ms) {
+    return timeval{ms / 1000, (ms % 1000) * 1000};
+}
 
 class RedisStore final : public ScoreStore {
 public:
@@ -153,7 +155,8 @@ bool parseRedisAddress(std::string_view address, RedisSettings& out) {
     if (colon != std::string_view::npos) {
         std::string_view p = address.substr(colon + 1);
         auto [end, ec] = std::from_chars(p.data(), p.data() + p.size(), port);
-        if (p.empty() || ec != std::errc() || end != p.data() + p.size() || port < 1 || port > 65535) return false;
+        if (p.empty() || ec != std::errc() || end != p.data() + p.size() || port < 1 || port > 65535)
+            return false;
     }
     if (host.empty() || host.find_first_of(" /@") != std::string_view::npos) return false;
     out.host = std::string(host);

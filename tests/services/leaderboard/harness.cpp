@@ -10,9 +10,9 @@
 #include <fcntl.h>
 #include <httplib.h>
 
+#include <charconv>
 #include <fstream>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -23,7 +23,8 @@ using namespace std::chrono_literals;
 
 TempDir::TempDir() {
     std::random_device rd;
-    path_ = fs::temp_directory_path() / ("glb-leaderboard-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
+    path_ = fs::temp_directory_path() /
+            ("glb-leaderboard-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
     fs::create_directories(path_);
 }
 
@@ -47,7 +48,9 @@ Process::Process(std::vector<std::string> argv, std::map<std::string, std::strin
     _exit(127);
 }
 
-Process::~Process() { terminate(); }
+Process::~Process() {
+    terminate();
+}
 
 int Process::waitExit(std::chrono::milliseconds within) {
     if (pid_ <= 0) return -1;
@@ -80,7 +83,9 @@ std::string Process::log() const {
     return s.str();
 }
 
-fs::path serviceExecutable() { return GLB_LEADERBOARD_EXE; }
+fs::path serviceExecutable() {
+    return GLB_LEADERBOARD_EXE;
+}
 
 int freePort() {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -126,14 +131,18 @@ bool canConnect(int port) {
 Service::Service(const fs::path& dir, const std::string& writeCode, std::vector<std::string> args)
     : process_(serviceArgv(std::move(args)), {{"GLB_LEADERBOARD_WRITE_CODE", writeCode}},
                uniqueName(dir, "service")) {
-    static const std::regex listening(R"(listening on http://127\.0\.0\.1:(\d+))");
+    const std::string listening = "listening on http://127.0.0.1:";
     auto end = std::chrono::steady_clock::now() + 10s;
     while (std::chrono::steady_clock::now() < end) {
-        std::smatch m;
         std::string text = process_.log();
-        if (std::regex_search(text, m, listening)) {
-            port_ = std::stoi(m[1]);
-            return;
+        if (std::size_t at = text.find(listening); at != std::string::npos) {
+            int port = 0;
+            const char* digits = text.c_str() + at + listening.size();
+            std::from_chars(digits, text.c_str() + text.size(), port);
+            if (port > 0) {
+                port_ = port;
+                return;
+            }
         }
         if (text.find("not starting") != std::string::npos) return;
         std::this_thread::sleep_for(5ms);

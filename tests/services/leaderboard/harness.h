@@ -26,7 +26,8 @@ private:
 class Process {
 public:
     // Starts `argv` with extra environment entries; stdout and stderr go to `logPath`.
-    Process(std::vector<std::string> argv, std::map<std::string, std::string> env, std::filesystem::path logPath);
+    Process(std::vector<std::string> argv, std::map<std::string, std::string> env,
+            std::filesystem::path logPath);
     ~Process();
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;

@@ -47,11 +47,14 @@ protected:
         return s;
     }
 
-    static std::string add(const std::string& name, const std::string& score, const std::string& code = kCode) {
+    static std::string add(const std::string& name, const std::string& score,
+                           const std::string& code = kCode) {
         return "/" + code + "/add-pipe/" + name + "/" + score;
     }
 
-    static nlohmann::json board(const Service& s) { return nlohmann::json::parse(s.get("/glebarrow/json").body); }
+    static nlohmann::json board(const Service& s) {
+        return nlohmann::json::parse(s.get("/glebarrow/json").body);
+    }
 
     void TearDown() override {
         // Whatever happened, the write code never reached a log line.
@@ -95,9 +98,9 @@ TEST_P(LeaderboardService, AnswersTheBoardBestFirstWithOneEntryPerName) {
 TEST_P(LeaderboardService, WrongWriteCodesAre401AndStoreNothing) {
     auto s = start();
     ASSERT_TRUE(s->ready());
-    for (const std::string& code : {std::string("wrong-code-000000000"), kCode.substr(0, kCode.size() - 1),
-                                   kCode + "x", std::string("TEST-CODE-NX81KQ0ZR5WD"), std::string("%20"),
-                                   encodePathSegment(kCode + "/")}) {
+    for (const std::string& code :
+         {std::string("wrong-code-000000000"), kCode.substr(0, kCode.size() - 1), kCode + "x",
+          std::string("TEST-CODE-NX81KQ0ZR5WD"), std::string("%20"), encodePathSegment(kCode + "/")}) {
         auto r = s->get(add("thief", "999", code));
         EXPECT_EQ(r.status, 401) << code;
     }
@@ -114,9 +117,9 @@ TEST_P(LeaderboardService, BadNamesAndScoresAre400AndStoreNothing) {
         int status;
     };
     const std::vector<Case> cases = {
-        {"", "1", 400},                          // empty segment
-        {"%20%20%20", "1", 400},                 // only spaces
-        {"ABCDEFGHIJKLMNOP", "1", 400},          // 16 characters
+        {"", "1", 400},                  // empty segment
+        {"%20%20%20", "1", 400},         // only spaces
+        {"ABCDEFGHIJKLMNOP", "1", 400},  // 16 characters
         {"line%0Abreak", "1", 400},
         {"nul%00", "1", 400},
         {"bad%FFutf8", "1", 400},
@@ -128,9 +131,10 @@ TEST_P(LeaderboardService, BadNamesAndScoresAre400AndStoreNothing) {
         {"ok", "100000001", 400},                // one over --max-score's default
         {"ok", "99999999999999999999999", 400},  // would overflow
         {"ok", "+5", 400},
-        {"raw/slash", "1", 404},                 // four segments after the code
+        {"raw/slash", "1", 404},  // four segments after the code
     };
-    for (const auto& c : cases) EXPECT_EQ(s->get(add(c.name, c.score)).status, c.status) << c.name << " " << c.score;
+    for (const auto& c : cases)
+        EXPECT_EQ(s->get(add(c.name, c.score)).status, c.status) << c.name << " " << c.score;
     EXPECT_EQ(s->get("/glebarrow/pipe").body, "");
     // The bounds themselves are fine, and outer spaces are not part of a name.
     EXPECT_EQ(s->get(add("%20max%20", "100000000")).status, 200);
@@ -151,8 +155,8 @@ TEST_P(LeaderboardService, BadNamesAndScoresAre400AndStoreNothing) {
 TEST_P(LeaderboardService, NamesArriveIntactThroughEscapedSegments) {
     auto s = start();
     ASSERT_TRUE(s->ready());
-    const std::vector<std::string> names = {"a/b", "x|y", "two words", "Żaneta Ölçek", "日本語の名前", "/|/ é|ü /",
-                                            "%2F", "vesk"};
+    const std::vector<std::string> names = {"a/b",          "x|y",       "two words", "Żaneta Ölçek",
+                                            "日本語の名前", "/|/ é|ü /", "%2F",       "vesk"};
     int score = 1;
     for (const auto& name : names) {
         // The game's own path builder, as the panel sends it.
@@ -256,7 +260,10 @@ TEST(LeaderboardServiceStartup, RefusesToStartWithoutAFitCodeOrStore) {
         {kCode, {db, "--redis", "no port:x"}, 2, "--redis wants HOST[:PORT]"},
         {kCode, {db, "--board", kCode}, 1, "differ from the write code"},
         {kCode, {db, "--board", "a/b"}, 1, "one plain path segment"},
-        {kCode, {db, "--write-code-file", (dir.path() / "missing").string()}, 2, "cannot read the write code"},
+        {kCode,
+         {db, "--write-code-file", (dir.path() / "missing").string()},
+         2,
+         "cannot read the write code"},
     };
     for (const auto& c : cases) {
         Service s(dir.path(), c.code, c.args);

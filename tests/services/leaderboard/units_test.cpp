@@ -24,9 +24,9 @@ TEST(LeaderboardWriteCode, ComparesWholeCodes) {
         bool same;
     };
     const std::vector<Case> cases = {
-        {code, true},          {"Q7fJ2kLm9Xw4Rt8Y", false}, {"q7fJ2kLm9Xw4Rt8Z", false},
-        {code + "x", false},   {code.substr(0, 15), false}, {"", false},
-        {code + code, false},  {std::string(16, '\0'), false},
+        {code, true},         {"Q7fJ2kLm9Xw4Rt8Y", false},    {"q7fJ2kLm9Xw4Rt8Z", false},
+        {code + "x", false},  {code.substr(0, 15), false},    {"", false},
+        {code + code, false}, {std::string(16, '\0'), false},
     };
     for (const auto& c : cases) EXPECT_EQ(sameCode(c.given, code), c.same) << c.given;
     EXPECT_FALSE(sameCode("", ""));  // no code configured never matches
@@ -46,7 +46,8 @@ TEST(LeaderboardWriteCode, LoadsFromFileOrEnvironmentAndRefusesWeakCodes) {
     ::setenv(kWriteCodeEnv, "fromTheEnvironment42", 1);
     ASSERT_TRUE(loadWriteCode("", code, error));
     EXPECT_EQ(code, "fromTheEnvironment42");
-    for (const char* weak : {"tiny", "has spaces in the code", "slash/inside/the/code", "percent%2Fcode%20x"}) {
+    for (const char* weak :
+         {"tiny", "has spaces in the code", "slash/inside/the/code", "percent%2Fcode%20x"}) {
         ::setenv(kWriteCodeEnv, weak, 1);
         EXPECT_FALSE(loadWriteCode("", code, error)) << weak;
         EXPECT_EQ(error.find(weak), std::string::npos) << "the reason must not repeat the code";
@@ -65,7 +66,7 @@ TEST(LeaderboardRateLimit, BurstThenSteadyRatePerAddress) {
     EXPECT_TRUE(refused.firstRefusal);
     EXPECT_EQ(refused.retryAfterSeconds, 1);
     EXPECT_FALSE(limiter.take("10.0.0.1", t + 500ms).firstRefusal);  // logged once, not per request
-    EXPECT_TRUE(limiter.take("10.0.0.2", t).allowed);                 // another client has its own budget
+    EXPECT_TRUE(limiter.take("10.0.0.2", t).allowed);                // another client has its own budget
     EXPECT_TRUE(limiter.take("10.0.0.1", t + 1s).allowed);
     EXPECT_FALSE(limiter.take("10.0.0.1", t + 1s).allowed);
     // Time going backwards (or a stale stamp) never adds tokens.
@@ -140,7 +141,8 @@ TEST(LeaderboardSqlite, RefusesFilesThatAreNotABoard) {
     {
         sqlite3* db = nullptr;
         sqlite3_open((dir.path() / "other.sqlite").c_str(), &db);
-        sqlite3_exec(db, "CREATE TABLE scores(id INTEGER PRIMARY KEY, points REAL)", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "CREATE TABLE scores(id INTEGER PRIMARY KEY, points REAL)", nullptr, nullptr,
+                     nullptr);
         sqlite3_close(db);
     }
     struct Case {
