@@ -166,30 +166,34 @@ Service::Reply Service::get(const std::string& target, const std::string& forwar
     return r;
 }
 
-Redis::Redis(const fs::path& dir) {
-    std::string exe;
+Redis::Redis(const fs::path& dir) : dir_(dir) {
     for (const char* p : {"/usr/bin/redis-server", "/usr/local/bin/redis-server"})
-        if (fs::exists(p)) exe = p;
-    if (exe.empty()) {
+        if (fs::exists(p)) exe_ = p;
+    if (exe_.empty()) {
         skip_ = "redis-server is not installed (apt-get install redis-server); the Redis board is not tested";
         return;
     }
     // A port can be taken between freePort() and redis binding it: try a few.
-    for (int attempt = 0; attempt < 5 && port_ == 0; ++attempt) {
-        int port = freePort();
-        process_ = std::make_unique<Process>(
-            std::vector<std::string>{exe, "--port", std::to_string(port), "--bind", "127.0.0.1", "--save", "",
-                                     "--appendonly", "no", "--dir", dir.string()},
-            std::map<std::string, std::string>{}, uniqueName(dir, "redis"));
-        for (int i = 0; i < 500; ++i) {
-            if (canConnect(port)) {
-                port_ = port;
-                break;
-            }
-            if (process_->waitExit(10ms) != -1) break;
-        }
-    }
+    for (int attempt = 0; attempt < 5 && port_ == 0; ++attempt)
+        if (int port = freePort(); launch(port)) port_ = port;
     if (port_ == 0) skip_ = "redis-server did not start";
+}
+
+bool Redis::launch(int port) {
+    process_ = std::make_unique<Process>(
+        std::vector<std::string>{exe_, "--port", std::to_string(port), "--bind", "127.0.0.1", "--save", "",
+                                 "--appendonly", "no", "--dir", dir_.string()},
+        std::map<std::string, std::string>{}, uniqueName(dir_, "redis"));
+    for (int i = 0; i < 500; ++i) {
+        if (canConnect(port)) return true;
+        if (process_->waitExit(10ms) != -1) return false;
+    }
+    return false;
+}
+
+bool Redis::restart() {
+    process_.reset();
+    return port_ > 0 && launch(port_);
 }
 
 }  // namespace glb::leaderboard::testing

@@ -73,8 +73,14 @@ public:
     bool running() const { return port_ > 0; }
     int port() const { return port_; }
     const std::string& skipReason() const { return skip_; }
+    // Stops the server and starts a new one (empty) on the same port; false if it did not come up.
+    bool restart();
 
 private:
+    bool launch(int port);
+
+    std::filesystem::path dir_;
+    std::string exe_;
     std::unique_ptr<Process> process_;
     int port_ = 0;
     std::string skip_;

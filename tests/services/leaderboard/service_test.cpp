@@ -241,6 +241,24 @@ TEST(LeaderboardServiceProxy, BehindATrustedProxyTheLimitIsPerPlayer) {
     EXPECT_EQ(direct->get("/healthz", "3.3.3.3").status, 429);
 }
 
+TEST(LeaderboardServiceRedis, ARestartedRedisServesTheNextAddWithoutAnError) {
+    testing::TempDir dir;
+    testing::Redis redis(dir.path());
+    if (!redis.running()) GTEST_SKIP() << redis.skipReason();
+    Service s(dir.path(), kCode, {"--redis", "127.0.0.1:" + std::to_string(redis.port()), "--rate", "0"});
+    ASSERT_TRUE(s.ready()) << s.log();
+    // Several kept connections, so the pool holds more than one.
+    std::vector<std::thread> clients;
+    for (int i = 0; i < 4; ++i)
+        clients.emplace_back([&, i] { s.get("/" + kCode + "/add-pipe/p" + std::to_string(i) + "/1"); });
+    for (auto& t : clients) t.join();
+    ASSERT_TRUE(redis.restart());
+    // The pooled connections are dead; the add goes through on a new one.
+    auto r = s.get("/" + kCode + "/add-pipe/after/5");
+    EXPECT_EQ(r.status, 200) << s.log();
+    EXPECT_EQ(r.body, "after|5\n");
+}
+
 // Start-up faults end the service with a clear line, never a crash.
 TEST(LeaderboardServiceStartup, RefusesToStartWithoutAFitCodeOrStore) {
     testing::TempDir dir;
