@@ -1,4 +1,5 @@
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/safe_area.h"
 
 #include <algorithm>
 #include <cmath>
@@ -208,7 +209,10 @@ UiFrame layoutCanvas(Canvas& canvas, int w, int h) {
     return f;
 }
 
-UiFrame layoutChild(const UiFrame& parent, SceneObject& child, UiRect* r) {
+UiFrame layoutChild(const UiFrame& parent, SceneObject& child, UiRect* r, bool safeArea) {
+    if (safeArea)
+        if (const SafeArea* area = child.getComponent<SafeArea>(); area && area->enabled())
+            return area->layout(parent, child, r);
     const Rect& pr = parent.local;
     Transform& t = child.transform();
     Vec3 ls = t.localScale();

@@ -151,7 +151,8 @@ struct UiFrame {
 // Lays out a root canvas for a screen of that size (and writes its transform).
 UiFrame layoutCanvas(Canvas& canvas, int screenWidth, int screenHeight);
 // Lays out `child` inside its parent's frame (and writes its transform);
-// `rect` may be null (stretch to the parent).
-UiFrame layoutChild(const UiFrame& parent, SceneObject& child, UiRect* rect);
+// `rect` may be null (stretch to the parent). A child with a SafeArea is laid
+// out clear of its reserved ads unless `safeArea` is false.
+UiFrame layoutChild(const UiFrame& parent, SceneObject& child, UiRect* rect, bool safeArea = true);
 
 }  // namespace glb

@@ -148,9 +148,11 @@ void HubPanels::lvlSelection(int lvl) {
     setPanel(kSelection, false);
     setPanel(kExit, false);
     setPanel(kOther, false);
+    // The plane rule first: the plane panel sets itself up for the level's
+    // size of plane when it first shows.
+    applyPlaneRule(lvl);
     setPanel(kLevelStart, true);
     show(Backpanelz);
-    applyPlaneRule(lvl);
 }
 
 void HubPanels::applyPlaneRule(int level) {
