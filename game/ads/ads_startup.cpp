@@ -1,6 +1,6 @@
 #include "game/ads/ads_startup.h"
 
-#include "engine/app/settings.h"
+#include "engine/service/settings.h"
 #include "game/ads/ads_manager.h"
 #include "game/core/prefs.h"
 #include "platform/ads/app_open.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/app/script.h"
+#include "engine/service/script.h"
 #include "game/core/shared.h"
 
 namespace glb {

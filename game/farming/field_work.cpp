@@ -137,39 +137,9 @@ void FieldLook::describe(Schema<FieldLook>& s) {
 // -- ground painter ----------------------------------------------------------
 
 namespace {
-// Each channel a third of the way towards black, alpha a third towards opaque,
-// in 8.8 fixed point: c' = (c * 172 + bias + 128) >> 8 (172/256 = 0.67).
-constexpr uint32_t kKeep = 172;
-constexpr uint32_t kAlphaBias = 255 * (256 - kKeep);
-
-// Blocks of 16 pixels with a fixed trip count, so that the compiler works
-// them in vector registers; 16-bit products cannot overflow
-// (255 * 172 + bias + 128 < 65536).
-struct TintBias {
-    uint16_t add[64];
-    constexpr TintBias() : add() {
-        for (int j = 0; j < 64; ++j) add[j] = static_cast<uint16_t>(128 + (j % 4 == 3 ? kAlphaBias : 0));
-    }
-};
-constexpr TintBias kBias;
-
-void tintLevel(std::span<Color32> pixels) {
-    static_assert(sizeof(Color32) == 4);
-    auto* bytes = reinterpret_cast<unsigned char*>(pixels.data());
-    const size_t blocks = pixels.size() / 16;
-    for (size_t b = 0; b < blocks; ++b) {
-        unsigned char* p = bytes + b * 64;
-        for (int j = 0; j < 64; ++j)
-            p[j] = static_cast<unsigned char>(static_cast<uint16_t>(p[j] * kKeep + kBias.add[j]) >> 8);
-    }
-    for (size_t i = blocks * 16; i < pixels.size(); ++i) {
-        Color32& c = pixels[i];
-        c.r = static_cast<uint8_t>((c.r * kKeep + 128) >> 8);
-        c.g = static_cast<uint8_t>((c.g * kKeep + 128) >> 8);
-        c.b = static_cast<uint8_t>((c.b * kKeep + 128) >> 8);
-        c.a = static_cast<uint8_t>((c.a * kKeep + kAlphaBias + 128) >> 8);
-    }
-}
+// Each channel a third of the way towards black, alpha a third towards opaque
+// (172/256 = 0.67 of each channel is kept).
+constexpr int kKeep = 172;
 }  // namespace
 
 bool GroundPainter::paint(Texture& tex, int mips, Vec2 uv) {
@@ -178,10 +148,13 @@ bool GroundPainter::paint(Texture& tex, int mips, Vec2 uv) {
                  std::to_string(tex.mipCount()) + " levels or the " + std::to_string(kTintLevels) + " tints");
         return false;
     }
-    for (int m = 0; m < mips; ++m) tintLevel(tex.pixels(m));
+    for (int m = 0; m < mips; ++m) tex.fadeTowardsBlack(m, kKeep);
     const int x = static_cast<int>(uv.x * static_cast<float>(tex.width()));
     const int y = static_cast<int>(uv.y * static_cast<float>(tex.height()));
     tex.setPixel(x, y, Color32{0, 0, 0, 255});
+    // Every tine paints the CPU copy; the changed rows are copied once, when
+    // the ground is next drawn, and GL rebuilds the mips from them.
+    tex.setGpuMips(true);
     tex.upload();
     return true;
 }

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app/settings.h"
+#include "engine/service/settings.h"
 #include "engine/ui/module.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/ads_startup.h"

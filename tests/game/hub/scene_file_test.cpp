@@ -1,7 +1,7 @@
 // The hub's components as a scene file names them: every field and bound
 // operation of a small main-menu file resolves, and its buttons work.
-#include "engine/app/settings.h"
 #include "engine/content/content.h"
+#include "engine/service/settings.h"
 #include "game/core/prefs.h"
 #include "tests/game/hub/hub_fixture.h"
 

@@ -10,14 +10,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app/settings.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/recorder.h"
+#include "engine/core/screen.h"
 #include "engine/core/trace.h"
 #include "engine/input/input.h"
 #include "engine/input/module.h"
-#include "engine/core/screen.h"
+#include "engine/service/settings.h"
 #include "engine/ui/module.h"
 #include "engine/ui/widgets.h"
 #include "game/ads/ads_manager.h"

@@ -37,10 +37,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "engine/app/modules.h"
-#include "engine/app/script.h"
-#include "engine/app/settings.h"
-#include "engine/app/trace_writer.h"
+#include "app/modules.h"
 #include "engine/content/content.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -48,6 +45,9 @@
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/profile/profile.h"
+#include "engine/service/script.h"
+#include "engine/service/settings.h"
+#include "engine/service/trace_writer.h"
 #include "game/core/keys.h"
 #include "game/core/prefs.h"
 #include "game/core/scenes.h"

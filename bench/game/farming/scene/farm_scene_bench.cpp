@@ -19,14 +19,14 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/modules.h"
-#include "engine/app/settings.h"
+#include "app/modules.h"
 #include "engine/content/content.h"
 #include "engine/core/app_config.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/screen.h"
+#include "engine/service/settings.h"
 #include "game/core/keys.h"
 #include "game/core/prefs.h"
 #include "game/core/shared.h"

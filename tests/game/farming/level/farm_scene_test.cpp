@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/modules.h"
+#include "app/modules.h"
 #include "engine/content/content.h"
 #include "engine/core/core.h"
 #include "game/farming/field_work.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/script.h"
 #include "engine/core/core.h"
+#include "engine/service/script.h"
 #include "game/core/shared.h"
 #include "game/farming/farm_script.h"
 
