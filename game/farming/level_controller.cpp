@@ -153,7 +153,7 @@ void FarmLevelController::rewardedVideo() {
 void FarmLevelController::completeBGText() {
     show(completePaneltext);
     schedule(&FarmLevelController::completeBG, kPanelDelay);
-    progress::completeSingle(LevelChoice::lvlNumber);
+    progress::completeSingle(LevelChoice::currentLevel);
     SoundPlayer::Instance().completedsoundplayed();
 }
 
@@ -164,7 +164,7 @@ void FarmLevelController::completeBG() {
         isgameover = false;
         LivesCounter::instance().giveLife();
     }
-    progress::completeFarming(LevelChoice::lvlNumber);
+    progress::completeFarming(LevelChoice::currentLevel);
     startRoutine(completads());
     startRoutine(pausedbanner());
 }
