@@ -174,7 +174,7 @@ void FarmLevelController::completeBGText() {
     hideHints();
     show(completePaneltext);
     schedule(&FarmLevelController::completeBG, kPanelDelay);
-    progress::completeSingle(LevelChoice::lvlNumber);
+    progress::completeSingle(LevelChoice::currentLevel);
     SoundPlayer::Instance().completedsoundplayed();
 }
 
@@ -185,7 +185,7 @@ void FarmLevelController::completeBG() {
         isgameover = false;
         LivesCounter::instance().giveLife();
     }
-    progress::completeFarming(LevelChoice::lvlNumber);
+    progress::completeFarming(LevelChoice::currentLevel);
     startRoutine(completads());
     startRoutine(pausedbanner());
 }

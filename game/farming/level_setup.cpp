@@ -51,7 +51,7 @@ std::string percentText(double percent) {
 
 namespace {
 int mode() { return prefs::get(keys::modeselectionz); }
-int level() { return LevelChoice::lvlNumber; }
+int level() { return LevelChoice::currentLevel; }
 }  // namespace
 
 // -- Level2Enable ------------------------------------------------------------
