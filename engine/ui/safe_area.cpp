@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/screen.h"
 #include "engine/ui/ui_rect.h"
@@ -19,7 +20,9 @@ SafeArea::Provider& provider() {
 void SafeArea::setProvider(Provider p) { provider() = std::move(p); }
 
 void SafeArea::describe(Schema<SafeArea>& s) {
-    s.field("reserved", &SafeArea::reserved).field("margin", &SafeArea::margin);
+    s.field("reserved", &SafeArea::reserved)
+        .field("margin", &SafeArea::margin)
+        .field("referenceSize", &SafeArea::referenceSize);
 }
 
 std::vector<Rect> SafeArea::reservedUiRects(int w, int h) const {
@@ -89,6 +92,15 @@ UiFrame SafeArea::layout(const UiFrame& parent, SceneObject& child, UiRect* rect
     UiFrame freeParent = parent;
     freeParent.local = Rect::minMax((free.xMin() - m.offset.x) / m.scale.x, (free.yMin() - m.offset.y) / m.scale.y,
                                     (free.xMax() - m.offset.x) / m.scale.x, (free.yMax() - m.offset.y) / m.scale.y);
+    if (referenceSize.x > 0 && referenceSize.y > 0) {
+        const float s = std::min({1.f, freeParent.local.width / referenceSize.x, freeParent.local.height / referenceSize.y});
+        if (s < 1.f) {
+            // The reference size at the smaller scale, centred in the free rectangle.
+            const Vec2 c = free.center();
+            freeParent.toPixels = UiAffine{m.scale * s, {c.x, c.y}};
+            freeParent.local = Rect{-referenceSize.x * 0.5f, -referenceSize.y * 0.5f, referenceSize.x, referenceSize.y};
+        }
+    }
     UiFrame f = layoutChild(freeParent, child, rect, false);
     Rect px = f.pixels();
     if (px.width <= 0 || px.height <= 0) return f;

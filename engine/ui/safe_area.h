@@ -3,7 +3,8 @@
 // A screen lists the ads that can be up on it (`reserved`, names such as
 // "banner:top-left" or "medium:bottom-left": a size, then a screen position).
 // Each layout, the object is placed inside the largest rectangle of its
-// parent that none of those ads touches, as if that rectangle were its parent;
+// parent that none of those ads touches, as if that rectangle were its parent
+// (a whole screen can ask to be scaled to keep its reference size in it);
 // when the object is still larger than the free rectangle (a fixed-size
 // panel on a narrow screen), it and everything below it is scaled down about
 // the free rectangle's centre until it fits. The ads' rectangles come from
@@ -20,6 +21,7 @@
 #include "engine/core/component.h"
 #include "engine/core/registry.h"
 #include "engine/math/rect.h"
+#include "engine/math/vec.h"
 
 namespace glb {
 
@@ -32,6 +34,10 @@ public:
     std::vector<std::string> reserved;
     // Room kept between the object and an ad or the screen edge, canvas units.
     float margin = 8;
+    // A screen laid out for this size (canvas units; 0 = none): when the free
+    // rectangle is smaller, the object is laid out at exactly this size,
+    // scaled down to fit and centred in the free rectangle.
+    Vec2 referenceSize{0, 0};
 
     static void describe(Schema<SafeArea>& s);
 

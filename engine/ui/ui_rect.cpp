@@ -68,13 +68,16 @@ std::string anchorPresetName(Vec2 mn, Vec2 mx) {
 // -- Canvas -------------------------------------------------------------------------
 
 void Canvas::describe(Schema<Canvas>& s) {
-    s.field("sortOrder", &Canvas::sortOrder).field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    s.field("sortOrder", &Canvas::sortOrder)
+        .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .field("fitReference", &Canvas::fitReference);
 }
 
 float Canvas::scaleFor(int w, int h) const {
     const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     const float sw = std::max(1, w) / static_cast<float>(Screen::referenceWidth());
     const float sh = std::max(1, h) / static_cast<float>(Screen::referenceHeight());
+    if (fitReference) return std::min(sw, sh);
     return std::exp2((1 - m) * std::log2(sw) + m * std::log2(sh));
 }
 

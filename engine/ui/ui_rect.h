@@ -66,6 +66,10 @@ public:
     int sortOrder = 0;
     // 0 follows the screen width, 1 the height, 0.5 (default) both; see above.
     float matchWidthOrHeight = 0.5f;
+    // The whole reference resolution fits on every screen shape: the scale is
+    // the smaller of W / 1280 and H / 720 (matchWidthOrHeight is then unused),
+    // and the spare room of a wider or taller screen goes to the anchors.
+    bool fitReference = false;
 
     static void describe(Schema<Canvas>& s);
 

@@ -236,10 +236,10 @@ void FarmLevelController::describe(Schema<FarmLevelController>& s) {
         .property<float>("totalTime", [](const FarmLevelController& g) { return g.totalTime(); },
                          [](FarmLevelController& g, const float& v) { g.setTotalTime(v); })
         .field("timer", &FarmLevelController::timer).required()
-        .field("hints", &FarmLevelController::hints)
         .field("onetime", &FarmLevelController::onetime)
         .field("onetimeC", &FarmLevelController::onetimeC)
         .field("isgameover", &FarmLevelController::isgameover)
+        .field("hints", &FarmLevelController::hints)
         .op("setingtex", &FarmLevelController::setingtex)
         .op("close", &FarmLevelController::close)
         .op("pause", &FarmLevelController::pause)

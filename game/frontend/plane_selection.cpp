@@ -57,17 +57,12 @@ void PlanePanel::onCreate() {
         prefs::set(keys::planselectedsmall, 0);
         hub::show(*this, planechangerSmall, 0, "planechangerSmall");
     }
-    // The stored plane of the size this level needs, and not the other.
-    hub::setShown(*this, planechangerSmall, prefs::index(keys::planselectedsmall, kSmallPlanes), !bigLevel,
-                  "planechangerSmall");
-    hub::setShown(*this, planechanger, prefs::index(keys::planselectedbig, kBigPlanes), bigLevel, "planechanger");
-    showStored();
-}
-
-// The stored plane of each size is the one on display.
-void PlanePanel::showStored() {
-    displayedBig_ = prefs::index(keys::planselectedbig, kBigPlanes);
+    // The stored plane of the size this level needs, and not the other: the
+    // plane on display.
     displayedSmall_ = prefs::index(keys::planselectedsmall, kSmallPlanes);
+    displayedBig_ = prefs::index(keys::planselectedbig, kBigPlanes);
+    hub::setShown(*this, planechangerSmall, displayedSmall_, !bigLevel, "planechangerSmall");
+    hub::setShown(*this, planechanger, displayedBig_, bigLevel, "planechanger");
 }
 
 // Only the plane on display has its buttons: its FLY, and its BUY while it is
@@ -88,18 +83,19 @@ void PlanePanel::onDisable() { loading_ = false; }
 
 void PlanePanel::onFrame() {
     if (prefs::get(keys::onebool) == 1) {
-        // A level was just chosen: its size of plane, the stored one.
-        hideAllModels();
-        if (LevelChoice::flownWithBigPlane)
-            hub::show(*this, planechanger, prefs::index(keys::planselectedbig, kBigPlanes), "planechanger");
-        else
-            hub::show(*this, planechangerSmall, prefs::index(keys::planselectedsmall, kSmallPlanes),
-                      "planechangerSmall");
-        // The level's plane rule has run now: a small-plane level on a fresh
+        // A level was just chosen: its size of plane, the stored one. The
+        // level's plane rule has run now, so a small-plane level on a fresh
         // profile starts with small plane 0.
-        if (!LevelChoice::planeselected && !prefs::has(keys::planselectedsmall))
+        hideAllModels();
+        if (!LevelChoice::flownWithBigPlane && !prefs::has(keys::planselectedsmall))
             prefs::set(keys::planselectedsmall, 0);
-        showStored();
+        if (LevelChoice::flownWithBigPlane) {
+            displayedBig_ = prefs::index(keys::planselectedbig, kBigPlanes);
+            hub::show(*this, planechanger, displayedBig_, "planechanger");
+        } else {
+            displayedSmall_ = prefs::index(keys::planselectedsmall, kSmallPlanes);
+            hub::show(*this, planechangerSmall, displayedSmall_, "planechangerSmall");
+        }
         prefs::set(keys::onebool, 0);
     }
     hub::hide(*this, buy_btn, 0, "buy_btn");

@@ -69,7 +69,6 @@ private:
     void startLevel();
     void hideAllModels();
     void setFollower(SceneObject* model, bool forward);
-    void showStored();
     void showButtonsOf(const Size& size, int plane) const;
 
     int displayedBig_ = 0;    // the big plane on display

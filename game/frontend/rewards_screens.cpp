@@ -7,7 +7,6 @@
 #include "game/core/prefs.h"
 #include "game/core/shared.h"
 #include "game/core/sound_player.h"
-#include "game/frontend/hub_refs.h"
 #include "platform/lives/lives.h"
 
 namespace glb {
@@ -101,9 +100,9 @@ void PrizeWheelPayouts::payAndShow(const char* logText, int cash) {
     if (balanceText) balanceText->setText("CASH : " + std::to_string(prefs::get(keys::totalCash)));
 }
 
+// Silent: the button that closes it plays its own click (the wheel's close does).
 void PrizeWheelPayouts::closeResult() {
-    hub::click();
-    hide(resultPanel);
+    if (resultPanel) resultPanel->setActive(false);
 }
 
 void PrizeWheelPayouts::describe(Schema<PrizeWheelPayouts>& s) {

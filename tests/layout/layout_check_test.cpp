@@ -154,9 +154,12 @@ protected:
             if (!box || box->width < 1 || box->height < 1) continue;
             const std::string name = n.object->path() + " (" + what + " at " + describe(*box) + ")";
             const Rect r = *box;
-            if (r.xMin() < screen.xMin() - 1 || r.yMin() < screen.yMin() - 1 || r.xMax() > screen.xMax() + 1 ||
-                r.yMax() > screen.yMax() + 1)
-                faults.push_back(name + " is off the screen");
+            // Wholly off the screen is a page scrolled away (the flight pages);
+            // cut by an edge is a fault.
+            const bool cut = r.xMin() < screen.xMin() - 1 || r.yMin() < screen.yMin() - 1 ||
+                             r.xMax() > screen.xMax() + 1 || r.yMax() > screen.yMax() + 1;
+            if (overlap(r, screen) <= 0) continue;
+            if (cut) faults.push_back(name + " is off the screen");
             std::vector<Rect> ads = adsUp;
             ads.insert(ads.end(), n.reserved.begin(), n.reserved.end());
             for (const Rect& ad : ads)
@@ -165,9 +168,14 @@ protected:
                     break;
                 }
             const SceneObject* mine = owner(n.object);
+            // A locked control's texts sit under its lock on purpose.
+            if (const Selectable* sel = mine->getComponent<Selectable>(); sel && !sel->interactable) continue;
+            const Text* myText = n.object->getComponent<Text>();
             for (std::size_t j = i + 1; j < nodes.size(); ++j) {
                 const Node& top = nodes[j];
                 if (isAncestor(mine, top.object) || isAncestor(top.object, n.object)) continue;
+                // A text's drop shadow is the same text drawn beneath it.
+                if (const Text* t = top.object->getComponent<Text>(); myText && t && t->text == myText->text) continue;
                 std::optional<Rect> c = covers(top);
                 if (!c) continue;
                 if (overlap(r, *c) > 0.15f * r.width * r.height) {
@@ -207,6 +215,11 @@ TEST_F(LayoutCheck, EveryPanelOfEverySceneFitsEveryLandscapeScreen) {
         if (name == "demo") continue;  // the engine's own demo, no game screen
         for (auto [w, h] : sizes) {
             Screen::setSize(w, h);
+            // Every level open: a locked level sits under its lock on purpose.
+            prefs::set(keys::Unlocked, 30);
+            prefs::set(keys::Level14, 30);
+            prefs::set(keys::levels, 30);
+            for (int slot = 0; slot <= 19; ++slot) prefs::set(keys::levelsSlot, slot, 30);
             enter(name);
             frames(3);
             if (active() != name) continue;
@@ -219,6 +232,13 @@ TEST_F(LayoutCheck, EveryPanelOfEverySceneFitsEveryLandscapeScreen) {
                 for (SceneObject* o = p; o; o = o->parent())
                     if (!o->activeSelf()) opened.push_back(o);
                 for (SceneObject* o : opened) o->setActive(true);
+                // One frame: the panel's behaviours set it up as the player sees it.
+                frames(1);
+                if (active() != name) {
+                    enter(name);
+                    frames(3);
+                    continue;
+                }
                 for (const std::string& f : check(layout(), p, adsOnScreen()))
                     faults.push_back(where + "with " + p->path() + " shown: " + f);
                 for (SceneObject* o : opened) o->setActive(false);
