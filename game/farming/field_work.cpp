@@ -171,7 +171,7 @@ void tintLevel(std::span<Color32> pixels) {
 }
 }  // namespace
 
-bool Hall::paint(Texture& tex, int mips, Vec2 uv) {
+bool Hall::paint(Texture& tex, int mips, Vec2 uv, Color32 mark) {
     if (mips < 0 || mips > kTintLevels || mips > tex.mipCount()) {
         logError("Hall: mipmapCount " + std::to_string(mips) + " is more than the texture's " +
                  std::to_string(tex.mipCount()) + " levels or the " + std::to_string(kTintLevels) + " tints");
@@ -180,7 +180,7 @@ bool Hall::paint(Texture& tex, int mips, Vec2 uv) {
     for (int m = 0; m < mips; ++m) tintLevel(tex.pixels(m));
     const int x = static_cast<int>(uv.x * static_cast<float>(tex.width()));
     const int y = static_cast<int>(uv.y * static_cast<float>(tex.height()));
-    tex.setPixel(x, y, Color32{0, 0, 0, 255});
+    tex.setPixel(x, y, mark);
     tex.upload();
     return true;
 }
@@ -193,10 +193,12 @@ void Hall::onFrame() {
     if (!r) return;
     std::shared_ptr<Texture> tex = r->sharedMaterial()->getTexture("_MainTex");
     if (!tex || tex.get() == badTexture_) return;
-    if (!paint(*tex, mipmapCount, hit.textureCoord)) badTexture_ = tex.get();
+    if (!paint(*tex, mipmapCount, hit.textureCoord, toColor32(markColor))) badTexture_ = tex.get();
 }
 
-void Hall::describe(Schema<Hall>& s) { s.field("mipmapCount", &Hall::mipmapCount); }
+void Hall::describe(Schema<Hall>& s) {
+    s.field("mipmapCount", &Hall::mipmapCount).field("markColor", &Hall::markColor);
+}
 
 void Hallnew::onFrame() {
     const Vec3 down = transform().rotation() * Vec3(0, -1, 0);

@@ -115,11 +115,12 @@ public:
     static constexpr float kTint = 0.33f;  // of the way towards the tint colour
     RaycastHit hit;
     int mipmapCount = 0;
+    Color markColor = Color::black();  // the tool's mark on the ground ("markColor"; black unless the tool says)
     static void describe(Schema<Hall>& s);
     void onFrame() override;
     // Darkens levels 0..mips-1 of `tex` a third towards black and marks (u, v)
-    // black. Returns false (logged) for a mip count the texture cannot take.
-    static bool paint(Texture& tex, int mips, Vec2 uv);
+    // with `mark`. Returns false (logged) for a mip count the texture cannot take.
+    static bool paint(Texture& tex, int mips, Vec2 uv, Color32 mark = Color32{0, 0, 0, 255});
 
 private:
     const Texture* badTexture_ = nullptr;  // refused once already: not painted or logged again

@@ -69,7 +69,8 @@ void gameScript::onStart() {
 void gameScript::onFrame() {
     if (prefs::get(keys::completeBG) == 10) {
         prefs::set(keys::completeBG, 20);
-        completeBGText();
+        // Taken once: a second report (the crop counter, then home) changes nothing.
+        if (!onetimeC) completeBGText();
         onetimeC = true;
     }
     if (totalTime_ > 0.f && !onetimeC && prefs::get(keys::fieldRipe) == 20) {
