@@ -572,8 +572,8 @@ CROP_SPARE_TEXT = "/Canvas/HUD/Crop bar/Spare"
 # it has worked (its "Hall" rays mark the soil texture); the patterns differ:
 # close marks read as a worked band, wide ones as rows.
 TOOLS = [
-    ("Plough", "sprayColliderScript", 3.6, "#2A1C10", 0.45),      # dark turned furrows
-    ("Cultivator", "sprayColliderScript", 4.4, "#5A3E24", 0.55),  # broken-up soil
+    ("Plough", "sprayColliderScript", 4.4, "#2A1C10", 0.45),      # dark turned furrows
+    ("Cultivator", "sprayColliderScript", 4.8, "#5A3E24", 0.55),  # broken-up soil
     ("Sprayer", "sprayColliderScript", 7.0, "#3E5A2A", 0.35),     # a wet green band
     ("Seeder", "sprayColliderScript", 4.0, "#E6D29A", 0.8),       # pale seeded rows
     ("Rotavator", "sprayColliderScript", 3.2, "#3A2616", 0.3),    # fine dark tilth
@@ -1437,15 +1437,27 @@ def route_features(spec, pts):
     return dict(spec, gates=gates, ditches=ditches)
 
 
-def difficulty(distance, field_m, closest, obstacles, field_pieces_s=0.0):
+def difficulty(distance, field_m, room, obstacles, goal_seconds=0.0):
     """The level's figure: the share of the 250 s a careful player needs
-    (roads at 6 m/s, field work at 3.5 m/s, 3 s a goal), the tightest pass
-    and the obstacles along the way. 0 is a stroll; 100 fills the timer."""
-    seconds = distance / CAREFUL_SPEED + field_m / FIELD_SPEED + field_pieces_s
+    (roads at 6 m/s, field work at 3.5 m/s, a moment at each goal), the room
+    left on each side of the vehicle in the tightest place it must go
+    through, and the obstacles along the way. Roughly 0 is a stroll and 100
+    a level that fills its timer."""
+    seconds = distance / CAREFUL_SPEED + field_m / FIELD_SPEED + goal_seconds
     share = seconds / LEVEL_SECONDS
-    tight = max(0.0, 3.0 - max(0.0, closest)) / 3.0          # 0 open .. 1 scraping by
-    figure = 100 * share + 12 * tight + 1.5 * min(len(obstacles), 12)
+    tight = min(1.0, max(0.0, 3.0 - room) / 3.0)          # 0 open .. 1 scraping by
+    figure = 100 * share + 20 * tight + 1.5 * min(len(obstacles), 12)
     return seconds, share, figure
+
+
+def narrowest(spec, vehicle):
+    """The room (m) each side of the vehicle in the level's narrowest opening."""
+    width = VEHICLE_WIDTH[vehicle]
+    openings = [g["gap"] for g in spec.get("gates", [])]
+    openings += [2 * 4.5 - 0.25 for d in spec.get("ditches", []) if d.get("bridges")]
+    if "paddock" in spec:
+        openings.append(spec["paddock"]["gap"])
+    return min(openings) / 2 - width / 2 if openings else 3.0
 
 
 def tool_level(n, spec, problems, timings):
@@ -1541,10 +1553,15 @@ def tool_level(n, spec, problems, timings):
     distance = path_length(to_field) + path_length(homeward) + math.hypot(out[0] - fx, out[1] - fz)
     near = near1 | near2 | {"pole"} if poles else near1 | near2
     closest = min(c1, c2)
-    seconds, share, figure = difficulty(distance, field_m, closest, near)
+    vehicle = spec.get("vehicle", "tractor")
+    room = narrowest(spec, vehicle)
+    for p in poles:
+        off = min(abs((p[1] if along_x else p[0]) - lane) for lane in lanes)
+        room = min(room, off - 0.15 - VEHICLE_WIDTH[vehicle] / 2)
+    seconds, share, figure = difficulty(distance, field_m, room, near, 6.0)
     timings.append(dict(n=n, kind="tool", what=("harvest" if harvester else t[0].lower()), distance=distance,
                         field=field_m, lanes=len(lanes), seconds=seconds, share=share, figure=figure,
-                        closest=closest, obstacles=sorted(near), width=width,
+                        closest=closest, room=room, obstacles=sorted(near), width=width,
                         size="%.0f x %.0f m" % (w, d), asks=spec.get("asks", "")))
     return level
 
@@ -1599,9 +1616,10 @@ def route_level(n, spec, problems, timings):
     line += [ahead(home, 0, APPROACH), home]
     closest, near = check_legs(line, "level %d (route)" % n, problems, solids)
     distance = path_length(line)
-    seconds, share, figure = difficulty(distance, 0, closest, near, 1.5 * len(goals))
+    room = narrowest(spec, "tractor")
+    seconds, share, figure = difficulty(distance, 0, room, near, 1.5 * len(goals))
     timings.append(dict(n=n, kind="route", what="route", distance=distance, field=0, lanes=0, seconds=seconds,
-                        share=share, figure=figure, closest=closest, obstacles=sorted(near),
+                        share=share, figure=figure, closest=closest, room=room, obstacles=sorted(near),
                         gates=len(spec["gates"]), bridges=len(spec["ditches"]), checkpoints=len(goals) - 1,
                         asks=spec.get("asks", "")))
     return level
@@ -1621,23 +1639,28 @@ def parking_level(n, spec, problems, timings):
     level = obj("Parking%02d" % n, active=False, children=[bay])
     s = spec["start"]
     bay_in = ahead(bay_pos, h + 180, APPROACH)
-    line = [(s[0], s[1]), bay_in, bay_pos]
+    # A bay that opens away from the start is reached round a turning point.
+    line = [(s[0], s[1])] + [tuple(v) for v in spec.get("via", [])] + [bay_in, bay_pos]
     label = "parking %d" % n
     # Only the lined-up run into the bay may come close to its sides.
-    closest_way, near = check_legs(line[:2], label, problems, solids)
+    closest_way, near = check_legs(line[:-1], label, problems, solids)
     width = VEHICLE_WIDTH["tractor"]
     room = (spec.get("gap") or 6.2) - width
     if spec.get("front_gate"):
         room = min(room, spec["front_gate"] - width)
-    closest = min(closest_way, room / 2)
+    closest = closest_way
     distance = path_length(line)
-    seconds, share, figure = difficulty(distance, 0, closest, near | ({"parked"} if spec.get("parked") else set()))
+    kinds = {"parked vehicles"} if spec.get("parked") else set()
+    kinds |= {"back wall"} if spec.get("back_wall") else set()
+    kinds |= {"side walls"} if spec.get("side_walls") else set()
+    kinds |= {"gate"} if spec.get("front_gate") else set()
+    seconds, share, figure = difficulty(distance, 0, room / 2, near | kinds, 3.0)
     # A bay that opens away from the start needs a way round.
     turn = abs((heading_to((s[0], s[1]), bay_pos) - h + 180) % 360 - 180)
-    figure += 8 * turn / 180 + 20 * max(0.0, 1.5 - room / 2)
+    figure += 10 * turn / 180
     timings.append(dict(n=100 + n, kind="parking", what="parking", distance=distance, field=0, lanes=0,
                         seconds=seconds, share=share, figure=figure, closest=closest, obstacles=sorted(near),
-                        room=room, turn=turn, asks=spec.get("asks", "")))
+                        room=room / 2, turn=turn, asks=spec.get("asks", "")))
     return level
 
 
@@ -1994,11 +2017,11 @@ def main():
     with open(SCENE, "w") as f:
         f.write(dump(scene))
     print("wrote %s, %d prefabs, %d textures" % (SCENE, len(prefabs()), len(tex)))
-    print("  level       kind      drive m  field m  careful s  share  tightest  obstacles  difficulty")
+    print("  level       kind        drive m  field m  careful s  share  room  obstacles  difficulty")
     for t in sorted(timings, key=lambda t: t["n"]):
         label = "parking %d" % (t["n"] - 100) if t["n"] > 100 else "level %d" % t["n"]
-        print("  %-11s %-9s %7.0f  %7.0f  %9.0f  %4.0f%%  %6.1f m  %9d  %10.1f"
-              % (label, t["what"], t["distance"], t["field"], t["seconds"], 100 * t["share"], t["closest"],
+        print("  %-11s %-10s %7.0f  %7.0f  %9.0f  %4.0f%%  %4.1f  %9d  %10.1f"
+              % (label, t["what"], t["distance"], t["field"], t["seconds"], 100 * t["share"], t["room"],
                  len(t["obstacles"]), t["figure"]))
     if problems:
         print("driving-line problems:")
