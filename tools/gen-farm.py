@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes the farm scene (content/scenes/farm.json), its prefabs
-(content/prefabs/farm_*.json) and its textures (content/textures/farm_*.png).
+(content/prefabs/farm_*.json) and its textures (content/textures/farm_*.png)
+from the farm's level table (content/levels/farm.json), which the game reads
+too (each level's kind, tool and vehicle).
 
 One scene holds every farming level (mode 1, levels 1..14) and every parking
 level (mode 2, levels 1..8); the level set-up switches on the objects of the
@@ -8,14 +10,18 @@ level being played. The map, in metres (x east, z north, y up):
 
     roads      a north-south road along x = 0 and an east-west road along z = 0
     farmyard   south-east of the crossing: barn, silo, house, the home bays
-    fields     A north-east, B north-west, C south-west, D far north-east,
-               E far north-west (the wheat of the harvester level)
-    water      two ponds (tag "failedparking"), away from every driving line
+    plots      north-east, north-west, south-west, far north-east and far
+               north-west of the crossing, where the levels lay their fields
+    water      ponds (tag "failedparking") away from the driving lines; each
+               level adds its own ponds and ditches
 
-Every level is a list of goals that a driver who steers straight at the next
-goal can follow; the generator checks that no solid prop, fence or pond lies
-within reach of the line between two goals, and prints the length of each
-level's drive.
+Each level's own obstacles (trees, ponds, ditches with bridges, gates in
+fences, a fenced paddock, poles in the field, parked vehicles and walls round
+a bay) sit in the level's objects, so they only stand in that level. The
+generator checks that every leg of a level's driving line, lined up 12 m
+before each gate, bay and tool, keeps clear of every obstacle, that a field's
+poles stand between the lanes a careful driver takes, and prints each level's
+difficulty figure (docs/levels.md).
 
 Run from the repository root: python3 tools/gen-farm.py
 """

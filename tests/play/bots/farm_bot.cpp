@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <numbers>
 #include <sstream>
@@ -840,16 +841,23 @@ void FarmBot::beginFrame() {
 
 void FarmBot::present() {
     const State& s = *s_;
-    // Mid-field: a lane or more done, and the vehicle in the middle of the field.
+    // Mid-field: half the lanes or more done, and the vehicle in the middle of the field.
     bool midField = false;
-    if (s.vehicle && s.lanesTotal > 0 && static_cast<int>(s.lanes.size()) < s.lanesTotal) {
+    if (s.vehicle && s.lanesTotal > 0 && static_cast<int>(s.lanes.size()) <= s.lanesTotal / 2) {
         const Vec2 p = flat(s.vehicle->transform().position());
         const float a = dot(p, s.u), b = dot(p, s.v), third = (s.sMax - s.sMin) / 3;
         midField = a > s.sMin + third && a < s.sMax - third && b > s.tMin && b < s.tMax;
     }
     for (Shot& shot : shots_) {
-        if (shot.taken || shot.phase != phase_) continue;
-        const bool due = phase_ == "field" ? midField : framesInPhase_ >= 90;
+        if (shot.taken) continue;
+        bool due = false;
+        float x = 0, z = 0;
+        if (std::sscanf(shot.phase.c_str(), "near@%f,%f", &x, &z) == 2) {
+            // A place rather than a phase: once the vehicle is within 4 m of it.
+            due = s.vehicle && distance(flat(s.vehicle->transform().position()), Vec2{x, z}) < 4.f;
+        } else if (shot.phase == phase_) {
+            due = phase_ == "field" ? midField : framesInPhase_ >= 90;
+        }
         if (!due) continue;
         shot.taken = true;
         const int w = Screen::width(), h = Screen::height();

@@ -86,7 +86,8 @@ public:
     int framesInPhase() const { return framesInPhase_; }
 
     // A window screenshot to take when the phase is first reached and has
-    // lasted a moment ("field": half way through the field's lanes).
+    // lasted a moment ("field": half way through the field's lanes), or, for
+    // "near@X,Z", once the vehicle is within 4 m of that place.
     void addShot(std::string phase, std::string path);
     const std::vector<std::string>& shotsTaken() const { return shotsTaken_; }
 

@@ -403,7 +403,7 @@ int main(int argc, char** argv) {
     cli.add_option("--content", a.content, "content folder (default: the game's)");
     cli.add_option("--render", a.render, "render backend")->check(CLI::IsMember({"none", "offscreen", "window"}));
     cli.add_option("--size", a.size, "screen size WxH");
-    cli.add_option("--shot", a.shots, "screenshot PHASE:PATH when the bot reaches that phase (field, route, home, ...)");
+    cli.add_option("--shot", a.shots, "screenshot PHASE:PATH when the bot reaches that phase (field, route, home, ...) or place (near@X,Z)");
     cli.add_flag("--fail", a.fail, "keep hands off and check the failed flow");
     cli.add_flag("--shortcut", a.shortcut, "drive straight at every goal in sight; passes when that does not win");
     cli.add_option("--script", a.script, "run a script alongside; it decides the outcome");
