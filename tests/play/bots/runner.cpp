@@ -29,7 +29,8 @@
 //              script made them). Used for whole routes from the main menu.
 //
 // Stand-alone farm scenes (no level controller, a LightWithTractor finish) pass
-// when the finish's success panel shows; its "Finish" button must lead to
+// when the finish's success panel shows and every task the scene gates its
+// finish on ("TaskGate") is done; its "Finish" button must lead to
 // "Main Menu" with "levels" raised to the level chosen ("levelselect").
 //
 // Exit status: 0 passed, 1 a check failed, 2 bad arguments or content.
@@ -320,6 +321,15 @@ int Run::completeStandalone() {
         return 1;
     }
     frames(10);
+    // The work behind the finish: every task the scene gates its finish on was done.
+    const auto gates = scene().findComponents<TaskGate>(true);
+    int open = 0;
+    for (const TaskGate* gate : gates) {
+        open += gate->done;
+        checks.expect(gate->done, "the task \"" + gate->key + "\" (at least " + std::to_string(gate->atLeast) +
+                                      ") was done before the finish");
+    }
+    std::printf("farm_bot: %d of %zu task gates open at the finish\n", open, gates.size());
     checks.expectInt("levels", args_.level);
     checks.expectInt("Completedscore", kStartScore + 2);
     SceneObject* button = findBelow(f->success.get(), "Finish");
