@@ -31,9 +31,11 @@ import os
 import sys
 import pngfile
 
-SCENE = os.path.join("content", "scenes", "farm.json")
-PREFABS = os.path.join("content", "prefabs")
-TEXTURES = os.path.join("content", "textures")
+# The content folder written to: the first argument, else content/ (run from the repository root).
+CONTENT = sys.argv[1] if len(sys.argv) > 1 else "content"
+SCENE = os.path.join(CONTENT, "scenes", "farm.json")
+PREFABS = os.path.join(CONTENT, "prefabs")
+TEXTURES = os.path.join(CONTENT, "textures")
 
 # ---------------------------------------------------------------------------
 # PNG writing and a little rasteriser for the textures
@@ -714,7 +716,8 @@ def harvester_header(vehicle_path):
 # ---------------------------------------------------------------------------
 # The map
 
-LEVELS_FILE = os.path.join("content", "levels", "farm.json")
+# The level table is read from the source tree, wherever the content is written.
+LEVELS_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "levels", "farm.json")
 PLOUGH_PIECES = 220
 CROP_PIECES = 176
 CAREFUL_SPEED = 6.0     # m/s a careful player keeps on the roads

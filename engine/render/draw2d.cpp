@@ -41,9 +41,9 @@ void Draw2D::popClip() {
     clips_.pop_back();
 }
 
-void Draw2D::quad(const Vec2 pos[4], const Vec2 uv[4], Color c, const Texture* tex) {
-    Rect cl = clip();
-    if (cl.width <= 0 || cl.height <= 0) return;  // clipped away entirely
+bool Draw2D::batchFor(const Texture* tex) {
+    const Rect cl = clip();
+    if (cl.width <= 0 || cl.height <= 0) return false;  // clipped away entirely
     if (batches_.empty() || batches_.back().texture != tex || batches_.back().clip != cl) {
         Batch b;
         b.texture = tex;
@@ -51,9 +51,21 @@ void Draw2D::quad(const Vec2 pos[4], const Vec2 uv[4], Color c, const Texture* t
         b.first = static_cast<int>(vertices_.size());
         batches_.push_back(b);
     }
+    return true;
+}
+
+void Draw2D::quad(const Vec2 pos[4], const Vec2 uv[4], Color c, const Texture* tex) {
+    if (!batchFor(tex)) return;
     static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
     for (int i : order) vertices_.push_back({pos[i].x, pos[i].y, uv[i].x, uv[i].y, c.r, c.g, c.b, c.a});
     batches_.back().count += 6;
+}
+
+void Draw2D::triangle(const Corner& a, const Corner& b, const Corner& c, const Texture* tex) {
+    if (!batchFor(tex)) return;
+    for (const Corner* k : {&a, &b, &c})
+        vertices_.push_back({k->pos.x, k->pos.y, k->uv.x, k->uv.y, k->color.r, k->color.g, k->color.b, k->color.a});
+    batches_.back().count += 3;
 }
 
 void Draw2D::rect(Rect r, Color c) {

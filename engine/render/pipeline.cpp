@@ -38,267 +38,20 @@
 #include "engine/render/texture.h"
 #include "engine/render/trail.h"
 #include "engine/render/world.h"
+#include "engine/render/shader_sources.h"
 
 namespace glb::render {
 namespace {
 
 constexpr int kMaxLights = 8;
 
-// The lit surfaces. One source, built per use: lighting worked out per
-// vertex (the default: software rasterisers shade few vertices and many
-// pixels) or per pixel (materials that ask for it: large surfaces under
-// point and spot lights), with or without a texture, and specialised for the
-// pass's lights (how many of each type) and fog mode, so that no lane runs
-// code for a light type or fog mode that is not there. Software rasterisers
-// run both sides of a branch, so a branch-free shader is the cheap one.
-//
-// Defines: PIXEL_LIT, TEXTURED, UNLIT, SPECULAR, DIR_LIGHTS, POINT_LIGHTS,
-// SPOT_LIGHTS (the light arrays hold directional, then point, then spot
-// lights) and FOG_MODE (0 off, 1 linear, 2 exp, 3 exp2).
-const char* kLitCommon = R"(
-uniform vec3 uAmbient;
-uniform vec4 uLightPos[8];    // xyz: direction towards the light, or its position
-uniform vec4 uLightColor[8];  // rgb: colour times intensity; a: range
-uniform vec4 uLightSpot[8];   // xyz: the spot's forward axis; w: cosine of half the cone
-uniform vec3 uCameraPos;
-uniform float uSpecular;
-uniform vec3 uFogParams;      // density, start, end
-void addLight(int i, vec3 l, float att, vec3 n, vec3 v, inout vec3 diffuse, inout vec3 spec) {
-    float ndl = max(dot(n, l), 0.0);
-    diffuse += uLightColor[i].rgb * (ndl * att);
-#ifdef SPECULAR
-    vec3 h = normalize(l + v);
-    float k = max(dot(n, h), 0.0);  // k^32 by squaring: cheaper than pow()
-    k *= k; k *= k; k *= k; k *= k; k *= k;
-    spec += ndl > 0.0 ? uLightColor[i].rgb * (k * uSpecular * att) : vec3(0.0);
-#endif
-}
-// Towards a point or spot light from `world`, and the range fall-off.
-float falloff(int i, vec3 world, out vec3 l) {
-    vec3 d = uLightPos[i].xyz - world;
-    float dist = length(d);
-    l = d / max(dist, 1e-4);
-    float r = dist / max(uLightColor[i].a, 1e-4);
-    float att = clamp(1.0 - r * r, 0.0, 1.0);
-    return att * att;
-}
-void shade(vec3 world, vec3 n, out vec3 diffuse, out vec3 spec) {
-    diffuse = vec3(1.0);
-    spec = vec3(0.0);
-#ifndef UNLIT
-    diffuse = uAmbient;
-#ifdef SPECULAR
-    vec3 v = normalize(uCameraPos - world);
-#else
-    vec3 v = vec3(0.0);
-#endif
-    for (int i = 0; i < DIR_LIGHTS; ++i) addLight(i, uLightPos[i].xyz, 1.0, n, v, diffuse, spec);
-    for (int i = DIR_LIGHTS; i < DIR_LIGHTS + POINT_LIGHTS; ++i) {
-        vec3 l;
-        float att = falloff(i, world, l);
-        addLight(i, l, att, n, v, diffuse, spec);
-    }
-    for (int i = DIR_LIGHTS + POINT_LIGHTS; i < DIR_LIGHTS + POINT_LIGHTS + SPOT_LIGHTS; ++i) {
-        vec3 l;
-        float att = falloff(i, world, l);
-        float c = dot(-l, uLightSpot[i].xyz);
-        float outer = uLightSpot[i].w;
-        att *= smoothstep(outer, mix(outer, 1.0, 0.25), c);
-        addLight(i, l, att, n, v, diffuse, spec);
-    }
-#endif
-}
-#if FOG_MODE != 0
-float fogFactor(vec3 world) {
-    float d = length(uCameraPos - world);
-#if FOG_MODE == 1
-    return clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
-#elif FOG_MODE == 2
-    return exp(-uFogParams.x * d);
-#else
-    float k = uFogParams.x * d;
-    return exp(-k * k);
-#endif
-}
-#endif
-)";
-
-// Per vertex, the instance colour (constant over a triangle) folds into the
-// interpolated light: untextured surfaces interpolate their finished colour
-// and the pixels only apply fog.
-const char* kLitVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-layout(location = 7) in vec3 iInvScaleSq;  // 1 / scale^2 per axis: normals of a rotated, scaled object
-layout(location = 8) in vec4 iColor;
-uniform mat4 uViewProj;
-uniform vec4 uUvTransform;
-uniform vec4 uColor;
-#ifdef TEXTURED
-out vec2 vUv;
-#endif
-#ifdef PIXEL_LIT
-out vec4 vColor;
-out vec3 vWorld;
-out vec3 vNormal;
-#else
-out vec4 vLit;     // colour times light (plus the highlight when untextured), alpha
-#ifdef TEXTURED
-out vec3 vSpec;
-#endif
-#if FOG_MODE != 0
-out float vFog;
-#endif
-#endif
-void main() {
-    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
-    // R * S^-1 * n, the inverse transpose of R * S, as (R * S) * (S^-2 * n).
-    vec3 n = mat3(iModel0.xyz, iModel1.xyz, iModel2.xyz) * (aNormal * iInvScaleSq);
-#ifdef TEXTURED
-    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-#endif
-    vec4 color = iColor * uColor;
-#ifdef PIXEL_LIT
-    vColor = color;
-    vWorld = world.xyz;
-    vNormal = n;
-#else
-    vec3 light, spec;
-    shade(world.xyz, normalize(n), light, spec);
-#ifdef TEXTURED
-    vLit = vec4(color.rgb * light, color.a);
-    vSpec = spec;
-#else
-    vLit = vec4(color.rgb * light + spec, color.a);
-#endif
-#if FOG_MODE != 0
-    vFog = fogFactor(world.xyz);
-#endif
-#endif
-    gl_Position = uViewProj * world;
-}
-)";
-
-const char* kLitFragment = R"(
-#ifdef TEXTURED
-in vec2 vUv;
-uniform sampler2D uTex;
-#endif
-#ifdef PIXEL_LIT
-in vec4 vColor;
-in vec3 vWorld;
-in vec3 vNormal;
-#else
-in vec4 vLit;
-#ifdef TEXTURED
-in vec3 vSpec;
-#endif
-#if FOG_MODE != 0
-in float vFog;
-#endif
-#endif
-out vec4 oColor;
-uniform vec3 uFogColor;
-void main() {
-#ifdef PIXEL_LIT
-    vec4 base = vColor;
-#ifdef TEXTURED
-    base *= texture(uTex, vUv);
-#endif
-    vec3 light, spec;
-    shade(vWorld, normalize(vNormal), light, spec);
-    vec4 c = vec4(base.rgb * light + spec, base.a);
-#if FOG_MODE != 0
-    float fog = fogFactor(vWorld);
-#endif
-#else
-#ifdef TEXTURED
-    vec4 t = texture(uTex, vUv);
-    vec4 c = vec4(t.rgb * vLit.rgb + vSpec, t.a * vLit.a);
-#else
-    vec4 c = vLit;
-#endif
-#if FOG_MODE != 0
-    float fog = vFog;
-#endif
-#endif
-#if FOG_MODE != 0
-    c.rgb = mix(uFogColor, c.rgb, fog);
-#endif
-    oColor = c;
-}
-)";
-
-// Particles, trails and the 2D overlay: position, texture coordinate, colour.
-const char* kSpriteVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uMatrix;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = uMatrix * vec4(aPos, 1.0);
-}
-)";
-
-const char* kSpriteFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-out vec4 oColor;
-uniform sampler2D uTex;
-uniform vec4 uColor;
-void main() {
-#ifdef TEXTURED
-    oColor = texture(uTex, vUv) * vColor * uColor;
-#else
-    oColor = vColor * uColor;
-#endif
-}
-)";
-
-// The sky: a grid of 8 x 8 cells over the screen on the far plane. The
-// colour is worked out at the grid's corners from the view ray there and
-// interpolated (a gradient is smooth enough for that); pixels only copy it.
+// The shaders are files under engine/render/shaders/, embedded at build time
+// (shader_sources.h, generated by CMake): the game needs no shader files at
+// run time. lit_common.glsl, lit.vert and lit.frag build every lit variant
+// (see LitVariant::defines()); sprite.* draw particles, trails and the 2D
+// overlay; sky.* the sky gradient. The sky's grid has kSkyCells cells a side,
+// as sky.vert has.
 constexpr int kSkyCells = 8;
-const char* kSkyVertex = R"(#version 330 core
-uniform mat4 uInvViewProj;
-uniform vec3 uTop;
-uniform vec3 uBottom;
-out vec3 vColor;
-void main() {
-    const int cells = 8;
-    int cell = gl_VertexID / 6, corner = gl_VertexID % 6;
-    int cx = cell % cells, cy = cell / cells;
-    // Two triangles per cell: (0,0) (1,0) (1,1) and (0,0) (1,1) (0,1).
-    int dx = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
-    int dy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
-    vec2 p = vec2(cx + dx, cy + dy) / float(cells) * 2.0 - 1.0;
-    vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-    // Bottom colour at and below the horizon, easing into the top colour
-    // towards the zenith.
-    float t = smoothstep(0.0, 1.0, clamp(dir.y, 0.0, 1.0));
-    vColor = mix(uBottom, uTop, t);
-    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn only where nothing else is
-}
-)";
-
-const char* kSkyFragment = R"(#version 330 core
-in vec3 vColor;
-out vec4 oColor;
-void main() {
-    oColor = vec4(vColor, 1.0);
-}
-)";
 
 void setBlend(bool on, bool additive) {
     if (!on) {
@@ -382,13 +135,13 @@ bool Pipeline::init() {
     if (!litProgram(common.key())) return false;
     for (int t = 0; t < 2; ++t) {
         const std::string head = std::string("#version 330 core\n") + (t ? "#define TEXTURED 1\n" : "");
-        p.sprite[t] = gl::makeProgram("sprite", (head + kSpriteVertex).c_str(), (head + kSpriteFragment).c_str());
+        p.sprite[t] = gl::makeProgram("sprite", (head + shaders::sprite_vert).c_str(), (head + shaders::sprite_frag).c_str());
         if (!p.sprite[t]) return false;
         p.s[t] = {u(p.sprite[t], "uMatrix"), u(p.sprite[t], "uTex"), u(p.sprite[t], "uColor")};
         glUseProgram(p.sprite[t].get());
         glUniform1i(p.s[t].tex, 0);
     }
-    p.sky = gl::makeProgram("sky", kSkyVertex, kSkyFragment);
+    p.sky = gl::makeProgram("sky", shaders::sky_vert, shaders::sky_frag);
     if (!p.sky) return false;
     p.k = {u(p.sky, "uInvViewProj"), u(p.sky, "uTop"), u(p.sky, "uBottom")};
     glUseProgram(0);
@@ -439,8 +192,8 @@ Pipeline::LitProgram* Pipeline::litProgram(std::uint32_t key) {
     slot = std::make_unique<LitProgram>();
     LitProgram& l = *slot;
     const std::string head = v.defines();
-    const std::string vs = head + kLitCommon + kLitVertex;
-    const std::string fs = head + (v.perPixel ? kLitCommon : "") + kLitFragment;
+    const std::string vs = head + shaders::lit_common_glsl + shaders::lit_vert;
+    const std::string fs = head + (v.perPixel ? shaders::lit_common_glsl : "") + shaders::lit_frag;
     l.program = gl::makeProgram("lit", vs.c_str(), fs.c_str());
     if (!l.program) return nullptr;  // logged by makeProgram; this variant stays empty
     const gl::Program& g = l.program;

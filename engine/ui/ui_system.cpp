@@ -16,10 +16,8 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/widgets.h"
 
-#ifdef GLB_UI_DRAW
 #include "engine/render/draw2d.h"
 #include "engine/render/texture.h"
-#endif
 
 namespace glb {
 
@@ -317,16 +315,13 @@ void UiSystem::render(Scene&) {
     const int64_t frame = Engine::current() ? Engine::current()->frame() : drawnFrame_ + 1;
     if (frame == drawnFrame_) return;
     drawnFrame_ = frame;
-#ifdef GLB_UI_DRAW
     if (!Draw2D::current()) return;
     layout();
     upkeep();
     draw();
     text_->endFrame();
-#endif
 }
 
-#ifdef GLB_UI_DRAW
 namespace {
 
 // Where a node's points land on the Draw2D screen (top-left origin). Points
@@ -496,9 +491,6 @@ void UiSystem::draw() {
             drawText(*d, *text_, n, *txt, c, screenH);
     }
 }
-#else
-void UiSystem::draw() {}
-#endif
 
 // -- the GUI pass --------------------------------------------------------------------
 

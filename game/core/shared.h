@@ -6,7 +6,7 @@
 
 namespace glb {
 
-struct GuiManagersStatics {
+struct LevelChoice {
     // The current level, 1-based; 0 until a level is chosen in this run.
     // Written only by the level list (through chooseLevel).
     static inline int lvlNumber = 0;
@@ -27,7 +27,7 @@ struct GuiManagersStatics {
     static inline LevelList chosenFrom = LevelList::Mode;
 };
 
-struct GameMenuStatics {
+struct RaceChoice {
     // The cycle chosen in the race menu, 1..4; 0 until one is chosen.
     static inline int Cycle = 0;
 };

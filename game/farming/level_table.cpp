@@ -6,8 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content/content.h"
-#include "engine/core/engine.h"
+#include "engine/core/content_folder.h"
 #include "engine/core/log.h"
 
 namespace glb::farmlevel {
@@ -16,12 +15,6 @@ namespace {
 constexpr int kTools = 8;
 
 const LevelTable* g_override = nullptr;
-
-std::string tableFolder() {
-    if (Engine* e = Engine::current())
-        if (auto* files = dynamic_cast<FileSceneSource*>(e->scenes().source())) return files->contentDir();
-    return defaultContentDir();
-}
 }  // namespace
 
 const LevelRow* LevelTable::farmingRow(int level) const {
@@ -100,7 +93,7 @@ const LevelTable& levelTable() {
     static std::string folder;
     static std::unique_ptr<LevelTable> table;
     std::lock_guard<std::mutex> lock(mutex);
-    const std::string dir = tableFolder();
+    const std::string dir = contentFolder();
     if (!table || dir != folder) {
         folder = dir;
         table = std::make_unique<LevelTable>();

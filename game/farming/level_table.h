@@ -38,8 +38,8 @@ struct LevelTable {
     static bool read(const std::string& path, LevelTable& out, std::string& error);
 };
 
-// The table of the content folder in use (the running scene source's folder,
-// else the default content folder), read once per folder.
+// The table of the run's content folder (engine/core/content_folder.h), read
+// once per folder.
 const LevelTable& levelTable();
 // Tests: use this table instead of the content's until cleared.
 void overrideLevelTable(const LevelTable* table);

@@ -44,7 +44,7 @@
 namespace glb {
 class FarmVehicle;
 class RigidBody;
-class SteeringScriptCS;
+class SteeringWheel;
 class WheelCollider;
 }  // namespace glb
 

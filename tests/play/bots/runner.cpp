@@ -44,10 +44,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "engine/app/modules.h"
-#include "engine/app/script.h"
-#include "engine/app/settings.h"
-#include "engine/app/trace_writer.h"
+#include "app/modules.h"
 #include "engine/content/content.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -55,6 +52,9 @@
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/profile/profile.h"
+#include "engine/service/script.h"
+#include "engine/service/settings.h"
+#include "engine/service/trace_writer.h"
 #include "game/core/keys.h"
 #include "game/core/prefs.h"
 #include "game/core/scenes.h"
@@ -126,7 +126,7 @@ void setLives(int n) {
 // The level as the menu leaves it.
 void prepareProfile(const Args& a, bool standalone) {
     prefs::set(keys::modeselectionz, a.mode);
-    GuiManagersStatics::chooseLevel(a.level);
+    LevelChoice::chooseLevel(a.level);
     prefs::set(keys::levelsSlot, a.mode, a.level - 1);
     prefs::set(keys::levels, a.level - 1);
     if (standalone) prefs::set(keys::levelselect, a.level);
@@ -150,7 +150,7 @@ public:
     void frames(int n) { engine_.runFrames(n); }
 
     Scene& scene() { return engine_.activeScene(); }
-    gameScript* controller() { return scene().findComponent<gameScript>(); }
+    FarmLevelController* controller() { return scene().findComponent<FarmLevelController>(); }
     static bool shown(const Ref<SceneObject>& o) { return o && o->activeInHierarchy(); }
 
     bool tap(SceneObject* o, const std::string& what) {
@@ -194,9 +194,9 @@ private:
 class RouteWatch {
 public:
     explicit RouteWatch(Scene& scene) {
-        const int n = GuiManagersStatics::lvlNumber;
+        const int n = LevelChoice::lvlNumber;
         if (prefs::get(keys::modeselectionz) != 1 || !farmlevel::isRouteLevel(n)) return;
-        for (auto* h : scene.findComponents<toolCheckPointHome>()) {
+        for (auto* h : scene.findComponents<ToolRoute>()) {
             if (!h->object().activeInHierarchy() || n < 1 || n > static_cast<int>(h->gameslevel.size())) continue;
             if (SceneObject* level = h->gameslevel[n - 1].get()) collect(*level);
             break;
@@ -236,12 +236,12 @@ private:
 constexpr int64_t kLevelFrames = 250 * 60 + 600;
 
 int Run::complete() {
-    gameScript* gs = controller();
+    FarmLevelController* gs = controller();
     if (!gs) {
         checks.expect(false, "the scene \"" + args_.scene + "\" has no level controller (gameScript)");
         return 1;
     }
-    const Ref<gameScript> g = gs;
+    const Ref<FarmLevelController> g = gs;
     RouteWatch watch(scene());
     until([&] {
         watch.frame();
@@ -291,7 +291,7 @@ int Run::complete() {
 }
 
 int Run::shortcut() {
-    const Ref<gameScript> g = controller();
+    const Ref<FarmLevelController> g = controller();
     if (!g) {
         checks.expect(false, "the scene \"" + args_.scene + "\" has no level controller (gameScript)");
         return 1;
@@ -308,12 +308,12 @@ int Run::shortcut() {
 }
 
 int Run::completeStandalone() {
-    auto* finish = scene().findComponent<LightWithTractor>(true);
+    auto* finish = scene().findComponent<TractorFinish>(true);
     if (!finish) {
         checks.expect(false, "the scene \"" + args_.scene + "\" has neither a level controller nor a finish");
         return 1;
     }
-    const Ref<LightWithTractor> f = finish;
+    const Ref<TractorFinish> f = finish;
     until([&] { return !f || shown(f->success); }, kLevelFrames);
     if (!f || !shown(f->success)) {
         report("not finished");
@@ -322,9 +322,9 @@ int Run::completeStandalone() {
     }
     frames(10);
     // The work behind the finish: every task the scene gates its finish on was done.
-    const auto gates = scene().findComponents<TaskGate>(true);
+    const auto gates = scene().findComponents<TaskFinishGate>(true);
     int open = 0;
-    for (const TaskGate* gate : gates) {
+    for (const TaskFinishGate* gate : gates) {
         open += gate->done;
         checks.expect(gate->done, "the task \"" + gate->key + "\" (at least " + std::to_string(gate->atLeast) +
                                       ") was done before the finish");
@@ -341,7 +341,7 @@ int Run::completeStandalone() {
     // The menu takes the return request at once and opens its level choice.
     frames(2);
     checks.expectInt("succcessful", 0);
-    auto* menu = scene().findComponent<mainmenuScript>();
+    auto* menu = scene().findComponent<SecondMenuDialogs>();
     checks.expect(menu && shown(menu->selectionsDialogue), "\"Main Menu\" opens its level choice on the return");
     report(checks.failed ? "finished, checks failed" : "finished");
     return checks.failed ? 1 : 0;
@@ -349,7 +349,7 @@ int Run::completeStandalone() {
 
 int Run::failFlow() {
     for (int round = 0; round < 2; ++round) {
-        const Ref<gameScript> g = controller();
+        const Ref<FarmLevelController> g = controller();
         if (!g) {
             checks.expect(false, "no level controller (gameScript) in \"" + args_.scene + "\"");
             return 1;
