@@ -11,6 +11,7 @@
 #include "game/core/scenes.h"
 #include "game/core/shared.h"
 #include "game/farming/level_setup.h"
+#include "game/farming/level_table.h"
 #include "game/core/tags.h"
 
 namespace glb {
@@ -110,7 +111,7 @@ void SoilParticles::describe(Schema<SoilParticles>& s) { s.field("p", &SoilParti
 
 int FieldLook::slotOf(int level) {
     if (level < 1) return -1;
-    const int r = (level - 1) % 14 + 1;
+    const int r = (level - 1) % farmlevel::levelTable().block + 1;
     return r <= 4 ? r - 1 : -1;
 }
 

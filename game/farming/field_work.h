@@ -106,7 +106,7 @@ class FieldLook : public Behaviour {
 public:
     std::vector<Asset<Texture>> m_MainTexture;
     static void describe(Schema<FieldLook>& s);
-    // The texture slot of `level` (r - 1 for r = 1..4 in its block of 14), or -1.
+    // The texture slot of `level` (r - 1 for r = 1..4 in its block of the level table's levels), or -1.
     static int slotOf(int level);
     void onStart() override;
 
