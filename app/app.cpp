@@ -158,6 +158,7 @@ int App::run() {
             trace::emit("runEnd", {{"reason", reason}, {"status", static_cast<int64_t>(status)}});
         // The engine ends here: subsystems shut down (the profile commits), then the scenes.
     }
+    if (status == 0 && profileProgressLost()) status = 3;
     return status;
 }
 

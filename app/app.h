@@ -3,7 +3,7 @@
 // and runs frames until the game quits, --frames is reached or the script has
 // run through. Exit status: 0 on success, 1 when a script's expect or until
 // failed (or --check-content found problems), 2 on bad arguments or content
-// that cannot start.
+// that cannot start, 3 when the run's progress could not be saved.
 #pragma once
 
 #include <memory>

@@ -40,12 +40,16 @@ struct Levels {
     }
 };
 
+void fadeAll(Levels& l) {
+    for (std::size_t m = 0; m < l.px.size(); ++m)
+        benchmark::DoNotOptimize(fadeTowardsBlack(l.px[m].data(), l.width[m], l.width[m], 172));
+    benchmark::ClobberMemory();
+}
+
 void BM_FadeThreeLevels(benchmark::State& state) {
     Levels l;
     for (auto _ : state) {
-        for (std::size_t m = 0; m < l.px.size(); ++m)
-            benchmark::DoNotOptimize(fadeTowardsBlack(l.px[m].data(), l.width[m], l.width[m], 172));
-        benchmark::ClobberMemory();
+        fadeAll(l);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * l.bytes));
     state.SetLabel(fadeVectorUnit());
@@ -73,9 +77,7 @@ void BM_FadeBesideMemcpy(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        for (std::size_t m = 0; m < l.px.size(); ++m)
-            benchmark::DoNotOptimize(fadeTowardsBlack(l.px[m].data(), l.width[m], l.width[m], 172));
-        benchmark::ClobberMemory();
+        fadeAll(l);
         const auto t1 = Clock::now();
         for (std::size_t m = 0; m < l.px.size(); ++m)
             std::memcpy(copy.px[m].data(), l.px[m].data(), l.px[m].size() * sizeof(Color32));
@@ -92,6 +94,24 @@ void BM_FadeBesideMemcpy(benchmark::State& state) {
     state.SetLabel(fadeVectorUnit());
 }
 BENCHMARK(BM_FadeBesideMemcpy)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// The fade on each vector unit the CPU has (0 sse2, 1 avx2, 2 avx512).
+void BM_FadeOnUnit(benchmark::State& state) {
+    static const char* const units[] = {"sse2", "avx2", "avx512"};
+    const std::string best = fadeVectorUnit();
+    if (!useFadeVectorUnit(units[state.range(0)])) {
+        state.SkipWithError("the CPU does not have this unit");
+        return;
+    }
+    Levels l;
+    for (auto _ : state) {
+        fadeAll(l);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * l.bytes));
+    state.SetLabel(fadeVectorUnit());
+    useFadeVectorUnit(best.c_str());
+}
+BENCHMARK(BM_FadeOnUnit)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 // A frame-like picture: a gradient sky, a textured ground and flat panels.
 std::vector<Color32> frame(int w, int h) {

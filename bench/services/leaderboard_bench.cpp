@@ -3,16 +3,22 @@
 // players; each client then adds random scores for random ones of them,
 // either over one kept-alive connection or, as the game does, over a new
 // connection per add. Counters: adds_per_s, p50_ms, p99_ms (over every add of
-// the run). The rate limit is off; the service runs its default 16 threads.
+// the run), and service_cpu_us_per_add, the service's own CPU time per add
+// (steadier than the others on a shared machine). The rate limit is off; the service runs its default 16
+// threads.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
+
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <random>
+#include <sstream>
 #include <thread>
 
 #include "services/leaderboard/common/protocol.h"
@@ -60,8 +66,25 @@ Rig& rig(bool useRedis) {
     // Every player is on the board before anything is measured.
     httplib::Client client("127.0.0.1", r->service->port());
     client.set_url_encode(false);
-    for (int p = 0; p < kPlayers; ++p) client.Get("/" + kCode + addRequestPath("player " + std::to_string(p), 0));
+    for (int p = 0; p < kPlayers; ++p)
+        client.Get("/" + kCode + addRequestPath("player " + std::to_string(p), 0));
     return *r;
+}
+
+// CPU seconds (user and system) the process has used so far, from /proc.
+double cpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), {});
+    std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string f;
+    unsigned long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> f; ++i) {
+        if (i == 14) utime = std::stoull(f);
+        if (i == 15) stime = std::stoull(f);
+    }
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 double percentile(std::vector<double>& v, double p) {
@@ -88,7 +111,8 @@ long long runRound(int port, bool keepAlive, unsigned seed, std::vector<double>&
                 client->set_keep_alive(keepAlive);
                 client->set_url_encode(false);
                 std::string path =
-                    "/" + kCode + addRequestPath("player " + std::to_string(rng() % kPlayers), rng() % 100000);
+                    "/" + kCode +
+                    addRequestPath("player " + std::to_string(rng() % kPlayers), rng() % 100000);
                 auto t0 = Clock::now();
                 auto res = client->Get(path);
                 mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
@@ -120,6 +144,7 @@ void BM_LeaderboardAdds(benchmark::State& state) {
     runRound(port, keepAlive, 1, latencies);
     latencies.clear();
     unsigned seed = 2;
+    const double cpuBefore = cpuSeconds(r.service->process().pid());
     for (auto _ : state) {
         auto start = Clock::now();
         failures += runRound(port, keepAlive, seed++, latencies);
@@ -128,11 +153,14 @@ void BM_LeaderboardAdds(benchmark::State& state) {
         seconds += elapsed;
         adds += kClients * kAddsPerClient;
     }
+    state.counters["service_cpu_us_per_add"] =
+        (cpuSeconds(r.service->process().pid()) - cpuBefore) * 1e6 / static_cast<double>(adds);
     state.counters["adds_per_s"] = static_cast<double>(adds) / seconds;
     state.counters["p50_ms"] = percentile(latencies, 0.50);
     state.counters["p99_ms"] = percentile(latencies, 0.99);
     state.counters["failed"] = static_cast<double>(failures);
-    state.SetLabel(std::string(useRedis ? "redis" : "sqlite") + (keepAlive ? ", kept-alive" : ", new connection each"));
+    state.SetLabel(std::string(useRedis ? "redis" : "sqlite") +
+                   (keepAlive ? ", kept-alive" : ", new connection each"));
 }
 
 // Args: store (0 SQLite, 1 Redis), connection (1 kept alive, 0 new per add).

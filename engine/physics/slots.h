@@ -53,7 +53,7 @@ struct Owner {
 struct ColliderSlot {
     PhysicsWorld* world = nullptr;
     Collider* comp = nullptr;
-    const Transform* xf = nullptr;  // the object's transform (read every step)
+    const Transform* xf = nullptr;  // the object's transform (the version it last saw: PhysicsWorld::watched_)
     bool isController = false;
     Handle handle;
     uint64_t seq = 0;       // order of joining the world: fixes the order of contact events
@@ -78,7 +78,7 @@ struct ColliderSlot {
     BodySlot* body = nullptr;  // the body it belongs to, or null (static)
     int childIndex = -1;       // index in the body's compound (solids of a body)
     bool inCompound = false;   // linked as a solid of `body`
-    uint64_t seenVersion = ~0ull;
+    bool rider = false;  // below a character controller (PhysicsWorld::riders_)
     btTransform before;  // a trigger on a body: its pose before the step
 
     bool trigger() const { return comp->isTrigger() && comp->shapeKind() != ColliderShape::Controller; }

@@ -67,6 +67,7 @@ PhysicsWorld::~PhysicsWorld() {
         if (w->comp) w->comp->setSlot(nullptr);
     bodies_.clear();
     colliders_.clear();
+    watched_.clear();
     wheels_.clear();
 }
 

@@ -39,6 +39,12 @@ public:
     // Brings Bullet up to date with the transforms game code moved. Cheap when
     // nothing moved since the last sync (a batch of queries syncs once).
     void sync();
+    // The world's own moves (the bodies' poses after a step, a controller's
+    // move) are known to its slots already. Ask synced() just before them and
+    // hand the answer to ownMovesDone() after: when nothing else had moved,
+    // the world brings along what rides on them and counts as synced.
+    bool synced();
+    void ownMovesDone(bool wasSynced);
     // How often sync was asked for, and how often it had to look at the slots.
     struct SyncCounts {
         int64_t asked = 0;
@@ -89,14 +95,19 @@ private:
     void forgetPairs(const ColliderSlot& s);
     btTransform childTransform(const BodySlot& b, const ColliderSlot& s) const;
     void rehome(const std::vector<Component*>& strays);
+    // Every hit along the ray nearest first, or (all false) the nearest only.
+    std::vector<RaycastHit> rayHits(Vec3 origin, Vec3 dir, float maxDistance, uint32_t mask, bool hitTriggers,
+                                    bool all);
     // The transforms' change epoch (world_sync.cpp): the same number while no
     // transform anywhere changed.
     uint64_t changeEpoch();
-    // The world's own moves (the bodies' poses after a step, a controller's
-    // move) are known to its slots already: when nothing else moved since the
-    // last sync, the world counts as synced after them.
-    bool synced();
-    void ownMovesDone(bool wasSynced);
+    // Brings one collider up to date with its transform (bodies whose shape
+    // must be rebuilt go to `reshaped`).
+    void syncCollider(ColliderSlot& s, std::vector<BodySlot*>& reshaped);
+    // Whether a collider lies below a character controller of this world
+    // (below its own body, if it has one): it moves when the controller does.
+    bool ridesOnController(const ColliderSlot& s) const;
+    void setRider(ColliderSlot& s, bool rides);
 
     Scene& scene_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -111,7 +122,17 @@ private:
     std::vector<std::unique_ptr<ColliderSlot>> colliders_;
     std::vector<std::unique_ptr<WheelSlot>> wheels_;
     std::vector<PairRecord> pairs_;  // contacts of the last step, sorted
+    // Each collider's transform and the version its slot last saw, by slot
+    // index, side by side: the sync's walk reads nothing else of a collider
+    // that did not move.
+    struct Watched {
+        const Transform* xf;
+        uint64_t seen;
+    };
+    std::vector<Watched> watched_;
+    uint64_t& seenVersion(const ColliderSlot& s) { return watched_[s.index].seen; }
     std::vector<ColliderSlot*> controllers_;  // character controllers, in join order
+    std::vector<ColliderSlot*> riders_;       // colliders below a controller
     std::unique_ptr<SceneObject> stampProbe_;  // a transform of our own, in no scene's tree
     uint64_t syncedEpoch_ = ~0ull;
     SyncCounts syncCounts_;

@@ -134,7 +134,7 @@ void PhysicsWorld::rebuildBody(BodySlot& b) {
     for (ColliderSlot* c : b.solids) {
         if (c->shapeDirty || c->builtScale != c->comp->transform().lossyScale()) buildShape(*c);
         c->childIndex = -1;
-        c->seenVersion = c->comp->transform().version();
+        seenVersion(*c) = c->comp->transform().version();
         if (!c->shape) continue;
         b.children.push_back(c);
         const Transform& ct = c->comp->transform();

@@ -39,7 +39,7 @@ void PhysicsWorld::removeOwnObject(ColliderSlot& s) {
 }
 
 void PhysicsWorld::placeOwnObject(ColliderSlot& s) {
-    s.seenVersion = s.comp->transform().version();
+    seenVersion(s) = s.comp->transform().version();
     if (!s.object) return;
     btTransform t = shapeTransform(s);
     s.object->setWorldTransform(t);
@@ -90,11 +90,19 @@ void PhysicsWorld::addCollider(Collider& c) {
     s.index = colliders_.size();
     c.setSlot(&s);
     colliders_.push_back(std::move(owned));
-    if (s.isController) controllers_.push_back(&s);
+    watched_.push_back({s.xf, ~0ull});
     buildShape(s);
     BodySlot* body = s.controller() ? nullptr : findBody(c.object());
     attach(s, body);
     if (s.inCompound) rebuildBody(*body);
+    if (s.isController) {
+        controllers_.push_back(&s);
+        // Colliders already below it ride on it from now on.
+        for (auto& o : colliders_)
+            if (!o->isController && o->comp->object().isDescendantOf(c.object())) setRider(*o, true);
+    } else {
+        setRider(s, ridesOnController(s));
+    }
 }
 
 void PhysicsWorld::removeCollider(ColliderSlot& s) {
@@ -104,9 +112,13 @@ void PhysicsWorld::removeCollider(ColliderSlot& s) {
     detach(s);
     if (body && wasSolid) rebuildBody(*body);
     if (s.isController) eraseValue(controllers_, &s);
+    setRider(s, false);
     s.comp->setSlot(nullptr);
-    moveSlotToBack(colliders_, s.index);
+    const std::size_t i = s.index;
+    moveSlotToBack(colliders_, i);
     colliders_.pop_back();
+    watched_[i] = watched_.back();
+    watched_.pop_back();
 }
 
 void PhysicsWorld::refreshCollider(ColliderSlot& s) {

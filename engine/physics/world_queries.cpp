@@ -73,14 +73,20 @@ Vec2 barycentricUv(const Vec3 w[3], const Vec2 uv[3], Vec3 p) {
 
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 dir, float maxDistance, uint32_t mask, bool hitTriggers,
                            RaycastHit& out) {
-    auto all = raycastAll(origin, dir, maxDistance, mask, hitTriggers);
-    if (all.empty()) return false;
-    out = all.front();
+    // The nearest hit only: Bullet narrows the ray to it as it goes.
+    auto hits = rayHits(origin, dir, maxDistance, mask, hitTriggers, false);
+    if (hits.empty()) return false;
+    out = hits.front();
     return true;
 }
 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 dir, float maxDistance, uint32_t mask,
                                                  bool hitTriggers) {
+    return rayHits(origin, dir, maxDistance, mask, hitTriggers, true);
+}
+
+std::vector<RaycastHit> PhysicsWorld::rayHits(Vec3 origin, Vec3 dir, float maxDistance, uint32_t mask,
+                                              bool hitTriggers, bool all) {
     std::vector<RaycastHit> out;
     const float len = length(dir);
     if (!(len > 0) || !(maxDistance > 0)) return out;
@@ -88,7 +94,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 dir, float ma
     const Vec3 d = dir / len;
     const float reach = std::min(maxDistance, kFarRay);
     const btVector3 from = toBt(origin), to = toBt(origin + d * reach);
-    QueryCallback cb(mask, hitTriggers, true);
+    QueryCallback cb(mask, hitTriggers, all);
     world_->rayTest(from, to, cb);
     std::stable_sort(cb.hits.begin(), cb.hits.end(),
                      [](const QueryHit& a, const QueryHit& b) { return a.fraction < b.fraction; });

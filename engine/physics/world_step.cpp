@@ -41,7 +41,9 @@ void PhysicsWorld::step(float dt) {
     if (done != 1) logError("physics: the world did not take its step");
     stopFastBodies();
     readVehicles(dt);
+    const bool wasSynced = synced();
     writeBack(dt);
+    ownMovesDone(wasSynced);
     collectAndDispatch();
 }
 

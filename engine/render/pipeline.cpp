@@ -35,10 +35,10 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
+#include "engine/render/shader_sources.h"
 #include "engine/render/texture.h"
 #include "engine/render/trail.h"
 #include "engine/render/world.h"
-#include "engine/render/shader_sources.h"
 
 namespace glb::render {
 namespace {
@@ -60,16 +60,18 @@ void setBlend(bool on, bool additive) {
     }
     glEnable(GL_BLEND);
     // The colour blends; the target's alpha stays as it is (opaque).
-    if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    if (additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
 }
 
 }  // namespace
 
 struct Pipeline::LitProgram {
     gl::Program program;  // empty when this variant does not build
-    GLint viewProj, uvTransform, tex, color, ambient, lightPos, lightColor, lightSpot, cameraPos, specular, fogColor,
-        fogParams;
+    GLint viewProj, uvTransform, tex, color, ambient, lightPos, lightColor, lightSpot, cameraPos, specular,
+        fogColor, fogParams;
     std::uint64_t preparedPass = 0;  // the pass whose camera, lights and fog it holds
 };
 
@@ -92,7 +94,8 @@ struct LitVariant {
         if (unlit) d += "#define UNLIT 1\n";
         if (specular) d += "#define SPECULAR 1\n";
         d += "#define DIR_LIGHTS " + std::to_string(dir) + "\n#define POINT_LIGHTS " + std::to_string(point) +
-             "\n#define SPOT_LIGHTS " + std::to_string(spot) + "\n#define FOG_MODE " + std::to_string(fogMode) + "\n";
+             "\n#define SPOT_LIGHTS " + std::to_string(spot) + "\n#define FOG_MODE " +
+             std::to_string(fogMode) + "\n";
         return d;
     }
 };
@@ -116,6 +119,7 @@ struct Pipeline::MeshItem {
     const Texture* texture;
     const Renderer* renderer;
     float depth;  // distance along the view axis
+    float reach;  // depth of its far side: large surfaces that others stand on reach far
     Mat4 model;
     Vec3 scale;
 };
@@ -135,7 +139,8 @@ bool Pipeline::init() {
     if (!litProgram(common.key())) return false;
     for (int t = 0; t < 2; ++t) {
         const std::string head = std::string("#version 330 core\n") + (t ? "#define TEXTURED 1\n" : "");
-        p.sprite[t] = gl::makeProgram("sprite", (head + shaders::sprite_vert).c_str(), (head + shaders::sprite_frag).c_str());
+        p.sprite[t] = gl::makeProgram("sprite", (head + shaders::sprite_vert).c_str(),
+                                      (head + shaders::sprite_frag).c_str());
         if (!p.sprite[t]) return false;
         p.s[t] = {u(p.sprite[t], "uMatrix"), u(p.sprite[t], "uTex"), u(p.sprite[t], "uColor")};
         glUseProgram(p.sprite[t].get());
@@ -156,11 +161,14 @@ bool Pipeline::init() {
     glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_.get());
     const GLsizei stride = sizeof(SpriteVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteVertex, x)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(SpriteVertex, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteVertex, u)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(SpriteVertex, u)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteVertex, r)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(SpriteVertex, r)));
 
     overlayVao_ = gl::makeVertexArray();
     overlayVbo_ = gl::makeBuffer();
@@ -168,11 +176,14 @@ bool Pipeline::init() {
     glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_.get());
     const GLsizei ostride = sizeof(Draw2D::Vertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, ostride, reinterpret_cast<void*>(offsetof(Draw2D::Vertex, x)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, ostride,
+                          reinterpret_cast<void*>(offsetof(Draw2D::Vertex, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ostride, reinterpret_cast<void*>(offsetof(Draw2D::Vertex, u)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ostride,
+                          reinterpret_cast<void*>(offsetof(Draw2D::Vertex, u)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ostride, reinterpret_cast<void*>(offsetof(Draw2D::Vertex, r)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ostride,
+                          reinterpret_cast<void*>(offsetof(Draw2D::Vertex, r)));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
@@ -226,18 +237,21 @@ bool Pipeline::ensureMesh(Mesh& mesh) {
     g->indexCount = static_cast<int>(mesh.indices().size());
     glBindVertexArray(g->vao.get());
     glBindBuffer(GL_ARRAY_BUFFER, g->vertices.get());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices().size_bytes()), mesh.vertices().data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices().size_bytes()),
+                 mesh.vertices().data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->indices.get());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices().size_bytes()), mesh.indices().data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices().size_bytes()),
+                 mesh.indices().data(), GL_STATIC_DRAW);
     const GLsizei stride = sizeof(MeshVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     // Per-instance attributes (model matrix, inverse squared scale, colour)
     // come from the shared instance buffer; their offsets are set per batch.
     for (GLuint a = 3; a <= 8; ++a) {
@@ -268,15 +282,21 @@ void Pipeline::gatherLights(Vec3 cameraPos) {
     for (const Light* l : world().lights.items) {
         if (l->intensity <= 0) continue;
         float w = l->intensity * std::max({l->color.r, l->color.g, l->color.b});
-        if (l->type == LightType::Directional) w += 1e6f;  // directional lights first
-        else w /= 1 + distance(l->transform().position(), cameraPos) / std::max(l->range, 0.001f);
+        if (l->type == LightType::Directional)
+            w += 1e6f;  // directional lights first
+        else
+            w /= 1 + distance(l->transform().position(), cameraPos) / std::max(l->range, 0.001f);
         picks.push_back({l, w});
     }
-    std::stable_sort(picks.begin(), picks.end(), [](const Pick& a, const Pick& b) { return a.weight > b.weight; });
+    std::stable_sort(picks.begin(), picks.end(),
+                     [](const Pick& a, const Pick& b) { return a.weight > b.weight; });
     picks.resize(std::min<std::size_t>(kMaxLights, picks.size()));
     // The programs take directional, then point, then spot lights.
-    auto rank = [](const Light* l) { return l->type == LightType::Directional ? 0 : (l->type == LightType::Point ? 1 : 2); };
-    std::stable_sort(picks.begin(), picks.end(), [&](const Pick& a, const Pick& b) { return rank(a.light) < rank(b.light); });
+    auto rank = [](const Light* l) {
+        return l->type == LightType::Directional ? 0 : (l->type == LightType::Point ? 1 : 2);
+    };
+    std::stable_sort(picks.begin(), picks.end(),
+                     [&](const Pick& a, const Pick& b) { return rank(a.light) < rank(b.light); });
     PassLights& pl = passLights_;
     pl = {};
     pl.count = static_cast<int>(picks.size());
@@ -352,7 +372,8 @@ void Pipeline::drawCamera(Camera& cam, Backend& screen) {
             glClearDepth(1);
             glClear(GL_DEPTH_BUFFER_BIT);
             break;
-        case ClearFlags::Nothing: break;
+        case ClearFlags::Nothing:
+            break;
     }
     drawMeshes(cam, viewProj, camPos, cam.clearFlags == ClearFlags::Sky);
     drawParticles(cam, viewProj);
@@ -419,7 +440,7 @@ void Pipeline::drawMeshes(const Camera& cam, const Mat4& viewProj, Vec3 camPos, 
         const Material& m = r->drawMaterial(0);
         const Texture* tex = r->texture ? r->texture.get() : m.mainTexture.get();
         float depth = dot(centre - camPos, camFwd);
-        items_.push_back({mesh.get(), &m, tex, r, depth, model, scale});
+        items_.push_back({mesh.get(), &m, tex, r, depth, depth + radius, model, scale});
     }
     if (items_.empty()) {
         if (sky) drawSky(viewProj);
@@ -435,6 +456,27 @@ void Pipeline::drawMeshes(const Camera& cam, const Mat4& viewProj, Vec3 camPos, 
         if (a.texture != b.texture) return a.texture < b.texture;
         return a.depth < b.depth;  // near first, so that hidden pixels fail the depth test early
     });
+    // Then the runs of opaque surfaces front to back, each by its nearest
+    // member's far side: small things near the camera first, the ground and
+    // the wide surfaces under everything last, so that most of their hidden
+    // pixels fail the depth test before they are shaded.
+    std::size_t opaqueEnd = 0;
+    while (opaqueEnd < items_.size() && !items_[opaqueEnd].material->transparent) ++opaqueEnd;
+    runOrder_.resize(opaqueEnd);
+    for (std::size_t i = 0; i < opaqueEnd;) {
+        std::size_t j = i + 1;
+        float nearest = items_[i].reach;
+        while (j < opaqueEnd && items_[j].mesh == items_[i].mesh &&
+               items_[j].material == items_[i].material && items_[j].texture == items_[i].texture)
+            nearest = std::min(nearest, items_[j++].reach);
+        for (std::size_t k = i; k < j; ++k) runOrder_[k] = {nearest, k};
+        i = j;
+    }
+    std::stable_sort(runOrder_.begin(), runOrder_.end(),
+                     [](const RunOrder& a, const RunOrder& b) { return a.reach < b.reach; });
+    sortedItems_.clear();
+    for (const RunOrder& o : runOrder_) sortedItems_.push_back(items_[o.index]);
+    std::copy(sortedItems_.begin(), sortedItems_.end(), items_.begin());
 
     // Instance data: model matrix (16), 1 / scale^2 (3), padding (1), colour (4).
     constexpr int kFloats = 24;
@@ -454,14 +496,16 @@ void Pipeline::drawMeshes(const Camera& cam, const Mat4& viewProj, Vec3 camPos, 
         instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
     } else {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);  // orphan
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+                     GL_STREAM_DRAW);  // orphan
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData_.data());
 
     gatherLights(camPos);
     ++passId_;
     const RenderSettings& rs = RenderSettings::current();
-    const int fogMode = !rs.fog ? 0 : (rs.fogMode == FogMode::Linear ? 1 : (rs.fogMode == FogMode::Exp ? 2 : 3));
+    const int fogMode =
+        !rs.fog ? 0 : (rs.fogMode == FogMode::Linear ? 1 : (rs.fogMode == FogMode::Exp ? 2 : 3));
     const LitProgram* bound = nullptr;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -539,7 +583,8 @@ void Pipeline::drawMeshes(const Camera& cam, const Mat4& viewProj, Vec3 camPos, 
         const std::size_t base = i * kFloats * sizeof(float);
         const GLsizei stride = kFloats * sizeof(float);
         for (GLuint a = 0; a < 4; ++a)
-            glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + a * 16));
+            glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(base + a * 16));
         glVertexAttribPointer(7, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 64));
         glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 80));
         glDrawElementsInstanced(GL_TRIANGLES, it.mesh->gpu()->indexCount, GL_UNSIGNED_INT, nullptr,
@@ -558,8 +603,8 @@ void Pipeline::drawMeshes(const Camera& cam, const Mat4& viewProj, Vec3 camPos, 
     if (sky) drawSky(viewProj);
 }
 
-void Pipeline::drawSprites(const std::vector<SpriteVertex>& v, const Mat4& matrix, const Texture* tex, Color tint,
-                           bool additive, GLenum mode) {
+void Pipeline::drawSprites(const std::vector<SpriteVertex>& v, const Mat4& matrix, const Texture* tex,
+                           Color tint, bool additive, GLenum mode) {
     if (v.empty()) return;
     const Programs& p = *programs_;
     const int t = tex ? 1 : 0;
@@ -571,7 +616,8 @@ void Pipeline::drawSprites(const std::vector<SpriteVertex>& v, const Mat4& matri
     setBlend(true, additive);
     glBindVertexArray(spriteVao_.get());
     glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_.get());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(SpriteVertex)), v.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(SpriteVertex)), v.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(mode, 0, static_cast<GLsizei>(v.size()));
     ++stats_.drawCalls;
 }
@@ -614,7 +660,8 @@ void Pipeline::drawParticles(const Camera& cam, const Mat4& viewProj) {
         if (pr && !pr->isActiveAndEnabled()) continue;  // a switched-off renderer hides the system
         std::shared_ptr<Material> fallback;
         const Material* m = nullptr;
-        if (pr) m = &pr->drawMaterial(0);
+        if (pr)
+            m = &pr->drawMaterial(0);
         else {
             fallback = loadMaterialAsset("particle");
             m = fallback.get();
@@ -630,11 +677,13 @@ void Pipeline::drawParticles(const Camera& cam, const Mat4& viewProj) {
         for (const Particle& q : ps->particles()) {
             const float h = q.size * 0.5f;
             const Vec3 r = right * h, u = up * h;
-            const Vec3 c[4] = {q.position - r - u, q.position + r - u, q.position + r + u, q.position - r + u};
+            const Vec3 c[4] = {q.position - r - u, q.position + r - u, q.position + r + u,
+                               q.position - r + u};
             const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
             for (int k : order)
-                v.push_back({c[k].x, c[k].y, c[k].z, uv[k][0], uv[k][1], q.color.r, q.color.g, q.color.b, q.color.a});
+                v.push_back(
+                    {c[k].x, c[k].y, c[k].z, uv[k][0], uv[k][1], q.color.r, q.color.g, q.color.b, q.color.a});
         }
         stats_.particlesDrawn += ps->particleCount();
         drawSprites(v, viewProj, tex, tint, additive);
@@ -677,7 +726,9 @@ void Pipeline::drawTrails(const Camera& cam, const Mat4& viewProj, Vec3 camPos) 
         for (int i = 0; i + 1 < n; ++i) {
             const Edge& e0 = edges[static_cast<std::size_t>(i)];
             const Edge& e1 = edges[static_cast<std::size_t>(i + 1)];
-            auto put = [&](Vec3 p, float u, float vv, Color c) { v.push_back({p.x, p.y, p.z, u, vv, c.r, c.g, c.b, c.a}); };
+            auto put = [&](Vec3 p, float u, float vv, Color c) {
+                v.push_back({p.x, p.y, p.z, u, vv, c.r, c.g, c.b, c.a});
+            };
             put(e0.a, e0.u, 0, e0.c);
             put(e0.b, e0.u, 1, e0.c);
             put(e1.b, e1.u, 1, e1.c);
@@ -685,7 +736,8 @@ void Pipeline::drawTrails(const Camera& cam, const Mat4& viewProj, Vec3 camPos) 
             put(e1.b, e1.u, 1, e1.c);
             put(e1.a, e1.u, 0, e1.c);
         }
-        drawSprites(v, viewProj, tex, m.finalColor() * tr->color, m.blend == BlendMode::Additive && m.transparent);
+        drawSprites(v, viewProj, tex, m.finalColor() * tr->color,
+                    m.blend == BlendMode::Additive && m.transparent);
     }
     glDepthMask(GL_TRUE);
 }
@@ -720,11 +772,12 @@ void Pipeline::drawOverlay(const Draw2D& d, int width, int height) {
     for (const Draw2D::Batch& b : d.batches()) {
         if (b.count == 0) continue;
         // The scissor only for a clip smaller than the screen.
-        const bool clipped = b.clip.xMin() > 0 || b.clip.yMin() > 0 || b.clip.xMax() < w ||
-                             b.clip.yMax() < h;
+        const bool clipped = b.clip.xMin() > 0 || b.clip.yMin() > 0 || b.clip.xMax() < w || b.clip.yMax() < h;
         if (scissoring < 0 || clipped != (scissoring == 1)) {
-            if (clipped) glEnable(GL_SCISSOR_TEST);
-            else glDisable(GL_SCISSOR_TEST);
+            if (clipped)
+                glEnable(GL_SCISSOR_TEST);
+            else
+                glDisable(GL_SCISSOR_TEST);
             scissoring = clipped ? 1 : 0;
         }
         if (clipped && b.clip != boundClip) {
@@ -735,9 +788,10 @@ void Pipeline::drawOverlay(const Draw2D& d, int width, int height) {
             glScissor(sx, height - ey, std::max(0, ex - sx), std::max(0, ey - sy));
             boundClip = b.clip;
         }
-        // Blending only where something shows through: plain rectangles
-        // whose corners are all opaque are written as they are.
-        bool opaque = b.texture == nullptr;
+        // Blending only where something shows through: rectangles whose
+        // corners are all opaque, plain or with a texture that has no
+        // see-through pixel, are written as they are.
+        bool opaque = b.texture == nullptr || b.texture->opaque();
         for (int v = b.first; opaque && v < b.first + b.count; ++v)
             opaque = d.vertices()[static_cast<std::size_t>(v)].a >= 1.0f;
         if (blending < 0 || opaque == (blending == 1)) {
@@ -763,5 +817,7 @@ void Pipeline::drawOverlay(const Draw2D& d, int width, int height) {
 }  // namespace glb::render
 
 namespace glb {
-void setWorldLineSource(WorldLineSource source) { render::worldLineSource() = std::move(source); }
+void setWorldLineSource(WorldLineSource source) {
+    render::worldLineSource() = std::move(source);
+}
 }  // namespace glb

@@ -17,7 +17,8 @@ namespace glb {
 namespace {
 Color32 lerp32(Color32 a, Color32 b, Color32 c, Color32 d) {
     auto avg = [](int x, int y, int z, int w) { return static_cast<std::uint8_t>((x + y + z + w + 2) / 4); };
-    return {avg(a.r, b.r, c.r, d.r), avg(a.g, b.g, c.g, d.g), avg(a.b, b.b, c.b, d.b), avg(a.a, b.a, c.a, d.a)};
+    return {avg(a.r, b.r, c.r, d.r), avg(a.g, b.g, c.g, d.g), avg(a.b, b.b, c.b, d.b),
+            avg(a.a, b.a, c.a, d.a)};
 }
 
 struct FileCloser {
@@ -30,7 +31,8 @@ using File = std::unique_ptr<FILE, FileCloser>;
 
 Texture::Texture(int width, int height, Color32 fill, bool mipChain) {
     if (width < 1 || height < 1) {
-        logError("texture: size " + std::to_string(width) + "x" + std::to_string(height) + " is not valid; made 1x1 instead");
+        logError("texture: size " + std::to_string(width) + "x" + std::to_string(height) +
+                 " is not valid; made 1x1 instead");
         width = std::max(width, 1);
         height = std::max(height, 1);
     }
@@ -58,7 +60,9 @@ std::shared_ptr<Texture> Texture::create(int width, int height, Color32 fill, bo
     return std::make_shared<Texture>(width, height, fill, mipChain);
 }
 
-std::shared_ptr<Texture> Texture::solid(Color32 color) { return create(4, 4, color); }
+std::shared_ptr<Texture> Texture::solid(Color32 color) {
+    return create(4, 4, color);
+}
 
 std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::span<const Color32> bottomUp) {
     auto t = create(width, height);
@@ -69,23 +73,28 @@ std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::span<co
 std::shared_ptr<Texture> Texture::fromTopDownRows(int width, int height, std::span<const Color32> topDown) {
     auto t = create(width, height);
     if (topDown.size() != static_cast<std::size_t>(t->width()) * t->height()) {
-        logError("texture: " + std::to_string(topDown.size()) + " pixels given for a " + std::to_string(width) + "x" +
-                 std::to_string(height) + " image");
+        logError("texture: " + std::to_string(topDown.size()) + " pixels given for a " +
+                 std::to_string(width) + "x" + std::to_string(height) + " image");
         return t;
     }
     auto dst = t->pixels(0);
     for (int y = 0; y < t->height(); ++y)
-        std::copy_n(topDown.begin() + static_cast<std::ptrdiff_t>(t->height() - 1 - y) * t->width(), t->width(),
-                    dst.begin() + static_cast<std::ptrdiff_t>(y) * t->width());
+        std::copy_n(topDown.begin() + static_cast<std::ptrdiff_t>(t->height() - 1 - y) * t->width(),
+                    t->width(), dst.begin() + static_cast<std::ptrdiff_t>(y) * t->width());
     return t;
 }
 
-int Texture::width(int mip) const { return mip >= 0 && mip < mipCount() ? levels_[mip].width : 0; }
-int Texture::height(int mip) const { return mip >= 0 && mip < mipCount() ? levels_[mip].height : 0; }
+int Texture::width(int mip) const {
+    return mip >= 0 && mip < mipCount() ? levels_[mip].width : 0;
+}
+int Texture::height(int mip) const {
+    return mip >= 0 && mip < mipCount() ? levels_[mip].height : 0;
+}
 
 std::span<Color32> Texture::pixels(int mip) {
     if (mip < 0 || mip >= mipCount()) {
-        logError("texture " + name_ + ": no mip level " + std::to_string(mip) + " (it has " + std::to_string(mipCount()) + ")");
+        logError("texture " + name_ + ": no mip level " + std::to_string(mip) + " (it has " +
+                 std::to_string(mipCount()) + ")");
         return {};
     }
     touchRows(mip, 0, levels_[mip].height);
@@ -94,7 +103,8 @@ std::span<Color32> Texture::pixels(int mip) {
 
 std::span<const Color32> Texture::pixels(int mip) const {
     if (mip < 0 || mip >= mipCount()) {
-        logError("texture " + name_ + ": no mip level " + std::to_string(mip) + " (it has " + std::to_string(mipCount()) + ")");
+        logError("texture " + name_ + ": no mip level " + std::to_string(mip) + " (it has " +
+                 std::to_string(mipCount()) + ")");
         return {};
     }
     return levels_[mip].pixels;
@@ -107,8 +117,8 @@ bool Texture::setPixels(std::span<const Color32> px, int mip) {
     }
     Level& l = levels_[mip];
     if (px.size() != l.pixels.size()) {
-        logError("texture " + name_ + ": " + std::to_string(px.size()) + " pixels given for level " + std::to_string(mip) +
-                 " of " + std::to_string(l.width) + "x" + std::to_string(l.height));
+        logError("texture " + name_ + ": " + std::to_string(px.size()) + " pixels given for level " +
+                 std::to_string(mip) + " of " + std::to_string(l.width) + "x" + std::to_string(l.height));
         return false;
     }
     std::copy(px.begin(), px.end(), l.pixels.begin());
@@ -137,8 +147,10 @@ bool Texture::fadeTowardsBlack(int mip, int keep) {
     Level& l = levels_[mip];
     if (l.settledKeep == keep) return true;
     const FadeResult r = glb::fadeTowardsBlack(l.pixels.data(), l.width, l.height, keep);
-    if (r.changed) touchRows(mip, r.firstRow, r.lastRow);
-    else l.settledKeep = keep;
+    if (r.changed)
+        touchRows(mip, r.firstRow, r.lastRow);
+    else
+        l.settledKeep = keep;
     return true;
 }
 
@@ -162,6 +174,15 @@ void Texture::touchRows(int mip, int firstRow, int lastRow) {
         dirtyFirst_ = std::min(dirtyFirst_, firstRow);
         dirtyLast_ = std::max(dirtyLast_, lastRow);
     }
+}
+
+bool Texture::opaque() const {
+    if (opaqueVersion_ != version_) {
+        const auto& px = levels_[0].pixels;
+        opaque_ = std::all_of(px.begin(), px.end(), [](Color32 c) { return c.a == 255; });
+        opaqueVersion_ = version_;
+    }
+    return opaque_;
 }
 
 void Texture::setGpuMips(bool on) {
@@ -210,7 +231,9 @@ void Texture::generateMips() {
             int sy0 = std::min(2 * y, src.height - 1), sy1 = std::min(2 * y + 1, src.height - 1);
             for (int x = 0; x < n.width; ++x) {
                 int sx0 = std::min(2 * x, src.width - 1), sx1 = std::min(2 * x + 1, src.width - 1);
-                auto at = [&](int xx, int yy) { return src.pixels[static_cast<std::size_t>(yy) * src.width + xx]; };
+                auto at = [&](int xx, int yy) {
+                    return src.pixels[static_cast<std::size_t>(yy) * src.width + xx];
+                };
                 n.pixels[static_cast<std::size_t>(y) * n.width + x] =
                     lerp32(at(sx0, sy0), at(sx1, sy0), at(sx0, sy1), at(sx1, sy1));
             }
@@ -241,9 +264,16 @@ void Texture::applyParams() const {
     const bool mips = glLevels_ > 1;
     GLint minF = GL_LINEAR, magF = GL_LINEAR;
     switch (filter_) {
-        case TextureFilter::Point: minF = mips ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST; magF = GL_NEAREST; break;
-        case TextureFilter::Bilinear: minF = mips ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR; break;
-        case TextureFilter::Trilinear: minF = mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR; break;
+        case TextureFilter::Point:
+            minF = mips ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST;
+            magF = GL_NEAREST;
+            break;
+        case TextureFilter::Bilinear:
+            minF = mips ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
+            break;
+        case TextureFilter::Trilinear:
+            minF = mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
+            break;
     }
     GLint w = wrap_ == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minF);
@@ -268,7 +298,8 @@ void Texture::uploadNow(int onlyLevel) const {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     auto level = [&](int m) {
         const Level& l = levels_[m];
-        glTexSubImage2D(GL_TEXTURE_2D, m, 0, 0, l.width, l.height, GL_RGBA, GL_UNSIGNED_BYTE, l.pixels.data());
+        glTexSubImage2D(GL_TEXTURE_2D, m, 0, 0, l.width, l.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        l.pixels.data());
     };
     const bool reshape = fresh || glLevels_ != mipCount() || glWidth_ != width() || glHeight_ != height();
     bool baseChanged = false;
@@ -287,14 +318,17 @@ void Texture::uploadNow(int onlyLevel) const {
         dirtyLevels_ = 0;
     } else if (onlyLevel >= 0) {
         if (onlyLevel < mipCount()) level(onlyLevel);
-        if (onlyLevel == 0) dirtyFirst_ = dirtyLast_ = 0;
-        else dirtyLevels_ &= ~(uint32_t{1} << std::min(onlyLevel, 31));
+        if (onlyLevel == 0)
+            dirtyFirst_ = dirtyLast_ = 0;
+        else
+            dirtyLevels_ &= ~(uint32_t{1} << std::min(onlyLevel, 31));
         baseChanged = onlyLevel == 0;
     } else {
         if (dirtyLast_ > dirtyFirst_) {
             const Level& l = levels_[0];
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyFirst_, l.width, dirtyLast_ - dirtyFirst_, GL_RGBA,
-                            GL_UNSIGNED_BYTE, l.pixels.data() + static_cast<std::size_t>(dirtyFirst_) * l.width);
+                            GL_UNSIGNED_BYTE,
+                            l.pixels.data() + static_cast<std::size_t>(dirtyFirst_) * l.width);
             baseChanged = true;
         }
         if (!gpuMips_)
@@ -309,7 +343,9 @@ void Texture::uploadNow(int onlyLevel) const {
     if (onlyLevel < 0) uploadWanted_ = false;
 }
 
-bool Texture::waitingForUpload() const { return dirtyLast_ > dirtyFirst_ || dirtyLevels_ != 0; }
+bool Texture::waitingForUpload() const {
+    return dirtyLast_ > dirtyFirst_ || dirtyLevels_ != 0;
+}
 
 void Texture::upload() {
     if (!gl::available()) return;
@@ -381,14 +417,16 @@ std::shared_ptr<Texture> Texture::loadPng(const std::string& path) {
         png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    if (w <= 0 || h <= 0 || w > 16384 || h > 16384 || png_get_rowbytes(png, info) != static_cast<png_size_t>(w) * 4) {
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384 ||
+        png_get_rowbytes(png, info) != static_cast<png_size_t>(w) * 4) {
         png_destroy_read_struct(&png, &info, nullptr);
         logError("texture: \"" + path + "\" has an unsupported size or layout");
         return nullptr;
     }
     rows.resize(static_cast<std::size_t>(w) * h);
     std::vector<png_bytep> ptrs(h);
-    for (int y = 0; y < h; ++y) ptrs[y] = reinterpret_cast<png_bytep>(rows.data() + static_cast<std::size_t>(y) * w);
+    for (int y = 0; y < h; ++y)
+        ptrs[y] = reinterpret_cast<png_bytep>(rows.data() + static_cast<std::size_t>(y) * w);
     png_read_image(png, ptrs.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
@@ -405,8 +443,9 @@ bool Texture::savePng(const std::string& path) const {
 bool Texture::writePng(const std::string& path, int width, int height, std::span<const Color32> bottomUp,
                        std::size_t* bytes) {
     if (width < 1 || height < 1 || bottomUp.size() != static_cast<std::size_t>(width) * height) {
-        logError("texture: " + std::to_string(bottomUp.size()) + " pixels given for a " + std::to_string(width) +
-                 "x" + std::to_string(height) + " image; \"" + path + "\" not written");
+        logError("texture: " + std::to_string(bottomUp.size()) + " pixels given for a " +
+                 std::to_string(width) + "x" + std::to_string(height) + " image; \"" + path +
+                 "\" not written");
         return false;
     }
     // Written beside the file and renamed over it when complete, so that a
@@ -432,8 +471,8 @@ bool Texture::writePng(const std::string& path, int width, int height, std::span
     }
     std::vector<png_bytep> ptrs(height);
     for (int y = 0; y < height; ++y)
-        ptrs[y] = const_cast<png_bytep>(
-            reinterpret_cast<const png_byte*>(bottomUp.data() + static_cast<std::size_t>(height - 1 - y) * width));
+        ptrs[y] = const_cast<png_bytep>(reinterpret_cast<const png_byte*>(
+            bottomUp.data() + static_cast<std::size_t>(height - 1 - y) * width));
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         return failed();

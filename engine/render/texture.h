@@ -98,6 +98,10 @@ public:
     void setFilter(TextureFilter f);
     void setWrap(TextureWrap w);
 
+    // Whether every pixel of level 0 is fully opaque (alpha 255): what is
+    // drawn with it needs no blending. Worked out again after a change.
+    bool opaque() const;
+
     // Where it was loaded from ("" when made in code); for logs.
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
@@ -144,7 +148,9 @@ private:
     mutable int glLevels_ = 0;         // levels allocated on the GL side
     mutable int glWidth_ = 0, glHeight_ = 0;
     mutable bool paramsDirty_ = true;
-    mutable bool uploadWanted_ = false;  // upload() was called: copy on the next bind
+    mutable bool uploadWanted_ = false;
+    mutable uint64_t opaqueVersion_ = 0;  // the version `opaque_` was worked out for (0: never)
+    mutable bool opaque_ = false;         // upload() was called: copy on the next bind
     bool gpuMips_ = false;
     // Waiting for the next upload: rows [dirtyFirst_, dirtyLast_) of level 0
     // and a bit per level past 0 (levels past 31 go with level 31's bit).

@@ -8,7 +8,26 @@
 
 namespace glb {
 
+namespace {
+bool g_progressLost = false;
+
+// Said once, when the profile leaves the frame.
+void noteFinalSave(const Profile& profile) {
+    g_progressLost = profile.progressLost();
+    if (!g_progressLost) return;
+    if (profile.persistent())
+        logError("profile: the final save to '" + profile.path() + "' failed; " +
+                 std::to_string(profile.pendingCount()) + " changed keys of this run are lost");
+    else
+        logError("profile: this run's progress was kept in memory only and is lost ('" + profile.path() +
+                 "' could not be used)");
+}
+}  // namespace
+
+bool profileProgressLost() { return g_progressLost; }
+
 ProfileSystem::ProfileSystem(std::unique_ptr<Profile> profile) : profile_(std::move(profile)) {
+    g_progressLost = false;
     Profile::setCurrent(profile_.get());
     profile_->setWriteObserver([](std::string_view key, Profile::Kind kind, std::string_view text) {
         if (!trace::enabled()) return;
@@ -34,6 +53,7 @@ ProfileSystem::ProfileSystem(std::unique_ptr<Profile> profile) : profile_(std::m
 
 ProfileSystem::~ProfileSystem() {
     profile_->commit();
+    noteFinalSave(*profile_);
     Profile::setCurrent(nullptr);
 }
 

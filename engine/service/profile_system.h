@@ -34,6 +34,11 @@ private:
     std::unique_ptr<Profile> profile_;
 };
 
+// Whether the last profile in the frame ended with progress not on disk (its
+// final save failed, or it ran in memory because its file could not be used).
+// The app turns it into exit status 3.
+bool profileProgressLost();
+
 // The profile file of this user: <user data folder>/profile.db.
 std::string defaultProfilePath();
 

@@ -5,9 +5,11 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "engine/content/json_read.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -524,7 +526,18 @@ struct ScriptRunner::Impl final : ScriptContext {
         }
     }
 
+    // A value of the wrong type or out of range in a line (a string where an
+    // object is read, a number past what the action takes) fails the script
+    // at that line, whichever action or condition met it.
     void step() {
+        try {
+            stepLines();
+        } catch (const json::exception& e) {
+            fail("a value of the wrong type or out of range: " + jsonErrorText(e));
+        }
+    }
+
+    void stepLines() {
         frameNow = engine().frame();
         while (next < lines.size() && !failed_) {
             const Line& l = lines[next];
@@ -577,51 +590,54 @@ std::unique_ptr<ScriptRunner> ScriptRunner::parse(std::string_view text, std::st
         }
         return true;
     };
-    while (std::getline(in, raw)) {
-        ++number;
-        auto first = raw.find_first_not_of(" \t\r");
-        if (first == std::string::npos || raw.compare(first, 2, "//") == 0) continue;
-        Impl::Line l;
-        l.number = number;
-        try {
-            l.j = json::parse(raw);
-        } catch (const json::parse_error& e) {
-            return bad(std::string("broken JSON: ") + e.what());
+    // A value of an unexpected type met while checking a line fails the load
+    // like any other mistake of the line.
+    try {
+        while (std::getline(in, raw)) {
+            ++number;
+            auto first = raw.find_first_not_of(" \t\r");
+            if (first == std::string::npos || raw.compare(first, 2, "//") == 0) continue;
+            Impl::Line l;
+            l.number = number;
+            std::string parseError;
+            if (!parseUntrustedJson(raw, l.j, parseError, /*allowComments=*/false)) return bad(parseError);
+            if (!l.j.is_object()) return bad("a line must be a JSON object");
+            for (auto it = l.j.begin(); it != l.j.end(); ++it) {
+                const std::string& k = it.key();
+                if (isBuiltinLineKey(k) || k == "//") continue;
+                bool known = false;
+                for (auto& a : hooks().actions)
+                    if (a.key == k || std::find(a.extraKeys.begin(), a.extraKeys.end(), k) != a.extraKeys.end())
+                        known = true;
+                if (!known) return bad("unknown key \"" + k + "\"");
+            }
+            auto frames = [&](const char* key, std::optional<int64_t>& out) {
+                auto it = l.j.find(key);
+                if (it == l.j.end()) return true;
+                if (!it->is_number_integer() || it->get<int64_t>() < 0) return false;
+                out = it->get<int64_t>();
+                return true;
+            };
+            if (!frames("at", l.at)) return bad("\"at\" takes a frame number");
+            if (!frames("after", l.after)) return bad("\"after\" takes a number of frames");
+            if (l.at && l.after) return bad("a line waits with \"at\" or \"after\", not both");
+            std::optional<int64_t> timeout;
+            if (!frames("timeout", timeout)) return bad("\"timeout\" takes a number of frames");
+            if (auto u = l.j.find("until"); u != l.j.end()) {
+                std::string m;
+                if (!conditionsOk(*u, "until", m)) return bad(m);
+                if (timeout) l.timeout = *timeout;
+            } else if (timeout) {
+                return bad("\"timeout\" belongs to a line with \"until\"");
+            }
+            if (auto x = l.j.find("expect"); x != l.j.end()) {
+                std::string m;
+                if (!conditionsOk(*x, "expect", m)) return bad(m);
+            }
+            impl->lines.push_back(std::move(l));
         }
-        if (!l.j.is_object()) return bad("a line must be a JSON object");
-        for (auto it = l.j.begin(); it != l.j.end(); ++it) {
-            const std::string& k = it.key();
-            if (isBuiltinLineKey(k) || k == "//") continue;
-            bool known = false;
-            for (auto& a : hooks().actions)
-                if (a.key == k || std::find(a.extraKeys.begin(), a.extraKeys.end(), k) != a.extraKeys.end())
-                    known = true;
-            if (!known) return bad("unknown key \"" + k + "\"");
-        }
-        auto frames = [&](const char* key, std::optional<int64_t>& out) {
-            auto it = l.j.find(key);
-            if (it == l.j.end()) return true;
-            if (!it->is_number_integer() || it->get<int64_t>() < 0) return false;
-            out = it->get<int64_t>();
-            return true;
-        };
-        if (!frames("at", l.at)) return bad("\"at\" takes a frame number");
-        if (!frames("after", l.after)) return bad("\"after\" takes a number of frames");
-        if (l.at && l.after) return bad("a line waits with \"at\" or \"after\", not both");
-        std::optional<int64_t> timeout;
-        if (!frames("timeout", timeout)) return bad("\"timeout\" takes a number of frames");
-        if (auto u = l.j.find("until"); u != l.j.end()) {
-            std::string m;
-            if (!conditionsOk(*u, "until", m)) return bad(m);
-            if (timeout) l.timeout = *timeout;
-        } else if (timeout) {
-            return bad("\"timeout\" belongs to a line with \"until\"");
-        }
-        if (auto x = l.j.find("expect"); x != l.j.end()) {
-            std::string m;
-            if (!conditionsOk(*x, "expect", m)) return bad(m);
-        }
-        impl->lines.push_back(std::move(l));
+    } catch (const json::exception& e) {
+        return bad("a value of the wrong type or out of range: " + jsonErrorText(e));
     }
     // `until` points into the line's own json; set it once the lines stopped moving.
     for (auto& l : impl->lines)
@@ -630,6 +646,11 @@ std::unique_ptr<ScriptRunner> ScriptRunner::parse(std::string_view text, std::st
 }
 
 std::unique_ptr<ScriptRunner> ScriptRunner::load(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "the script " + path + " is a folder, not a file";
+        return nullptr;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read the script " + path;

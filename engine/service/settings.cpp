@@ -1,8 +1,15 @@
 #include "engine/service/settings.h"
 
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <sstream>
 
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#include "engine/content/json_read.h"
 #include "engine/core/log.h"
 #include "engine/service/settings_json.h"
 
@@ -16,6 +23,27 @@ json& current() {
     return j;
 }
 
+// The files the current settings came from, for messages.
+std::string& sources() {
+    static std::string s;
+    return s;
+}
+
+// A key holding a value its reader cannot take is reported once (getters may
+// run every frame), with the files and the place in them.
+void wrongValue(std::string_view section, std::string_view key, const json& v, const char* expected) {
+    static std::mutex mutex;
+    static std::set<std::string> reported;
+    const std::string place = std::string(section) + "." + std::string(key);
+    {
+        std::lock_guard lock(mutex);
+        if (!reported.insert(place).second) return;
+    }
+    // The kind only, never the value: a user settings file holds secrets.
+    logWarning("settings " + sources() + ": " + place + " must be " + expected + ", found " + v.type_name() +
+               (v.is_number() ? " out of range" : "") + "; the default applies");
+}
+
 const json* find(std::string_view sectionName, std::string_view key) {
     const json& s = section(sectionName);
     auto it = s.find(std::string(key));
@@ -23,13 +51,10 @@ const json* find(std::string_view sectionName, std::string_view key) {
 }
 
 bool parse(std::string_view text, const std::string& label, json& out) {
-    try {
-        out = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
-        // Only the position: the library's message quotes the text, and a user
-        // settings file holds secrets.
-        logError("settings " + label + " are broken (a JSON error at byte " + std::to_string(e.byte) +
-                 "); defaults apply");
+    // The message gives the position, never the text: a user settings file holds secrets.
+    std::string error;
+    if (!parseUntrustedJson(text, out, error)) {
+        logError("settings " + label + " are broken (" + error + "); defaults apply");
         return false;
     }
     if (!out.is_object()) {
@@ -40,6 +65,8 @@ bool parse(std::string_view text, const std::string& label, json& out) {
 }
 
 bool readFile(const std::string& path, std::string& text) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream s;
@@ -60,6 +87,7 @@ bool load(const std::string& path) {
     json j;
     if (!parse(text, path, j)) return false;
     current() = std::move(j);
+    sources() = path;
     return true;
 }
 
@@ -69,6 +97,7 @@ bool merge(const std::string& path) {
     json j;
     if (!parse(text, path, j)) return false;
     current().merge_patch(j);
+    sources() += (sources().empty() ? "" : " + ") + path;
     return true;
 }
 
@@ -77,6 +106,7 @@ bool loadText(std::string_view text) {
     json j;
     if (!parse(text, "(text)", j)) return false;
     current() = std::move(j);
+    sources() = "(text)";
     return true;
 }
 
@@ -88,24 +118,51 @@ const json& section(std::string_view name) {
 
 bool has(std::string_view s, std::string_view key) { return find(s, key) != nullptr; }
 
+// A value that does not fit the type (an int beyond 32 bits, a float beyond
+// 3.4e38) gives the default, like a value of another kind.
 int getInt(std::string_view s, std::string_view key, int def) {
     const json* v = find(s, key);
-    return v && v->is_number_integer() ? v->get<int>() : def;
+    if (!v) return def;
+    const bool fits = v->is_number_unsigned()
+                          ? v->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                          : v->is_number_integer() && v->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                v->get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) {
+        wrongValue(s, key, *v, "a whole number");
+        return def;
+    }
+    return static_cast<int>(v->get<std::int64_t>());
 }
 
 float getFloat(std::string_view s, std::string_view key, float def) {
     const json* v = find(s, key);
-    return v && v->is_number() ? v->get<float>() : def;
+    if (!v) return def;
+    const float f = v->is_number() ? v->get<float>() : def;
+    if (!v->is_number() || !std::isfinite(f)) {
+        wrongValue(s, key, *v, "a number");
+        return def;
+    }
+    return f;
 }
 
 bool getBool(std::string_view s, std::string_view key, bool def) {
     const json* v = find(s, key);
-    return v && v->is_boolean() ? v->get<bool>() : def;
+    if (!v) return def;
+    if (!v->is_boolean()) {
+        wrongValue(s, key, *v, "true or false");
+        return def;
+    }
+    return v->get<bool>();
 }
 
 std::string getString(std::string_view s, std::string_view key, std::string_view def) {
     const json* v = find(s, key);
-    return v && v->is_string() ? v->get<std::string>() : std::string(def);
+    if (!v) return std::string(def);
+    if (!v->is_string()) {
+        wrongValue(s, key, *v, "a string");
+        return std::string(def);
+    }
+    return v->get<std::string>();
 }
 
 }  // namespace glb::settings

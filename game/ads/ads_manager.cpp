@@ -253,7 +253,7 @@ void AdController::HandleUserEarnedReward(const ads::Reward& /*reward*/) {
         LivesCounter::instance().giveLife();
     } else if (prefs::get(keys::freecash) == flag::rewardSkipLevel) {
         prefs::set(keys::freecash, 0);
-        progress::skipFarming(LevelChoice::lvlNumber);  // never lowers the slot
+        progress::skipFarming(LevelChoice::currentLevel);  // never lowers the slot
     }
     // Whatever was paid (or nothing), the player goes back to the main menu,
     // which opens at the level list.

@@ -10,15 +10,15 @@ bool LevelChoice::bigPlaneLevel(int level) {
 }
 
 void LevelChoice::chooseLevel(int level) {
-    lvlNumber = level;
-    planeselected = bigPlaneLevel(level);
+    currentLevel = level;
+    flownWithBigPlane = bigPlaneLevel(level);
 }
 
 void resetSharedStatics() {
-    LevelChoice::lvlNumber = 0;
-    LevelChoice::planeselected = true;
+    LevelChoice::currentLevel = 0;
+    LevelChoice::flownWithBigPlane = true;
     LevelChoice::chosenFrom = LevelChoice::LevelList::Mode;
-    RaceChoice::Cycle = 0;
+    RaceChoice::chosenCycle = 0;
 }
 
 }  // namespace glb

@@ -117,7 +117,7 @@ int FieldLook::slotOf(int level) {
 
 void FieldLook::onStart() {
     renderer_.reset(object().getComponent<Renderer>());
-    const int slot = slotOf(LevelChoice::lvlNumber);
+    const int slot = slotOf(LevelChoice::currentLevel);
     if (slot < 0) return;
     if (!renderer_) {
         logError("landscapetexture: no renderer on " + object().name());

@@ -154,7 +154,7 @@ void FarmLevelController::rewardedVideo() {
 void FarmLevelController::completeBGText() {
     show(completePaneltext);
     schedule(&FarmLevelController::completeBG, kPanelDelay);
-    progress::completeSingle(LevelChoice::lvlNumber);
+    progress::completeSingle(LevelChoice::currentLevel);
     SoundPlayer::Instance().completedsoundplayed();
 }
 
@@ -165,7 +165,7 @@ void FarmLevelController::completeBG() {
         isgameover = false;
         LivesCounter::instance().giveLife();
     }
-    progress::completeFarming(LevelChoice::lvlNumber);
+    progress::completeFarming(LevelChoice::currentLevel);
     startRoutine(completads());
     startRoutine(pausedbanner());
 }

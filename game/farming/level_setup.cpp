@@ -50,7 +50,7 @@ std::string percentText(double percent) {
 
 namespace {
 int mode() { return prefs::get(keys::modeselectionz); }
-int level() { return LevelChoice::lvlNumber; }
+int level() { return LevelChoice::currentLevel; }
 }  // namespace
 
 // -- Level2Enable ------------------------------------------------------------

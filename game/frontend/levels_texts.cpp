@@ -14,7 +14,7 @@ Text* textOf(const Behaviour& self, Ref<Text>& field) {
     if (!self.checkRef(&field, static_cast<bool>(field))) return nullptr;
     return field.get();
 }
-std::string level() { return std::to_string(LevelChoice::lvlNumber); }
+std::string level() { return std::to_string(LevelChoice::currentLevel); }
 }  // namespace
 
 void MissionNumberLabel::onCreate() {

@@ -27,7 +27,7 @@ void HubPanels::onCreate() {
         showPanel(kSelection);
         prefs::set(keys::completNext, 0);
     }
-    applyPlaneRule(lvlNumber);
+    applyPlaneRule(currentLevel);
     prefs::set(keys::chechstatus, 0);
     layOutFlightPages();
     AdController& ads = AdController::Instance();
@@ -98,7 +98,7 @@ void HubPanels::GuiButtons(std::string btn) {
     } else if (btn == "No") {
         click();
         showPanel(kHome);
-        if (lvlNumber > 1) AdController::Instance().ShowInterstitialAd();
+        if (currentLevel > 1) AdController::Instance().ShowInterstitialAd();
     } else if (btn == "ppolicy") {
         click();
         menulinks::openStorePage(menulinks::StorePage::Privacy);
@@ -144,7 +144,7 @@ void HubPanels::lvlSelection(int lvl) {
     chosenFrom = flightPagesShown() ? LevelList::Flight : LevelList::Mode;
     prefs::set(keys::lvlnum_selected, lvl);
     prefs::set(keys::onebool, 1);
-    lvlNumber = lvl;
+    currentLevel = lvl;
     setPanel(kSelection, false);
     setPanel(kExit, false);
     setPanel(kOther, false);
@@ -154,9 +154,9 @@ void HubPanels::lvlSelection(int lvl) {
 }
 
 void HubPanels::applyPlaneRule(int level) {
-    planeselected = bigPlaneLevel(level);
-    setShown(bigplane, planeselected);
-    setShown(smallplane, !planeselected);
+    flownWithBigPlane = bigPlaneLevel(level);
+    setShown(bigplane, flownWithBigPlane);
+    setShown(smallplane, !flownWithBigPlane);
 }
 
 const Ref<SceneObject>& HubPanels::page(int p) const {

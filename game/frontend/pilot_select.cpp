@@ -20,7 +20,7 @@ void PilotPicker::open() {
 void PilotPicker::close() {
     hub::click();
     hide(profilepanel);
-    if (LevelChoice::lvlNumber > 1) AdController::Instance().ShowInterstitialAd();
+    if (LevelChoice::currentLevel > 1) AdController::Instance().ShowInterstitialAd();
 }
 
 void PilotPicker::MALEfemalefun(int m) {

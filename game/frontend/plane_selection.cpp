@@ -48,7 +48,7 @@ void PlanePanel::onCreate() {
     hideAllModels();
     hub::show(*this, select_btn, 0, "select_btn");
     hub::show(*this, select_btn_small, 0, "select_btn_small");
-    const bool bigLevel = LevelChoice::planeselected;
+    const bool bigLevel = LevelChoice::flownWithBigPlane;
     if (!prefs::has(keys::planselectedbig)) {
         prefs::set(keys::planselectedbig, 0);
         hub::show(*this, planechanger, 0, "planechanger");
@@ -70,7 +70,7 @@ void PlanePanel::onFrame() {
     if (prefs::get(keys::onebool) == 1) {
         // A level was just chosen: its size of plane, the stored one.
         hideAllModels();
-        if (LevelChoice::planeselected)
+        if (LevelChoice::flownWithBigPlane)
             hub::show(*this, planechanger, prefs::index(keys::planselectedbig, kBigPlanes), "planechanger");
         else
             hub::show(*this, planechangerSmall, prefs::index(keys::planselectedsmall, kSmallPlanes),

@@ -47,7 +47,7 @@ void PrizeWheelView::fortunewheelopen() {
 void PrizeWheelView::closefortunewheelopen() {
     setWheelView(false);
     click();
-    if (LevelChoice::lvlNumber > 1) AdController::Instance().ShowInterstitialAd();
+    if (LevelChoice::currentLevel > 1) AdController::Instance().ShowInterstitialAd();
 }
 
 void PrizeWheelView::clickcounter() {

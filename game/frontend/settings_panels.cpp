@@ -69,7 +69,7 @@ void MenuSettingsPanel::joystickbtn() {
 // Opening the panel during a level above level 1 pauses it behind an interstitial.
 void MenuSettingsPanel::soundpanelfun() {
     show(soundpanel);
-    if (scenes::isPlayScene(Engine::get().scenes().activeName()) && LevelChoice::lvlNumber > 1) {
+    if (scenes::isPlayScene(Engine::get().scenes().activeName()) && LevelChoice::currentLevel > 1) {
         AdController::Instance().ShowInterstitialAd();
         Time::setTimeScale(0.f);
     }

@@ -15,7 +15,9 @@ namespace {
 glb::leaderboard::LeaderboardService* running = nullptr;
 volatile std::sig_atomic_t stopRequested = 0;
 
-void onSignal(int) { stopRequested = 1; }
+void onSignal(int) {
+    stopRequested = 1;
+}
 
 bool readSecretFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
@@ -51,14 +53,21 @@ int main(int argc, char** argv) {
     app.add_option("--max-score", s.maxScore, "highest score kept")
         ->check(CLI::Range(int64_t{0}, int64_t{2147483647}))
         ->capture_default_str();
-    app.add_option("--list-size", listSize, "entries in an answer")->check(CLI::Range(1, 1000))->capture_default_str();
+    app.add_option("--list-size", listSize, "entries in an answer")
+        ->check(CLI::Range(1, 1000))
+        ->capture_default_str();
     app.add_option("--rate", s.ratePerMinute, "requests a minute per client address (0: no limit)")
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
     app.add_option("--burst", s.rateBurst, "requests a client may make at once")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
-    app.add_option("--threads", s.threads, "request threads")->check(CLI::Range(1, 256))->capture_default_str();
+    app.add_option(
+        "--trusted-proxy", s.trustedProxies,
+        "address of a reverse proxy in front of us: take the client from its X-Forwarded-For (repeatable)");
+    app.add_option("--threads", s.threads, "request threads")
+        ->check(CLI::Range(1, 256))
+        ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
     s.listSize = static_cast<std::size_t>(listSize);
 

@@ -17,8 +17,10 @@ void RateLimiter::refill(Bucket& b, Clock::time_point now) const {
 void RateLimiter::forgetFull(Clock::time_point now) {
     for (auto it = buckets_.begin(); it != buckets_.end();) {
         refill(it->second, now);
-        if (it->second.tokens >= burst_) it = buckets_.erase(it);
-        else ++it;
+        if (it->second.tokens >= burst_)
+            it = buckets_.erase(it);
+        else
+            ++it;
     }
 }
 

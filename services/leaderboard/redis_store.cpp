@@ -26,7 +26,9 @@ struct ReplyFree {
 using Context = std::unique_ptr<redisContext, ContextFree>;
 using Reply = std::unique_ptr<redisReply, ReplyFree>;
 
-timeval toTimeval(int ms) { return timeval{ms / 1000, (ms % 1000) * 1000}; }
+timeval toTimeval(int ms) {
+    return timeval{ms / 1000, (ms % 1000) * 1000};
+}
 
 class RedisStore final : public ScoreStore {
 public:
@@ -56,9 +58,27 @@ public:
 private:
     // Sends the optional ZADD and the ZRANGE in one round trip (pipelined on
     // one connection, so the list already holds the add).
+    // A pooled connection may have been closed by the server (a restart, an
+    // idle timeout) since it was last used: a failure on one is tried once
+    // more on a new connection. Repeating the ZADD is harmless, it keeps the lower value.
     StoreAnswer run(std::size_t listSize, const char** addArgv, const std::size_t* addLen, int addArgc) {
+        bool pooled = false, broken = false;
+        StoreAnswer a = runOnce(listSize, addArgv, addLen, addArgc, pooled, broken);
+        if (pooled && broken) {
+            dropIdle();
+            a = runOnce(listSize, addArgv, addLen, addArgc, pooled, broken);
+        }
+        return a;
+    }
+
+    // `broken`: the connection failed mid-request (as opposed to a refused
+    // connect or an error reply).
+    StoreAnswer runOnce(std::size_t listSize, const char** addArgv, const std::size_t* addLen, int addArgc,
+                        bool& pooled, bool& broken) {
         StoreAnswer a;
-        Context c = connect(a.error);
+        pooled = false;
+        broken = false;
+        Context c = connect(a.error, &pooled);
         if (!c) return a;
         std::string last = std::to_string(listSize == 0 ? 0 : static_cast<long long>(listSize) - 1);
         const char* rangeArgv[] = {"ZRANGE", s_.key.data(), "0", last.data(), "WITHSCORES"};
@@ -66,8 +86,9 @@ private:
         if (addArgc) redisAppendCommandArgv(c.get(), addArgc, addArgv, addLen);
         redisAppendCommandArgv(c.get(), 5, rangeArgv, rangeLen);
         Reply addReply, rangeReply;
-        if (addArgc && !nextReply(c.get(), addReply, a.error)) return a;
-        if (!nextReply(c.get(), rangeReply, a.error)) return a;
+        broken =
+            (addArgc && !nextReply(c.get(), addReply, a.error)) || !nextReply(c.get(), rangeReply, a.error);
+        if (broken) return a;
         // Replies arrived whole: the connection is in a clean state again.
         release(std::move(c));
         if (addArgc && addReply->type == REDIS_REPLY_ERROR) {
@@ -104,12 +125,13 @@ private:
         return true;
     }
 
-    Context connect(std::string& error) {
+    Context connect(std::string& error, bool* pooled = nullptr) {
         {
             std::lock_guard lock(mutex_);
             if (!idle_.empty()) {
                 Context c = std::move(idle_.back());
                 idle_.pop_back();
+                if (pooled) *pooled = true;
                 return c;
             }
         }
@@ -134,6 +156,13 @@ private:
         return c;
     }
 
+    // After one broken connection the others from the same server are likely
+    // broken too: start afresh.
+    void dropIdle() {
+        std::lock_guard lock(mutex_);
+        idle_.clear();
+    }
+
     void release(Context c) {
         std::lock_guard lock(mutex_);
         idle_.push_back(std::move(c));
@@ -153,7 +182,8 @@ bool parseRedisAddress(std::string_view address, RedisSettings& out) {
     if (colon != std::string_view::npos) {
         std::string_view p = address.substr(colon + 1);
         auto [end, ec] = std::from_chars(p.data(), p.data() + p.size(), port);
-        if (p.empty() || ec != std::errc() || end != p.data() + p.size() || port < 1 || port > 65535) return false;
+        if (p.empty() || ec != std::errc() || end != p.data() + p.size() || port < 1 || port > 65535)
+            return false;
     }
     if (host.empty() || host.find_first_of(" /@") != std::string_view::npos) return false;
     out.host = std::string(host);

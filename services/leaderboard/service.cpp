@@ -21,7 +21,7 @@ namespace {
 
 // Longest request target we read; an add with a 15-letter name is well under 200 bytes.
 constexpr std::size_t kMaxTarget = 512;
-// Nothing we serve takes a body.
+// Nothing we serve takes a body; the library's own bound for any it reads.
 constexpr std::size_t kMaxBody = 1024;
 
 std::vector<std::string_view> splitPath(std::string_view path) {
@@ -65,7 +65,8 @@ void logToStderr(const std::string& line) {
     std::fflush(stderr);
 }
 
-LeaderboardService::LeaderboardService(ServiceSettings settings, std::unique_ptr<ScoreStore> store, LogSink log)
+LeaderboardService::LeaderboardService(ServiceSettings settings, std::unique_ptr<ScoreStore> store,
+                                       LogSink log)
     : settings_(std::move(settings)),
       store_(std::move(store)),
       log_(std::move(log)),
@@ -83,8 +84,10 @@ bool LeaderboardService::start() {
     }
     if (settings_.board.empty() || encodePathSegment(settings_.board) != settings_.board ||
         settings_.board == "healthz" || sameCode(settings_.board, settings_.writeCode)) {
-        log_("not starting: the board name must be one plain path segment (A-Z a-z 0-9 - . _ ~), not \"healthz\", "
-             "and differ from the write code");
+        log_(
+            "not starting: the board name must be one plain path segment (A-Z a-z 0-9 - . _ ~), not "
+            "\"healthz\", "
+            "and differ from the write code");
         return false;
     }
     if (!store_) {
@@ -93,7 +96,9 @@ bool LeaderboardService::start() {
     }
     server_ = std::make_unique<httplib::Server>();
     const int threads = settings_.threads < 1 ? 1 : settings_.threads;
-    server_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    server_->new_task_queue = [threads] {
+        return new httplib::ThreadPool(static_cast<std::size_t>(threads));
+    };
     server_->set_payload_max_length(kMaxBody);
     server_->set_tcp_nodelay(true);  // answers are one small write: never hold them back
     server_->set_read_timeout(settings_.timeoutSeconds, 0);
@@ -106,17 +111,18 @@ bool LeaderboardService::start() {
         handle(req, res);
         return httplib::Server::HandlerResponse::Handled;
     });
-    server_->set_exception_handler([this](const httplib::Request&, httplib::Response& res, std::exception_ptr e) {
-        std::string what = "unknown";
-        try {
-            if (e) std::rethrow_exception(e);
-        } catch (const std::exception& ex) {
-            what = ex.what();
-        } catch (...) {
-        }
-        log_("request failed: " + what);
-        answer(res, 500, "internal error\n");
-    });
+    server_->set_exception_handler(
+        [this](const httplib::Request&, httplib::Response& res, std::exception_ptr e) {
+            std::string what = "unknown";
+            try {
+                if (e) std::rethrow_exception(e);
+            } catch (const std::exception& ex) {
+                what = ex.what();
+            } catch (...) {
+            }
+            log_("request failed: " + what);
+            answer(res, 500, "internal error\n");
+        });
     // The library listens with a backlog of 5, so a burst of clients that
     // connect at once has its connections dropped and retried a second later.
     // The listening socket is caught here and its backlog raised once bound.
@@ -125,21 +131,24 @@ bool LeaderboardService::start() {
         httplib::default_socket_options(sock);
         listening = sock;
     });
-    port_ = settings_.port == 0 ? server_->bind_to_any_port(settings_.host)
-                                : (server_->bind_to_port(settings_.host, settings_.port) ? settings_.port : -1);
+    port_ = settings_.port == 0
+                ? server_->bind_to_any_port(settings_.host)
+                : (server_->bind_to_port(settings_.host, settings_.port) ? settings_.port : -1);
     if (port_ <= 0) {
         log_("not starting: cannot listen on " + settings_.host + ":" + std::to_string(settings_.port));
         port_ = 0;
         server_.reset();
         return false;
     }
-    if (listening >= 0 && ::listen(listening, SOMAXCONN) != 0) log_("could not raise the listen backlog; carrying on");
+    if (listening >= 0 && ::listen(listening, SOMAXCONN) != 0)
+        log_("could not raise the listen backlog; carrying on");
     server_->set_socket_options(httplib::default_socket_options);
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     // stop() only reaches a server that has started listening.
-    for (int i = 0; i < 5000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    log_("listening on http://" + settings_.host + ":" + std::to_string(port_) + ", board \"" + settings_.board +
-         "\" (public read /" + settings_.board + "/pipe), store " + store_->describe());
+    for (int i = 0; i < 5000 && !server_->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    log_("listening on http://" + settings_.host + ":" + std::to_string(port_) + ", board \"" +
+         settings_.board + "\" (public read /" + settings_.board + "/pipe), store " + store_->describe());
     return true;
 }
 
@@ -151,11 +160,35 @@ void LeaderboardService::stop() {
     if (server_) server_->stop();
 }
 
+std::string LeaderboardService::clientAddress(const httplib::Request& req) const {
+    bool trusted = false;
+    for (const auto& p : settings_.trustedProxies) trusted = trusted || p == req.remote_addr;
+    if (!trusted || !req.has_header("X-Forwarded-For")) return req.remote_addr;
+    // Only the last hop is the proxy's own word; earlier ones are the client's.
+    std::string chain = req.get_header_value("X-Forwarded-For");
+    std::string_view last = chain;
+    if (std::size_t comma = last.rfind(','); comma != std::string_view::npos) last.remove_prefix(comma + 1);
+    last = trimSpaces(last);
+    if (last.empty() || last.size() > 64 ||
+        last.find_first_not_of("0123456789abcdefABCDEF.:") != std::string_view::npos)
+        return req.remote_addr;
+    return std::string(last);
+}
+
 void LeaderboardService::handle(const httplib::Request& req, httplib::Response& res) {
-    if (auto v = limiter_.take(req.remote_addr); !v.allowed) {
-        if (v.firstRefusal) log_("rate limit: refusing requests from " + req.remote_addr);
+    const std::string client = clientAddress(req);
+    if (auto v = limiter_.take(client); !v.allowed) {
+        if (v.firstRefusal) log_("rate limit: refusing requests from " + client);
         res.set_header("Retry-After", std::to_string(v.retryAfterSeconds));
         answer(res, 429, "too many requests\n");
+        return;
+    }
+    // Nothing here takes a body, and none is ever read: refuse one and close,
+    // so that its bytes are not taken for a next request.
+    if ((req.has_header("Content-Length") && req.get_header_value("Content-Length") != "0") ||
+        req.has_header("Transfer-Encoding")) {
+        res.set_header("Connection", "close");
+        answer(res, 413, "no body expected\n");
         return;
     }
     if (req.method != "GET" && req.method != "HEAD") {
@@ -172,11 +205,12 @@ void LeaderboardService::handle(const httplib::Request& req, httplib::Response& 
     std::vector<std::string_view> parts = splitPath(target);
     if (parts.size() == 1 && parts[0] == "healthz") {
         answer(res, 200, "ok\n");
-    } else if (parts.size() == 2 && parts[0] == settings_.board && (parts[1] == "pipe" || parts[1] == "json")) {
+    } else if (parts.size() == 2 && parts[0] == settings_.board &&
+               (parts[1] == "pipe" || parts[1] == "json")) {
         handleRead(parts[1] == "json", res);
     } else if (parts.size() == 4 && parts[1] == kAddSegment) {
         if (!sameCode(parts[0], settings_.writeCode)) {
-            log_("add refused: wrong write code from " + req.remote_addr);
+            log_("add refused: wrong write code from " + client);
             answer(res, 401, "wrong write code\n");
             return;
         }
@@ -230,7 +264,8 @@ void LeaderboardService::handleRead(bool json, httplib::Response& res) {
     }
     nlohmann::json list = nlohmann::json::array();
     for (const auto& e : a.entries) list.push_back({{"name", e.name}, {"score", e.score}});
-    answer(res, 200, list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", "application/json");
+    answer(res, 200, list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
+           "application/json");
 }
 
 }  // namespace glb::leaderboard

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "services/leaderboard/rate_limit.h"
 #include "services/leaderboard/store.h"
@@ -33,15 +34,19 @@ namespace glb::leaderboard {
 
 struct ServiceSettings {
     std::string host = "127.0.0.1";
-    int port = 8080;                 // 0 = any free port (see LeaderboardService::port)
+    int port = 8080;                  // 0 = any free port (see LeaderboardService::port)
     std::string board = "glebarrow";  // the public name, first segment of the public address
-    std::string writeCode;           // checked by checkWriteCode
-    int64_t maxScore = 100000000;    // higher scores are refused
-    std::size_t listSize = 100;      // entries in an answer
-    double ratePerMinute = 60;       // per client address; 0 = no limit
+    std::string writeCode;            // checked by checkWriteCode
+    int64_t maxScore = 100000000;     // higher scores are refused
+    std::size_t listSize = 100;       // entries in an answer
+    double ratePerMinute = 60;        // per client address; 0 = no limit
     double rateBurst = 20;
     int threads = 16;
-    int timeoutSeconds = 5;          // reading a request, writing an answer
+    int timeoutSeconds = 5;  // reading a request, writing an answer
+    // Addresses of reverse proxies in front of the service: for requests from
+    // them the client is the last address of X-Forwarded-For (the one the
+    // proxy itself added), so the rate limit is per player, not per proxy.
+    std::vector<std::string> trustedProxies;
 };
 
 using LogSink = std::function<void(const std::string& line)>;
@@ -50,7 +55,8 @@ void logToStderr(const std::string& line);
 
 class LeaderboardService {
 public:
-    LeaderboardService(ServiceSettings settings, std::unique_ptr<ScoreStore> store, LogSink log = logToStderr);
+    LeaderboardService(ServiceSettings settings, std::unique_ptr<ScoreStore> store,
+                       LogSink log = logToStderr);
     ~LeaderboardService();
     LeaderboardService(const LeaderboardService&) = delete;
     LeaderboardService& operator=(const LeaderboardService&) = delete;
@@ -66,6 +72,7 @@ public:
 
 private:
     void handle(const httplib::Request& req, httplib::Response& res);
+    std::string clientAddress(const httplib::Request& req) const;
     void handleAdd(std::string_view nameSegment, std::string_view scoreSegment, httplib::Response& res);
     void handleRead(bool json, httplib::Response& res);
 

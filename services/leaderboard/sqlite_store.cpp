@@ -46,13 +46,26 @@ public:
         sqlite3_reset(s);
         sqlite3_bind_text(s, 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int64(s, 2, score);
-        sqlite3_bind_int64(s, 3, std::chrono::duration_cast<std::chrono::seconds>(
-                                     std::chrono::system_clock::now().time_since_epoch())
-                                     .count());
+        sqlite3_bind_int64(s, 3,
+                           std::chrono::duration_cast<std::chrono::seconds>(
+                               std::chrono::system_clock::now().time_since_epoch())
+                               .count());
         int rc = sqlite3_step(s);
         sqlite3_reset(s);
         if (rc != SQLITE_DONE) return failure("add");
         return listLocked(listSize);
+    }
+
+    // Most adds on a live board do not beat the name's best and change
+    // nothing; their answer is the list already read. The file's data version
+    // moves with every commit, of this connection or of any other.
+    bool cachedListFits(std::size_t listSize) {
+        unsigned version = 0;
+        if (sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK)
+            return false;
+        bool fits = cached_.ok && cachedSize_ == listSize && cachedVersion_ == version;
+        cachedVersion_ = version;
+        return fits;
     }
 
     StoreAnswer top(std::size_t listSize) override {
@@ -70,6 +83,7 @@ private:
     }
 
     StoreAnswer listLocked(std::size_t listSize) {
+        if (cachedListFits(listSize)) return cached_;
         sqlite3_stmt* s = top_.get();
         sqlite3_reset(s);
         sqlite3_bind_int64(s, 1, static_cast<sqlite3_int64>(listSize));
@@ -78,12 +92,17 @@ private:
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
             auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
             int bytes = sqlite3_column_bytes(s, 0);
-            a.entries.push_back({std::string(text ? text : "", static_cast<std::size_t>(bytes)),
-                                 sqlite3_column_int64(s, 1)});
+            a.entries.push_back(
+                {std::string(text ? text : "", static_cast<std::size_t>(bytes)), sqlite3_column_int64(s, 1)});
         }
         sqlite3_reset(s);
-        if (rc != SQLITE_DONE) return failure("list");
+        if (rc != SQLITE_DONE) {
+            cached_ = {};
+            return failure("list");
+        }
         a.ok = true;
+        cached_ = a;
+        cachedSize_ = listSize;
         return a;
     }
 
@@ -91,6 +110,9 @@ private:
     Db db_;
     Stmt add_, top_;
     std::string path_;
+    StoreAnswer cached_;  // the last list read, for cachedListFits
+    std::size_t cachedSize_ = 0;
+    unsigned cachedVersion_ = 0;
 };
 
 Stmt prepare(sqlite3* db, const char* sql) {
@@ -103,8 +125,8 @@ Stmt prepare(sqlite3* db, const char* sql) {
 
 std::unique_ptr<ScoreStore> openSqliteStore(const std::string& path, std::string& error) {
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &raw,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     Db db(raw);
     auto fail = [&](const std::string& what) {
         error = "cannot use " + path + " as the board (" + what + ": " +

@@ -22,7 +22,8 @@ std::string checkWriteCode(std::string_view code) {
     if (code.size() < kMinWriteCodeLength) return "the write code is shorter than 16 characters";
     if (code.size() > kMaxWriteCodeLength) return "the write code is longer than 128 characters";
     for (char c : code) {
-        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                  c == '_';
         if (!ok) return "the write code may hold only A-Z a-z 0-9 - _";
     }
     return {};

@@ -1,13 +1,14 @@
 """The barn: red plank walls with white trim, a gambrel roof, big doors with
 cross braces and a hay loft door, 12 m wide, 9 m deep and 8.5 m high (as the
 barn's collider in the farm). The doors face +Z."""
+import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import glbkit  # noqa: E402
 
-m = glbkit.Model("Barn", budget=4000, required=["Barn", "Body", "DoorL", "DoorR"], ao_distance=2.5,
+m = glbkit.Model("Barn", budget=2000, required=["Barn", "Body", "DoorL", "DoorR"], ao_distance=2.5,
                  view=(1.0, 0.6, 1.4))
 m.mat("Walls", "#A8322A", rough=0.85)
 m.mat("Trim", "#F2EFE6", rough=0.7)
@@ -32,7 +33,6 @@ for side in (-1, 1):
     pts = [(side * (W / 2 + 0.4), H - 0.3), (side * (W / 2 - 1.2), H + 2.35), (side * 2.2, H + 3.55), (0, H + 3.55)]
     for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
         cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
-        import math
         L = math.hypot(x1 - x0, y1 - y0)
         ang = math.degrees(math.atan2(y1 - y0, x1 - x0))
         m.box(b, (cx, cy + 0.1, 0), (L + 0.1, 0.18, D + 0.8), "Roof", bevel=0.03, rot=(0, 0, ang))

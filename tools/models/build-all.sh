@@ -16,7 +16,7 @@ else
   models=()
   for f in tools/models/*.py; do
     n=$(basename "$f" .py)
-    case "$n" in glbkit|livery_layout|gen-paint|contact-sheet) continue ;; esac
+    case "$n" in glbkit|livery_layout|gen-paint|check-models|implements|people|trees) continue ;; esac
     models+=("$n")
   done
 fi
@@ -42,3 +42,4 @@ done
 for p in "${pids[@]}"; do wait "$p" || fail=1; done
 [ $fail -eq 0 ] || { echo "some models failed"; exit 1; }
 echo "models: ${#models[@]} built"
+"$PY" tools/models/check-models.py

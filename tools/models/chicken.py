@@ -6,7 +6,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import glbkit  # noqa: E402
 
-m = glbkit.Model("Chicken", budget=1500, required=["Chicken", "Body", "Head", "LegL", "LegR"], ao_distance=0.08,
+m = glbkit.Model("Chicken", budget=800, required=["Chicken", "Body", "Head", "LegL", "LegR"], ao_distance=0.08,
                  view=(1.3, 0.6, 0.9))
 m.mat("Feathers", "#B0602A", rough=0.85)
 m.mat("Tailfeathers", "#6A3418", rough=0.85)

@@ -1,6 +1,5 @@
 """A dairy cow for the yard: white with black patches, pink udder and muzzle,
 horns; walks (legs swing in pairs) and grazes (head down). Faces +Z."""
-import math
 import os
 import sys
 
@@ -8,7 +7,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import glbkit  # noqa: E402
 
 LEGS = ["LegFL", "LegFR", "LegBL", "LegBR"]
-m = glbkit.Model("Cow", budget=3000, required=["Cow", "Body", "Head", "Tail"] + LEGS, ao_distance=0.4,
+m = glbkit.Model("Cow", budget=2200, required=["Cow", "Body", "Head", "Tail"] + LEGS, ao_distance=0.4,
                  view=(1.3, 0.6, 0.9))
 m.mat("Hide", "#F2F0EA", rough=0.8)
 m.mat("Patch", "#1E1E20", rough=0.8)

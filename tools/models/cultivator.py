@@ -1,12 +1,13 @@
 """The cultivator: nine spring tines on two toolbars, a crumbler roller and
 gauge wheels."""
+import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import implements  # noqa: E402
 
-m = implements.start("Cultivator", 3500, ["Roller"], frame="#2E6FD0")
+m = implements.start("Cultivator", 2500, ["Roller", "GaugeL", "GaugeR"], frame="#2E6FD0")
 implements.drawbar(m)
 m.box("Frame", (0, 0.75, 0.1), (5.0, 0.16, 0.18), "Frame", bevel=0.03)
 for k in range(9):
@@ -21,7 +22,6 @@ for x in (-2.3, 2.3):
 m.node("Roller", (0, 0.2, -0.8))
 m.cyl("Roller", (0, 0.2, -0.8), 0.08, 4.9, "Dark", axis="x", segs=8)
 for k in range(10):
-    import math
     a = k * math.pi / 5
     m.cyl("Roller", (0, 0.2 + math.cos(a) * 0.17, -0.8 + math.sin(a) * 0.17), 0.025, 4.8, "Steel", axis="x", segs=5)
 for k in range(5):
@@ -29,4 +29,5 @@ for k in range(5):
 for x in (-2.7, 2.7):
     m.node("Gauge" + ("L" if x < 0 else "R"), (x, 0.3, 0.6))
     implements.wheel(m, "Gauge" + ("L" if x < 0 else "R"), (x, 0.3, 0.6))
+m.spin("work", "Roller", "x", 1.2)
 m.build()

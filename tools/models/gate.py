@@ -6,7 +6,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import glbkit  # noqa: E402
 
-m = glbkit.Model("FarmGate", budget=1200, required=["FarmGate", "Body", "Gate"], ao_distance=0.4,
+m = glbkit.Model("FarmGate", budget=800, required=["FarmGate", "Body", "Gate"], ao_distance=0.4,
                  view=(0.6, 0.5, 1.5))
 m.mat("Post", "#6B4A2B", rough=0.9)
 m.mat("Steel", "#9AA4AA", rough=0.35, metal=0.9)

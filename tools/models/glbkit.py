@@ -8,7 +8,7 @@ records the model in content/models/models.json and, when asked, renders a
 preview picture.
 
 Run: blender --background --factory-startup --python tools/models/NAME.py -- --out content/models/NAME.glb
-     [--preview PATH.png]
+     [--preview PATH.png [--paint content/textures/paint_..._NN.png]]
 """
 import fcntl
 import json
@@ -49,25 +49,21 @@ def rot_matrix(rot):
 
 def _args():
     argv = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
-    out, preview = None, None
+    opts = {"--out": None, "--preview": None, "--paint": None}
     i = 0
     while i < len(argv):
-        if argv[i] == "--out":
-            out = argv[i + 1]
-            i += 2
-        elif argv[i] == "--preview":
-            preview = argv[i + 1]
-            i += 2
-        else:
+        if argv[i] not in opts or i + 1 >= len(argv):
             raise SystemExit("unknown argument " + argv[i])
-    return out, preview
+        opts[argv[i]] = argv[i + 1]
+        i += 2
+    return opts["--out"], opts["--preview"], opts["--paint"]
 
 
 class Model:
     """One model: nodes (named, with a pivot and a parent) holding parts."""
 
     def __init__(self, name, budget, required=(), ao_distance=1.0, ao_strength=0.75, ground=0.0, livery=None,
-                 view=(1.0, 0.7, 1.3)):
+                 view=(1.0, 0.7, 1.3), preview_camera=None, preview_lights=()):
         bpy.ops.wm.read_factory_settings(use_empty=True)
         self.name = name
         self.budget = budget
@@ -77,11 +73,13 @@ class Model:
         self.ground = ground
         self.livery = livery
         self.view = view
+        self.preview_camera = preview_camera
+        self.preview_lights = preview_lights
         self.materials = {}
         self.nodes = {}
         self.order = []
         self.animations = {}
-        self.out, self.preview = _args()
+        self.out, self.preview, self.paint = _args()
         scene = bpy.context.scene
         scene.render.fps = 30
         self.node(name, (0, 0, 0), None)
@@ -243,6 +241,19 @@ class Model:
             prof.append((math.cos(t) * radius if 0 < k < rings else 0.0, math.sin(t) * radius))
         self.lathe(node, center, prof, mat, segs, "y", rot, radial=radial, scale=scale)
 
+    def plane(self, node, center, size_x, size_z, mat, nx=8, nz=8, uv=None):
+        """A flat grid facing up; fine enough that the baked occlusion can
+        darken it near what stands on it."""
+        verts, faces = [], []
+        for j in range(nz + 1):
+            for i in range(nx + 1):
+                verts.append((-size_x / 2 + size_x * i / nx, 0.0, -size_z / 2 + size_z * j / nz))
+        for j in range(nz):
+            for i in range(nx):
+                a = j * (nx + 1) + i
+                faces.append([a, a + 1, a + nx + 2, a + nx + 1])
+        self.mesh(node, verts, faces, mat, center=center, uv=uv)
+
     def mesh(self, node, verts, faces, mat, center=(0, 0, 0), rot=None, bevel=0.0, uv=None):
         """A free mesh: game-space vertices and faces (counter-clockwise seen from outside)."""
         bm = bmesh.new()
@@ -299,6 +310,16 @@ class Model:
     def animate(self, clip, node, keys, prop="rotation"):
         """keys: (seconds, (rx, ry, rz) degrees about the game axes) of `node`."""
         self.animations.setdefault(clip, []).append((node, prop, keys))
+
+    def spin(self, clip, node, axis="x", period=1.0, turns=1):
+        """A clip that turns `node` round its local axis, `turns` times per period."""
+        idx = "xyz".index(axis)
+        keys = []
+        for k in range(9):
+            r = [0.0, 0.0, 0.0]
+            r[idx] = -45.0 * k * turns
+            keys.append((period * k / 8, tuple(r)))
+        self.animate(clip, node, keys)
 
     # -- build ------------------------------------------------------------
     def _make_objects(self):
@@ -457,13 +478,18 @@ class Model:
             self._render(objs)
 
     def _record(self, out, tris):
+        if os.path.dirname(out) != os.path.dirname(MANIFEST):
+            print("not in content/models: left out of the manifest")
+            return
         rel = os.path.relpath(out, os.path.join(ROOT, "content"))
         script = os.path.relpath(os.path.abspath(sys.argv[sys.argv.index("--python") + 1]), ROOT)
         key = os.path.splitext(os.path.basename(out))[0]
         entry = {"file": rel, "generated": True, "script": script, "triangles": tris, "budget": self.budget,
                  "root": self.name, "nodes": self.required, "animations": sorted(self.animations)}
         if self.livery:
-            entry["livery"] = {"material": "Livery", "layout": self.livery}
+            # the paint of vehicle N is paints[N]; the file embeds paints[0]
+            entry["livery"] = {"material": "Livery", "layout": self.livery,
+                               "paints": ["textures/paint_%s_%02d.png" % (self.livery, k) for k in range(20)]}
         os.makedirs(os.path.dirname(MANIFEST), exist_ok=True)
         with open(MANIFEST + ".lock", "w") as lock:
             fcntl.flock(lock, fcntl.LOCK_EX)
@@ -487,6 +513,10 @@ class Model:
 
     def _render(self, objs):
         scene = bpy.context.scene
+        if self.paint and "Livery" in self.materials:  # preview another paint scheme
+            for node in self.materials["Livery"].node_tree.nodes:
+                if node.type == "TEX_IMAGE":
+                    node.image = bpy.data.images.load(os.path.join(ROOT, self.paint))
         for n, o in objs.items():  # the preview shows the rest pose
             o.animation_data_clear()
             o.matrix_basis = self.rest[n]
@@ -518,7 +548,8 @@ class Model:
         radius = max((hi - lo).length / 2, 0.2)
         ground = bpy.data.meshes.new("ground")
         s = radius * 6
-        ground.from_pydata([(-s, -s, self.ground), (s, -s, self.ground), (s, s, self.ground), (-s, s, self.ground)],
+        gz = self.ground - 0.01
+        ground.from_pydata([(-s, -s, gz), (s, -s, gz), (s, s, gz), (-s, s, gz)],
                            [], [(0, 1, 2, 3)])
         gm = bpy.data.materials.new("ground")
         gm.use_nodes = True
@@ -529,10 +560,21 @@ class Model:
         cam = bpy.data.objects.new("cam", bpy.data.cameras.new("cam"))
         cam.data.lens = 50
         cam.data.sensor_fit = "HORIZONTAL"
-        fov = 2 * math.atan(math.tan(cam.data.angle / 2) * 240 / 320)
+        fov = 2 * math.atan(math.tan(cam.data.angle / 2) * 0.75)
         dist = radius / math.sin(fov / 2) * 1.02
         cam.location = centre + view * dist
-        cam.rotation_euler = (-view).to_track_quat("-Z", "Y").to_euler()
+        look = -view
+        if self.preview_camera:  # (eye, target) in game coordinates
+            eye, target = (TO_BLENDER @ Vector(p) for p in self.preview_camera)
+            cam.location = eye
+            look = (target - eye).normalized()
+        cam.rotation_euler = look.to_track_quat("-Z", "Y").to_euler()
+        for i, (pos, energy) in enumerate(self.preview_lights):
+            lamp = bpy.data.objects.new("lamp%d" % i, bpy.data.lights.new("lamp%d" % i, "POINT"))
+            lamp.data.energy = energy
+            lamp.data.shadow_soft_size = 1.0
+            lamp.location = TO_BLENDER @ Vector(pos)
+            scene.collection.objects.link(lamp)
         scene.collection.objects.link(cam)
         scene.camera = cam
         sun = bpy.data.objects.new("sun", bpy.data.lights.new("sun", "SUN"))
@@ -546,11 +588,12 @@ class Model:
         world.node_tree.nodes["Background"].inputs["Strength"].default_value = 0.9
         scene.world = world
         scene.render.engine = "CYCLES"
-        scene.cycles.samples = 24
+        scene.cycles.samples = 64
+        scene.cycles.filter_width = 2.0
         scene.cycles.use_denoising = False
         scene.cycles.max_bounces = 3
-        scene.render.resolution_x = 320
-        scene.render.resolution_y = 240
+        scene.render.resolution_x = int(os.environ.get("PREVIEW_W", "320"))
+        scene.render.resolution_y = int(os.environ.get("PREVIEW_W", "320")) * 3 // 4
         scene.render.film_transparent = False
         scene.render.image_settings.file_format = "PNG"
         scene.render.filepath = os.path.abspath(self.preview)

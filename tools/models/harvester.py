@@ -11,7 +11,7 @@ import glbkit  # noqa: E402
 
 NODES = ["Harvester", "Body", "WheelFL", "WheelFR", "WheelRL", "WheelRR", "SteeringWheel", "DoorL", "Header",
          "Reel", "Auger", "Beacon"]
-m = glbkit.Model("Harvester", budget=12000, required=NODES, ground=-1.0, livery="harvester", ao_distance=1.2,
+m = glbkit.Model("Harvester", budget=9000, required=NODES, ground=-1.0, livery="harvester", ao_distance=1.2,
                  view=(1.1, 0.8, 1.2))
 
 paint = m.mat("Livery", "#FFFFFF", rough=0.35, tex="content/textures/paint_harvester_00.png")
@@ -33,7 +33,13 @@ m.box(body, (0, 0.3, -0.5), (1.8, 1.2, 4.6), paint, bevel=0.06, segs=2, uv="live
 m.box(body, (0, 1.35, -0.75), (2.4, 0.9, 3.9), paint, bevel=0.08, segs=2, uv="livery")
 # grain tank, flared toward its top, with a lid rim
 m.box(body, (0, 2.25, -1.3), (2.0, 0.9, 2.4), paint, bevel=0.06, segs=2, taper=(1.12, 1.08), uv="livery")
-m.box(body, (0, 2.72, -1.3), (2.22, 0.06, 2.55), dark, bevel=0.02)
+grain = m.mat("Grain", "#D9B44A", rough=0.9)
+for x in (-1.1, 1.1):  # open top: a rim round the grain heap inside
+    m.box(body, (x, 2.74, -1.3), (0.08, 0.08, 2.6), dark, bevel=0.01)
+for z in (-2.58, -0.02):
+    m.box(body, (0, 2.74, z), (2.28, 0.08, 0.08), dark, bevel=0.01)
+m.lathe(body, (0, 2.55, -1.3), [(0, 0), (1.0, 0), (0.95, 0.1), (0.5, 0.28), (0, 0.32)], grain, segs=10,
+        scale=(1.05, 1.0, 1.2))
 # engine bay at the back: grille and exhaust
 m.box(body, (0, 1.45, -2.72), (2.0, 0.7, 0.06), grille, bevel=0.01)
 for i in range(4):
@@ -149,4 +155,6 @@ for name, pos, r, w, lugs in (("WheelFL", (-1.25, -0.2, 1.3), 0.8, 0.6, 20),
     wn = m.node(name, pos)
     m.tyre(wn, pos, r, w, tyre, rim, lugs=lugs, segs=20 if r > 0.6 else 16)
 
+m.spin("reel", "Reel", "x", 1.5)
+m.spin("beacon", "Beacon", "y", 1.0)
 m.build()

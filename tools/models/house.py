@@ -1,13 +1,14 @@
 """The farmhouse: cream walls, a red tiled roof with a chimney, a porch over
 the front door (facing +Z), windows with frames and shutters. 8 m by 7 m,
 walls 4.5 m high, as the house's collider in the farm."""
+import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import glbkit  # noqa: E402
 
-m = glbkit.Model("House", budget=4000, required=["House", "Body", "Door"], ao_distance=2.0, view=(1.0, 0.6, 1.4))
+m = glbkit.Model("House", budget=2500, required=["House", "Body", "Door"], ao_distance=2.0, view=(1.0, 0.6, 1.4))
 m.mat("Walls", "#F2E6C8", rough=0.9)
 m.mat("Roof", "#8A3A2A", rough=0.75)
 m.mat("Wood", "#6B4A2B", rough=0.8)
@@ -21,7 +22,6 @@ W, D, H = 8.0, 7.0, 4.5
 m.box(b, (0, 0.2, 0), (W + 0.2, 0.4, D + 0.2), "Stone", bevel=0.04)
 m.box(b, (0, H / 2, 0), (W, H, D), "Walls", bevel=0.05)
 m.prism(b, [(-W / 2, H), (W / 2, H), (0, H + 2.4)], D, "Walls", axis="z", bevel=0.0)
-import math
 ang = math.degrees(math.atan2(2.4, W / 2))
 L = math.hypot(W / 2, 2.4) + 0.6
 for side in (-1, 1):
@@ -49,7 +49,6 @@ def window(x, y, z, nz):
 for x in (-2.3, 2.3):
     window(x, 2.9, D / 2 + 0.04, 1)
     window(x, 2.9, -D / 2 - 0.04, -1)
-window(-2.3, 1.2, D / 2 + 0.04, 1) if False else None
 window(2.3, 1.2, -D / 2 - 0.04, -1)
 # porch: posts, a little roof, steps
 m.box(b, (0, 0.45, D / 2 + 0.8), (3.0, 0.1, 1.6), "Wood", bevel=0.02)

@@ -39,3 +39,8 @@ def drawbar(m, beam_z=0.9, beam_y=0.75, width=5.0, a_frame=True):
 
 def wheel(m, node, center, radius=0.3, width=0.18):
     m.tyre(node, center, radius, width, "Tyre", "Rim", lugs=10, segs=12, chevron=False)
+
+
+# Where the plants of a cotton clump stand (x, z), so that its stubble is
+# left where they grew.
+COTTON_PLANTS = ((-0.6, -0.5), (0.55, -0.4), (0.0, 0.55), (-0.7, 0.6), (0.75, 0.6))

@@ -7,7 +7,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import implements  # noqa: E402
 
-m = implements.start("Mower", 3500, ["Discs"])
+m = implements.start("Mower", 2000, ["Disc%d" % k for k in range(8)])
 m.mat("Green", "#2B6E2A", rough=0.45)
 m.mat("Yellow", "#F2C230", rough=0.4)
 implements.drawbar(m, beam_z=0.9, beam_y=0.75)
@@ -19,12 +19,13 @@ for k in range(10):
 for x in (-2.5, 2.5):
     m.box("Frame", (x, 0.5, 0.2), (0.08, 0.5, 1.2), "Yellow", bevel=0.02)
 m.box("Frame", (0, 0.75, 0.55), (0.4, 0.5, 0.4), "Dark", bevel=0.04)
-m.node("Discs", (0, 0.18, 0.55))
-for k in range(8):
+for k in range(8):  # each disc spins about its own upright axis, neighbours the other way
     x = -2.1 + k * 0.6
-    m.cyl("Discs", (x, 0.18, 0.55), 0.24, 0.05, "Steel", segs=10)
+    disc = m.node("Disc%d" % k, (x, 0.18, 0.55))
+    m.cyl(disc, (x, 0.18, 0.55), 0.24, 0.05, "Steel", segs=10)
     for b in (0, 1):
         a = b * math.pi + k
-        m.box("Discs", (x + math.cos(a) * 0.25, 0.17, 0.55 + math.sin(a) * 0.25), (0.12, 0.02, 0.05), "Dark",
+        m.box(disc, (x + math.cos(a) * 0.25, 0.17, 0.55 + math.sin(a) * 0.25), (0.12, 0.02, 0.05), "Dark",
               bevel=0.0, rot=(0, -math.degrees(a), 0))
+    m.spin("work", disc, "y", 0.4, turns=1 if k % 2 else -1)
 m.build()

@@ -7,7 +7,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import implements  # noqa: E402
 
-m = implements.start("Rotavator", 4500, ["Rotor"])
+m = implements.start("Rotavator", 2500, ["Rotor"])
 m.mat("Orange", "#E07020", rough=0.4)
 implements.drawbar(m, beam_z=0.7, beam_y=0.95)
 m.box("Frame", (0, 0.75, 0.1), (5.0, 0.12, 1.0), "Orange", bevel=0.05, segs=2, shear=(0, -0.1))
@@ -28,4 +28,5 @@ for k in range(14):
         y, z = 0.3 + math.cos(a) * 0.17, 0.1 + math.sin(a) * 0.17
         m.box("Rotor", (x + (0.04 if b % 2 else -0.04), y, z), (0.03, 0.22, 0.07), "Steel", bevel=0.0,
               rot=(-math.degrees(a), 0, 0))
+m.spin("work", "Rotor", "x", 0.5)
 m.build()

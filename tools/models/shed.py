@@ -1,13 +1,14 @@
 """The machine shed: an open-fronted steel frame with a corrugated roof and
 plank back and side walls, 10 m wide, 7 m deep, 4.5 m high at the front.
 The open side faces +Z."""
+import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import glbkit  # noqa: E402
 
-m = glbkit.Model("Shed", budget=3000, required=["Shed", "Body"], ao_distance=2.0, view=(1.0, 0.6, 1.4))
+m = glbkit.Model("Shed", budget=1200, required=["Shed", "Body"], ao_distance=2.0, view=(1.0, 0.6, 1.4))
 m.mat("Steel", "#5A6E7A", rough=0.45, metal=0.7)
 m.mat("Roof", "#B8BEC4", rough=0.4, metal=0.8)
 m.mat("Planks", "#7A5632", rough=0.85)
@@ -20,7 +21,6 @@ for x in (-W / 2, 0, W / 2):
         h = H if z > 0 else H - 0.8
         m.box(b, (x, h / 2, z), (0.2, h, 0.2), "Steel", bevel=0.02)
 m.box(b, (0, H - 0.1, D / 2), (W + 0.2, 0.3, 0.2), "Steel", bevel=0.02)
-import math
 ang = math.degrees(math.atan2(0.8, D))
 m.box(b, (0, H - 0.35, 0), (W + 0.8, 0.06, D + 1.0), "Roof", bevel=0.0, rot=(-ang, 0, 0))
 for k in range(21):  # corrugations

@@ -7,7 +7,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import glbkit  # noqa: E402
 
 LEGS = ["LegFL", "LegFR", "LegBL", "LegBR"]
-m = glbkit.Model("Sheep", budget=2500, required=["Sheep", "Body", "Head"] + LEGS, ao_distance=0.3, ao_strength=0.45,
+m = glbkit.Model("Sheep", budget=1500, required=["Sheep", "Body", "Head"] + LEGS, ao_distance=0.3, ao_strength=0.45,
                  view=(1.3, 0.6, 0.9))
 m.mat("Fleece", "#EFE8D6", rough=0.95)
 m.mat("Face", "#2A2624", rough=0.8)

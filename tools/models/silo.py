@@ -7,7 +7,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import glbkit  # noqa: E402
 
-m = glbkit.Model("Silo", budget=3000, required=["Silo", "Body"], ao_distance=2.0, view=(1.0, 0.5, 1.4))
+m = glbkit.Model("Silo", budget=2200, required=["Silo", "Body"], ao_distance=2.0, view=(1.0, 0.5, 1.4))
 m.mat("Steel", "#C8CCD4", rough=0.35, metal=0.8)
 m.mat("Band", "#8E959D", rough=0.4, metal=0.8)
 m.mat("Concrete", "#9A968E", rough=0.95)

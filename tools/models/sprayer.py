@@ -1,13 +1,12 @@
 """The field sprayer: a white tank on a wheeled frame and two folding booms
 with nozzles, 5.4 m across."""
-import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import implements  # noqa: E402
 
-m = implements.start("Sprayer", 4000, ["Tank", "BoomL", "BoomR", "WheelL", "WheelR"], frame="#F2C230")
+m = implements.start("Sprayer", 3000, ["Tank", "BoomL", "BoomR", "WheelL", "WheelR"], frame="#F2C230")
 m.mat("TankWhite", "#F4F4F2", rough=0.3)
 m.mat("Nozzle", "#2E6FD0", rough=0.4)
 implements.drawbar(m, beam_z=0.2, beam_y=0.9, width=1.6)

@@ -1,11 +1,12 @@
 """A small garden tool shed: planks, a felt roof, a door and a window."""
+import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import glbkit  # noqa: E402
 
-m = glbkit.Model("Toolshed", budget=1500, required=["Toolshed", "Body", "Door"], ao_distance=0.8,
+m = glbkit.Model("Toolshed", budget=600, required=["Toolshed", "Body", "Door"], ao_distance=0.8,
                  view=(1.0, 0.6, 1.4))
 m.mat("Planks", "#4F7A5A", rough=0.85)
 m.mat("Trim", "#F2EFE6", rough=0.7)
@@ -15,7 +16,6 @@ b = m.node("Body")
 W, D, H = 3.0, 2.5, 2.2
 m.box(b, (0, H / 2, 0), (W, H, D), "Planks", bevel=0.03)
 m.prism(b, [(-W / 2, H), (W / 2, H), (0, H + 0.8)], D, "Planks", axis="z", bevel=0.0)
-import math
 ang = math.degrees(math.atan2(0.8, W / 2))
 for s in (-1, 1):
     m.box(b, (s * W / 4, H + 0.42, 0), (math.hypot(W / 2, 0.8) + 0.25, 0.08, D + 0.3), "Roof", bevel=0.01,

@@ -2,6 +2,7 @@
 with chevron treads, exhaust, lights, hitch. The origin is the vehicle's root
 in the farm prefab (the ground is 0.88 m below it); the wheel nodes sit where
 the prefab's wheel pivots are. Painted parts take the livery texture."""
+import math
 import os
 import sys
 
@@ -10,7 +11,7 @@ import glbkit  # noqa: E402
 
 NODES = ["Tractor", "Body", "WheelFL", "WheelFR", "WheelRL", "WheelRR", "SteeringWheel", "DoorL", "DoorR",
          "Exhaust", "Beacon"]
-m = glbkit.Model("Tractor", budget=9000, required=NODES, ground=-0.88, livery="tractor", ao_distance=0.9)
+m = glbkit.Model("Tractor", budget=8000, required=NODES, ground=-0.88, livery="tractor", ao_distance=0.9)
 
 paint = m.mat("Livery", "#FFFFFF", rough=0.35, tex="content/textures/paint_tractor_00.png")
 tyre = m.mat("Tyre", "#1B1B1C", rough=0.92)
@@ -59,7 +60,6 @@ m.box(body, (0, 0.6, -0.72), (1.5, 0.06, 1.85), dark, bevel=0.02)
 for x in (-0.95, 0.95):
     arch = []
     steps = 9
-    import math
     for i in range(steps + 1):
         a = math.radians(-10 + 200 * i / steps)
         arch.append((-0.95 + math.cos(a) * 0.9, -0.08 + math.sin(a) * 0.9))
@@ -114,7 +114,6 @@ m.cyl(beacon, (0, 2.56, -0.5), 0.07, 0.12, amber, segs=10, r2=0.05)
 
 # steering wheel: turns about its column (its local +Y)
 sw = m.node("SteeringWheel", (0, 1.34, -0.3), rot=(-35, 0, 0))
-import math
 ring = [(0.19 + 0.025 * math.cos(t * math.pi / 3), 0.025 * math.sin(t * math.pi / 3)) for t in range(6)]
 m.lathe(sw, (0, 1.34, -0.3), ring, grille, segs=16, rot=(-35, 0, 0), closed=True)
 m.box(sw, (0, 1.34, -0.3), (0.38, 0.02, 0.04), grille, bevel=0.0, rot=(-35, 0, 0))
@@ -136,4 +135,5 @@ for name, pos, r, w, lugs in (("WheelFL", (-0.95, -0.42, 1.35), 0.48, 0.35, 14),
     wn = m.node(name, pos)
     m.tyre(wn, pos, r, w, tyre, rim, lugs=lugs, segs=20 if r > 0.6 else 16)
 
+m.spin("beacon", "Beacon", "y", 1.0)
 m.build()

@@ -8,7 +8,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import implements  # noqa: E402
 
-m = implements.start("Trolley", 4000, ["Bed", "WheelL", "WheelR"])
+m = implements.start("Trolley", 2500, ["Bed", "WheelL", "WheelR"])
 m.mat("Planks", "#7A5632", rough=0.8)
 m.mat("Manure", "#4A3018", rough=0.95)
 m.box("Frame", (0, 0.8, 1.8), (0.2, 0.16, 1.4), "Frame", bevel=0.02)

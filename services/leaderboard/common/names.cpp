@@ -72,11 +72,16 @@ std::string cutToCharacters(std::string_view text, std::size_t maxCharacters) {
 
 const char* describe(NameProblem problem) {
     switch (problem) {
-        case NameProblem::None: return "fine";
-        case NameProblem::Empty: return "empty name";
-        case NameProblem::TooLong: return "name longer than 15 characters";
-        case NameProblem::NotUtf8: return "name is not UTF-8 text";
-        case NameProblem::Control: return "name holds control or invisible characters";
+        case NameProblem::None:
+            return "fine";
+        case NameProblem::Empty:
+            return "empty name";
+        case NameProblem::TooLong:
+            return "name longer than 15 characters";
+        case NameProblem::NotUtf8:
+            return "name is not UTF-8 text";
+        case NameProblem::Control:
+            return "name holds control or invisible characters";
     }
     return "bad name";
 }

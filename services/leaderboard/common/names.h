@@ -23,10 +23,10 @@ std::string cutToCharacters(std::string_view text, std::size_t maxCharacters);
 
 enum class NameProblem {
     None,
-    Empty,        // nothing left once the outer spaces are gone
-    TooLong,      // over kMaxNameCharacters characters
-    NotUtf8,      // malformed, overlong or surrogate sequences
-    Control,      // line breaks, tabs and other control or invisible format characters
+    Empty,    // nothing left once the outer spaces are gone
+    TooLong,  // over kMaxNameCharacters characters
+    NotUtf8,  // malformed, overlong or surrogate sequences
+    Control,  // line breaks, tabs and other control or invisible format characters
 };
 const char* describe(NameProblem problem);
 

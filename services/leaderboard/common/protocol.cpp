@@ -7,8 +7,8 @@ namespace glb::leaderboard {
 namespace {
 
 bool keptAsIs(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
 }
 
 int hexDigit(char c) {
@@ -80,8 +80,10 @@ std::string formatBoard(const std::vector<BoardEntry>& entries) {
     std::string out;
     for (const auto& e : entries) {
         for (char c : e.name) {
-            if (c == '|') out += kBrokenBar;
-            else out.push_back(c);
+            if (c == '|')
+                out += kBrokenBar;
+            else
+                out.push_back(c);
         }
         out += '|';
         out += std::to_string(e.score);

@@ -53,7 +53,7 @@ struct BoardRow {
 struct ParseLimits {
     std::size_t maxBodyBytes = 64 * 1024;  // the rest of a longer body is not read
     std::size_t maxRows = 100;
-    std::size_t maxLineBytes = 256;   // longer lines are skipped whole
+    std::size_t maxLineBytes = 256;  // longer lines are skipped whole
     std::size_t maxScoreCharacters = 12;
 };
 

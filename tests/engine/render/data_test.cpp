@@ -162,11 +162,20 @@ TEST(Textures, AFadedLevelSettlesAndBlackMarksKeepItSettled) {
     EXPECT_EQ(log.count("no mip level 9"), 1);
 }
 
+TEST(Textures, OpaqueUntilOneSeeThroughPixelAndAgainWhenItIsGone) {
+    auto tex = Texture::create(8, 8, Color32{10, 20, 30, 255});
+    EXPECT_TRUE(tex->opaque());
+    tex->setPixel(7, 7, {10, 20, 30, 254});
+    EXPECT_FALSE(tex->opaque());
+    tex->pixels(0)[63] = Color32{0, 0, 0, 255};
+    EXPECT_TRUE(tex->opaque());
+}
+
 TEST(Textures, PngFilesRoundTripBottomUp) {
     const std::string path = (std::filesystem::temp_directory_path() / "glb_tex_roundtrip.png").string();
     auto t = Texture::create(3, 2, {0, 0, 0, 255});
-    t->setPixel(0, 0, {255, 0, 0, 255});  // bottom-left
-    t->setPixel(2, 1, {0, 0, 255, 128});  // top-right
+    t->setPixel(0, 0, {255, 0, 0, 255});    // bottom-left
+    t->setPixel(2, 1, {0, 0, 255, 128});    // top-right
     ASSERT_TRUE(t->savePng(path));
     auto back = Texture::loadPng(path);
     ASSERT_TRUE(back);
@@ -394,7 +403,7 @@ TEST(Animators, PlayNamedClipsAtTheirSpeedAndSwitchByParameters) {
     a.clips = {
         clip(
             R"({"name": "idle", "tracks": [{"property": "position", "keys": [[0, 0, 0, 0], [1, 0, 1, 0]]}]})"),
-        clip(R"({"name": "open", "loop": false, "tracks": [{"path": "Hinge", "property": "rotation",
+               clip(R"({"name": "open", "loop": false, "tracks": [{"path": "Hinge", "property": "rotation",
                         "keys": [[0, 0, 0, 0], [2, 0, 90, 0]]}]})")};
     a.rules = {"state == 2 -> open", "speedy > 0.5 -> idle"};
     ASSERT_TRUE(a.clips[0] && a.clips[1]);
@@ -447,8 +456,8 @@ TEST(Draw2DBatch, GroupsByTextureAndClipAndIntersectsClips) {
 
     // An image's top row of texels lands at the top of its rectangle.
     const auto& v = d.vertices();
-    EXPECT_EQ(v[12].y, 0);  // first corner of the image: top-left on screen
-    EXPECT_EQ(v[12].v, 1);  // ... with the texture's top
+    EXPECT_EQ(v[12].y, 0);   // first corner of the image: top-left on screen
+    EXPECT_EQ(v[12].v, 1);   // ... with the texture's top
 
     LogCapture log;
     d.popClip();

@@ -356,7 +356,7 @@ TEST_F(PilotPanel, ClosingShowsAnInterstitialOnlyPastTheFirstLevel) {
     frames(3);  // the interstitial loaded
     for (int level : {0, 1, 2}) {
         SCOPED_TRACE(level);
-        LevelChoice::lvlNumber = level;
+        LevelChoice::currentLevel = level;
         press([&] { pilot->close(); });
         frames(1);
         EXPECT_EQ(fullScreenAdUp(ads::AdFormat::Interstitial), level > 1);

@@ -262,13 +262,13 @@ TEST_F(MenuTest, LevelReadoutsShowTheCurrentLevel) {
         failed = s.createObject("Failed").addComponent<Text>();
         failed->object().addComponent<MissionFailedLabel>();
     });
-    LevelChoice::lvlNumber = 7;
+    LevelChoice::currentLevel = 7;
     enter("level1");
     frames(1);
     EXPECT_EQ(once->text, "Mission 7");
     EXPECT_EQ(every->text, "LEVELS : 7");
     EXPECT_EQ(failed->text, "Mission 7 is failed");
-    LevelChoice::lvlNumber = 12;
+    LevelChoice::currentLevel = 12;
     frames(1);
     EXPECT_EQ(once->text, "Mission 7");  // written when the panel was made
     EXPECT_EQ(every->text, "LEVELS : 12");

@@ -261,7 +261,7 @@ TEST_F(Hub, TheBackKeyOpensAndClosesTheExitPanelFromTheHomePanelOnly) {
 TEST_F(Hub, PanelCommandsShowTheirPanelAndTheInterstitialsWhereTheyBelong) {
     struct Case {
         const char* command;
-        int lvlNumber;
+        int currentLevel;
         const char* panels;
         bool interstitial;
     };
@@ -279,12 +279,12 @@ TEST_F(Hub, PanelCommandsShowTheirPanelAndTheInterstitialsWhereTheyBelong) {
     adsManager();
     soundPlayer();
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.command) + " at level " + std::to_string(c.lvlNumber));
+        SCOPED_TRACE(std::string(c.command) + " at level " + std::to_string(c.currentLevel));
         enter("MainMenu");
         h.panels[0]->setActive(false);
         h.panels[4]->setActive(true);
         h.backdrop->setActive(false);
-        LevelChoice::lvlNumber = c.lvlNumber;
+        LevelChoice::currentLevel = c.currentLevel;
         LevelChoice::chosenFrom = LevelChoice::LevelList::Flight;
         AudioRecorder::clear();
         h.gm->GuiButtons(c.command);
@@ -314,10 +314,10 @@ TEST_F(Hub, ALevelButtonMakesItTheCurrentLevelWithItsPlaneGroup) {
         prefs::set(keys::onebool, 0);
         AudioRecorder::clear();
         h.gm->lvlSelection(c.level);
-        EXPECT_EQ(LevelChoice::lvlNumber, c.level);
+        EXPECT_EQ(LevelChoice::currentLevel, c.level);
         EXPECT_EQ(prefs::get(keys::lvlnum_selected), c.level);
         EXPECT_EQ(prefs::get(keys::onebool), 1);
-        EXPECT_EQ(LevelChoice::planeselected, c.big);
+        EXPECT_EQ(LevelChoice::flownWithBigPlane, c.big);
         EXPECT_EQ(h.big->activeSelf(), c.big);
         EXPECT_EQ(h.small->activeSelf(), !c.big);
         EXPECT_EQ(shownPanels(), "4");
@@ -345,15 +345,15 @@ TEST_F(Hub, TheLevelButtonRemembersWhichListItWasOn) {
 }
 
 TEST_F(Hub, ThePlaneRuleIsAppliedForTheCurrentLevelOnArrival) {
-    LevelChoice::lvlNumber = 9;
-    LevelChoice::planeselected = true;
+    LevelChoice::currentLevel = 9;
+    LevelChoice::flownWithBigPlane = true;
     enter("MainMenu");
-    EXPECT_FALSE(LevelChoice::planeselected);
+    EXPECT_FALSE(LevelChoice::flownWithBigPlane);
     EXPECT_FALSE(h.big->activeSelf());
     EXPECT_TRUE(h.small->activeSelf());
-    LevelChoice::lvlNumber = 0;  // launch: a big plane
+    LevelChoice::currentLevel = 0;  // launch: a big plane
     enter("MainMenu");
-    EXPECT_TRUE(LevelChoice::planeselected);
+    EXPECT_TRUE(LevelChoice::flownWithBigPlane);
     EXPECT_TRUE(h.big->activeSelf());
 }
 

@@ -214,7 +214,7 @@ TEST_F(Settings, OpeningThePanelInALevelAboveOnePausesBehindAnInterstitial) {
     soundPlayer();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " level " + std::to_string(c.level));
-        LevelChoice::lvlNumber = c.level;
+        LevelChoice::currentLevel = c.level;
         enter(c.scene);
         AudioRecorder::clear();
         p.panel->soundpanelfun();
@@ -235,7 +235,7 @@ TEST_F(Settings, ClosingThePanelResumesAndShowsAnInterstitialInTheMainMenuOnly) 
     soundPlayer();
     for (const char* scene : {"level1", "MainMenu"}) {
         SCOPED_TRACE(scene);
-        LevelChoice::lvlNumber = 2;
+        LevelChoice::currentLevel = 2;
         enter(scene);
         p.soundpanel->setActive(true);
         Time::setTimeScale(0.f);

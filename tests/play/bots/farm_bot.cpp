@@ -438,7 +438,7 @@ Goal chooseGoal(const FarmBot::State& s, Scene& scene, const FarmLevelController
         return g;
     }
     if (SceneObject* tool = first({"tool"})) return {tool, false, "tool"};
-    if (farmlevel::isRouteLevel(LevelChoice::lvlNumber)) {
+    if (farmlevel::isRouteLevel(LevelChoice::currentLevel)) {
         if (SceneObject* o = first({"CheckPoint", "chechs"})) return {o, false, "route"};
         if (SceneObject* o = closest("notifier")) return {o, false, "route"};
         return {closest("home"), false, "home"};

@@ -66,10 +66,12 @@ TEST(LeaderboardAddPath, EveryByteSurvivesTheSegmentEncoding) {
     for (int c = 0; c < 256; ++c) all.push_back(static_cast<char>(c));
     std::string encoded = encodePathSegment(all);
     // Nothing but unreserved characters and escapes: no "/", "|", "?", "#" or space.
-    EXPECT_EQ(encoded.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~%"),
-              std::string::npos);
+    EXPECT_EQ(
+        encoded.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~%"),
+        std::string::npos);
     EXPECT_EQ(decodePathSegment(encoded), all);
-    for (const char* bad : {"%", "%4", "ab%G0", "%%41"}) EXPECT_EQ(decodePathSegment(bad), std::nullopt) << bad;
+    for (const char* bad : {"%", "%4", "ab%G0", "%%41"})
+        EXPECT_EQ(decodePathSegment(bad), std::nullopt) << bad;
 }
 
 TEST(LeaderboardNames, CutsAndCountsByCharacters) {
@@ -97,11 +99,13 @@ TEST(LeaderboardNames, ServiceRule) {
         {"a\nb", NameProblem::Control},
         {"tab\tbed", NameProblem::Control},
         {"del\x7F", NameProblem::Control},
-        {"rtl\xE2\x80\xAE" "evil", NameProblem::Control},  // right-to-left override
+        {"rtl\xE2\x80\xAE"
+         "evil",
+         NameProblem::Control},  // right-to-left override
         {"zero\xE2\x80\x8Bwidth", NameProblem::Control},
         {"bad\xFF", NameProblem::NotUtf8},
-        {"over\xC0\xAF", NameProblem::NotUtf8},        // overlong "/"
-        {"surr\xED\xA0\x80", NameProblem::NotUtf8},    // a surrogate half
+        {"over\xC0\xAF", NameProblem::NotUtf8},      // overlong "/"
+        {"surr\xED\xA0\x80", NameProblem::NotUtf8},  // a surrogate half
         {"cut\xE6\x97", NameProblem::NotUtf8},
     };
     for (const auto& c : cases) EXPECT_EQ(checkName(c.name), c.problem) << c.name;
@@ -111,10 +115,14 @@ TEST(LeaderboardNames, ServiceRule) {
 TEST(LeaderboardBoardText, FormatsAndReadsBack) {
     std::vector<BoardEntry> entries = {{"Top", 120}, {"a|b", 50}, {"Zoë", 50}};
     std::string text = formatBoard(entries);
-    EXPECT_EQ(text, "Top|120\na\xC2\xA6" "b|50\nZoë|50\n");
+    EXPECT_EQ(text,
+              "Top|120\na\xC2\xA6"
+              "b|50\nZoë|50\n");
     ParsedBoard board = parseBoard(text);
     ASSERT_EQ(board.rows.size(), 3u);
-    EXPECT_EQ(board.rows[1].name, "a\xC2\xA6" "b");
+    EXPECT_EQ(board.rows[1].name,
+              "a\xC2\xA6"
+              "b");
     EXPECT_EQ(board.rows[1].score, "50");
     EXPECT_FALSE(board.truncated);
 }

@@ -10,9 +10,9 @@
 #include <fcntl.h>
 #include <httplib.h>
 
+#include <charconv>
 #include <fstream>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -23,7 +23,8 @@ using namespace std::chrono_literals;
 
 TempDir::TempDir() {
     std::random_device rd;
-    path_ = fs::temp_directory_path() / ("glb-leaderboard-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
+    path_ = fs::temp_directory_path() /
+            ("glb-leaderboard-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
     fs::create_directories(path_);
 }
 
@@ -47,7 +48,9 @@ Process::Process(std::vector<std::string> argv, std::map<std::string, std::strin
     _exit(127);
 }
 
-Process::~Process() { terminate(); }
+Process::~Process() {
+    terminate();
+}
 
 int Process::waitExit(std::chrono::milliseconds within) {
     if (pid_ <= 0) return -1;
@@ -80,7 +83,9 @@ std::string Process::log() const {
     return s.str();
 }
 
-fs::path serviceExecutable() { return GLB_LEADERBOARD_EXE; }
+fs::path serviceExecutable() {
+    return GLB_LEADERBOARD_EXE;
+}
 
 int freePort() {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -126,28 +131,34 @@ bool canConnect(int port) {
 Service::Service(const fs::path& dir, const std::string& writeCode, std::vector<std::string> args)
     : process_(serviceArgv(std::move(args)), {{"GLB_LEADERBOARD_WRITE_CODE", writeCode}},
                uniqueName(dir, "service")) {
-    static const std::regex listening(R"(listening on http://127\.0\.0\.1:(\d+))");
+    const std::string listening = "listening on http://127.0.0.1:";
     auto end = std::chrono::steady_clock::now() + 10s;
     while (std::chrono::steady_clock::now() < end) {
-        std::smatch m;
         std::string text = process_.log();
-        if (std::regex_search(text, m, listening)) {
-            port_ = std::stoi(m[1]);
-            return;
+        if (std::size_t at = text.find(listening); at != std::string::npos) {
+            int port = 0;
+            const char* digits = text.c_str() + at + listening.size();
+            std::from_chars(digits, text.c_str() + text.size(), port);
+            if (port > 0) {
+                port_ = port;
+                return;
+            }
         }
         if (text.find("not starting") != std::string::npos) return;
         std::this_thread::sleep_for(5ms);
     }
 }
 
-Service::Reply Service::get(const std::string& target) const {
+Service::Reply Service::get(const std::string& target, const std::string& forwardedFor) const {
     httplib::Client cli("127.0.0.1", port_);
     cli.set_url_encode(false);
     cli.set_tcp_nodelay(true);
     cli.set_connection_timeout(5, 0);
     cli.set_read_timeout(10, 0);
     Reply r;
-    if (auto res = cli.Get(target)) {
+    httplib::Headers headers;
+    if (!forwardedFor.empty()) headers.emplace("X-Forwarded-For", forwardedFor);
+    if (auto res = cli.Get(target, headers)) {
         r.status = res->status;
         r.body = res->body;
         r.retryAfter = res->get_header_value("Retry-After");
@@ -155,30 +166,34 @@ Service::Reply Service::get(const std::string& target) const {
     return r;
 }
 
-Redis::Redis(const fs::path& dir) {
-    std::string exe;
+Redis::Redis(const fs::path& dir) : dir_(dir) {
     for (const char* p : {"/usr/bin/redis-server", "/usr/local/bin/redis-server"})
-        if (fs::exists(p)) exe = p;
-    if (exe.empty()) {
+        if (fs::exists(p)) exe_ = p;
+    if (exe_.empty()) {
         skip_ = "redis-server is not installed (apt-get install redis-server); the Redis board is not tested";
         return;
     }
     // A port can be taken between freePort() and redis binding it: try a few.
-    for (int attempt = 0; attempt < 5 && port_ == 0; ++attempt) {
-        int port = freePort();
-        process_ = std::make_unique<Process>(
-            std::vector<std::string>{exe, "--port", std::to_string(port), "--bind", "127.0.0.1", "--save", "",
-                                     "--appendonly", "no", "--dir", dir.string()},
-            std::map<std::string, std::string>{}, uniqueName(dir, "redis"));
-        for (int i = 0; i < 500; ++i) {
-            if (canConnect(port)) {
-                port_ = port;
-                break;
-            }
-            if (process_->waitExit(10ms) != -1) break;
-        }
-    }
+    for (int attempt = 0; attempt < 5 && port_ == 0; ++attempt)
+        if (int port = freePort(); launch(port)) port_ = port;
     if (port_ == 0) skip_ = "redis-server did not start";
+}
+
+bool Redis::launch(int port) {
+    process_ = std::make_unique<Process>(
+        std::vector<std::string>{exe_, "--port", std::to_string(port), "--bind", "127.0.0.1", "--save", "",
+                                 "--appendonly", "no", "--dir", dir_.string()},
+        std::map<std::string, std::string>{}, uniqueName(dir_, "redis"));
+    for (int i = 0; i < 500; ++i) {
+        if (canConnect(port)) return true;
+        if (process_->waitExit(10ms) != -1) return false;
+    }
+    return false;
+}
+
+bool Redis::restart() {
+    process_.reset();
+    return port_ > 0 && launch(port_);
 }
 
 }  // namespace glb::leaderboard::testing

@@ -26,7 +26,8 @@ private:
 class Process {
 public:
     // Starts `argv` with extra environment entries; stdout and stderr go to `logPath`.
-    Process(std::vector<std::string> argv, std::map<std::string, std::string> env, std::filesystem::path logPath);
+    Process(std::vector<std::string> argv, std::map<std::string, std::string> env,
+            std::filesystem::path logPath);
     ~Process();
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
@@ -35,6 +36,7 @@ public:
     int waitExit(std::chrono::milliseconds within);
     void terminate();
     std::string log() const;
+    pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;
@@ -57,7 +59,7 @@ public:
         std::string body;
         std::string retryAfter;
     };
-    Reply get(const std::string& target) const;
+    Reply get(const std::string& target, const std::string& forwardedFor = "") const;
 
 private:
     Process process_;
@@ -71,8 +73,14 @@ public:
     bool running() const { return port_ > 0; }
     int port() const { return port_; }
     const std::string& skipReason() const { return skip_; }
+    // Stops the server and starts a new one (empty) on the same port; false if it did not come up.
+    bool restart();
 
 private:
+    bool launch(int port);
+
+    std::filesystem::path dir_;
+    std::string exe_;
     std::unique_ptr<Process> process_;
     int port_ = 0;
     std::string skip_;

@@ -2,6 +2,7 @@
 // over a real redis-server (skipped with a message when none is installed).
 #include <gtest/gtest.h>
 
+#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -46,11 +47,14 @@ protected:
         return s;
     }
 
-    static std::string add(const std::string& name, const std::string& score, const std::string& code = kCode) {
+    static std::string add(const std::string& name, const std::string& score,
+                           const std::string& code = kCode) {
         return "/" + code + "/add-pipe/" + name + "/" + score;
     }
 
-    static nlohmann::json board(const Service& s) { return nlohmann::json::parse(s.get("/glebarrow/json").body); }
+    static nlohmann::json board(const Service& s) {
+        return nlohmann::json::parse(s.get("/glebarrow/json").body);
+    }
 
     void TearDown() override {
         // Whatever happened, the write code never reached a log line.
@@ -94,9 +98,9 @@ TEST_P(LeaderboardService, AnswersTheBoardBestFirstWithOneEntryPerName) {
 TEST_P(LeaderboardService, WrongWriteCodesAre401AndStoreNothing) {
     auto s = start();
     ASSERT_TRUE(s->ready());
-    for (const std::string& code : {std::string("wrong-code-000000000"), kCode.substr(0, kCode.size() - 1),
-                                   kCode + "x", std::string("TEST-CODE-NX81KQ0ZR5WD"), std::string("%20"),
-                                   encodePathSegment(kCode + "/")}) {
+    for (const std::string& code :
+         {std::string("wrong-code-000000000"), kCode.substr(0, kCode.size() - 1), kCode + "x",
+          std::string("TEST-CODE-NX81KQ0ZR5WD"), std::string("%20"), encodePathSegment(kCode + "/")}) {
         auto r = s->get(add("thief", "999", code));
         EXPECT_EQ(r.status, 401) << code;
     }
@@ -113,9 +117,9 @@ TEST_P(LeaderboardService, BadNamesAndScoresAre400AndStoreNothing) {
         int status;
     };
     const std::vector<Case> cases = {
-        {"", "1", 400},                          // empty segment
-        {"%20%20%20", "1", 400},                 // only spaces
-        {"ABCDEFGHIJKLMNOP", "1", 400},          // 16 characters
+        {"", "1", 400},                  // empty segment
+        {"%20%20%20", "1", 400},         // only spaces
+        {"ABCDEFGHIJKLMNOP", "1", 400},  // 16 characters
         {"line%0Abreak", "1", 400},
         {"nul%00", "1", 400},
         {"bad%FFutf8", "1", 400},
@@ -127,9 +131,10 @@ TEST_P(LeaderboardService, BadNamesAndScoresAre400AndStoreNothing) {
         {"ok", "100000001", 400},                // one over --max-score's default
         {"ok", "99999999999999999999999", 400},  // would overflow
         {"ok", "+5", 400},
-        {"raw/slash", "1", 404},                 // four segments after the code
+        {"raw/slash", "1", 404},  // four segments after the code
     };
-    for (const auto& c : cases) EXPECT_EQ(s->get(add(c.name, c.score)).status, c.status) << c.name << " " << c.score;
+    for (const auto& c : cases)
+        EXPECT_EQ(s->get(add(c.name, c.score)).status, c.status) << c.name << " " << c.score;
     EXPECT_EQ(s->get("/glebarrow/pipe").body, "");
     // The bounds themselves are fine, and outer spaces are not part of a name.
     EXPECT_EQ(s->get(add("%20max%20", "100000000")).status, 200);
@@ -137,15 +142,21 @@ TEST_P(LeaderboardService, BadNamesAndScoresAre400AndStoreNothing) {
     for (int i = 0; i < 15; ++i) fifteen += "ж";
     EXPECT_EQ(s->get(add(encodePathSegment(fifteen), "0")).status, 200);
     EXPECT_EQ(board(*s)[0]["name"], "max");
-    // A request past the size bound is refused before it is read.
+    // Requests past the size bounds are refused.
     EXPECT_EQ(s->get(add(std::string(600, 'a'), "1")).status, 414);
+    httplib::Client raw("127.0.0.1", s->port());
+    raw.set_url_encode(false);
+    auto withBody = raw.Post("/" + kCode + "/add-pipe/body/1", std::string(5000, 'x'), "text/plain");
+    ASSERT_TRUE(withBody);
+    EXPECT_EQ(withBody->status, 413);
+    EXPECT_EQ(raw.Get("/healthz", {{"X-Big", std::string(20000, 'a')}})->status, 400);
 }
 
 TEST_P(LeaderboardService, NamesArriveIntactThroughEscapedSegments) {
     auto s = start();
     ASSERT_TRUE(s->ready());
-    const std::vector<std::string> names = {"a/b", "x|y", "two words", "Żaneta Ölçek", "日本語の名前", "/|/ é|ü /",
-                                            "%2F", "vesk"};
+    const std::vector<std::string> names = {"a/b",          "x|y",       "two words", "Żaneta Ölçek",
+                                            "日本語の名前", "/|/ é|ü /", "%2F",       "vesk"};
     int score = 1;
     for (const auto& name : names) {
         // The game's own path builder, as the panel sends it.
@@ -204,6 +215,50 @@ TEST_P(LeaderboardService, RateLimitPerClientAddress) {
 INSTANTIATE_TEST_SUITE_P(Stores, LeaderboardService, ::testing::Values(Store::Sqlite, Store::Redis),
                          [](const auto& info) { return info.param == Store::Sqlite ? "Sqlite" : "Redis"; });
 
+// The rate limit does not depend on the store: SQLite only.
+TEST(LeaderboardServiceProxy, BehindATrustedProxyTheLimitIsPerPlayer) {
+    testing::TempDir dir;
+    int boards = 0;
+    auto start = [&](std::vector<std::string> args) {
+        args.push_back("--db=" + (dir.path() / ("board" + std::to_string(boards++) + ".sqlite")).string());
+        return std::make_unique<Service>(dir.path(), kCode, args);
+    };
+    auto proxied = start({"--rate", "60", "--burst", "2", "--trusted-proxy", "127.0.0.1"});
+    ASSERT_TRUE(proxied->ready());
+    EXPECT_EQ(proxied->get("/healthz", "1.1.1.1").status, 200);
+    EXPECT_EQ(proxied->get("/healthz", "1.1.1.1").status, 200);
+    EXPECT_EQ(proxied->get("/healthz", "1.1.1.1").status, 429);
+    EXPECT_EQ(proxied->get("/healthz", "2.2.2.2").status, 200);
+    // Only the proxy's own last hop counts: a forged first entry changes nothing.
+    EXPECT_EQ(proxied->get("/healthz", "9.9.9.9, 1.1.1.1").status, 429);
+    EXPECT_NE(proxied->log().find("rate limit: refusing requests from 1.1.1.1"), std::string::npos);
+
+    // Without a trusted proxy the header is the client's word, and ignored.
+    auto direct = start({"--rate", "60", "--burst", "2"});
+    ASSERT_TRUE(direct->ready());
+    EXPECT_EQ(direct->get("/healthz", "1.1.1.1").status, 200);
+    EXPECT_EQ(direct->get("/healthz", "2.2.2.2").status, 200);
+    EXPECT_EQ(direct->get("/healthz", "3.3.3.3").status, 429);
+}
+
+TEST(LeaderboardServiceRedis, ARestartedRedisServesTheNextAddWithoutAnError) {
+    testing::TempDir dir;
+    testing::Redis redis(dir.path());
+    if (!redis.running()) GTEST_SKIP() << redis.skipReason();
+    Service s(dir.path(), kCode, {"--redis", "127.0.0.1:" + std::to_string(redis.port()), "--rate", "0"});
+    ASSERT_TRUE(s.ready()) << s.log();
+    // Several kept connections, so the pool holds more than one.
+    std::vector<std::thread> clients;
+    for (int i = 0; i < 4; ++i)
+        clients.emplace_back([&, i] { s.get("/" + kCode + "/add-pipe/p" + std::to_string(i) + "/1"); });
+    for (auto& t : clients) t.join();
+    ASSERT_TRUE(redis.restart());
+    // The pooled connections are dead; the add goes through on a new one.
+    auto r = s.get("/" + kCode + "/add-pipe/after/5");
+    EXPECT_EQ(r.status, 200) << s.log();
+    EXPECT_EQ(r.body, "after|5\n");
+}
+
 // Start-up faults end the service with a clear line, never a crash.
 TEST(LeaderboardServiceStartup, RefusesToStartWithoutAFitCodeOrStore) {
     testing::TempDir dir;
@@ -223,7 +278,10 @@ TEST(LeaderboardServiceStartup, RefusesToStartWithoutAFitCodeOrStore) {
         {kCode, {db, "--redis", "no port:x"}, 2, "--redis wants HOST[:PORT]"},
         {kCode, {db, "--board", kCode}, 1, "differ from the write code"},
         {kCode, {db, "--board", "a/b"}, 1, "one plain path segment"},
-        {kCode, {db, "--write-code-file", (dir.path() / "missing").string()}, 2, "cannot read the write code"},
+        {kCode,
+         {db, "--write-code-file", (dir.path() / "missing").string()},
+         2,
+         "cannot read the write code"},
     };
     for (const auto& c : cases) {
         Service s(dir.path(), c.code, c.args);

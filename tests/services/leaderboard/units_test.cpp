@@ -24,9 +24,9 @@ TEST(LeaderboardWriteCode, ComparesWholeCodes) {
         bool same;
     };
     const std::vector<Case> cases = {
-        {code, true},          {"Q7fJ2kLm9Xw4Rt8Y", false}, {"q7fJ2kLm9Xw4Rt8Z", false},
-        {code + "x", false},   {code.substr(0, 15), false}, {"", false},
-        {code + code, false},  {std::string(16, '\0'), false},
+        {code, true},         {"Q7fJ2kLm9Xw4Rt8Y", false},    {"q7fJ2kLm9Xw4Rt8Z", false},
+        {code + "x", false},  {code.substr(0, 15), false},    {"", false},
+        {code + code, false}, {std::string(16, '\0'), false},
     };
     for (const auto& c : cases) EXPECT_EQ(sameCode(c.given, code), c.same) << c.given;
     EXPECT_FALSE(sameCode("", ""));  // no code configured never matches
@@ -46,7 +46,8 @@ TEST(LeaderboardWriteCode, LoadsFromFileOrEnvironmentAndRefusesWeakCodes) {
     ::setenv(kWriteCodeEnv, "fromTheEnvironment42", 1);
     ASSERT_TRUE(loadWriteCode("", code, error));
     EXPECT_EQ(code, "fromTheEnvironment42");
-    for (const char* weak : {"tiny", "has spaces in the code", "slash/inside/the/code", "percent%2Fcode%20x"}) {
+    for (const char* weak :
+         {"tiny", "has spaces in the code", "slash/inside/the/code", "percent%2Fcode%20x"}) {
         ::setenv(kWriteCodeEnv, weak, 1);
         EXPECT_FALSE(loadWriteCode("", code, error)) << weak;
         EXPECT_EQ(error.find(weak), std::string::npos) << "the reason must not repeat the code";
@@ -65,7 +66,7 @@ TEST(LeaderboardRateLimit, BurstThenSteadyRatePerAddress) {
     EXPECT_TRUE(refused.firstRefusal);
     EXPECT_EQ(refused.retryAfterSeconds, 1);
     EXPECT_FALSE(limiter.take("10.0.0.1", t + 500ms).firstRefusal);  // logged once, not per request
-    EXPECT_TRUE(limiter.take("10.0.0.2", t).allowed);                 // another client has its own budget
+    EXPECT_TRUE(limiter.take("10.0.0.2", t).allowed);                // another client has its own budget
     EXPECT_TRUE(limiter.take("10.0.0.1", t + 1s).allowed);
     EXPECT_FALSE(limiter.take("10.0.0.1", t + 1s).allowed);
     // Time going backwards (or a stale stamp) never adds tokens.
@@ -118,13 +119,30 @@ TEST(LeaderboardSqlite, KeepsTheBestPerNameAcrossReopensInWalMode) {
     sqlite3_close(db);
 }
 
+TEST(LeaderboardSqlite, AnswersNeverGoStaleWhenAnotherConnectionWrites) {
+    testing::TempDir dir;
+    const std::string path = (dir.path() / "board.sqlite").string();
+    std::string error;
+    auto one = openSqliteStore(path, error);
+    auto two = openSqliteStore(path, error);
+    ASSERT_TRUE(one && two) << error;
+    one->add("a", 5, 10);
+    EXPECT_EQ(two->add("a", 1, 10).entries, (std::vector<BoardEntry>{{"a", 5}}));  // no change here
+    one->add("b", 9, 10);
+    EXPECT_EQ(two->add("a", 1, 10).entries, (std::vector<BoardEntry>{{"b", 9}, {"a", 5}}));
+    EXPECT_EQ(two->top(1).entries, (std::vector<BoardEntry>{{"b", 9}}));  // another list size
+    one->add("a", 20, 10);
+    EXPECT_EQ(two->top(10).entries, (std::vector<BoardEntry>{{"a", 20}, {"b", 9}}));
+}
+
 TEST(LeaderboardSqlite, RefusesFilesThatAreNotABoard) {
     testing::TempDir dir;
     std::ofstream(dir.path() / "garbage.sqlite") << std::string(4096, 'x');
     {
         sqlite3* db = nullptr;
         sqlite3_open((dir.path() / "other.sqlite").c_str(), &db);
-        sqlite3_exec(db, "CREATE TABLE scores(id INTEGER PRIMARY KEY, points REAL)", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "CREATE TABLE scores(id INTEGER PRIMARY KEY, points REAL)", nullptr, nullptr,
+                     nullptr);
         sqlite3_close(db);
     }
     struct Case {

@@ -99,7 +99,7 @@ void BM_ToolLevelFrame(benchmark::State& state) {
     auto profile = Profile::open(":memory:");
     Profile::setCurrent(profile.get());
     prefs::set(keys::modeselectionz, 1);
-    LevelChoice::lvlNumber = 2;
+    LevelChoice::currentLevel = 2;
     Engine engine;
     AppConfig config;
     config.headless = true;

@@ -191,7 +191,7 @@ TEST_P(Restart, SpendsALifeOrGoesToTheMenuWithoutOne) {
     EXPECT_EQ(lives.lives(), k.livesAfter);
     EXPECT_EQ(clicks() - clicksBefore, k.clicks);
     EXPECT_GE(runUntilScene(k.scene, 3), 0);
-    EXPECT_EQ(LevelChoice::lvlNumber, 5);
+    EXPECT_EQ(LevelChoice::currentLevel, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lives, Restart,

@@ -39,7 +39,7 @@ protected:
     // and runs its first frame (the scene's objects start in it).
     void play(int mode, int level, std::function<void(Scene&)> builder) {
         prefs::set(keys::modeselectionz, mode);
-        LevelChoice::lvlNumber = level;
+        LevelChoice::currentLevel = level;
         sceneFor(scenes::farm, std::move(builder));
         enter(scenes::farm);
         frames(1);
