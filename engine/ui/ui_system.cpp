@@ -3,7 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <unordered_map>
 
 #include "engine/core/engine.h"
@@ -43,10 +47,21 @@ void UiSystem::shutdown() {
 // What a component type is to the UI, worked out once per registered type (its
 // TypeInfo) with one dynamic_cast, then read for every component of that type.
 uint32_t uiRoleOf(const Component& c) {
+    // A small cache in front of the map: walks meet the same few types over and over.
+    struct Slot {
+        const TypeInfo* type = nullptr;
+        uint32_t role = 0;
+    };
+    static std::array<Slot, 64> recent;
     static std::unordered_map<const TypeInfo*, uint32_t> roles;
     const TypeInfo* type = &c.typeInfo();
+    Slot& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % recent.size()];
+    if (slot.type == type) return slot.role;
     auto it = roles.find(type);
-    if (it != roles.end()) return it->second;
+    if (it != roles.end()) {
+        slot = {type, it->second};
+        return it->second;
+    }
     uint32_t r = 0;
     const Component* p = &c;
     if (dynamic_cast<const UiRect*>(p)) r |= UiRole::Rect;
@@ -60,6 +75,7 @@ uint32_t uiRoleOf(const Component& c) {
     if (dynamic_cast<const InputField*>(p)) r |= UiRole::Field;
     if (dynamic_cast<const PointerHandler*>(p)) r |= UiRole::Pointer;
     roles.emplace(type, r);
+    slot = {type, r};
     return r;
 }
 
@@ -67,13 +83,16 @@ uint32_t uiRoleOf(const Component& c) {
 
 namespace {
 
-// FNV-1a over the bytes of plain values.
+// A running hash of plain values of up to 8 bytes, a word at a time.
 struct InputHash {
     uint64_t h = 1469598103934665603ull;
     template <class T>
     void add(const T& v) {
-        const auto* b = reinterpret_cast<const unsigned char*>(&v);
-        for (std::size_t i = 0; i < sizeof(T); ++i) h = (h ^ b[i]) * 1099511628211ull;
+        static_assert(sizeof(T) <= 8 && std::is_trivially_copyable_v<T>);
+        uint64_t w = 0;
+        std::memcpy(&w, &v, sizeof(T));
+        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 32;
     }
 };
 
