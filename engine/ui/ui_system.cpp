@@ -81,10 +81,8 @@ uint32_t uiRoleOf(const Component& c) {
 
 // -- layout --------------------------------------------------------------------------
 
-namespace {
-
 // A running hash of plain values of up to 8 bytes, a word at a time.
-struct InputHash {
+struct UiInputHash {
     uint64_t h = 1469598103934665603ull;
     template <class T>
     void add(const T& v) {
@@ -96,10 +94,15 @@ struct InputHash {
     }
 };
 
+namespace {
+
+
+
 // Everything a layout reads of an object and below: which objects are
 // active, which components are on and enabled, the rectangles, the groups'
 // alpha and raycast flags and the transforms (moved, turned or scaled).
-void hashInputs(const SceneObject& o, InputHash& h) {
+// The object itself; its children follow (hashInputs, or the layout's walk).
+void hashObject(const SceneObject& o, UiInputHash& h) {
     h.add(&o);
     h.add(o.transform().version());
     for (auto& comp : o.components()) {
@@ -125,6 +128,10 @@ void hashInputs(const SceneObject& o, InputHash& h) {
             h.add(sb->handleRect.get());
         }
     }
+}
+
+void hashInputs(const SceneObject& o, UiInputHash& h) {
+    hashObject(o, h);
     for (auto& child : o.children()) {
         h.add(child->activeSelf());
         if (child->activeSelf()) hashInputs(*child, h);
@@ -148,7 +155,7 @@ void UiSystem::gatherCanvases() {
 }
 
 uint64_t UiSystem::inputsSignature() const {
-    InputHash h;
+    UiInputHash h;
     const int w = Screen::width(), height = Screen::height();
     h.add(w), h.add(height);
     for (const Canvas* c : canvases_) {
@@ -166,20 +173,26 @@ const std::vector<UiNode>& UiSystem::layout() {
     fields_.clear();
     tinted_.clear();
     const int w = Screen::width(), h = Screen::height();
+    // The walk hashes what it reads as inputsSignature() does, each object
+    // after the layout has placed it (it writes the transforms it places).
+    UiInputHash hash;
+    hash.add(w), hash.add(h);
     for (Canvas* c : canvases_) {
         UiFrame f = layoutCanvas(*c, w, h);
+        hash.add(static_cast<const Canvas*>(c)), hash.add(c->sortOrder), hash.add(c->scaleFor(w, h));
+        hash.add(c->object().parent());
         // The transforms of a canvas at the scene root map to screen pixels.
         rootIsScreen_ = c->object().parent() == nullptr;
-        visit(c->object(), f, 1.0f, true);
+        visit(c->object(), f, 1.0f, true, hash);
     }
-    // Taken after the layout, which writes the transforms it places.
-    signature_ = inputsSignature();
+    signature_ = hash.h;
     laidOut_ = true;
     ++layouts_;
     return nodes_;
 }
 
-void UiSystem::visit(SceneObject& o, const UiFrame& frame, float alpha, bool blocks) {
+void UiSystem::visit(SceneObject& o, const UiFrame& frame, float alpha, bool blocks, UiInputHash& hash) {
+    hashObject(o, hash);
     UiNode node;
     node.object = &o;
     for (auto& comp : o.components()) {
@@ -213,9 +226,16 @@ void UiSystem::visit(SceneObject& o, const UiFrame& frame, float alpha, bool blo
     node.unitsToPixels = std::fabs(frame.toPixels.scale.y);
     nodes_.push_back(node);
     for (auto& child : o.children()) {
+        hash.add(child->activeSelf());
         if (!child->activeSelf()) continue;
-        UiFrame cf = layoutChild(frame, *child, child->getComponent<UiRect>());
-        visit(*child, cf, alpha, blocks);
+        UiRect* rect = nullptr;
+        for (auto& comp : child->components())
+            if (uiRoleOf(*comp) & UiRole::Rect) {
+                rect = static_cast<UiRect*>(comp.get());
+                break;
+            }
+        UiFrame cf = layoutChild(frame, *child, rect);
+        visit(*child, cf, alpha, blocks, hash);
     }
 }
 
