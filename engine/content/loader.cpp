@@ -18,6 +18,7 @@
 #include <unordered_map>
 
 #include "engine/content/document.h"
+#include "engine/content/json_read.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
@@ -39,14 +40,9 @@ std::shared_ptr<const Document> readDocument(const std::string& path, std::vecto
     text << in.rdbuf();
     auto doc = std::make_shared<Document>();
     doc->file = path;
-    try {
-        doc->json = json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        // Drop the library's "[json.exception.parse_error.101] " prefix.
-        if (auto close = what.find("] "); what.rfind("[json.", 0) == 0 && close != std::string::npos)
-            what = what.substr(close + 2);
-        problems.push_back({path, "", "broken JSON: " + what});
+    std::string error;
+    if (!parseUntrustedJson(text.str(), doc->json, error)) {
+        problems.push_back({path, "", error});
         return nullptr;
     }
     if (!doc->json.is_object()) {
@@ -78,6 +74,12 @@ namespace {
 constexpr const char* kEntryKeys[] = {"name",  "tag",      "layer",    "active", "position", "rotation",
                                       "scale", "components", "children", "prefab", "repeat"};
 constexpr long kMaxRepeat = 100000;
+// Objects one scene may hold, its prefab templates and every copy included:
+// repeats inside repeats and prefabs placing prefabs multiply, and a short
+// file could otherwise ask for millions.
+constexpr std::size_t kMaxSceneObjects = 200000;
+// Prefabs inside prefabs, from the scene's placement to the innermost.
+constexpr std::size_t kMaxPrefabDepth = 16;
 
 // This scene's prefab templates, by prefab name.
 struct PrefabTemplates : SceneService {
@@ -88,7 +90,22 @@ struct PrefabTemplates : SceneService {
     };
     std::unordered_map<std::string, Entry> byName;
     std::vector<std::string> building;  // prefabs being made now, to catch cycles
+    std::size_t objects = 0;            // made for this scene so far (kMaxSceneObjects)
+    bool overLimit = false;             // the limit was reported
 };
+
+// The object and everything below it.
+std::size_t subtreeSize(const SceneObject& root) {
+    std::size_t n = 0;
+    std::vector<const SceneObject*> todo{&root};
+    while (!todo.empty()) {
+        const SceneObject* o = todo.back();
+        todo.pop_back();
+        ++n;
+        for (auto& c : o->children()) todo.push_back(c.get());
+    }
+    return n;
+}
 
 // One file being built: a scene, or a prefab whose root is `root`.
 struct Unit {
@@ -103,9 +120,24 @@ struct Unit {
     std::vector<PendingField> fields;
 };
 
+// A finite number that fits a float; anything else (a value beyond 3.4e38)
+// is refused like a wrong kind.
 std::optional<float> number(const json& j) {
     if (!j.is_number()) return std::nullopt;
-    return j.get<float>();
+    const float v = j.get<float>();
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::optional<int> integer(const json& j) {
+    if (!j.is_number_integer()) return std::nullopt;
+    if (j.is_number_unsigned()) {
+        if (j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+        return static_cast<int>(j.get<std::uint64_t>());
+    }
+    const auto v = j.get<std::int64_t>();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(v);
 }
 
 std::optional<Vec3> vec3(const json& j) {
@@ -188,6 +220,10 @@ public:
             problem(from, at, "prefab cycle: " + chain + name);
             return nullptr;
         }
+        if (stack.size() >= kMaxPrefabDepth) {
+            problem(from, at, "prefabs nest deeper than " + std::to_string(kMaxPrefabDepth) + " levels at \"" + name + "\"");
+            return nullptr;
+        }
         std::vector<ContentProblem> loadProblems;
         auto doc = source_.prefab(name, loadProblems);
         if (!doc) {
@@ -233,17 +269,22 @@ private:
     // -- pass 1: objects and components -----------------------------------------
 
     void entry(const json& e, SceneObject* parent, Unit& u) {
+        if (templates_.overLimit) return;
         if (!e.is_object()) {
             problem(u, parent, "expected an object entry, found " + shortJson(e));
             return;
         }
         std::vector<Vec3> offsets{Vec3{}};
         if (auto r = e.find("repeat"); r != e.end()) {
-            std::string label = parent ? where(*parent, u) + "/" + e.value("name", std::string("?"))
-                                       : "/" + e.value("name", std::string("?"));
+            auto n = e.find("name");
+            const std::string name = n != e.end() && n->is_string() ? n->get<std::string>() : std::string("?");
+            std::string label = parent ? where(*parent, u) + "/" + name : "/" + name;
             if (!repeatOffsets(*r, offsets, u, label)) offsets = {Vec3{}};
         }
-        for (const Vec3& off : offsets) makeOne(e, parent, u, off, "");
+        for (const Vec3& off : offsets) {
+            if (templates_.overLimit) break;
+            makeOne(e, parent, u, off, "");
+        }
     }
 
     bool repeatOffsets(const json& r, std::vector<Vec3>& out, Unit& u, const std::string& label) {
@@ -257,9 +298,11 @@ private:
         auto c = r.find("count");
         if (c == r.end()) return fail("\"count\" is missing");
         long n[3] = {1, 1, 1};
+        // Each count on its own within the limit, so the product cannot overflow.
         auto positive = [](const json& j, long& v) {
-            if (!j.is_number_integer() || j.get<long>() < 1) return false;
-            v = j.get<long>();
+            auto i = integer(j);
+            if (!i || *i < 1) return false;
+            v = std::min<long>(*i, kMaxRepeat + 1);
             return true;
         };
         bool grid2 = false;
@@ -273,7 +316,8 @@ private:
             return fail("\"count\" must be N, [nx, nz] or [nx, ny, nz] with whole numbers of at least 1");
         }
         long total = n[0] * n[1] * n[2];
-        if (total > kMaxRepeat) return fail("too many copies (" + std::to_string(total) + ")");
+        if (total > kMaxRepeat)
+            return fail("too many copies (more than " + std::to_string(kMaxRepeat) + ")");
         Vec3 step{};
         if (auto s = r.find("step"); s != r.end()) {
             auto v = vec3(*s);
@@ -317,9 +361,11 @@ private:
             }
             SceneObject* tpl = templateFor(p->get<std::string>(), u, parent);
             if (!tpl) return nullptr;
+            if (!roomFor(subtreeSize(*tpl), u, parent)) return nullptr;
             obj = &scene_.instantiate(*tpl, parent);
             if (hasName) obj->setName(name);
         } else {
+            if (!roomFor(1, u, parent)) return nullptr;
             obj = &scene_.createObject(name, parent);
         }
         bool placed = e.contains("prefab");
@@ -342,13 +388,27 @@ private:
         return obj;
     }
 
+    // Counts n more objects against the scene's limit; false (reported once)
+    // when they would not fit.
+    bool roomFor(std::size_t n, const Unit& u, const SceneObject* at) {
+        if (templates_.objects + n > kMaxSceneObjects) {
+            if (!templates_.overLimit)
+                problem(u, at, "more than " + std::to_string(kMaxSceneObjects) +
+                                   " objects in one scene; the rest are left out");
+            templates_.overLimit = true;
+            return false;
+        }
+        templates_.objects += n;
+        return true;
+    }
+
     void applyProps(const json& e, SceneObject& o, Unit& u, Vec3 offset) {
         if (auto t = e.find("tag"); t != e.end()) {
             if (t->is_string()) o.setTag(t->get<std::string>());
             else problem(u, &o, "\"tag\" must be a string");
         }
         if (auto l = e.find("layer"); l != e.end()) {
-            if (l->is_number_integer()) o.setLayer(l->get<int>());
+            if (auto i = integer(*l)) o.setLayer(*i);
             else problem(u, &o, "\"layer\" must be an integer");
         }
         Transform& t = o.transform();
@@ -511,9 +571,9 @@ private:
                 return FieldValue(j.get<bool>());
             case FieldKind::Int: {
                 if (j.is_number_integer()) {
-                    auto v = j.get<long long>();
-                    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return wrong();
-                    return FieldValue(static_cast<int>(v));
+                    auto v = integer(j);
+                    if (!v) return wrong();
+                    return FieldValue(*v);
                 }
                 if (j.is_number_float()) {
                     double d = j.get<double>();
@@ -521,9 +581,11 @@ private:
                 }
                 return wrong();
             }
-            case FieldKind::Float:
-                if (!j.is_number()) return wrong();
-                return FieldValue(j.get<float>());
+            case FieldKind::Float: {
+                auto v = number(j);
+                if (!v) return wrong();
+                return FieldValue(*v);
+            }
             case FieldKind::String:
                 if (!j.is_string()) return wrong();
                 return FieldValue(j.get<std::string>());
@@ -643,12 +705,12 @@ private:
             switch (info->arg) {
                 case ArgKind::None: err = b.op + " takes no argument"; return std::nullopt;
                 case ArgKind::Int:
-                    if (!a->is_number_integer()) { err = b.op + " takes an integer"; return std::nullopt; }
-                    b.arg.value = a->get<int>();
+                    if (!integer(*a)) { err = b.op + " takes an integer"; return std::nullopt; }
+                    b.arg.value = *integer(*a);
                     break;
                 case ArgKind::Float:
-                    if (!a->is_number()) { err = b.op + " takes a number"; return std::nullopt; }
-                    b.arg.value = a->get<float>();
+                    if (!number(*a)) { err = b.op + " takes a number"; return std::nullopt; }
+                    b.arg.value = *number(*a);
                     break;
                 case ArgKind::Bool:
                     if (!a->is_boolean()) { err = b.op + " takes true or false"; return std::nullopt; }

@@ -52,6 +52,11 @@ Profile::~Profile() {
 
 bool Profile::persistent() const { return store_ && store_->persistent(); }
 
+bool Profile::progressLost() const {
+    const bool wanted = !path_.empty() && path_ != ":memory:";
+    return (wanted && !persistent()) || failedCommits_ > 0;
+}
+
 int Profile::getInt(std::string_view key, int def) const {
     auto it = map_.find(key);
     return it != map_.end() && it->second.kind == Kind::Int ? it->second.i : def;
@@ -157,13 +162,19 @@ bool Profile::commit() {
 
     std::string error;
     if (!store_->write(rows, error)) {
-        // Log the first failure of a run of them, then every 600th (ten
-        // seconds of frames), so a full disk does not flood the log.
-        if (failedCommits_ % 600 == 0) {
+        // The first failure of a run of them is logged at once with its
+        // reason, so is a new reason; then a reminder every 600th (ten seconds
+        // of frames), so a full disk does not flood the log.
+        if (failedCommits_ == 0 || error != lastError_) {
             logError("profile: could not save " + std::to_string(rows.size()) +
                      " changed keys to '" + path_ + "': " + error +
                      "; they stay in memory and saving is retried");
+        } else if (failedCommits_ % 600 == 0) {
+            logError("profile: still cannot save to '" + path_ + "' (" + error + "), " +
+                     std::to_string(failedCommits_) + " attempts; " + std::to_string(rows.size()) +
+                     " changed keys are only in memory");
         }
+        lastError_ = error;
         ++failedCommits_;
         return false;
     }
@@ -171,6 +182,7 @@ bool Profile::commit() {
         logInfo("profile: saved to '" + path_ + "' again after " +
                 std::to_string(failedCommits_) + " failed attempts");
         failedCommits_ = 0;
+        lastError_.clear();
     }
     for (Node* n : dirty_) n->second.dirty = false;
     dirty_.clear();

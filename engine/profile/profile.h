@@ -9,8 +9,10 @@
 // moment loses nothing committed and never corrupts the file.
 //
 // Opening never fails: a damaged file is moved aside and the profile starts
-// from the rolling backup (or fresh); a folder that cannot be written gives a
-// profile that lives in memory only. Both are logged.
+// from the rolling backup (or fresh); a file that is locked by another
+// program, cannot be read, or is not a profile at all is left untouched and
+// the profile lives in memory only, as it does for a folder that cannot be
+// written. Each is logged.
 #pragma once
 
 #include <cstddef>
@@ -74,6 +76,9 @@ public:
     std::size_t pendingCount() const { return dirty_.size(); }
     // False when nothing is kept on disk (":memory:" or an unusable file).
     bool persistent() const;
+    // True when progress made in this run is not on disk: a file was asked for
+    // but the profile runs in memory, or the last commit failed.
+    bool progressLost() const;
     const std::string& path() const { return path_; }
 
     // The profile the game uses. When none is set, an in-memory profile
@@ -117,6 +122,7 @@ private:
     WriteObserver observer_;
     std::unique_ptr<profile_detail::Store> store_;
     unsigned failedCommits_ = 0;
+    std::string lastError_;  // of the failing run of commits, to log a new reason at once
 };
 
 }  // namespace glb

@@ -11,9 +11,22 @@
 // connection runs a passive checkpoint whenever the log has grown, and
 // checkpoint() runs one at scene switch and app pause.
 //
-// At open the file is checked (quick_check). A good file is copied to
-// <path>.backup with VACUUM INTO; a damaged one is moved to
-// <path>.damaged-<time> and the profile starts from the backup, or fresh.
+// At open the file is checked (quick_check) and its table compared with ours.
+// What the check finds decides what happens, and only damage moves a file:
+//  - good (our table, quick_check ok): used; when it holds keys it is copied
+//    to <path>.backup with VACUUM INTO;
+//  - damaged ("not a database", a failed quick_check, a file cut short):
+//    moved to <path>.damaged-<time>, then the backup is restored, or a fresh
+//    profile starts;
+//  - empty (zero bytes, or a database without tables) or missing: the backup
+//    is restored when there is a good one, else a fresh profile starts there;
+//  - busy or locked by another program, or unreadable (an I/O error, a full
+//    disk, no permission): retried for a bounded time, then the game runs from
+//    memory and says that progress will not be saved; nothing is touched;
+//  - another program's SQLite file: left as it is, reported, memory.
+// The backup is only ever replaced from a file that passed the check, holds
+// our table and at least one key, so a damaged, empty or foreign file never
+// takes the place of a good backup.
 #include "engine/profile/store.h"
 
 #include <sqlite3.h>
@@ -66,6 +79,11 @@ Db openDb(const std::string& path, int flags, std::string& error) {
     return db;
 }
 
+// How long opening waits for another program's lock before giving up. The
+// frame's commits never wait (their timeout is 0): a busy commit is retried
+// at the next frame.
+constexpr int kOpenBusyMs = 2000;
+
 Stmt prepare(sqlite3* db, const char* sql) {
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) != SQLITE_OK)
@@ -81,11 +99,13 @@ bool exec(sqlite3* db, const char* sql, std::string& error) {
     return false;
 }
 
-// First column of the first row of a one-value query, or "" (error set).
-std::string queryText(sqlite3* db, const char* sql, std::string& error) {
+// First column of the first row of a one-value query, or "" (error set, and
+// the SQLite result code in *code when asked).
+std::string queryText(sqlite3* db, const char* sql, std::string& error, int* code = nullptr) {
     Stmt s = prepare(db, sql);
     if (!s) {
         error = sqlite3_errmsg(db);
+        if (code) *code = sqlite3_extended_errcode(db);
         return {};
     }
     int rc = sqlite3_step(s.get());
@@ -93,7 +113,10 @@ std::string queryText(sqlite3* db, const char* sql, std::string& error) {
         auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
         return t ? t : "";
     }
-    if (rc != SQLITE_DONE) error = sqlite3_errmsg(db);
+    if (rc != SQLITE_DONE) {
+        error = sqlite3_errmsg(db);
+        if (code) *code = sqlite3_extended_errcode(db);
+    }
     return {};
 }
 
@@ -105,17 +128,9 @@ constexpr const char* kSelectAll = "SELECT key, kind, ivalue, fvalue, svalue FRO
 constexpr const char* kUpsert =
     "INSERT OR REPLACE INTO prefs(key, kind, ivalue, fvalue, svalue) VALUES(?1, ?2, ?3, ?4, ?5)";
 
-bool hasPrefsTable(sqlite3* db) {
-    std::string error;
-    return !queryText(db, "SELECT name FROM sqlite_master WHERE type='table' AND name='prefs'",
-                      error)
-                .empty();
-}
-
 // Reads every row; false (error set) when the table cannot be read.
 bool loadRows(sqlite3* db, std::vector<Row>& rows, std::string& error) {
     rows.clear();
-    if (!hasPrefsTable(db)) return true;
     Stmt s = prepare(db, kSelectAll);
     if (!s) {
         error = std::string("prefs table unreadable: ") + sqlite3_errmsg(db);
@@ -163,7 +178,15 @@ bool loadRows(sqlite3* db, std::vector<Row>& rows, std::string& error) {
     return true;
 }
 
-enum class FileState { Missing, Good, Damaged, Unusable };
+enum class FileState {
+    Missing,   // no file
+    Empty,     // zero bytes, or a database without a single table
+    Good,      // our table, quick_check ok
+    Damaged,   // not a database, failed quick_check, cut short
+    Busy,      // locked by another connection past the wait
+    Unusable,  // cannot be read now (I/O error, full disk, no permission, a folder)
+    Foreign,   // a sound database that is not a profile
+};
 
 struct Check {
     FileState state = FileState::Missing;
@@ -171,15 +194,41 @@ struct Check {
     std::vector<Row> rows;
 };
 
+// Only these codes mean the bytes are bad. A short read is a file cut short.
+bool isDamage(int code) {
+    return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB ||
+           code == SQLITE_IOERR_SHORT_READ;
+}
+
+bool isBusy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
+
+FileState stateOf(int code) {
+    if (isDamage(code)) return FileState::Damaged;
+    if (isBusy(code)) return FileState::Busy;
+    return FileState::Unusable;
+}
+
+constexpr const char* kPrefsColumns = "key,kind,ivalue,fvalue,svalue";
+
 // Checks the database at path without changing what it holds.
 Check checkFile(const std::string& path) {
     Check c;
     std::error_code ec;
     auto st = fs::status(path, ec);
-    if (ec || !fs::exists(st)) return c;
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        c.state = FileState::Unusable;
+        c.reason = ec.message();
+        return c;
+    }
+    if (!fs::exists(st)) return c;
     if (!fs::is_regular_file(st)) {
         c.state = FileState::Unusable;
         c.reason = "it is not a regular file";
+        return c;
+    }
+    if (fs::file_size(path, ec) == 0 && !ec && !fs::exists(path + "-wal", ec)) {
+        c.state = FileState::Empty;
+        c.reason = "the file is empty";
         return c;
     }
     // Read-only: a writing connection would fold a log into the file and cut
@@ -189,10 +238,12 @@ Check checkFile(const std::string& path) {
         c.state = FileState::Unusable;
         return c;
     }
+    sqlite3_busy_timeout(db.get(), kOpenBusyMs);
     std::string error;
-    std::string result = queryText(db.get(), "PRAGMA quick_check", error);
+    int code = SQLITE_OK;
+    std::string result = queryText(db.get(), "PRAGMA quick_check", error, &code);
     if (!error.empty()) {
-        c.state = FileState::Damaged;
+        c.state = stateOf(code);
         c.reason = error;
         return c;
     }
@@ -206,8 +257,29 @@ Check checkFile(const std::string& path) {
         c.reason = "quick_check: " + first;
         return c;
     }
+    const std::string tables = queryText(
+        db.get(), "SELECT group_concat(name, ', ') FROM sqlite_master WHERE type = 'table'", error, &code);
+    const std::string columns = queryText(
+        db.get(), "SELECT group_concat(name, ',') FROM pragma_table_info('prefs')", error, &code);
+    if (!error.empty()) {
+        c.state = stateOf(code);
+        c.reason = error;
+        return c;
+    }
+    if (tables.empty()) {
+        c.state = FileState::Empty;
+        c.reason = "the database holds no table";
+        return c;
+    }
+    if (columns != kPrefsColumns) {
+        c.state = FileState::Foreign;
+        c.reason = columns.empty() ? "it holds the tables " + tables + " and no profile"
+                                   : "its prefs table has the columns " + columns;
+        return c;
+    }
     if (!loadRows(db.get(), c.rows, error)) {
-        c.state = FileState::Damaged;
+        code = sqlite3_extended_errcode(db.get());
+        c.state = stateOf(code);
         c.reason = error;
         return c;
     }
@@ -314,6 +386,16 @@ public:
     // Sets up the connection; false (error set) when the store cannot be used.
     bool init(std::string& error) {
         sqlite3* db = db_.get();
+        // Setting up may wait for another program's lock; commits never do.
+        sqlite3_busy_timeout(db, kOpenBusyMs);
+        if (!initConnection(error)) return false;
+        sqlite3_busy_timeout(db, 0);
+        return true;
+    }
+
+private:
+    bool initConnection(std::string& error) {
+        sqlite3* db = db_.get();
         if (persistent_) {
             std::string mode = queryText(db, "PRAGMA journal_mode=WAL", error);
             if (mode != "wal") {
@@ -340,6 +422,7 @@ public:
         return true;
     }
 
+public:
     bool write(std::span<const RowView> rows, std::string& error) override {
         if (checkpointer_) {
             if (int rc = checkpointer_->takeError(); rc != SQLITE_OK)
@@ -438,7 +521,8 @@ std::unique_ptr<Store> openMemory() {
 
 std::unique_ptr<Store> fallBackToMemory(const std::string& path, const std::string& why) {
     logError("profile: cannot use '" + path + "' (" + why +
-             "); the game runs with a profile in memory and nothing will be saved");
+             "); the game runs with a profile in memory and nothing will be saved: progress made in "
+             "this run will be lost");
     return openMemory();
 }
 
@@ -477,45 +561,97 @@ void writeBackup(sqlite3* db, const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+// The main file is gone, empty or moved aside: take the backup's place when
+// there is a good one. Returns the rows to start from; sets memoryOnly when
+// the backup is good but cannot be copied back (the game then runs from its
+// rows in memory and creates no file that could later replace the backup).
+Check fromBackup(const std::string& path, bool& memoryOnly, std::string& why) {
+    const std::string backupPath = path + ".backup";
+    Check backup = checkFile(backupPath);
+    std::string error;
+    switch (backup.state) {
+        case FileState::Missing: return Check{};
+        case FileState::Good:
+            if (backup.rows.empty()) return Check{};
+            if (restoreCopy(backupPath, path, error)) {
+                logWarning("profile: restored '" + path + "' from its backup '" + backupPath + "' (" +
+                           std::to_string(backup.rows.size()) + " keys)");
+                return backup;
+            }
+            memoryOnly = true;
+            why = "the backup '" + backupPath + "' could not be copied back: " + error;
+            return backup;
+        case FileState::Damaged: {
+            std::string aside = moveAside(backupPath, error);
+            logError("profile: the backup '" + backupPath + "' is unusable too (" + backup.reason + ")" +
+                     (aside.empty() ? "" : "; moved it to '" + aside + "'") + "; starting a fresh profile");
+            return Check{};
+        }
+        case FileState::Empty: return Check{};
+        case FileState::Busy:
+        case FileState::Unusable:
+        case FileState::Foreign:
+            // Left as it is; a fresh profile replaces it only once it holds keys.
+            logError("profile: the backup '" + backupPath + "' cannot be used (" + backup.reason +
+                     "); starting a fresh profile");
+            return Check{};
+    }
+    return Check{};
+}
+
+// Removes the log and index left beside an empty file, so the restored copy
+// does not replay them.
+void dropEmptyLog(const std::string& path) {
+    std::error_code ec;
+    const std::string log = path + "-wal";
+    if (fs::exists(log, ec) && fs::file_size(log, ec) == 0) fs::remove(log, ec);
+    fs::remove(path + "-shm", ec);
+}
+
+}  // namespace
+
 std::unique_ptr<Store> Store::open(const std::string& path, std::vector<Row>& rows) {
     rows.clear();
     if (path.empty() || path == ":memory:") return openMemory();
 
     Check main = checkFile(path);
-    bool backupWanted = main.state == FileState::Good;
+    bool restored = false;  // from the backup, which then needs no refresh
     switch (main.state) {
-        case FileState::Good:
-        case FileState::Missing: break;
+        case FileState::Good: break;
+        case FileState::Busy:
+            return fallBackToMemory(path, "it is in use by another program: " + main.reason +
+                                              "; waited " + std::to_string(kOpenBusyMs) + " ms");
         case FileState::Unusable: return fallBackToMemory(path, main.reason);
-        case FileState::Damaged: {
+        case FileState::Foreign:
+            return fallBackToMemory(path, "it is not a Glebarrow profile: " + main.reason + "; left as it is");
+        case FileState::Damaged:
+        case FileState::Empty:
+        case FileState::Missing: {
             std::string error;
-            std::string aside = moveAside(path, error);
-            if (aside.empty())
-                return fallBackToMemory(path, "damaged (" + main.reason +
-                                                  ") and could not be moved aside: " + error);
-            logError("profile: '" + path + "' is damaged (" + main.reason + "); moved it to '" +
-                     aside + "'");
-            const std::string backupPath = path + ".backup";
-            Check backup = checkFile(backupPath);
-            if (backup.state == FileState::Good && restoreCopy(backupPath, path, error)) {
-                logWarning("profile: restored '" + path + "' from its backup '" + backupPath +
-                           "' (" + std::to_string(backup.rows.size()) + " keys)");
+            if (main.state == FileState::Damaged) {
+                std::string aside = moveAside(path, error);
+                if (aside.empty())
+                    return fallBackToMemory(path, "damaged (" + main.reason +
+                                                      ") and could not be moved aside: " + error);
+                logError("profile: '" + path + "' is damaged (" + main.reason + "); moved it to '" + aside + "'");
+            } else if (main.state == FileState::Empty) {
+                dropEmptyLog(path);
+            }
+            bool memoryOnly = false;
+            Check backup = fromBackup(path, memoryOnly, error);
+            if (memoryOnly) {
+                auto memory = fallBackToMemory(path, error);
+                rows = std::move(backup.rows);
+                return memory;
+            }
+            if (backup.state == FileState::Good) {
                 main = std::move(backup);
+                restored = true;
             } else {
-                if (backup.state == FileState::Missing) {
-                    logWarning("profile: no backup of '" + path + "'; starting a fresh profile");
-                } else {
-                    std::string reason =
-                        backup.state == FileState::Good ? "copy failed: " + error : backup.reason;
-                    std::string backupAside;
-                    if (backup.state == FileState::Damaged)
-                        backupAside = moveAside(backupPath, error);
-                    logError("profile: the backup '" + backupPath + "' is unusable too (" +
-                             reason + ")" +
-                             (backupAside.empty() ? "" : "; moved it to '" + backupAside + "'") +
-                             "; starting a fresh profile");
-                }
-                main = Check{};
+                if (main.state == FileState::Damaged) logWarning("profile: starting a fresh profile");
+                main = Check{main.state == FileState::Empty ? FileState::Empty : FileState::Missing, "", {}};
             }
             break;
         }
@@ -525,7 +661,8 @@ std::unique_ptr<Store> Store::open(const std::string& path, std::vector<Row>& ro
     std::string error;
     Db db = openDb(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
     if (!db) return fallBackToMemory(path, error);
-    if (backupWanted) writeBackup(db.get(), path);
+    // Only a checked file holding our keys may replace the backup.
+    if (main.state == FileState::Good && !main.rows.empty() && !restored) writeBackup(db.get(), path);
     auto store = std::make_unique<SqliteStore>(path, std::move(db), true);
     if (!store->init(error)) {
         // Keep what the file held so the game still sees its progress.

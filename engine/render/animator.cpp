@@ -43,10 +43,13 @@ Quat AnimationClip::Track::sampleRotation(float t) const {
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::fromJsonText(std::string_view text, const std::string& source) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    auto fail = [&](const std::string& why) -> std::shared_ptr<AnimationClip> {
-        logError("animation clip \"" + source + "\": " + why);
-        return nullptr;
+    // A value of the wrong type ("name": 5, "loop": "yes") throws from the
+    // library's getters: the clip is refused like any other mistake.
+    auto read = [&]() -> std::shared_ptr<AnimationClip> {
+        nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+        auto fail = [&](const std::string& why) -> std::shared_ptr<AnimationClip> {
+            logError("animation clip \"" + source + "\": " + why);
+            return nullptr;
     };
     if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
     auto clip = std::make_shared<AnimationClip>();
@@ -70,6 +73,9 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJsonText(std::string_view text
             for (auto& e : k)
                 if (!e.is_number()) return fail("a key is not [time, x, y, z]");
             Key key{k[0].get<float>(), {k[1].get<float>(), k[2].get<float>(), k[3].get<float>()}};
+            if (!std::isfinite(key.time) || !std::isfinite(key.value.x) || !std::isfinite(key.value.y) ||
+                !std::isfinite(key.value.z))
+                return fail("a key holds a number out of range");
             if (!tr.keys.empty() && key.time < tr.keys.back().time) return fail("key times go backwards");
             tr.keys.push_back(key);
             last = std::max(last, key.time);
@@ -77,8 +83,15 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJsonText(std::string_view text
         clip->tracks.push_back(std::move(tr));
     }
     clip->length = j.value("length", last);
-    if (clip->length < 0) clip->length = last;
+    if (!std::isfinite(clip->length) || clip->length < 0) clip->length = last;
     return clip;
+    };
+    try {
+        return read();
+    } catch (const nlohmann::json::exception& e) {
+        logError("animation clip \"" + source + "\": " + e.what());
+        return nullptr;
+    }
 }
 
 // ---- Animator ----

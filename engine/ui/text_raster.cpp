@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "engine/core/content_folder.h"
 #include "engine/core/log.h"
 #include "engine/math/color.h"
 
@@ -24,7 +25,7 @@ namespace {
 
 std::string fontPath(const std::string& contentDir, bool bold) {
     const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
-    std::string dir = contentDir.empty() ? std::string(GLB_SOURCE_DIR) + "/content" : contentDir;
+    std::string dir = contentDir.empty() ? contentFolder() : contentDir;
     std::error_code ec;
     std::string local = dir + "/fonts/" + file;
     if (std::filesystem::exists(local, ec)) return local;

@@ -1,6 +1,9 @@
 #include "platform/device/web.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -16,38 +19,170 @@ struct WebClient::Job {
     std::optional<HttpUrl> url;
     std::string where;  // "host:port", for the log
     WebOptions options;
-    Callback done;
+    Callback done;      // main thread only
     std::chrono::steady_clock::time_point started;
-    std::thread worker;
+    std::atomic<bool> stop{false};
 
-    std::mutex mutex;  // guards client and the result
+    // The worker's connection while it runs; the stopping helper calls its
+    // stop(), which may wait for a name lookup. The main thread never takes it.
+    std::mutex clientMutex;
     httplib::Client* client = nullptr;
+
+    // The result, handed from the worker to the main thread.
+    std::mutex resultMutex;
     bool finished = false;
     std::string text;
     std::string failure;  // why it failed, for the log
 
-    std::atomic<bool> stop{false};
-    std::atomic<bool> threadDone{false};
+    void finish(std::string body, std::string why) {
+        std::lock_guard lock(resultMutex);
+        finished = true;
+        text = std::move(body);
+        failure = std::move(why);
+    }
+};
 
-    void stopNow() {
-        stop = true;
+// Shared by the client and its threads, so a thread that outlives the client
+// (stuck in a lookup at shutdown) still has its queue to look at.
+struct WebClient::Pool {
+    std::mutex mutex;
+    std::condition_variable cv;  // work or a stop queued, closing, or a thread ended
+    std::deque<std::shared_ptr<Job>> queue;
+    std::deque<std::shared_ptr<Job>> stops;
+    bool closing = false;
+    std::size_t threads = 0;  // workers alive
+    std::size_t idle = 0;     // of them, waiting for work
+    bool stopper = false;     // the stopping helper is alive
+
+    std::size_t alive() {
         std::lock_guard lock(mutex);
-        if (client) client->stop();
+        return threads + (stopper ? 1 : 0);
     }
 };
 
 namespace {
+
+using Job = WebClient::Job;
+using Pool = WebClient::Pool;
 
 std::pair<time_t, time_t> split(std::chrono::milliseconds ms) {
     auto c = ms.count() < 1 ? 1 : ms.count();
     return {static_cast<time_t>(c / 1000), static_cast<time_t>((c % 1000) * 1000)};
 }
 
-void runJob(const std::shared_ptr<WebClient::Job>& jobPtr);
+void runJob(Job& job) {
+    const WebOptions& o = job.options;
+    std::string body;
+    std::string failure;
+    bool ok = false;
+    {
+        httplib::Client cli(job.url->host, job.url->port);
+        auto [cs, cu] = split(o.connectTimeout);
+        auto [rs, ru] = split(o.readTimeout);
+        cli.set_connection_timeout(cs, cu);
+        cli.set_read_timeout(rs, ru);
+        cli.set_write_timeout(rs, ru);
+        cli.set_keep_alive(false);
+        cli.set_url_encode(false);  // segments are encoded by percentEncodeSegment
+        {
+            std::lock_guard lock(job.clientMutex);
+            job.client = &cli;
+        }
+        bool tooBig = false;
+        const auto deadline = job.started + o.totalTimeout;
+        if (!job.stop) {
+            auto res = cli.Get(job.url->target, [&](const char* data, size_t n) {
+                if (job.stop || std::chrono::steady_clock::now() > deadline) return false;
+                if (body.size() + n > o.maxBytes) {
+                    tooBig = true;
+                    return false;
+                }
+                body.append(data, n);
+                return true;
+            });
+            if (job.stop) failure = "stopped";
+            else if (tooBig) failure = "response larger than " + std::to_string(o.maxBytes) + " bytes";
+            else if (!res) failure = httplib::to_string(res.error());
+            else if (res->status != 200) failure = "status " + std::to_string(res->status);
+            else ok = true;
+        }
+        std::lock_guard lock(job.clientMutex);
+        job.client = nullptr;
+    }
+    job.finish(ok ? std::move(body) : std::string(), std::move(failure));
+}
+
+void workerLoop(const std::shared_ptr<Pool>& pool) {
+    std::unique_lock lock(pool->mutex);
+    while (!pool->closing) {
+        if (pool->queue.empty()) {
+            ++pool->idle;
+            pool->cv.wait(lock, [&] { return pool->closing || !pool->queue.empty(); });
+            --pool->idle;
+            continue;
+        }
+        std::shared_ptr<Job> job = std::move(pool->queue.front());
+        pool->queue.pop_front();
+        lock.unlock();
+        if (job->stop) job->finish({}, "stopped");
+        else runJob(*job);
+        job.reset();
+        lock.lock();
+    }
+    --pool->threads;
+    pool->cv.notify_all();
+}
+
+// Stops the connections of abandoned requests. A stop that lands before the
+// worker has its socket does nothing, so each is stopped again every few
+// milliseconds until its worker has let go of the connection.
+void stopperLoop(const std::shared_ptr<Pool>& pool) {
+    std::vector<std::shared_ptr<Job>> active;
+    std::unique_lock lock(pool->mutex);
+    while (true) {
+        for (auto& j : pool->stops) active.push_back(std::move(j));
+        pool->stops.clear();
+        if (active.empty() && pool->closing) break;
+        lock.unlock();
+        for (auto it = active.begin(); it != active.end();) {
+            Job& job = **it;
+            bool finished;
+            {
+                // The job may be the last reference: let go of its locks before erasing it.
+                std::lock_guard clientLock(job.clientMutex);
+                {
+                    std::lock_guard resultLock(job.resultMutex);
+                    finished = job.finished;
+                }
+                if (job.client) job.client->stop();
+            }
+            if (finished) it = active.erase(it);
+            else ++it;
+        }
+        lock.lock();
+        if (active.empty()) pool->cv.wait(lock, [&] { return pool->closing || !pool->stops.empty(); });
+        else pool->cv.wait_for(lock, std::chrono::milliseconds(5), [&] { return !pool->stops.empty(); });
+    }
+    pool->stopper = false;
+    pool->cv.notify_all();
+}
+
+// Hands the job to the stopping helper (started on first use). Never blocks
+// for longer than the pool's lock.
+void requestStop(const std::shared_ptr<Pool>& pool, const std::shared_ptr<Job>& job) {
+    job->stop = true;
+    std::lock_guard lock(pool->mutex);
+    pool->stops.push_back(job);
+    if (!pool->stopper) {
+        pool->stopper = true;
+        std::thread([pool] { stopperLoop(pool); }).detach();
+    }
+    pool->cv.notify_all();
+}
 
 }  // namespace
 
-WebClient::WebClient(WebOptions defaults) : defaults_(defaults) {}
+WebClient::WebClient(WebOptions defaults) : defaults_(defaults), pool_(std::make_shared<Pool>()) {}
 
 WebClient::~WebClient() { shutdown(); }
 
@@ -64,77 +199,28 @@ WebRequestId WebClient::get(const std::string& url, const WebOptions& options, C
     job->options = options;
     job->done = std::move(done);
     job->started = std::chrono::steady_clock::now();
+    jobs_.push_back(job);
     if (!job->url) {
         // Never the address itself: it may hold a secret.
         logError("web: not a plain http:// address; the request gives empty text");
-        job->finished = true;
-        job->threadDone = true;
-        jobs_.push_back(job);
+        job->finish({}, {});
         return job->id;
     }
     job->where = job->url->host + ":" + std::to_string(job->url->port);
-    job->worker = std::thread([job] { runJob(job); });
-    jobs_.push_back(job);
+    std::lock_guard lock(pool_->mutex);
+    pool_->queue.push_back(job);
+    if (pool_->queue.size() > pool_->idle && pool_->threads < kWebWorkers) {
+        ++pool_->threads;
+        std::thread([pool = pool_] { workerLoop(pool); }).detach();
+    }
+    pool_->cv.notify_all();
     return job->id;
 }
-
-namespace {
-
-void runJob(const std::shared_ptr<WebClient::Job>& job) {
-    const WebOptions& o = job->options;
-    std::string body;
-    std::string failure;
-    bool ok = false;
-    {
-        httplib::Client cli(job->url->host, job->url->port);
-        auto [cs, cu] = split(o.connectTimeout);
-        auto [rs, ru] = split(o.readTimeout);
-        cli.set_connection_timeout(cs, cu);
-        cli.set_read_timeout(rs, ru);
-        cli.set_write_timeout(rs, ru);
-        cli.set_keep_alive(false);
-        cli.set_url_encode(false);  // segments are encoded by percentEncodeSegment
-        {
-            std::lock_guard lock(job->mutex);
-            job->client = &cli;
-        }
-        bool tooBig = false;
-        const auto deadline = job->started + o.totalTimeout;
-        if (!job->stop) {
-            auto res = cli.Get(job->url->target, [&](const char* data, size_t n) {
-                if (job->stop || std::chrono::steady_clock::now() > deadline) return false;
-                if (body.size() + n > o.maxBytes) {
-                    tooBig = true;
-                    return false;
-                }
-                body.append(data, n);
-                return true;
-            });
-            if (job->stop) failure = "stopped";
-            else if (tooBig) failure = "response larger than " + std::to_string(o.maxBytes) + " bytes";
-            else if (!res) failure = httplib::to_string(res.error());
-            else if (res->status != 200) failure = "status " + std::to_string(res->status);
-            else ok = true;
-        }
-        std::lock_guard lock(job->mutex);
-        job->client = nullptr;
-    }
-    {
-        std::lock_guard lock(job->mutex);
-        job->finished = true;
-        job->text = ok ? std::move(body) : std::string();
-        job->failure = std::move(failure);
-    }
-    job->threadDone = true;
-}
-
-}  // namespace
 
 void WebClient::cancel(WebRequestId id) {
     for (auto it = jobs_.begin(); it != jobs_.end(); ++it) {
         if ((*it)->id != id) continue;
-        (*it)->stopNow();
-        draining_.push_back(*it);
+        requestStop(pool_, *it);
         jobs_.erase(it);
         return;
     }
@@ -148,7 +234,7 @@ void WebClient::deliver() {
         bool finished;
         std::string text, failure;
         {
-            std::lock_guard lock(job.mutex);
+            std::lock_guard lock(job.resultMutex);
             finished = job.finished;
             if (finished) {
                 text = std::move(job.text);
@@ -156,8 +242,8 @@ void WebClient::deliver() {
             }
         }
         if (!finished && now - job.started > job.options.totalTimeout) {
-            // The worker may sit in a blocking read: stop it and answer now.
-            job.stopNow();
+            // Answer now and abandon it: its worker may sit in a lookup or a read.
+            requestStop(pool_, *it);
             finished = true;
             failure = "no answer within " + std::to_string(job.options.totalTimeout.count()) + " ms";
         }
@@ -167,51 +253,34 @@ void WebClient::deliver() {
         }
         if (!failure.empty()) logWarning("web: GET to " + job.where + " failed (" + failure + "); empty response");
         ready.emplace_back(std::move(job.done), std::move(text));
-        draining_.push_back(*it);
         it = jobs_.erase(it);
     }
-    reap(false);
     // Callbacks last: they may start new requests.
     for (auto& [cb, text] : ready)
         if (cb) cb(text);
 }
 
-void WebClient::reap(bool wait) {
-    for (auto it = draining_.begin(); it != draining_.end();) {
-        Job& job = **it;
-        if (wait || job.threadDone) {
-            if (job.worker.joinable()) job.worker.join();
-            it = draining_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
 std::size_t WebClient::pending() const { return jobs_.size(); }
 
-std::size_t WebClient::workers() const {
-    std::size_t n = 0;
-    for (auto& j : jobs_) n += j->worker.joinable() && !j->threadDone;
-    for (auto& j : draining_) n += j->worker.joinable() && !j->threadDone;
-    return n;
-}
+std::size_t WebClient::workers() const { return pool_->alive(); }
 
 void WebClient::shutdown() {
+    if (shutDown_) return;
     shutDown_ = true;
     for (auto& j : jobs_) {
-        j->stopNow();
         j->done = nullptr;
-        draining_.push_back(j);
+        requestStop(pool_, j);
     }
     jobs_.clear();
-    // A stop that lands before the worker has its socket does nothing, so keep
-    // stopping until every worker has seen it; then join them all.
-    while (!draining_.empty()) {
-        for (auto& j : draining_) j->stopNow();
-        reap(false);
-        if (!draining_.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    std::unique_lock lock(pool_->mutex);
+    pool_->closing = true;
+    pool_->queue.clear();  // never started
+    pool_->cv.notify_all();
+    const bool ended = pool_->cv.wait_for(lock, kWebShutdownWait,
+                                          [&] { return pool_->threads == 0 && !pool_->stopper; });
+    if (!ended)
+        logWarning("web: " + std::to_string(pool_->threads) +
+                   " requests still waiting for a name lookup or a connection at shutdown; left to end on their own");
 }
 
 }  // namespace glb

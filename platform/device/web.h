@@ -1,12 +1,19 @@
 // Web GET: asynchronous plain-HTTP requests whose response arrives as text.
 //
-// Each request runs on a worker thread of its own, with connect, read and
-// total timeouts and a cap on the response size. The response is handed to the
-// main thread: its callback runs from deliver(), which the platform subsystem
-// calls once a frame. Any failure (bad address, refused, timeout, a status
-// other than 200, a response over the cap) gives an empty text. The frame
-// never waits for the network. shutdown() stops every request, joins every
-// worker and drops every callback not yet run.
+// Requests queue for a small pool of worker threads (kWebWorkers at most),
+// each with connect, read and total timeouts and a cap on the response size.
+// The response is handed to the main thread: its callback runs from
+// deliver(), which the platform subsystem calls once a frame. Any failure
+// (bad address, refused, timeout, a status other than 200, a response over the
+// cap) gives an empty text.
+//
+// The main thread never waits for the network: deliver() only polls. A
+// request past its total timeout is answered with empty text at once and
+// abandoned; stopping its connection is left to a helper thread, because the
+// HTTP library's stop waits for a name lookup in progress (seconds with a slow
+// name server). shutdown() stops every request and waits at most
+// kWebShutdownWait for the workers; those still stuck in a lookup are left
+// to finish on their own and touch nothing of the client.
 //
 // Addresses may carry secrets (the leaderboard's private write code is a path
 // segment), so only the host and port are ever logged.
@@ -17,7 +24,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -26,10 +32,16 @@ namespace glb {
 struct WebOptions {
     std::chrono::milliseconds connectTimeout{5000};
     std::chrono::milliseconds readTimeout{5000};
-    // From the request to its answer, whatever the server does.
+    // From the request to its answer, whatever the server does (time spent
+    // queued for a worker included).
     std::chrono::milliseconds totalTimeout{10000};
     std::size_t maxBytes = 256 * 1024;
 };
+
+// Worker threads of one client.
+constexpr std::size_t kWebWorkers = 4;
+// The longest shutdown() waits for workers.
+constexpr std::chrono::milliseconds kWebShutdownWait{500};
 
 using WebRequestId = uint64_t;
 
@@ -42,7 +54,7 @@ public:
     WebClient(const WebClient&) = delete;
     WebClient& operator=(const WebClient&) = delete;
 
-    // Starts a GET; `done` runs later on the main thread with the response
+    // Queues a GET; `done` runs later on the main thread with the response
     // text (empty on failure). After shutdown nothing starts and the callback
     // never runs.
     WebRequestId get(const std::string& url, Callback done);
@@ -51,25 +63,24 @@ public:
     void cancel(WebRequestId id);
 
     // Main thread, once a frame: runs the callbacks of finished requests and
-    // ends those past their total timeout (with empty text).
+    // answers those past their total timeout (with empty text). Never blocks.
     void deliver();
     // Requests whose callback has not run yet.
     std::size_t pending() const;
-    // Worker threads still alive (finished ones are joined by deliver()).
+    // Worker threads alive (at most kWebWorkers, plus the stopping helper).
     std::size_t workers() const;
 
     void shutdown();
 
     const WebOptions& defaults() const { return defaults_; }
 
-    struct Job;  // one request and its worker (defined in web.cpp)
+    struct Job;   // one request (defined in web.cpp)
+    struct Pool;  // the queue and its threads, shared with them
 
 private:
-    void reap(bool wait);
-
     WebOptions defaults_;
-    std::vector<std::shared_ptr<Job>> jobs_;     // callback not run yet
-    std::vector<std::shared_ptr<Job>> draining_; // callback done or dropped, worker still running
+    std::shared_ptr<Pool> pool_;
+    std::vector<std::shared_ptr<Job>> jobs_;  // callback not run yet
     WebRequestId nextId_ = 1;
     bool shutDown_ = false;
 };

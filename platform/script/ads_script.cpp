@@ -1,7 +1,7 @@
 #include "platform/script/ads_script.h"
 
-#include "engine/app/script.h"
 #include "engine/core/engine.h"
+#include "engine/service/script.h"
 #include "platform/platform_system.h"
 
 namespace glb {
@@ -13,7 +13,12 @@ void registerPlatformScriptActions() {
             ctx.fail("ads: the run has no platform subsystem");
             return;
         }
-        if (std::string err = p->applyAdsScript(value); !err.empty()) ctx.fail(err);
+        // A wrongly typed value ({"banner": {"position": 3}}) fails the line, never the run.
+        try {
+            if (std::string err = p->applyAdsScript(value); !err.empty()) ctx.fail(err);
+        } catch (const nlohmann::json::exception& e) {
+            ctx.fail(std::string("ads: a value of the wrong type: ") + e.what());
+        }
     });
 }
 

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Gate: the test suite in an address + undefined-behaviour sanitizer build
+# (clang, GLB_SANITIZE), which also holds the fuzz targets (coverage
+# instrumentation for libFuzzer). Any sanitizer report fails the test that
+# raised it. Leaks of the GL driver only are suppressed (tools/ci/lsan.supp).
+#
+# To fit CI's 45 minutes on two cores this is a subset: every engine,
+# platform and hostile-input test binary, the game executable and the play
+# scripts it runs; the game's own unit tests (tests/game) and the farm bot
+# runs are left to the plain build.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+ROOT="$(ci_root)"
+cd "$ROOT"
+BUILD="${BUILD_ASAN:-build-asan}"
+ci_need_clang
+
+start=$(ci_now)
+ci_say "sanitize: configure $BUILD (clang, GLB_SANITIZE=ON, GLB_FUZZ=ON)"
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DGLB_SANITIZE=ON -DGLB_FUZZ=ON -DGLB_BENCH=OFF >/dev/null
+TARGETS=(test_app test_app_run test_audio test_content test_core test_input test_input_script test_math
+         test_physics test_platform test_profile test_render test_ui test_web_pool test_hostile_input
+         glebarrow profile_test_writer profile_test_locker fuzz_scene fuzz_script fuzz_settings)
+ci_say "sanitize: build ($CI_JOBS jobs): ${TARGETS[*]}"
+cmake --build "$BUILD" -j "$CI_JOBS" --target "${TARGETS[@]}"
+built=$(ci_since "$start")
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$ROOT/tools/ci/lsan.supp:print_suppressions=0"
+ci_say "sanitize: ctest (ASAN_OPTIONS=$ASAN_OPTIONS UBSAN_OPTIONS=$UBSAN_OPTIONS)"
+tstart=$(ci_now)
+# The binaries not built here only have their placeholder test; the bots are not built.
+set +e
+ctest --test-dir "$BUILD" -j "$CI_JOBS" --timeout 900 --output-on-failure -E '_NOT_BUILT$|^play\.bot\.|^play\.second\.bot' \
+  ${SANITIZE_CTEST_ARGS:-} | tee "$BUILD/ctest.log" | grep -v "^ *Start \|Passed"
+status=${PIPESTATUS[0]}
+set -e
+tests=$(grep -Eo "tests passed, [0-9]+ tests failed out of [0-9]+" "$BUILD/ctest.log" | tail -1)
+ci_say "gate: sanitize build ${built} s, tests $(ci_since "$tstart") s, ${tests:-no summary}; status $status"
+exit "$status"
