@@ -30,6 +30,13 @@ built=$(ci_since "$start")
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$ROOT/tools/ci/lsan.supp:print_suppressions=0"
+# Mesa unloads its software driver when the display closes; what the driver
+# still holds then shows as leaks from an unknown module. Loaded up front it
+# stays (its allocations stay reachable and named).
+for driver in /usr/lib/*/dri/swrast_dri.so; do
+  [ -f "$driver" ] && export LD_PRELOAD="$driver" && ci_say "sanitize: LD_PRELOAD=$driver"
+  break
+done
 ci_say "sanitize: ctest (ASAN_OPTIONS=$ASAN_OPTIONS UBSAN_OPTIONS=$UBSAN_OPTIONS)"
 tstart=$(ci_now)
 # The binaries not built here only have their placeholder test; the bots are not built.
