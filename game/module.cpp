@@ -2,11 +2,8 @@
 
 #include "game/ads/ads_types.h"
 #include "game/core/core_types.h"
-#include "game/farming/drive_types.h"
-#include "game/farming/level_types.h"
-#include "game/frontend/hub_types.h"
-#include "game/frontend/menu_types.h"
-#include "game/frontend/second_menu.h"
+#include "game/farming/farming_types.h"
+#include "game/frontend/frontend_types.h"
 
 namespace glb {
 
@@ -15,14 +12,9 @@ void registerGameTypes() {
     if (done) return;
     done = true;
     registerCoreTypes();
-#if defined(GLB_GAME_SCREENS)
     registerAdsTypes();
-    registerHubTypes();
-    registerMenuTypes();
-    registerSecondMenuTypes();
-    registerFarmDriveTypes();
-    registerFarmLevelTypes();
-#endif
+    registerFrontendTypes();
+    registerFarmingTypes();
 }
 
 }  // namespace glb

@@ -1,12 +1,10 @@
 #include "platform/module.h"
 
-#include <filesystem>
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/service/settings_json.h"
 #include "platform/joystick/joystick.h"
 #include "platform/lives/lives.h"
 #include "platform/minimap/minimap.h"
@@ -27,51 +25,31 @@ void registerPlatformTypes() {
     r.add<Minimap>("Minimap");
 }
 
-namespace {
-std::string settingsFile(const AppConfig& config) {
-    if (!config.settingsPath.empty()) return config.settingsPath;
-    std::filesystem::path dir = config.contentDir.empty() ? std::filesystem::path(GLB_SOURCE_DIR) / "content"
-                                                          : std::filesystem::path(config.contentDir);
-    return (dir / "settings.json").string();
-}
-}  // namespace
-
-// The deployment settings this layer reads (every key optional):
+// The deployment settings this layer reads (every key optional), from the
+// settings the app loaded and merged with the user's file (engine/service/settings.h):
 //   "ads":   {"appOpenId": "...", "simulation": {fill, latency, viewer, ... see platform/ads/sim_network.h}}
 //   "lives": {"maxLives": 5, "minutesPerLife": 10}
 std::unique_ptr<Subsystem> makePlatformSystem(const AppConfig& config) {
     auto system = std::make_unique<PlatformSystem>(config);
-    const std::string path = settingsFile(config);
-    std::ifstream in(path);
-    if (!in) return system;
-    nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
-    if (settings.is_discarded() || !settings.is_object()) {
-        logError("platform: " + path + " is not a JSON object; ads and lives use their defaults");
-        return system;
+    const nlohmann::json& ads = settings::section("ads");
+    if (ads.contains("simulation")) system->ads().configure(ads["simulation"]);
+    if (ads.contains("appOpenId")) {
+        if (ads["appOpenId"].is_string()) system->ads().setAppOpenUnit(ads["appOpenId"].get<std::string>());
+        else logError("platform: the setting ads.appOpenId is not a text");
     }
-    const nlohmann::json ads = settings.value("ads", nlohmann::json::object());
-    if (ads.is_object()) {
-        if (ads.contains("simulation")) system->ads().configure(ads["simulation"]);
-        if (ads.contains("appOpenId")) {
-            if (ads["appOpenId"].is_string()) system->ads().setAppOpenUnit(ads["appOpenId"].get<std::string>());
-            else logError("platform: ads.appOpenId in " + path + " is not a text");
-        }
+    const nlohmann::json& lives = settings::section("lives");
+    LivesCounter::Defaults d = LivesCounter::defaults();
+    if (lives.contains("maxLives")) {
+        if (lives["maxLives"].is_number_integer() && lives["maxLives"].get<int>() >= 0)
+            d.maxLives = lives["maxLives"].get<int>();
+        else logError("platform: the setting lives.maxLives is not a whole number >= 0");
     }
-    const nlohmann::json lives = settings.value("lives", nlohmann::json::object());
-    if (lives.is_object()) {
-        LivesCounter::Defaults d = LivesCounter::defaults();
-        if (lives.contains("maxLives")) {
-            if (lives["maxLives"].is_number_integer() && lives["maxLives"].get<int>() >= 0)
-                d.maxLives = lives["maxLives"].get<int>();
-            else logError("platform: lives.maxLives in " + path + " is not a whole number >= 0");
-        }
-        if (lives.contains("minutesPerLife")) {
-            if (lives["minutesPerLife"].is_number() && lives["minutesPerLife"].get<double>() > 0)
-                d.minutesPerLife = lives["minutesPerLife"].get<float>();
-            else logError("platform: lives.minutesPerLife in " + path + " is not a number > 0");
-        }
-        LivesCounter::setDefaults(d);
+    if (lives.contains("minutesPerLife")) {
+        if (lives["minutesPerLife"].is_number() && lives["minutesPerLife"].get<double>() > 0)
+            d.minutesPerLife = lives["minutesPerLife"].get<float>();
+        else logError("platform: the setting lives.minutesPerLife is not a number > 0");
     }
+    LivesCounter::setDefaults(d);
     return system;
 }
 

@@ -8,26 +8,17 @@
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
-#include "platform/ads/sim_network.h"
-#ifdef GLB_PLATFORM_UI
 #include "engine/ui/gui.h"
 #include "platform/ads/ad_overlay.h"
-#endif
+#include "platform/ads/sim_network.h"
 
 namespace glb {
-
-#ifndef GLB_PLATFORM_UI
-// Never made without the UI layer; unique_ptr only needs it complete to delete.
-class DeviceOverlay {};
-#endif
 
 PlatformSystem::PlatformSystem(const AppConfig& config)
     : ads_(std::make_unique<ads::SimulatedAdNetwork>(config.seed)),
       web_(std::make_unique<WebClient>()),
       device_(std::make_unique<DesktopDevice>()) {
-#ifdef GLB_PLATFORM_UI
     overlay_ = std::make_unique<DeviceOverlay>([this] { ads_->closeFullScreenAd(); });
-#endif
 }
 
 PlatformSystem::~PlatformSystem() { shutdown(); }
@@ -47,20 +38,16 @@ void PlatformSystem::beginFrame() {
     web_->deliver();
     ads_->update();
     device_->update(Time::unscaledDelta());
-#ifdef GLB_PLATFORM_UI
     overlay_->show(overlay());
     // A full-screen ad hides the immediate-mode GUI too, and takes its presses.
     Gui::setCovered(ads_->fullScreenAdShowing());
-#endif
 }
 
 void PlatformSystem::shutdown() {
     // No worker outlives the run and no response arrives after it.
     if (web_) web_->shutdown();
-#ifdef GLB_PLATFORM_UI
     if (overlay_) overlay_->clear();
     Gui::setCovered(false);
-#endif
     scriptBanners_.clear();
     scriptFullScreen_.clear();
 }
@@ -81,13 +68,7 @@ std::vector<ads::OverlayBox> PlatformSystem::overlay() const {
     return out;
 }
 
-SceneObject* PlatformSystem::overlayRoot() const {
-#ifdef GLB_PLATFORM_UI
-    return overlay_->root();
-#else
-    return nullptr;
-#endif
-}
+SceneObject* PlatformSystem::overlayRoot() const { return overlay_->root(); }
 
 namespace {
 

@@ -70,7 +70,7 @@ private:
     // Ads made by script commands, kept for the run.
     std::vector<std::unique_ptr<ads::BannerView>> scriptBanners_;
     std::vector<std::unique_ptr<ads::FullScreenAd>> scriptFullScreen_;
-    std::unique_ptr<DeviceOverlay> overlay_;  // null without the UI layer
+    std::unique_ptr<DeviceOverlay> overlay_;
 };
 
 namespace platform {

@@ -25,9 +25,11 @@ import os
 import sys
 import pngfile
 
-SCENE = os.path.join("content", "scenes", "farm.json")
-PREFABS = os.path.join("content", "prefabs")
-TEXTURES = os.path.join("content", "textures")
+# The content folder written to: the first argument, else content/ (run from the repository root).
+CONTENT = sys.argv[1] if len(sys.argv) > 1 else "content"
+SCENE = os.path.join(CONTENT, "scenes", "farm.json")
+PREFABS = os.path.join(CONTENT, "prefabs")
+TEXTURES = os.path.join(CONTENT, "textures")
 
 # ---------------------------------------------------------------------------
 # PNG writing and a little rasteriser for the textures

@@ -4,13 +4,14 @@
 livery_0..19   body paint of vehicles 0..19: a base colour with a darker band
 livery_clear   fully transparent: paints a model that is not on display
 livery_tyre, livery_glass, livery_metal, livery_lamp   the trim parts
-Run from the repository root: python3 tools/gen-liveries.py
+Run from the repository root: python3 tools/gen-liveries.py [CONTENT_DIR]   (default: content)
 """
 import os
+import sys
 import pngfile
 
 SIZE = 32
-OUT = os.path.join("content", "textures")
+OUT = os.path.join(sys.argv[1] if len(sys.argv) > 1 else "content", "textures")
 
 BODY = [
     (0.85, 0.20, 0.15), (0.15, 0.45, 0.85), (0.95, 0.70, 0.10), (0.20, 0.65, 0.30),

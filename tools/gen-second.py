@@ -3,7 +3,8 @@
 
 Writes content/scenes/{Main Menu,Start Up,Level 1,Spray,Level 2,Level 3,Trolly}.json,
 content/prefabs/second_*.json and content/textures/second_*.png. Run it from
-anywhere; it writes next to itself (../content). The output is checked in.
+anywhere; it writes next to itself (../content), or into the content folder
+given as its argument. The output is checked in.
 
 Every level is a strip of farm work along +Z in front of the tractor, with
 the finish light beyond it: the tractor starts at the origin facing the
@@ -14,9 +15,11 @@ of the strip for turning.
 import json
 import os
 import random
+import sys
 import pngfile
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+# The content folder written to: the first argument, else the repository's content/.
+ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
 # -- small builders -------------------------------------------------------------------------
 

@@ -4,14 +4,14 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config python3
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
   libepoxy-dev libegl-dev libegl1-mesa-dev libgl1-mesa-dri libegl-mesa0
   libbullet-dev
   libsqlite3-dev
   nlohmann-json3-dev
   libimgui-dev libstb-dev
-  libcpp-httplib-dev
+  libcpp-httplib-dev libhiredis-dev
   libpng-dev
   libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -3,11 +3,14 @@
 // 1 ms a step). Variants: the whole engine frame around the step; the step
 // with every static bound refreshed each step (what the world avoids); a fast
 // thin body skimming the pieces (it sweeps its shapes every step); and a ray
-// cast down onto the field.
+// cast down onto the field. The farmyard: the counts of the farm's level 2
+// with walkers and rays between the steps (the cost of keeping Bullet in step
+// with the transforms).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/core/core.h"
 #include "engine/physics/module.h"
@@ -136,6 +139,70 @@ void BM_RaycastDownOverField(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RaycastDownOverField)->Unit(benchmark::kMicrosecond);
+
+// The farm's level 2 as the physics sees it in a frame: 215 trigger pieces,
+// 198 static solids (fences, buildings, trees), the tractor, and four walkers
+// whose animated limbs move (game code changing transforms that are no
+// colliders) before each walker's controller move; then five downward rays.
+struct Farmyard : Field {
+    std::vector<CharacterController*> walkers;
+    std::vector<Transform*> limbs;
+    int frame = 0;
+
+    Farmyard() : Field(215) {
+        Scene& s = engine->activeScene();
+        for (int i = 0; i < 198; ++i) {
+            SceneObject& fence = s.createObject("Fence");
+            const float a = 2 * kPi * static_cast<float>(i) / 198;
+            fence.transform().setPosition({60 * std::cos(a), 0.5f, 60 * std::sin(a)});
+            fence.addComponent<BoxCollider>()->setSize({2, 1, 0.1f});
+        }
+        for (int i = 0; i < 4; ++i) {
+            SceneObject& w = s.createObject("Walker");
+            w.transform().setPosition({-50.0f + 3 * static_cast<float>(i), 1.05f, 45});
+            walkers.push_back(w.addComponent<CharacterController>());
+            SceneObject& arm = s.createObject("Arm", &w);
+            arm.transform().setLocalPosition({0.4f, 0.5f, 0});
+            limbs.push_back(&arm.transform());
+        }
+        engine->runFrames(10);
+    }
+
+    void walk() {
+        ++frame;
+        for (std::size_t i = 0; i < walkers.size(); ++i) {
+            limbs[i]->setLocalEulerAngles({30 * std::sin(0.1f * static_cast<float>(frame + i)), 0, 0});
+            const float a = 0.05f * static_cast<float>(frame) + static_cast<float>(i);
+            walkers[i]->move({0.03f * std::cos(a), -0.01f, 0.03f * std::sin(a)});
+        }
+    }
+    void rays() {
+        RaycastHit hit;
+        for (int i = 0; i < 5; ++i)
+            benchmark::DoNotOptimize(physics::raycast({-2.0f + static_cast<float>(i), 5, 3}, Vec3::down(), hit));
+    }
+};
+
+// The walkers' moves, the rays and one step, as in a frame of the farm.
+void BM_FarmyardQueriesAndStep(benchmark::State& state) {
+    Farmyard f;
+    for (auto _ : state) {
+        f.walk();
+        f.rays();
+        f.world->step(0.02f);
+    }
+}
+BENCHMARK(BM_FarmyardQueriesAndStep)->Unit(benchmark::kMicrosecond);
+
+// Five rays after one limb moved: a batch of queries with nothing moved in between.
+void BM_FarmyardRayBatch(benchmark::State& state) {
+    Farmyard f;
+    for (auto _ : state) {
+        f.limbs[0]->setLocalEulerAngles({static_cast<float>(++f.frame % 30), 0, 0});
+        f.rays();
+    }
+}
+BENCHMARK(BM_FarmyardRayBatch)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace glb

@@ -12,17 +12,15 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
+#include "engine/input/module.h"
 #include "engine/profile/profile.h"
+#include "engine/ui/module.h"
 #include "platform/device/url.h"
 #include "platform/device/web.h"
 #include "platform/lives/lives.h"
 #include "platform/module.h"
 #include "platform/platform_system.h"
 #include "platform/spline/spline_follower.h"
-#ifdef GLB_PLATFORM_UI
-#include "engine/input/module.h"
-#include "engine/ui/module.h"
-#endif
 
 namespace glb {
 namespace {
@@ -40,11 +38,9 @@ void BM_FrameWithAds(benchmark::State& state) {
         AppConfig config;
         config.headless = true;
         config.render = RenderBackend::None;
-#ifdef GLB_PLATFORM_UI
         registerUiTypes();
         engine.addSubsystem(makeInputSystem(config));
         engine.addSubsystem(makeUiSystem(config));
-#endif
         auto& p = engine.addSubsystem(std::make_unique<PlatformSystem>(config));
         if (state.range(0) > 0) {
             p.applyAdsScript(nlohmann::json::parse(R"({"latency": 1, "watchFrames": 100000000,

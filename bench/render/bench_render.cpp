@@ -18,11 +18,9 @@
 #include "engine/core/screen.h"
 #include "engine/render/content_path.h"
 #include "engine/render/render.h"
-#ifdef GLB_BENCH_UI
 #include "engine/ui/module.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/widgets.h"
-#endif
 
 namespace glb {
 namespace {
@@ -40,10 +38,8 @@ struct World {
         config.height = 720;
         Screen::setSize(1280, 720);
         engine->addSubsystem(makeRenderSystem(config));
-#ifdef GLB_BENCH_UI
         registerUiTypes();
         if (canvas) engine->addSubsystem(makeUiSystem(config));
-#endif
         Scene& s = engine->activeScene();
         SceneObject& cam = s.createObject("Camera");
         cam.transform().setLocalPosition({0, 18, -34});
@@ -72,7 +68,6 @@ struct World {
             m.ptr = render::loadMaterialAsset(m.path);
             r.materials = {m};
         }
-#ifdef GLB_BENCH_UI
         if (canvas) {
             // A full screen of controls: a title, a bar, 6 x 5 buttons with labels.
             SceneObject& root = s.createObject("Canvas");
@@ -106,9 +101,6 @@ struct World {
                     label(b, "Button " + std::to_string(y * 6 + x + 1), 24);
                 }
         }
-#else
-        (void)canvas;
-#endif
         engine->runFrames(2);  // shaders, meshes, text textures
         glFinish();
     }

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <map>
 
+#include "engine/core/content_folder.h"
 #include "engine/core/log.h"
 
 namespace glb {
@@ -165,8 +166,8 @@ std::shared_ptr<AudioClip> AudioClip::loadWav(const std::string& path) {
 // -- content loader ------------------------------------------------------------------
 
 namespace {
-std::string& contentDir() {
-    static std::string dir = std::string(GLB_SOURCE_DIR) + "/content";
+std::string& clipFolder() {
+    static std::string dir = contentFolder();
     return dir;
 }
 std::map<std::string, std::shared_ptr<AudioClip>>& cache() {
@@ -176,12 +177,12 @@ std::map<std::string, std::shared_ptr<AudioClip>>& cache() {
 }  // namespace
 
 void setAudioContentDir(std::string dir) {
-    if (dir.empty()) dir = std::string(GLB_SOURCE_DIR) + "/content";
-    if (dir != contentDir()) cache().clear();
-    contentDir() = std::move(dir);
+    if (dir.empty()) dir = contentFolder();
+    if (dir != clipFolder()) cache().clear();
+    clipFolder() = std::move(dir);
 }
 
-const std::string& audioContentDir() { return contentDir(); }
+const std::string& audioContentDir() { return clipFolder(); }
 
 std::shared_ptr<AudioClip> loadClip(const std::string& contentPath) {
     if (contentPath.empty()) {
@@ -189,7 +190,7 @@ std::shared_ptr<AudioClip> loadClip(const std::string& contentPath) {
         return nullptr;
     }
     std::filesystem::path p(contentPath);
-    if (p.is_relative()) p = std::filesystem::path(contentDir()) / p;
+    if (p.is_relative()) p = std::filesystem::path(clipFolder()) / p;
     if (!p.has_extension()) p += ".wav";
     std::string key = p.lexically_normal().string();
     if (auto it = cache().find(key); it != cache().end()) return it->second;

@@ -44,8 +44,8 @@ private:
     uint64_t id_ = 0;
 };
 
-// Where clip paths of scene fields are looked up (default: the content folder
-// of the source tree); set by makeAudioSystem from AppConfig::contentDir.
+// Where clip paths of scene fields are looked up (default, and for "": the
+// content folder of the run, engine/core/content_folder.h).
 void setAudioContentDir(std::string dir);
 const std::string& audioContentDir();
 // Loads a clip named by a content path through a cache (one clip per file).

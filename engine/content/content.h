@@ -111,8 +111,7 @@ std::vector<std::string> readBuild(const std::string& contentDir, std::vector<Co
 // first.
 std::vector<ContentProblem> checkContent(const std::string& contentDir);
 
-// The content folder to use when none is given: $GLB_CONTENT_DIR, then
-// "content" beside the executable, then the source tree's content folder.
+// The content folder of the run (engine/core/content_folder.h).
 std::string defaultContentDir();
 
 }  // namespace glb

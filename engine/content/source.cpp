@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/content/document.h"
+#include "engine/core/content_folder.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 
@@ -164,17 +165,6 @@ std::vector<ContentProblem> checkContent(const std::string& contentDir) {
     return unique;
 }
 
-std::string defaultContentDir() {
-    std::error_code ec;
-    if (const char* env = std::getenv("GLB_CONTENT_DIR"); env && *env) return env;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-            if (fs::is_regular_file(dir / "content" / "build.json", ec)) return (dir / "content").string();
-            if (dir == dir.root_path()) break;
-        }
-    }
-    return std::string(GLB_SOURCE_DIR) + "/content";
-}
+std::string defaultContentDir() { return contentFolder(); }
 
 }  // namespace glb

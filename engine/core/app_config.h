@@ -23,8 +23,8 @@ struct AppConfig {
     int64_t frames = -1;         // stop after this many frames (-1: no limit)
     uint64_t seed = 1;
     std::string profilePath;     // "" = the user data folder
-    std::string settingsPath;    // "" = content/settings.json
-    std::string contentDir;      // "" = the content folder of the source tree or beside the executable
+    std::string settingsPath;    // "" = settings.json of the content folder
+    std::string contentDir;      // "" = looked up (engine/core/content_folder.h)
     std::string startScene;      // "" = build position 0
     std::string scriptPath;
     std::string tracePath;

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <typeindex>
 #include <type_traits>
 #include <unordered_map>
@@ -204,6 +205,24 @@ struct FieldCodec<std::vector<E>> {
     }
 };
 
+namespace detail {
+// The parameter list of a callable: a lambda, a function object or a function pointer.
+template <class F>
+struct CallableArgs : CallableArgs<decltype(&F::operator())> {};
+template <class C, class R, class... A>
+struct CallableArgs<R (C::*)(A...) const> {
+    using Args = std::tuple<A...>;
+};
+template <class C, class R, class... A>
+struct CallableArgs<R (C::*)(A...)> {
+    using Args = std::tuple<A...>;
+};
+template <class R, class... A>
+struct CallableArgs<R (*)(A...)> {
+    using Args = std::tuple<A...>;
+};
+}  // namespace detail
+
 template <class T>
 class Schema {
 public:
@@ -326,6 +345,44 @@ public:
         return addOp(std::move(name), ArgKind::String, [method](Component& c, const OpArg& a) {
             (static_cast<T&>(c).*method)(a.asString());
         });
+    }
+
+    // An operation run by a callable instead of a member function: one taking
+    // the component (`[](T& c) {...}`), or the component and one argument of
+    // int, float, bool or string. Its argument kind comes from the callable's
+    // parameter. Such an operation runs by name (bindings, scripts, schedule
+    // by name); schedule(&T::m, s) only finds member-function operations.
+    //   s.op("showBannerTop", [](AdController& a) { a.showBanner(Slot::Top); });
+    template <class F, std::enable_if_t<!std::is_member_function_pointer_v<std::decay_t<F>>, int> = 0>
+    Schema& op(std::string name, F fn) {
+        using Args = typename detail::CallableArgs<std::decay_t<F>>::Args;
+        constexpr std::size_t arity = std::tuple_size_v<Args>;
+        static_assert(arity == 1 || arity == 2, "an operation takes the component and at most one argument");
+        static_assert(std::is_convertible_v<T&, std::tuple_element_t<0, Args>>,
+                      "an operation's first parameter is the component");
+        if constexpr (arity == 1) {
+            return addOp(std::move(name), ArgKind::None,
+                         [fn = std::move(fn)](Component& c, const OpArg&) { fn(static_cast<T&>(c)); });
+        } else {
+            using A = std::remove_cvref_t<std::tuple_element_t<1, Args>>;
+            if constexpr (std::is_same_v<A, int>) {
+                return addOp(std::move(name), ArgKind::Int,
+                             [fn = std::move(fn)](Component& c, const OpArg& a) { fn(static_cast<T&>(c), a.asInt()); });
+            } else if constexpr (std::is_same_v<A, float>) {
+                return addOp(std::move(name), ArgKind::Float, [fn = std::move(fn)](Component& c, const OpArg& a) {
+                    fn(static_cast<T&>(c), a.asFloat());
+                });
+            } else if constexpr (std::is_same_v<A, bool>) {
+                return addOp(std::move(name), ArgKind::Bool, [fn = std::move(fn)](Component& c, const OpArg& a) {
+                    fn(static_cast<T&>(c), a.asBool());
+                });
+            } else {
+                static_assert(std::is_same_v<A, std::string>, "an operation argument is an int, float, bool or string");
+                return addOp(std::move(name), ArgKind::String, [fn = std::move(fn)](Component& c, const OpArg& a) {
+                    fn(static_cast<T&>(c), a.asString());
+                });
+            }
+        }
     }
 
     // Takes over the fields and operations of a registered base type.

@@ -17,7 +17,8 @@ namespace glb {
 std::string applyKeyAction(const nlohmann::json& value);
 std::string applyTiltAction(const nlohmann::json& value);
 
-// Adds "key" and "tilt" to the script runner (library glb_input_script).
+// Adds "key" and "tilt" to the script runner (the app calls it once, with the
+// other layers' script actions).
 void registerInputScriptActions();
 
 }  // namespace glb

@@ -1,6 +1,6 @@
 // Wires the input layer's script actions into the script runner.
-#include "engine/app/script.h"
 #include "engine/input/script_actions.h"
+#include "engine/service/script.h"
 
 namespace glb {
 

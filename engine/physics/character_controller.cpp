@@ -197,8 +197,10 @@ Vec3 sweepMove(PhysicsWorld& w, ColliderSlot& s, CharacterController& cc, Vec3 d
         if (!floor && remaining.y > std::max(displacement.y, 0.0f)) remaining.y = std::max(displacement.y, 0.0f);
     }
     const Vec3 moved = pos - start;
+    const bool wasSynced = w.synced();
     t.setPosition(t.position() + moved);
     w.placeOwnObject(s);
+    w.ownMovesDone(wasSynced);
     return moved;
 }
 

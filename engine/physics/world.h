@@ -1,154 +1,16 @@
-// Private to the physics layer: the Bullet world of one scene and the slots
-// that tie components to Bullet objects. Game code never includes this.
-//
-// Who owns what:
-//   - every RigidBody in the world has a BodySlot: a btRigidBody whose shape is
-//     a compound of the body's solid colliders (in the frame of its centre of
-//     mass), plus the wheels of the body and their vehicle;
-//   - every collider has a ColliderSlot. Solid colliders of a body are children
-//     of the body's compound; all others (static colliders, triggers, also
-//     triggers on a body, and character controllers) have a collision object
-//     of their own.
-// Static objects are added asleep and their bounds are refreshed only when
-// their transform moves (the world does not refresh every bound each step).
+// Private to the physics layer: the Bullet world of one scene (slots.h holds
+// the slots that tie its components to Bullet objects). Game code never
+// includes this.
 #pragma once
-
-#include <btBulletDynamicsCommon.h>
-#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
-#include "engine/core/handle.h"
-#include "engine/core/scene.h"
-#include "engine/math/quat.h"
-#include "engine/math/vec.h"
-#include "engine/physics/physics.h"
+#include "engine/physics/slots.h"
 
 namespace glb::physics_detail {
-
-inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
-inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-inline Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline Quat fromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-inline btTransform toBt(Vec3 p, Quat q) { return btTransform(toBt(q), toBt(p)); }
-
-class PhysicsWorld;
-struct BodySlot;
-struct ColliderSlot;
-struct WheelSlot;
-
-// The user pointer of every Bullet collision object of ours, with what the
-// pair filter needs to know about it.
-struct Owner {
-    BodySlot* body = nullptr;          // the body it moves with (a body's own btRigidBody too)
-    ColliderSlot* collider = nullptr;  // set on a collider's own object
-    bool trigger = false;
-    bool moving = false;      // a body, a trigger on a body, or a controller
-    bool dynamic = false;     // a dynamic (not kinematic) body's own object
-    bool controller = false;
-};
-
-struct ColliderSlot {
-    PhysicsWorld* world = nullptr;
-    Collider* comp = nullptr;
-    const Transform* xf = nullptr;  // the object's transform (read every step)
-    bool isController = false;
-    Handle handle;
-    uint64_t seq = 0;       // order of joining the world: fixes the order of contact events
-    std::size_t index = 0;  // position in PhysicsWorld::colliders_
-    Owner owner;
-    std::unique_ptr<btCollisionShape> shape;  // null: no usable shape (bad size, unknown mesh)
-    // Triangle data kept alive for mesh shapes (scaled into the object's frame).
-    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
-    std::vector<btScalar> meshVertices;
-    std::vector<int> meshIndices;
-    std::shared_ptr<const CollisionMesh> mesh;  // the mesh the shape was built from
-    bool triangleShape = false;                 // exact triangles (UVs available)
-    Vec3 offset;        // the shape's centre in the object's frame (scaled)
-    Vec3 builtScale{0, 0, 0};
-    float volume = 0;   // for the centre of mass of a body
-    bool shapeDirty = true;
-    // Controller sizes the shape was built with (their fields are plain).
-    Vec3 builtCenter;
-    float builtRadius = 0, builtHeight = 0;
-    // Own collision object (static, trigger, controller), or null.
-    std::unique_ptr<btCollisionObject> object;
-    BodySlot* body = nullptr;  // the body it belongs to, or null (static)
-    int childIndex = -1;       // index in the body's compound (solids of a body)
-    bool inCompound = false;   // linked as a solid of `body`
-    uint64_t seenVersion = ~0ull;
-    btTransform before;  // a trigger on a body: its pose before the step
-
-    bool trigger() const { return comp->isTrigger() && comp->shapeKind() != ColliderShape::Controller; }
-    bool controller() const { return isController; }
-    bool solidOfBody() const { return body && !trigger() && !controller(); }
-};
-
-class WheelRaycaster;
-
-// What a body was last built with, to notice changes.
-struct BodySettings {
-    float mass = -1;
-    bool kinematic = false;
-    bool gravity = true;
-    RigidbodyConstraints constraints = RigidbodyConstraints::None;
-    bool comSet = false;
-    Vec3 com;
-    bool operator==(const BodySettings&) const = default;
-};
-
-struct BodySlot {
-    PhysicsWorld* world = nullptr;
-    RigidBody* comp = nullptr;
-    Handle handle;
-    std::size_t index = 0;
-    Owner owner;
-    std::unique_ptr<btCompoundShape> compound;
-    std::unique_ptr<btRigidBody> body;
-    std::vector<ColliderSlot*> solids;    // solid colliders of the body, in join order
-    std::vector<ColliderSlot*> children;  // the compound's children (solids with a shape)
-    std::vector<ColliderSlot*> attached;  // triggers on the body (own objects)
-    std::vector<WheelSlot*> wheels;
-    std::unique_ptr<WheelRaycaster> raycaster;
-    std::unique_ptr<btRaycastVehicle> vehicle;
-    bool vehicleDirty = false;
-    uint64_t writtenVersion = ~0ull;
-    Vec3 com;  // centre of mass in use, object frame
-    BodySettings built;
-    // Pose before the step, for frozen axes.
-    btVector3 heldPosition;
-    btQuaternion heldRotation;
-    // Pose of the centre of mass before the step, for the sweeps.
-    btTransform before;
-    float thickness = 0;  // smallest size of the compound's bounds (0: no shape)
-    btVector3 probeCentre{0, 0, 0};  // middle of those bounds, centre-of-mass frame
-};
-
-struct WheelSlot {
-    PhysicsWorld* world = nullptr;
-    WheelCollider* comp = nullptr;
-    Handle handle;
-    std::size_t index = 0;
-    uint64_t seq = 0;
-    BodySlot* body = nullptr;
-    int vehicleIndex = -1;  // wheel index in the body's vehicle
-    float rpm = 0;
-    bool grounded = false;
-    float rollDegrees = 0;
-    float suspensionLength = 0;
-};
-
-struct PairRecord {
-    uint64_t a = 0, b = 0;  // collider seqs, a < b
-    Handle ha, hb;          // the colliders' components
-    bool trigger = false;
-    friend bool operator<(const PairRecord& x, const PairRecord& y) {
-        return x.a != y.a ? x.a < y.a : x.b < y.b;
-    }
-    friend bool operator==(const PairRecord& x, const PairRecord& y) { return x.a == y.a && x.b == y.b; }
-};
 
 class PhysicsWorld : public SceneService {
 public:
@@ -174,8 +36,21 @@ public:
     // Puts an own collision object where its object's transform is.
     void placeOwnObject(ColliderSlot& s);
 
-    // Brings Bullet up to date with the transforms game code moved.
+    // Brings Bullet up to date with the transforms game code moved. Cheap when
+    // nothing moved since the last sync (a batch of queries syncs once).
     void sync();
+    // The world's own moves (the bodies' poses after a step, a controller's
+    // move) are known to its slots already. Ask synced() just before them and
+    // hand the answer to ownMovesDone() after: when nothing else had moved,
+    // the world brings along what rides on them and counts as synced.
+    bool synced();
+    void ownMovesDone(bool wasSynced);
+    // How often sync was asked for, and how often it had to look at the slots.
+    struct SyncCounts {
+        int64_t asked = 0;
+        int64_t walked = 0;
+    };
+    SyncCounts syncCounts() const { return syncCounts_; }
     // One fixed step: sync, vehicles, world step, write-back, drag, contacts.
     void step(float dt);
     int64_t stepCount() const { return steps_; }
@@ -198,7 +73,6 @@ public:
     static PhysicsWorld& get(Scene& s) { return s.service<PhysicsWorld>(); }
 
 private:
-    friend class WheelRaycaster;
     void attach(ColliderSlot& s, BodySlot* body);
     void detach(ColliderSlot& s);
     void buildShape(ColliderSlot& s);
@@ -221,6 +95,19 @@ private:
     void forgetPairs(const ColliderSlot& s);
     btTransform childTransform(const BodySlot& b, const ColliderSlot& s) const;
     void rehome(const std::vector<Component*>& strays);
+    // Every hit along the ray nearest first, or (all false) the nearest only.
+    std::vector<RaycastHit> rayHits(Vec3 origin, Vec3 dir, float maxDistance, uint32_t mask, bool hitTriggers,
+                                    bool all);
+    // The transforms' change epoch (world_sync.cpp): the same number while no
+    // transform anywhere changed.
+    uint64_t changeEpoch();
+    // Brings one collider up to date with its transform (bodies whose shape
+    // must be rebuilt go to `reshaped`).
+    void syncCollider(ColliderSlot& s, std::vector<BodySlot*>& reshaped);
+    // Whether a collider lies below a character controller of this world
+    // (below its own body, if it has one): it moves when the controller does.
+    bool ridesOnController(const ColliderSlot& s) const;
+    void setRider(ColliderSlot& s, bool rides);
 
     Scene& scene_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -235,6 +122,20 @@ private:
     std::vector<std::unique_ptr<ColliderSlot>> colliders_;
     std::vector<std::unique_ptr<WheelSlot>> wheels_;
     std::vector<PairRecord> pairs_;  // contacts of the last step, sorted
+    // Each collider's transform and the version its slot last saw, by slot
+    // index, side by side: the sync's walk reads nothing else of a collider
+    // that did not move.
+    struct Watched {
+        const Transform* xf;
+        uint64_t seen;
+    };
+    std::vector<Watched> watched_;
+    uint64_t& seenVersion(const ColliderSlot& s) { return watched_[s.index].seen; }
+    std::vector<ColliderSlot*> controllers_;  // character controllers, in join order
+    std::vector<ColliderSlot*> riders_;       // colliders below a controller
+    std::unique_ptr<SceneObject> stampProbe_;  // a transform of our own, in no scene's tree
+    uint64_t syncedEpoch_ = ~0ull;
+    SyncCounts syncCounts_;
     uint64_t nextSeq_ = 1;
     int64_t steps_ = 0;
 };

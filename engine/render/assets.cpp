@@ -4,6 +4,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/core/content_folder.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/render/animator.h"
@@ -14,7 +15,7 @@
 namespace glb::render {
 namespace {
 std::string& dirRef() {
-    static std::string d = std::string(GLB_SOURCE_DIR) + "/content";
+    static std::string d = glb::contentFolder();
     return d;
 }
 template <class T>

@@ -102,6 +102,10 @@ public:
     bool hasGl() const override { return true; }
     void bindScreen() override { glBindFramebuffer(GL_FRAMEBUFFER, fbo_.get()); }
     void size(int& w, int& h) override { w = w_, h = h_; }
+    // Nothing is shown, but the frame still ends here as a window's swap ends
+    // it: without this the software rasteriser queues frame after frame (its
+    // memory grows by megabytes a frame and frames finish in clumps).
+    void swap() override { glFinish(); }
 
 private:
     bool makeTarget() {

@@ -16,8 +16,12 @@ Rect intersect(Rect a, Rect b) {
 }
 }  // namespace
 
-Draw2D* Draw2D::current() { return g_current; }
-void Draw2D::setCurrent(Draw2D* d) { g_current = d; }
+Draw2D* Draw2D::current() {
+    return g_current;
+}
+void Draw2D::setCurrent(Draw2D* d) {
+    g_current = d;
+}
 
 void Draw2D::begin(int width, int height) {
     width_ = width;
@@ -28,10 +32,13 @@ void Draw2D::begin(int width, int height) {
 }
 
 Rect Draw2D::clip() const {
-    return clips_.empty() ? Rect(0, 0, static_cast<float>(width_), static_cast<float>(height_)) : clips_.back();
+    return clips_.empty() ? Rect(0, 0, static_cast<float>(width_), static_cast<float>(height_))
+                          : clips_.back();
 }
 
-void Draw2D::pushClip(Rect r) { clips_.push_back(intersect(clip(), r)); }
+void Draw2D::pushClip(Rect r) {
+    clips_.push_back(intersect(clip(), r));
+}
 
 void Draw2D::popClip() {
     if (clips_.empty()) {
@@ -41,9 +48,9 @@ void Draw2D::popClip() {
     clips_.pop_back();
 }
 
-void Draw2D::quad(const Vec2 pos[4], const Vec2 uv[4], Color c, const Texture* tex) {
-    Rect cl = clip();
-    if (cl.width <= 0 || cl.height <= 0) return;  // clipped away entirely
+bool Draw2D::batchFor(const Texture* tex) {
+    const Rect cl = clip();
+    if (cl.width <= 0 || cl.height <= 0) return false;  // clipped away entirely
     if (batches_.empty() || batches_.back().texture != tex || batches_.back().clip != cl) {
         Batch b;
         b.texture = tex;
@@ -51,21 +58,38 @@ void Draw2D::quad(const Vec2 pos[4], const Vec2 uv[4], Color c, const Texture* t
         b.first = static_cast<int>(vertices_.size());
         batches_.push_back(b);
     }
+    return true;
+}
+
+void Draw2D::quad(const Vec2 pos[4], const Vec2 uv[4], Color c, const Texture* tex) {
+    if (c.a <= 0) return;  // fully clear: nothing to draw
+    if (!batchFor(tex)) return;
     static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
     for (int i : order) vertices_.push_back({pos[i].x, pos[i].y, uv[i].x, uv[i].y, c.r, c.g, c.b, c.a});
     batches_.back().count += 6;
 }
 
+void Draw2D::triangle(const Corner& a, const Corner& b, const Corner& c, const Texture* tex) {
+    if (!batchFor(tex)) return;
+    for (const Corner* k : {&a, &b, &c})
+        vertices_.push_back(
+            {k->pos.x, k->pos.y, k->uv.x, k->uv.y, k->color.r, k->color.g, k->color.b, k->color.a});
+    batches_.back().count += 3;
+}
+
 void Draw2D::rect(Rect r, Color c) {
-    const Vec2 p[4] = {{r.xMin(), r.yMin()}, {r.xMax(), r.yMin()}, {r.xMax(), r.yMax()}, {r.xMin(), r.yMax()}};
+    const Vec2 p[4] = {
+        {r.xMin(), r.yMin()}, {r.xMax(), r.yMin()}, {r.xMax(), r.yMax()}, {r.xMin(), r.yMax()}};
     const Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     quad(p, uv, c, nullptr);
 }
 
 void Draw2D::image(Rect r, const Texture& tex, Color tint, Rect uv) {
-    const Vec2 p[4] = {{r.xMin(), r.yMin()}, {r.xMax(), r.yMin()}, {r.xMax(), r.yMax()}, {r.xMin(), r.yMax()}};
+    const Vec2 p[4] = {
+        {r.xMin(), r.yMin()}, {r.xMax(), r.yMin()}, {r.xMax(), r.yMax()}, {r.xMin(), r.yMax()}};
     // Screen y grows down, texture v grows up: the top of r gets the top of the uv rect.
-    const Vec2 t[4] = {{uv.xMin(), uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.yMin()}, {uv.xMin(), uv.yMin()}};
+    const Vec2 t[4] = {
+        {uv.xMin(), uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.yMin()}, {uv.xMin(), uv.yMin()}};
     quad(p, t, tint, &tex);
 }
 

@@ -32,6 +32,14 @@ public:
     // on screen (the texture's top row at the top of r).
     void image(Rect r, const Texture& tex, Color tint = Color::white(), Rect uv = {0, 0, 1, 1});
 
+    // One triangle of a mesh made elsewhere (a GUI's draw list, for one):
+    // corners in pixels, texture coordinates with v up, a colour each.
+    struct Corner {
+        Vec2 pos, uv;
+        Color color;
+    };
+    void triangle(const Corner& a, const Corner& b, const Corner& c, const Texture* tex);
+
     // Clips everything submitted after it to r (intersected with the current
     // clip) until the matching popClip. An unmatched popClip is logged and ignored.
     void pushClip(Rect r);
@@ -52,7 +60,7 @@ public:
         const Texture* texture = nullptr;  // null = white
         Rect clip;
         int first = 0;  // first vertex
-        int count = 0;  // vertices (6 per quad)
+        int count = 0;  // vertices (6 per quad, 3 per triangle)
     };
     Draw2D() = default;
     void begin(int width, int height);
@@ -62,6 +70,10 @@ public:
     static void setCurrent(Draw2D* d);
 
 private:
+    // The batch that the next vertices of `tex` under the current clip join;
+    // false when the clip leaves nothing to draw.
+    bool batchFor(const Texture* tex);
+
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
     std::vector<Rect> clips_;

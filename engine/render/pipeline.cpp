@@ -35,6 +35,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
+#include "engine/render/shader_sources.h"
 #include "engine/render/texture.h"
 #include "engine/render/trail.h"
 #include "engine/render/world.h"
@@ -44,261 +45,13 @@ namespace {
 
 constexpr int kMaxLights = 8;
 
-// The lit surfaces. One source, built per use: lighting worked out per
-// vertex (the default: software rasterisers shade few vertices and many
-// pixels) or per pixel (materials that ask for it: large surfaces under
-// point and spot lights), with or without a texture, and specialised for the
-// pass's lights (how many of each type) and fog mode, so that no lane runs
-// code for a light type or fog mode that is not there. Software rasterisers
-// run both sides of a branch, so a branch-free shader is the cheap one.
-//
-// Defines: PIXEL_LIT, TEXTURED, UNLIT, SPECULAR, DIR_LIGHTS, POINT_LIGHTS,
-// SPOT_LIGHTS (the light arrays hold directional, then point, then spot
-// lights) and FOG_MODE (0 off, 1 linear, 2 exp, 3 exp2).
-const char* kLitCommon = R"(
-uniform vec3 uAmbient;
-uniform vec4 uLightPos[8];    // xyz: direction towards the light, or its position
-uniform vec4 uLightColor[8];  // rgb: colour times intensity; a: range
-uniform vec4 uLightSpot[8];   // xyz: the spot's forward axis; w: cosine of half the cone
-uniform vec3 uCameraPos;
-uniform float uSpecular;
-uniform vec3 uFogParams;      // density, start, end
-void addLight(int i, vec3 l, float att, vec3 n, vec3 v, inout vec3 diffuse, inout vec3 spec) {
-    float ndl = max(dot(n, l), 0.0);
-    diffuse += uLightColor[i].rgb * (ndl * att);
-#ifdef SPECULAR
-    vec3 h = normalize(l + v);
-    float k = max(dot(n, h), 0.0);  // k^32 by squaring: cheaper than pow()
-    k *= k; k *= k; k *= k; k *= k; k *= k;
-    spec += ndl > 0.0 ? uLightColor[i].rgb * (k * uSpecular * att) : vec3(0.0);
-#endif
-}
-// Towards a point or spot light from `world`, and the range fall-off.
-float falloff(int i, vec3 world, out vec3 l) {
-    vec3 d = uLightPos[i].xyz - world;
-    float dist = length(d);
-    l = d / max(dist, 1e-4);
-    float r = dist / max(uLightColor[i].a, 1e-4);
-    float att = clamp(1.0 - r * r, 0.0, 1.0);
-    return att * att;
-}
-void shade(vec3 world, vec3 n, out vec3 diffuse, out vec3 spec) {
-    diffuse = vec3(1.0);
-    spec = vec3(0.0);
-#ifndef UNLIT
-    diffuse = uAmbient;
-#ifdef SPECULAR
-    vec3 v = normalize(uCameraPos - world);
-#else
-    vec3 v = vec3(0.0);
-#endif
-    for (int i = 0; i < DIR_LIGHTS; ++i) addLight(i, uLightPos[i].xyz, 1.0, n, v, diffuse, spec);
-    for (int i = DIR_LIGHTS; i < DIR_LIGHTS + POINT_LIGHTS; ++i) {
-        vec3 l;
-        float att = falloff(i, world, l);
-        addLight(i, l, att, n, v, diffuse, spec);
-    }
-    for (int i = DIR_LIGHTS + POINT_LIGHTS; i < DIR_LIGHTS + POINT_LIGHTS + SPOT_LIGHTS; ++i) {
-        vec3 l;
-        float att = falloff(i, world, l);
-        float c = dot(-l, uLightSpot[i].xyz);
-        float outer = uLightSpot[i].w;
-        att *= smoothstep(outer, mix(outer, 1.0, 0.25), c);
-        addLight(i, l, att, n, v, diffuse, spec);
-    }
-#endif
-}
-#if FOG_MODE != 0
-float fogFactor(vec3 world) {
-    float d = length(uCameraPos - world);
-#if FOG_MODE == 1
-    return clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
-#elif FOG_MODE == 2
-    return exp(-uFogParams.x * d);
-#else
-    float k = uFogParams.x * d;
-    return exp(-k * k);
-#endif
-}
-#endif
-)";
-
-// Per vertex, the instance colour (constant over a triangle) folds into the
-// interpolated light: untextured surfaces interpolate their finished colour
-// and the pixels only apply fog.
-const char* kLitVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-layout(location = 7) in vec3 iInvScaleSq;  // 1 / scale^2 per axis: normals of a rotated, scaled object
-layout(location = 8) in vec4 iColor;
-uniform mat4 uViewProj;
-uniform vec4 uUvTransform;
-uniform vec4 uColor;
-#ifdef TEXTURED
-out vec2 vUv;
-#endif
-#ifdef PIXEL_LIT
-out vec4 vColor;
-out vec3 vWorld;
-out vec3 vNormal;
-#else
-out vec4 vLit;     // colour times light (plus the highlight when untextured), alpha
-#ifdef TEXTURED
-out vec3 vSpec;
-#endif
-#if FOG_MODE != 0
-out float vFog;
-#endif
-#endif
-void main() {
-    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
-    // R * S^-1 * n, the inverse transpose of R * S, as (R * S) * (S^-2 * n).
-    vec3 n = mat3(iModel0.xyz, iModel1.xyz, iModel2.xyz) * (aNormal * iInvScaleSq);
-#ifdef TEXTURED
-    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-#endif
-    vec4 color = iColor * uColor;
-#ifdef PIXEL_LIT
-    vColor = color;
-    vWorld = world.xyz;
-    vNormal = n;
-#else
-    vec3 light, spec;
-    shade(world.xyz, normalize(n), light, spec);
-#ifdef TEXTURED
-    vLit = vec4(color.rgb * light, color.a);
-    vSpec = spec;
-#else
-    vLit = vec4(color.rgb * light + spec, color.a);
-#endif
-#if FOG_MODE != 0
-    vFog = fogFactor(world.xyz);
-#endif
-#endif
-    gl_Position = uViewProj * world;
-}
-)";
-
-const char* kLitFragment = R"(
-#ifdef TEXTURED
-in vec2 vUv;
-uniform sampler2D uTex;
-#endif
-#ifdef PIXEL_LIT
-in vec4 vColor;
-in vec3 vWorld;
-in vec3 vNormal;
-#else
-in vec4 vLit;
-#ifdef TEXTURED
-in vec3 vSpec;
-#endif
-#if FOG_MODE != 0
-in float vFog;
-#endif
-#endif
-out vec4 oColor;
-uniform vec3 uFogColor;
-void main() {
-#ifdef PIXEL_LIT
-    vec4 base = vColor;
-#ifdef TEXTURED
-    base *= texture(uTex, vUv);
-#endif
-    vec3 light, spec;
-    shade(vWorld, normalize(vNormal), light, spec);
-    vec4 c = vec4(base.rgb * light + spec, base.a);
-#if FOG_MODE != 0
-    float fog = fogFactor(vWorld);
-#endif
-#else
-#ifdef TEXTURED
-    vec4 t = texture(uTex, vUv);
-    vec4 c = vec4(t.rgb * vLit.rgb + vSpec, t.a * vLit.a);
-#else
-    vec4 c = vLit;
-#endif
-#if FOG_MODE != 0
-    float fog = vFog;
-#endif
-#endif
-#if FOG_MODE != 0
-    c.rgb = mix(uFogColor, c.rgb, fog);
-#endif
-    oColor = c;
-}
-)";
-
-// Particles, trails and the 2D overlay: position, texture coordinate, colour.
-const char* kSpriteVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uMatrix;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = uMatrix * vec4(aPos, 1.0);
-}
-)";
-
-const char* kSpriteFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-out vec4 oColor;
-uniform sampler2D uTex;
-uniform vec4 uColor;
-void main() {
-#ifdef TEXTURED
-    oColor = texture(uTex, vUv) * vColor * uColor;
-#else
-    oColor = vColor * uColor;
-#endif
-}
-)";
-
-// The sky: a grid of 8 x 8 cells over the screen on the far plane. The
-// colour is worked out at the grid's corners from the view ray there and
-// interpolated (a gradient is smooth enough for that); pixels only copy it.
+// The shaders are files under engine/render/shaders/, embedded at build time
+// (shader_sources.h, generated by CMake): the game needs no shader files at
+// run time. lit_common.glsl, lit.vert and lit.frag build every lit variant
+// (see LitVariant::defines()); sprite.* draw particles, trails and the 2D
+// overlay; sky.* the sky gradient. The sky's grid has kSkyCells cells a side,
+// as sky.vert has.
 constexpr int kSkyCells = 8;
-const char* kSkyVertex = R"(#version 330 core
-uniform mat4 uInvViewProj;
-uniform vec3 uTop;
-uniform vec3 uBottom;
-out vec3 vColor;
-void main() {
-    const int cells = 8;
-    int cell = gl_VertexID / 6, corner = gl_VertexID % 6;
-    int cx = cell % cells, cy = cell / cells;
-    // Two triangles per cell: (0,0) (1,0) (1,1) and (0,0) (1,1) (0,1).
-    int dx = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
-    int dy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
-    vec2 p = vec2(cx + dx, cy + dy) / float(cells) * 2.0 - 1.0;
-    vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-    // Bottom colour at and below the horizon, easing into the top colour
-    // towards the zenith.
-    float t = smoothstep(0.0, 1.0, clamp(dir.y, 0.0, 1.0));
-    vColor = mix(uBottom, uTop, t);
-    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn only where nothing else is
-}
-)";
-
-const char* kSkyFragment = R"(#version 330 core
-in vec3 vColor;
-out vec4 oColor;
-void main() {
-    oColor = vec4(vColor, 1.0);
-}
-)";
 
 void setBlend(bool on, bool additive) {
     if (!on) {
@@ -307,16 +60,18 @@ void setBlend(bool on, bool additive) {
     }
     glEnable(GL_BLEND);
     // The colour blends; the target's alpha stays as it is (opaque).
-    if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    if (additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
 }
 
 }  // namespace
 
 struct Pipeline::LitProgram {
     gl::Program program;  // empty when this variant does not build
-    GLint viewProj, uvTransform, tex, color, ambient, lightPos, lightColor, lightSpot, cameraPos, specular, fogColor,
-        fogParams;
+    GLint viewProj, uvTransform, tex, color, ambient, lightPos, lightColor, lightSpot, cameraPos, specular,
+        fogColor, fogParams;
     std::uint64_t preparedPass = 0;  // the pass whose camera, lights and fog it holds
 };
 
@@ -339,7 +94,8 @@ struct LitVariant {
         if (unlit) d += "#define UNLIT 1\n";
         if (specular) d += "#define SPECULAR 1\n";
         d += "#define DIR_LIGHTS " + std::to_string(dir) + "\n#define POINT_LIGHTS " + std::to_string(point) +
-             "\n#define SPOT_LIGHTS " + std::to_string(spot) + "\n#define FOG_MODE " + std::to_string(fogMode) + "\n";
+             "\n#define SPOT_LIGHTS " + std::to_string(spot) + "\n#define FOG_MODE " +
+             std::to_string(fogMode) + "\n";
         return d;
     }
 };
@@ -363,6 +119,7 @@ struct Pipeline::MeshItem {
     const Texture* texture;
     const Renderer* renderer;
     float depth;  // distance along the view axis
+    float reach;  // depth of its far side: large surfaces that others stand on reach far
     Mat4 model;
     Vec3 scale;
 };
@@ -382,13 +139,14 @@ bool Pipeline::init() {
     if (!litProgram(common.key())) return false;
     for (int t = 0; t < 2; ++t) {
         const std::string head = std::string("#version 330 core\n") + (t ? "#define TEXTURED 1\n" : "");
-        p.sprite[t] = gl::makeProgram("sprite", (head + kSpriteVertex).c_str(), (head + kSpriteFragment).c_str());
+        p.sprite[t] = gl::makeProgram("sprite", (head + shaders::sprite_vert).c_str(),
+                                      (head + shaders::sprite_frag).c_str());
         if (!p.sprite[t]) return false;
         p.s[t] = {u(p.sprite[t], "uMatrix"), u(p.sprite[t], "uTex"), u(p.sprite[t], "uColor")};
         glUseProgram(p.sprite[t].get());
         glUniform1i(p.s[t].tex, 0);
     }
-    p.sky = gl::makeProgram("sky", kSkyVertex, kSkyFragment);
+    p.sky = gl::makeProgram("sky", shaders::sky_vert, shaders::sky_frag);
     if (!p.sky) return false;
     p.k = {u(p.sky, "uInvViewProj"), u(p.sky, "uTop"), u(p.sky, "uBottom")};
     glUseProgram(0);
@@ -403,11 +161,14 @@ bool Pipeline::init() {
     glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_.get());
     const GLsizei stride = sizeof(SpriteVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteVertex, x)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(SpriteVertex, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteVertex, u)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(SpriteVertex, u)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteVertex, r)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(SpriteVertex, r)));
 
     overlayVao_ = gl::makeVertexArray();
     overlayVbo_ = gl::makeBuffer();
@@ -415,11 +176,14 @@ bool Pipeline::init() {
     glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_.get());
     const GLsizei ostride = sizeof(Draw2D::Vertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, ostride, reinterpret_cast<void*>(offsetof(Draw2D::Vertex, x)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, ostride,
+                          reinterpret_cast<void*>(offsetof(Draw2D::Vertex, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ostride, reinterpret_cast<void*>(offsetof(Draw2D::Vertex, u)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, ostride,
+                          reinterpret_cast<void*>(offsetof(Draw2D::Vertex, u)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ostride, reinterpret_cast<void*>(offsetof(Draw2D::Vertex, r)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ostride,
+                          reinterpret_cast<void*>(offsetof(Draw2D::Vertex, r)));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
@@ -439,8 +203,8 @@ Pipeline::LitProgram* Pipeline::litProgram(std::uint32_t key) {
     slot = std::make_unique<LitProgram>();
     LitProgram& l = *slot;
     const std::string head = v.defines();
-    const std::string vs = head + kLitCommon + kLitVertex;
-    const std::string fs = head + (v.perPixel ? kLitCommon : "") + kLitFragment;
+    const std::string vs = head + shaders::lit_common_glsl + shaders::lit_vert;
+    const std::string fs = head + (v.perPixel ? shaders::lit_common_glsl : "") + shaders::lit_frag;
     l.program = gl::makeProgram("lit", vs.c_str(), fs.c_str());
     if (!l.program) return nullptr;  // logged by makeProgram; this variant stays empty
     const gl::Program& g = l.program;
@@ -473,18 +237,21 @@ bool Pipeline::ensureMesh(Mesh& mesh) {
     g->indexCount = static_cast<int>(mesh.indices().size());
     glBindVertexArray(g->vao.get());
     glBindBuffer(GL_ARRAY_BUFFER, g->vertices.get());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices().size_bytes()), mesh.vertices().data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices().size_bytes()),
+                 mesh.vertices().data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->indices.get());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices().size_bytes()), mesh.indices().data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices().size_bytes()),
+                 mesh.indices().data(), GL_STATIC_DRAW);
     const GLsizei stride = sizeof(MeshVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     // Per-instance attributes (model matrix, inverse squared scale, colour)
     // come from the shared instance buffer; their offsets are set per batch.
     for (GLuint a = 3; a <= 8; ++a) {
@@ -515,15 +282,21 @@ void Pipeline::gatherLights(Vec3 cameraPos) {
     for (const Light* l : world().lights.items) {
         if (l->intensity <= 0) continue;
         float w = l->intensity * std::max({l->color.r, l->color.g, l->color.b});
-        if (l->type == LightType::Directional) w += 1e6f;  // directional lights first
-        else w /= 1 + distance(l->transform().position(), cameraPos) / std::max(l->range, 0.001f);
+        if (l->type == LightType::Directional)
+            w += 1e6f;  // directional lights first
+        else
+            w /= 1 + distance(l->transform().position(), cameraPos) / std::max(l->range, 0.001f);
         picks.push_back({l, w});
     }
-    std::stable_sort(picks.begin(), picks.end(), [](const Pick& a, const Pick& b) { return a.weight > b.weight; });
+    std::stable_sort(picks.begin(), picks.end(),
+                     [](const Pick& a, const Pick& b) { return a.weight > b.weight; });
     picks.resize(std::min<std::size_t>(kMaxLights, picks.size()));
     // The programs take directional, then point, then spot lights.
-    auto rank = [](const Light* l) { return l->type == LightType::Directional ? 0 : (l->type == LightType::Point ? 1 : 2); };
-    std::stable_sort(picks.begin(), picks.end(), [&](const Pick& a, const Pick& b) { return rank(a.light) < rank(b.light); });
+    auto rank = [](const Light* l) {
+        return l->type == LightType::Directional ? 0 : (l->type == LightType::Point ? 1 : 2);
+    };
+    std::stable_sort(picks.begin(), picks.end(),
+                     [&](const Pick& a, const Pick& b) { return rank(a.light) < rank(b.light); });
     PassLights& pl = passLights_;
     pl = {};
     pl.count = static_cast<int>(picks.size());
@@ -599,7 +372,8 @@ void Pipeline::drawCamera(Camera& cam, Backend& screen) {
             glClearDepth(1);
             glClear(GL_DEPTH_BUFFER_BIT);
             break;
-        case ClearFlags::Nothing: break;
+        case ClearFlags::Nothing:
+            break;
     }
     drawMeshes(cam, viewProj, camPos, cam.clearFlags == ClearFlags::Sky);
     drawParticles(cam, viewProj);
@@ -666,7 +440,7 @@ void Pipeline::drawMeshes(const Camera& cam, const Mat4& viewProj, Vec3 camPos, 
         const Material& m = r->drawMaterial(0);
         const Texture* tex = r->texture ? r->texture.get() : m.mainTexture.get();
         float depth = dot(centre - camPos, camFwd);
-        items_.push_back({mesh.get(), &m, tex, r, depth, model, scale});
+        items_.push_back({mesh.get(), &m, tex, r, depth, depth + radius, model, scale});
     }
     if (items_.empty()) {
         if (sky) drawSky(viewProj);
@@ -682,6 +456,27 @@ void Pipeline::drawMeshes(const Camera& cam, const Mat4& viewProj, Vec3 camPos, 
         if (a.texture != b.texture) return a.texture < b.texture;
         return a.depth < b.depth;  // near first, so that hidden pixels fail the depth test early
     });
+    // Then the runs of opaque surfaces front to back, each by its nearest
+    // member's far side: small things near the camera first, the ground and
+    // the wide surfaces under everything last, so that most of their hidden
+    // pixels fail the depth test before they are shaded.
+    std::size_t opaqueEnd = 0;
+    while (opaqueEnd < items_.size() && !items_[opaqueEnd].material->transparent) ++opaqueEnd;
+    runOrder_.resize(opaqueEnd);
+    for (std::size_t i = 0; i < opaqueEnd;) {
+        std::size_t j = i + 1;
+        float nearest = items_[i].reach;
+        while (j < opaqueEnd && items_[j].mesh == items_[i].mesh &&
+               items_[j].material == items_[i].material && items_[j].texture == items_[i].texture)
+            nearest = std::min(nearest, items_[j++].reach);
+        for (std::size_t k = i; k < j; ++k) runOrder_[k] = {nearest, k};
+        i = j;
+    }
+    std::stable_sort(runOrder_.begin(), runOrder_.end(),
+                     [](const RunOrder& a, const RunOrder& b) { return a.reach < b.reach; });
+    sortedItems_.clear();
+    for (const RunOrder& o : runOrder_) sortedItems_.push_back(items_[o.index]);
+    std::copy(sortedItems_.begin(), sortedItems_.end(), items_.begin());
 
     // Instance data: model matrix (16), 1 / scale^2 (3), padding (1), colour (4).
     constexpr int kFloats = 24;
@@ -701,14 +496,16 @@ void Pipeline::drawMeshes(const Camera& cam, const Mat4& viewProj, Vec3 camPos, 
         instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
     } else {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);  // orphan
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+                     GL_STREAM_DRAW);  // orphan
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData_.data());
 
     gatherLights(camPos);
     ++passId_;
     const RenderSettings& rs = RenderSettings::current();
-    const int fogMode = !rs.fog ? 0 : (rs.fogMode == FogMode::Linear ? 1 : (rs.fogMode == FogMode::Exp ? 2 : 3));
+    const int fogMode =
+        !rs.fog ? 0 : (rs.fogMode == FogMode::Linear ? 1 : (rs.fogMode == FogMode::Exp ? 2 : 3));
     const LitProgram* bound = nullptr;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -786,7 +583,8 @@ void Pipeline::drawMeshes(const Camera& cam, const Mat4& viewProj, Vec3 camPos, 
         const std::size_t base = i * kFloats * sizeof(float);
         const GLsizei stride = kFloats * sizeof(float);
         for (GLuint a = 0; a < 4; ++a)
-            glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + a * 16));
+            glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(base + a * 16));
         glVertexAttribPointer(7, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 64));
         glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 80));
         glDrawElementsInstanced(GL_TRIANGLES, it.mesh->gpu()->indexCount, GL_UNSIGNED_INT, nullptr,
@@ -805,8 +603,8 @@ void Pipeline::drawMeshes(const Camera& cam, const Mat4& viewProj, Vec3 camPos, 
     if (sky) drawSky(viewProj);
 }
 
-void Pipeline::drawSprites(const std::vector<SpriteVertex>& v, const Mat4& matrix, const Texture* tex, Color tint,
-                           bool additive, GLenum mode) {
+void Pipeline::drawSprites(const std::vector<SpriteVertex>& v, const Mat4& matrix, const Texture* tex,
+                           Color tint, bool additive, GLenum mode) {
     if (v.empty()) return;
     const Programs& p = *programs_;
     const int t = tex ? 1 : 0;
@@ -818,7 +616,8 @@ void Pipeline::drawSprites(const std::vector<SpriteVertex>& v, const Mat4& matri
     setBlend(true, additive);
     glBindVertexArray(spriteVao_.get());
     glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_.get());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(SpriteVertex)), v.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(SpriteVertex)), v.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(mode, 0, static_cast<GLsizei>(v.size()));
     ++stats_.drawCalls;
 }
@@ -861,7 +660,8 @@ void Pipeline::drawParticles(const Camera& cam, const Mat4& viewProj) {
         if (pr && !pr->isActiveAndEnabled()) continue;  // a switched-off renderer hides the system
         std::shared_ptr<Material> fallback;
         const Material* m = nullptr;
-        if (pr) m = &pr->drawMaterial(0);
+        if (pr)
+            m = &pr->drawMaterial(0);
         else {
             fallback = loadMaterialAsset("particle");
             m = fallback.get();
@@ -877,11 +677,13 @@ void Pipeline::drawParticles(const Camera& cam, const Mat4& viewProj) {
         for (const Particle& q : ps->particles()) {
             const float h = q.size * 0.5f;
             const Vec3 r = right * h, u = up * h;
-            const Vec3 c[4] = {q.position - r - u, q.position + r - u, q.position + r + u, q.position - r + u};
+            const Vec3 c[4] = {q.position - r - u, q.position + r - u, q.position + r + u,
+                               q.position - r + u};
             const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
             for (int k : order)
-                v.push_back({c[k].x, c[k].y, c[k].z, uv[k][0], uv[k][1], q.color.r, q.color.g, q.color.b, q.color.a});
+                v.push_back(
+                    {c[k].x, c[k].y, c[k].z, uv[k][0], uv[k][1], q.color.r, q.color.g, q.color.b, q.color.a});
         }
         stats_.particlesDrawn += ps->particleCount();
         drawSprites(v, viewProj, tex, tint, additive);
@@ -924,7 +726,9 @@ void Pipeline::drawTrails(const Camera& cam, const Mat4& viewProj, Vec3 camPos) 
         for (int i = 0; i + 1 < n; ++i) {
             const Edge& e0 = edges[static_cast<std::size_t>(i)];
             const Edge& e1 = edges[static_cast<std::size_t>(i + 1)];
-            auto put = [&](Vec3 p, float u, float vv, Color c) { v.push_back({p.x, p.y, p.z, u, vv, c.r, c.g, c.b, c.a}); };
+            auto put = [&](Vec3 p, float u, float vv, Color c) {
+                v.push_back({p.x, p.y, p.z, u, vv, c.r, c.g, c.b, c.a});
+            };
             put(e0.a, e0.u, 0, e0.c);
             put(e0.b, e0.u, 1, e0.c);
             put(e1.b, e1.u, 1, e1.c);
@@ -932,7 +736,8 @@ void Pipeline::drawTrails(const Camera& cam, const Mat4& viewProj, Vec3 camPos) 
             put(e1.b, e1.u, 1, e1.c);
             put(e1.a, e1.u, 0, e1.c);
         }
-        drawSprites(v, viewProj, tex, m.finalColor() * tr->color, m.blend == BlendMode::Additive && m.transparent);
+        drawSprites(v, viewProj, tex, m.finalColor() * tr->color,
+                    m.blend == BlendMode::Additive && m.transparent);
     }
     glDepthMask(GL_TRUE);
 }
@@ -967,11 +772,12 @@ void Pipeline::drawOverlay(const Draw2D& d, int width, int height) {
     for (const Draw2D::Batch& b : d.batches()) {
         if (b.count == 0) continue;
         // The scissor only for a clip smaller than the screen.
-        const bool clipped = b.clip.xMin() > 0 || b.clip.yMin() > 0 || b.clip.xMax() < w ||
-                             b.clip.yMax() < h;
+        const bool clipped = b.clip.xMin() > 0 || b.clip.yMin() > 0 || b.clip.xMax() < w || b.clip.yMax() < h;
         if (scissoring < 0 || clipped != (scissoring == 1)) {
-            if (clipped) glEnable(GL_SCISSOR_TEST);
-            else glDisable(GL_SCISSOR_TEST);
+            if (clipped)
+                glEnable(GL_SCISSOR_TEST);
+            else
+                glDisable(GL_SCISSOR_TEST);
             scissoring = clipped ? 1 : 0;
         }
         if (clipped && b.clip != boundClip) {
@@ -982,9 +788,10 @@ void Pipeline::drawOverlay(const Draw2D& d, int width, int height) {
             glScissor(sx, height - ey, std::max(0, ex - sx), std::max(0, ey - sy));
             boundClip = b.clip;
         }
-        // Blending only where something shows through: plain rectangles
-        // whose corners are all opaque are written as they are.
-        bool opaque = b.texture == nullptr;
+        // Blending only where something shows through: rectangles whose
+        // corners are all opaque, plain or with a texture that has no
+        // see-through pixel, are written as they are.
+        bool opaque = b.texture == nullptr || b.texture->opaque();
         for (int v = b.first; opaque && v < b.first + b.count; ++v)
             opaque = d.vertices()[static_cast<std::size_t>(v)].a >= 1.0f;
         if (blending < 0 || opaque == (blending == 1)) {
@@ -1010,5 +817,7 @@ void Pipeline::drawOverlay(const Draw2D& d, int width, int height) {
 }  // namespace glb::render
 
 namespace glb {
-void setWorldLineSource(WorldLineSource source) { render::worldLineSource() = std::move(source); }
+void setWorldLineSource(WorldLineSource source) {
+    render::worldLineSource() = std::move(source);
+}
 }  // namespace glb

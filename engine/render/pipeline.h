@@ -4,6 +4,7 @@
 // and the frame's 2D batch. Needs a current GL context for its whole life.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -17,7 +18,7 @@ class Camera;
 class Draw2D;
 class Texture;
 class Mesh;
-}
+}  // namespace glb
 
 namespace glb::render {
 
@@ -63,8 +64,8 @@ private:
     void drawMeshes(const Camera& camera, const Mat4& viewProj, Vec3 cameraPos, bool sky);
     void drawParticles(const Camera& camera, const Mat4& viewProj);
     void drawTrails(const Camera& camera, const Mat4& viewProj, Vec3 cameraPos);
-    void drawSprites(const std::vector<SpriteVertex>& vertices, const Mat4& matrix, const Texture* texture, Color tint,
-                     bool additive, GLenum mode = GL_TRIANGLES);
+    void drawSprites(const std::vector<SpriteVertex>& vertices, const Mat4& matrix, const Texture* texture,
+                     Color tint, bool additive, GLenum mode = GL_TRIANGLES);
     // The world-line source's lines (engine/render/world_lines.h), over the picture.
     void drawWorldLines(const Mat4& viewProj);
     struct LitProgram;
@@ -89,7 +90,12 @@ private:
     std::size_t instanceCapacity_ = 0;
     std::shared_ptr<Texture> white_;
     PassLights passLights_;
-    std::vector<MeshItem> items_;
+    std::vector<MeshItem> items_, sortedItems_;
+    struct RunOrder {
+        float reach;
+        std::size_t index;
+    };
+    std::vector<RunOrder> runOrder_;
     std::vector<float> instanceData_;
     std::vector<SpriteVertex> spriteScratch_;
     PipelineStats stats_;

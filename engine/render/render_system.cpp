@@ -8,7 +8,8 @@
 //   beginGui    the 2D batch (the canvases) is drawn over the 3D picture, so
 //               the immediate-mode GUI drawn in endGui lands on top of both
 //   present     whatever was added to the batch since, the screenshot asked
-//               for this frame (the finished picture), then the swap
+//               for this frame (the finished picture, read back here and
+//               written by the writer thread), then the swap
 #include <algorithm>
 #include <memory>
 
@@ -16,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
+#include "engine/core/trace.h"
 #include "engine/render/backend.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw2d.h"
@@ -24,6 +26,7 @@
 #include "engine/render/pipeline.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/screenshot_writer.h"
 #include "engine/render/texture.h"
 #include "engine/render/trail.h"
 #include "engine/render/world.h"
@@ -92,7 +95,13 @@ public:
         const int64_t frame = Engine::current() ? Engine::current()->frame() : renderedFrame_;
         for (const Screenshot& s : screenshots_)
             if (s.frame == frame) takeScreenshot(s.path);
+        reportWritten();
         if (pipeline_) backend_->swap();
+    }
+
+    void shutdown() override {
+        writer_.drain();
+        reportWritten();
     }
 
     void renderAllCameras() {
@@ -168,14 +177,25 @@ private:
         backend_->size(w, h);
         auto px = readScreen();
         for (Color32& c : px) c.a = 255;
-        auto tex = Texture::fromPixels(w, h, px);
-        if (tex->savePng(path)) logInfo("render: screenshot of frame " + std::to_string(renderedFrame_) + " in " + path);
+        writer_.write(path, renderedFrame_, w, h, std::move(px));
+    }
+
+    // Screenshots the writer thread has finished: logged and traced here, on
+    // the main thread, in the frame they are seen done.
+    void reportWritten() {
+        for (const ScreenshotWriter::Written& w : writer_.poll()) {
+            if (!w.ok) continue;  // the writer logged why
+            logInfo("render: screenshot of frame " + std::to_string(w.frame) + " in " + w.path);
+            if (trace::enabled())
+                trace::emit("file", {{"path", w.path}, {"bytes", static_cast<int64_t>(w.bytes)}});
+        }
     }
 
     std::unique_ptr<Backend> backend_;
     std::unique_ptr<Pipeline> pipeline_;
     Draw2D draw2d_;
     std::vector<Screenshot> screenshots_;
+    ScreenshotWriter writer_;
     int64_t renderedFrame_ = -1;
     RenderSystem* previous_ = nullptr;
 };

@@ -9,6 +9,7 @@
 // (text from a font rasteriser, for instance).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -69,16 +70,37 @@ public:
     // Drops every level but 0.
     void clearMips();
 
-    // Copies every level to GL (creating the GL texture on first call); a no-op
-    // without GL. Cheap to call when nothing changed since the last upload.
+    // Fades every pixel of a level towards opaque black (fade.h: each channel
+    // keeps keep/256 of itself). A level that a fade no longer changes is
+    // remembered as settled and later fades of it cost nothing, until a write
+    // that is not already settled (black marks are) touches it again. False
+    // for a mip out of range (logged).
+    bool fadeTowardsBlack(int mip, int keep);
+
+    // With GPU mips, uploads copy level 0 only and GL rebuilds the levels past
+    // it; the CPU levels past 0 are still there to read and paint. For
+    // textures painted every frame (the ground under the plough).
+    void setGpuMips(bool on);
+    bool gpuMips() const { return gpuMips_; }
+
+    // Asks for what changed since the last upload to be copied to GL: the
+    // changed rows of level 0 and every other changed level. The copy is made
+    // when the renderer next binds the texture (glHandle), so a texture
+    // painted several times in a frame is copied once, just before it is
+    // drawn. A no-op without GL or when nothing changed. CPU changes do not
+    // show on the GPU until this is called (a texture's first use aside).
     void upload();
-    // Copies only a level (after painting it); creates the GL texture if needed.
+    // Copies only a level now (after painting it); creates the GL texture if needed.
     void uploadLevel(int mip);
 
     TextureFilter filter() const { return filter_; }
     TextureWrap wrap() const { return wrap_; }
     void setFilter(TextureFilter f);
     void setWrap(TextureWrap w);
+
+    // Whether every pixel of level 0 is fully opaque (alpha 255): what is
+    // drawn with it needs no blending. Worked out again after a change.
+    bool opaque() const;
 
     // Where it was loaded from ("" when made in code); for logs.
     const std::string& name() const { return name_; }
@@ -87,6 +109,11 @@ public:
     // Writes level 0 as a PNG file (top-down as usual). False and a logged
     // error when the file cannot be written.
     bool savePng(const std::string& path) const;
+    // The same for any bottom-up pixels, at the encoder's fast setting
+    // (compression level 1, every row filtered with SUB). The size written
+    // goes to *bytes when given. Safe to call from any thread.
+    static bool writePng(const std::string& path, int width, int height, std::span<const Color32> bottomUp,
+                         std::size_t* bytes = nullptr);
 
     // ---- renderer use ----
     // The GL texture name, uploading first if it was never uploaded; 0 without GL.
@@ -99,10 +126,15 @@ private:
     struct Level {
         int width = 1, height = 1;
         std::vector<Color32> pixels;
+        int settledKeep = -1;  // a fade with this keep changes nothing in the level (-1: not known)
     };
-    void touch() { ++version_; }
+    // Every CPU change: the version moves on and the changed rows (of level 0)
+    // or levels (past 0) wait for the next upload.
+    void touch();
+    void touchRows(int mip, int firstRow, int lastRow);
     void applyParams() const;
     void uploadNow(int onlyLevel) const;
+    bool waitingForUpload() const;
 
     std::vector<Level> levels_;
     TextureFilter filter_ = TextureFilter::Bilinear;
@@ -116,6 +148,14 @@ private:
     mutable int glLevels_ = 0;         // levels allocated on the GL side
     mutable int glWidth_ = 0, glHeight_ = 0;
     mutable bool paramsDirty_ = true;
+    mutable bool uploadWanted_ = false;
+    mutable uint64_t opaqueVersion_ = 0;  // the version `opaque_` was worked out for (0: never)
+    mutable bool opaque_ = false;         // upload() was called: copy on the next bind
+    bool gpuMips_ = false;
+    // Waiting for the next upload: rows [dirtyFirst_, dirtyLast_) of level 0
+    // and a bit per level past 0 (levels past 31 go with level 31's bit).
+    mutable int dirtyFirst_ = 0, dirtyLast_ = 0;
+    mutable uint32_t dirtyLevels_ = 0;
 };
 
 }  // namespace glb

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/core/content_folder.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
@@ -25,7 +26,7 @@ constexpr float kAtlasSize = 48;    // the font is rasterised once at this size 
 GuiContext* g_current = nullptr;
 
 std::string guiFontPath(const std::string& contentDir) {
-    std::string dir = contentDir.empty() ? std::string(GLB_SOURCE_DIR) + "/content" : contentDir;
+    std::string dir = contentDir.empty() ? contentFolder() : contentDir;
     std::error_code ec;
     std::string local = dir + "/fonts/DejaVuSans.ttf";
     if (std::filesystem::exists(local, ec)) return local;

@@ -1,5 +1,5 @@
-// Private to the UI layer: draws the GUI pass's Dear ImGui draw lists with GL
-// over the finished frame.
+// Private to the UI layer: draws the GUI pass's Dear ImGui draw lists through
+// the renderer's 2D batch, over the finished frame.
 #pragma once
 
 #include <memory>
@@ -14,7 +14,7 @@ public:
     virtual void render(ImDrawData* data) = 0;
 };
 
-// Null when the build or the run has no GL.
+// Draws nothing in a run without GL (there is no 2D batch then).
 std::unique_ptr<GuiRenderer> makeGuiRenderer();
 
 }  // namespace glb

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <set>
 
-#include "engine/app/script.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
 #include "engine/input/input.h"
+#include "engine/service/script.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"

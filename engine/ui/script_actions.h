@@ -1,4 +1,4 @@
-// The UI layer's script actions (library glb_ui_script):
+// The UI layer's script actions (registered by the app with the other layers' actions):
 //
 //   {"tap": selector}                  down in this frame, up in the next, at the
 //                                      centre of the element

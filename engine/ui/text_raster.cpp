@@ -6,12 +6,11 @@
 #include <filesystem>
 #include <functional>
 
+#include "engine/core/content_folder.h"
 #include "engine/core/log.h"
 #include "engine/math/color.h"
 
-#ifdef GLB_UI_DRAW
 #include "engine/render/texture.h"
-#endif
 
 namespace glb {
 
@@ -26,7 +25,7 @@ namespace {
 
 std::string fontPath(const std::string& contentDir, bool bold) {
     const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
-    std::string dir = contentDir.empty() ? std::string(GLB_SOURCE_DIR) + "/content" : contentDir;
+    std::string dir = contentDir.empty() ? contentFolder() : contentDir;
     std::error_code ec;
     std::string local = dir + "/fonts/" + file;
     if (std::filesystem::exists(local, ec)) return local;
@@ -126,7 +125,6 @@ const TextImage* TextCache::get(std::string_view text, int pixelSize, bool bold,
     Entry e{s, pixelSize, bold, wrapWidth, {}, frame_};
     e.image.width = rgba->w;
     e.image.height = rgba->h;
-#ifdef GLB_UI_DRAW
     std::vector<Color32> pixels(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h));
     for (int y = 0; y < rgba->h; ++y) {
         const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
@@ -140,7 +138,6 @@ const TextImage* TextCache::get(std::string_view text, int pixelSize, bool bold,
         e.image.texture->setWrap(TextureWrap::Clamp);
         e.image.texture->setName("text:" + s);
     }
-#endif
     SDL_FreeSurface(rgba);
     bucket.push_back(std::move(e));
     ++count_;

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/registry.h"
 #include "engine/core/scene.h"
 #include "engine/core/screen.h"
 #include "engine/ui/gui.h"
@@ -16,10 +18,8 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/widgets.h"
 
-#ifdef GLB_UI_DRAW
 #include "engine/render/draw2d.h"
 #include "engine/render/texture.h"
-#endif
 
 namespace glb {
 
@@ -38,12 +38,83 @@ void UiSystem::shutdown() {
     gui_->shutdown();
 }
 
+// -- component roles -----------------------------------------------------------------
+
+// What a component type is to the UI, worked out once per registered type (its
+// TypeInfo) with one dynamic_cast, then read for every component of that type.
+uint32_t uiRoleOf(const Component& c) {
+    static std::unordered_map<const TypeInfo*, uint32_t> roles;
+    const TypeInfo* type = &c.typeInfo();
+    auto it = roles.find(type);
+    if (it != roles.end()) return it->second;
+    uint32_t r = 0;
+    const Component* p = &c;
+    if (dynamic_cast<const UiRect*>(p)) r |= UiRole::Rect;
+    if (dynamic_cast<const CanvasGroup*>(p)) r |= UiRole::Group;
+    if (dynamic_cast<const Graphic*>(p)) r |= UiRole::Graphic;
+    if (dynamic_cast<const Image*>(p)) r |= UiRole::Image;
+    if (dynamic_cast<const Text*>(p)) r |= UiRole::Text;
+    if (dynamic_cast<const Selectable*>(p)) r |= UiRole::Selectable;
+    if (dynamic_cast<const Slider*>(p)) r |= UiRole::Slider;
+    if (dynamic_cast<const Scrollbar*>(p)) r |= UiRole::Scrollbar;
+    if (dynamic_cast<const InputField*>(p)) r |= UiRole::Field;
+    if (dynamic_cast<const PointerHandler*>(p)) r |= UiRole::Pointer;
+    roles.emplace(type, r);
+    return r;
+}
+
 // -- layout --------------------------------------------------------------------------
 
-const std::vector<UiNode>& UiSystem::layout() {
-    nodes_.clear();
-    fields_.clear();
-    tinted_.clear();
+namespace {
+
+// FNV-1a over the bytes of plain values.
+struct InputHash {
+    uint64_t h = 1469598103934665603ull;
+    template <class T>
+    void add(const T& v) {
+        const auto* b = reinterpret_cast<const unsigned char*>(&v);
+        for (std::size_t i = 0; i < sizeof(T); ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+};
+
+// Everything a layout reads of an object and below: which objects are
+// active, which components are on and enabled, the rectangles, the groups'
+// alpha and raycast flags and the transforms (moved, turned or scaled).
+void hashInputs(const SceneObject& o, InputHash& h) {
+    h.add(&o);
+    h.add(o.transform().version());
+    for (auto& comp : o.components()) {
+        const Component* c = comp.get();
+        h.add(c);
+        h.add(c->enabled());
+        const uint32_t role = uiRoleOf(*c);
+        if (role & UiRole::Rect) {
+            const auto* r = static_cast<const UiRect*>(c);
+            h.add(r->anchorMin), h.add(r->anchorMax), h.add(r->anchoredPosition), h.add(r->sizeDelta);
+            h.add(r->pivot);
+        } else if (role & UiRole::Group) {
+            const auto* g = static_cast<const CanvasGroup*>(c);
+            h.add(g->alpha), h.add(g->blocksRaycasts);
+        } else if (role & UiRole::Slider) {
+            // The layout places the fill and handle from these.
+            const auto* sl = static_cast<const Slider*>(c);
+            h.add(sl->value()), h.add(sl->minValue), h.add(sl->maxValue), h.add(sl->direction);
+            h.add(sl->fillRect.get()), h.add(sl->handleRect.get());
+        } else if (role & UiRole::Scrollbar) {
+            const auto* sb = static_cast<const Scrollbar*>(c);
+            h.add(sb->value()), h.add(sb->size), h.add(sb->numberOfSteps), h.add(sb->direction);
+            h.add(sb->handleRect.get());
+        }
+    }
+    for (auto& child : o.children()) {
+        h.add(child->activeSelf());
+        if (child->activeSelf()) hashInputs(*child, h);
+    }
+}
+
+}  // namespace
+
+void UiSystem::gatherCanvases() {
     canvases_.clear();
     Engine* e = Engine::current();
     for (Canvas* c : enabledCanvases()) {
@@ -55,6 +126,26 @@ const std::vector<UiNode>& UiSystem::layout() {
     }
     std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+}
+
+uint64_t UiSystem::inputsSignature() const {
+    InputHash h;
+    const int w = Screen::width(), height = Screen::height();
+    h.add(w), h.add(height);
+    for (const Canvas* c : canvases_) {
+        h.add(c), h.add(c->sortOrder), h.add(c->scaleFor(w, height)), h.add(c->object().parent());
+        hashInputs(c->object(), h);
+    }
+    return h.h;
+}
+
+const std::vector<UiNode>& UiSystem::layout() {
+    gatherCanvases();
+    // Nothing a layout reads changed since the last one: its nodes still hold.
+    if (laidOut_ && inputsSignature() == signature_) return nodes_;
+    nodes_.clear();
+    fields_.clear();
+    tinted_.clear();
     const int w = Screen::width(), h = Screen::height();
     for (Canvas* c : canvases_) {
         UiFrame f = layoutCanvas(*c, w, h);
@@ -62,6 +153,10 @@ const std::vector<UiNode>& UiSystem::layout() {
         rootIsScreen_ = c->object().parent() == nullptr;
         visit(c->object(), f, 1.0f, true);
     }
+    // Taken after the layout, which writes the transforms it places.
+    signature_ = inputsSignature();
+    laidOut_ = true;
+    ++layouts_;
     return nodes_;
 }
 
@@ -71,18 +166,21 @@ void UiSystem::visit(SceneObject& o, const UiFrame& frame, float alpha, bool blo
     for (auto& comp : o.components()) {
         Component* c = comp.get();
         if (!c->enabled()) continue;
-        if (auto* g = dynamic_cast<CanvasGroup*>(c)) {
+        const uint32_t role = uiRoleOf(*c);
+        if (role & UiRole::Group) {
+            auto* g = static_cast<CanvasGroup*>(c);
             alpha *= g->alpha;
             if (!g->blocksRaycasts) blocks = false;
-        } else if (auto* gr = dynamic_cast<Graphic*>(c)) {
-            if (!node.graphic) node.graphic = gr;
-        } else if (auto* s = dynamic_cast<Selectable*>(c)) {
+        } else if (role & UiRole::Graphic) {
+            if (!node.graphic) node.graphic = static_cast<Graphic*>(c);
+        } else if (role & UiRole::Selectable) {
+            auto* s = static_cast<Selectable*>(c);
             tinted_.push_back({nullptr, s});
-            if (auto* f = dynamic_cast<InputField*>(s)) fields_.push_back(f);
+            if (role & UiRole::Field) fields_.push_back(static_cast<InputField*>(s));
             // Values set before their fill and handle were known (scene loads)
             // show from the first layout; before the children are laid out.
-            if (auto* sl = dynamic_cast<Slider*>(s)) sl->syncVisuals();
-            if (auto* sb = dynamic_cast<Scrollbar*>(s)) sb->syncVisuals();
+            if (role & UiRole::Slider) static_cast<Slider*>(s)->syncVisuals();
+            if (role & UiRole::Scrollbar) static_cast<Scrollbar*>(s)->syncVisuals();
         }
     }
     node.pixels = frame.pixels();
@@ -123,7 +221,7 @@ Component* findHandler(SceneObject* from, PointerEventType t) {
     for (SceneObject* o = from; o; o = o->parent()) {
         for (auto& comp : o->components()) {
             Component* c = comp.get();
-            if (!c->isActiveAndEnabled()) continue;
+            if (!(uiRoleOf(*c) & UiRole::Pointer) || !c->isActiveAndEnabled()) continue;
             if (auto* h = dynamic_cast<PointerHandler*>(c); h && h->handlesPointer(t)) return c;
         }
     }
@@ -131,7 +229,7 @@ Component* findHandler(SceneObject* from, PointerEventType t) {
 }
 
 void send(Component* c, PointerEventType t, const PointerEvent& e) {
-    if (!c || !c->isActiveAndEnabled()) return;
+    if (!c || !(uiRoleOf(*c) & UiRole::Pointer) || !c->isActiveAndEnabled()) return;
     if (auto* h = dynamic_cast<PointerHandler*>(c); h && h->handlesPointer(t)) h->onPointer(t, e);
 }
 
@@ -155,7 +253,8 @@ void UiSystem::routePointers(std::span<const Touch> touches) {
             case TouchPhase::Moved:
                 if (Finger* f = finger(t.fingerId)) fingerMoved(*f, pos, delta);
                 break;
-            case TouchPhase::Stationary: break;
+            case TouchPhase::Stationary:
+                break;
             case TouchPhase::Ended:
             case TouchPhase::Canceled:
                 if (Finger* f = finger(t.fingerId)) {
@@ -193,7 +292,8 @@ void UiSystem::fingerDown(const Touch& t) {
     f.ownDrag = drag && drag == pressed;
 
     // A press anywhere but on the field being edited ends its edit.
-    if (InputField* field = focusedInputField(); field && field != static_cast<Component*>(click)) field->endEdit();
+    if (InputField* field = focusedInputField(); field && field != static_cast<Component*>(click))
+        field->endEdit();
 
     fingers_.push_back(f);
     const int id = f.id;
@@ -258,7 +358,8 @@ void UiSystem::fingerUp(Finger& f, Vec2 pos, bool canceled) {
     SceneObject* hover = f.hover.get();
     f.id = -1;  // dropped after this frame's touches
     send(up, PointerEventType::Up, e);
-    if (click && findHandler(e.hit, PointerEventType::Click) == click) send(click, PointerEventType::Click, e);
+    if (click && findHandler(e.hit, PointerEventType::Click) == click)
+        send(click, PointerEventType::Click, e);
     if (drag) send(drag, PointerEventType::EndDrag, e);
     if (Component* exit = findHandler(hover, PointerEventType::Exit)) send(exit, PointerEventType::Exit, e);
 }
@@ -317,16 +418,13 @@ void UiSystem::render(Scene&) {
     const int64_t frame = Engine::current() ? Engine::current()->frame() : drawnFrame_ + 1;
     if (frame == drawnFrame_) return;
     drawnFrame_ = frame;
-#ifdef GLB_UI_DRAW
     if (!Draw2D::current()) return;
     layout();
     upkeep();
     draw();
     text_->endFrame();
-#endif
 }
 
-#ifdef GLB_UI_DRAW
 namespace {
 
 // Where a node's points land on the Draw2D screen (top-left origin). Points
@@ -350,8 +448,8 @@ struct ToScreen {
 void quadOf(Draw2D& d, const ToScreen& m, Rect r, Rect uv, Color c, const Texture* tex) {
     const Vec2 pos[4] = {m({r.xMin(), r.yMax()}), m({r.xMax(), r.yMax()}), m({r.xMax(), r.yMin()}),
                          m({r.xMin(), r.yMin()})};
-    const Vec2 uvs[4] = {{uv.xMin(), uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.yMin()},
-                         {uv.xMin(), uv.yMin()}};
+    const Vec2 uvs[4] = {
+        {uv.xMin(), uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.yMin()}, {uv.xMin(), uv.yMin()}};
     d.quad(pos, uvs, c, tex);
 }
 
@@ -388,7 +486,8 @@ void drawRadial(Draw2D& d, const ToScreen& m, Rect r, const Image& img, Color c,
     // Wedges that never span a corner, so each is exactly a triangle of the rect.
     std::vector<float> cuts{0};
     const float sweep = amount * 360.0f;
-    const float cornerDeg[4] = {std::atan2(hh, hw), std::atan2(hh, -hw), std::atan2(-hh, -hw), std::atan2(-hh, hw)};
+    const float cornerDeg[4] = {std::atan2(hh, hw), std::atan2(hh, -hw), std::atan2(-hh, -hw),
+                                std::atan2(-hh, hw)};
     for (float cd : cornerDeg) {
         const float deg = cd * 180.0f / 3.14159265f;
         const float rel = std::fmod(dir * (deg - start) + 720.0f, 360.0f);
@@ -415,7 +514,8 @@ void drawImage(Draw2D& d, const UiNode& n, const Image& img, Color c, float scre
     Rect uvr{0, 0, 1, 1};
     const float amount = img.fillAmount();
     switch (img.fillMethod) {
-        case FillMethod::None: break;
+        case FillMethod::None:
+            break;
         case FillMethod::Horizontal:
             if (img.fillOrigin == 1) {
                 r = Rect(r.xMax() - r.width * amount, r.y, r.width * amount, r.height);
@@ -434,7 +534,9 @@ void drawImage(Draw2D& d, const UiNode& n, const Image& img, Color c, float scre
                 uvr.height = amount;
             }
             break;
-        case FillMethod::Radial360: drawRadial(d, m, r, img, c, tex); return;
+        case FillMethod::Radial360:
+            drawRadial(d, m, r, img, c, tex);
+            return;
     }
     if (r.width <= 0 || r.height <= 0) return;
     quadOf(d, m, r, uvr, c, tex);
@@ -457,7 +559,8 @@ void drawText(Draw2D& d, TextCache& cache, const UiNode& n, const Text& t, Color
         }
     }
     const int pxSize = std::max(1, static_cast<int>(std::lround(size * n.unitsToPixels)));
-    const TextImage* img = cache.get(t.text, pxSize, t.bold, t.wrap ? std::max(1, static_cast<int>(r.width)) : 0);
+    const TextImage* img =
+        cache.get(t.text, pxSize, t.bold, t.wrap ? std::max(1, static_cast<int>(r.width)) : 0);
     if (!img || !img->texture) return;
     const ToScreen m{n, screenH};
     const Rect space = m.space();
@@ -490,19 +593,21 @@ void UiSystem::draw() {
             if (g == n.graphic) c = c * s->tint();
         c.a *= n.alpha;
         if (c.a <= 0) continue;
-        if (auto* img = dynamic_cast<Image*>(n.graphic))
-            drawImage(*d, n, *img, c, screenH);
-        else if (auto* txt = dynamic_cast<Text*>(n.graphic))
-            drawText(*d, *text_, n, *txt, c, screenH);
+        const uint32_t role = uiRoleOf(*n.graphic);
+        if (role & UiRole::Image)
+            drawImage(*d, n, *static_cast<Image*>(n.graphic), c, screenH);
+        else if (role & UiRole::Text)
+            drawText(*d, *text_, n, *static_cast<Text*>(n.graphic), c, screenH);
     }
 }
-#else
-void UiSystem::draw() {}
-#endif
 
 // -- the GUI pass --------------------------------------------------------------------
 
-void UiSystem::beginGui() { gui_->beginPass(); }
-void UiSystem::endGui() { gui_->endPass(); }
+void UiSystem::beginGui() {
+    gui_->beginPass();
+}
+void UiSystem::endGui() {
+    gui_->endPass();
+}
 
 }  // namespace glb

@@ -47,6 +47,24 @@ struct UiNode {
     float unitsToPixels = 1;      // canvas units -> pixels here (font sizes)
 };
 
+// What a component is to the UI (bits), from its registered type: found once
+// per type, so walks over the tree make no casts.
+namespace UiRole {
+enum : uint32_t {
+    Rect = 1,
+    Group = 2,
+    Graphic = 4,
+    Image = 8,
+    Text = 16,
+    Selectable = 32,
+    Slider = 64,
+    Scrollbar = 128,
+    Field = 256,
+    Pointer = 512,
+};
+}
+uint32_t uiRoleOf(const Component& c);
+
 class UiSystem : public Subsystem {
 public:
     explicit UiSystem(const AppConfig& config);
@@ -61,8 +79,13 @@ public:
     void endGui() override;
     void shutdown() override;
 
-    // Lays every canvas out now and returns the nodes in draw order.
+    // Lays every canvas out and returns the nodes in draw order. The last
+    // layout is kept while nothing it reads has changed (screen size, which
+    // objects are active and which components enabled, rectangles, group
+    // alphas, transforms); then this costs a walk that compares them.
     const std::vector<UiNode>& layout();
+    // How many layouts were worked out (not kept) so far.
+    int64_t layoutsDone() const { return layouts_; }
     // The last layout, without redoing it.
     const std::vector<UiNode>& nodes() const { return nodes_; }
     // The topmost raycast target at a UI-space point in the last layout.
@@ -96,6 +119,8 @@ private:
     void upkeep();
     void draw();
     void visit(SceneObject& o, const struct UiFrame& frame, float alpha, bool blocks);
+    void gatherCanvases();
+    uint64_t inputsSignature() const;
 
     std::vector<UiNode> nodes_;
     std::vector<Canvas*> canvases_;
@@ -108,6 +133,9 @@ private:
     int64_t drawnFrame_ = -1;
     bool keyboardShown_ = false;
     bool rootIsScreen_ = true;
+    bool laidOut_ = false;
+    uint64_t signature_ = 0;
+    int64_t layouts_ = 0;
 };
 
 }  // namespace glb

@@ -16,131 +16,115 @@ ads::AppOpenController& appOpen() { return platform::ads().appOpen(); }
 
 // -- the single instance ---------------------------------------------------
 
-AdsManager& AdsManager::Instance() {
-    if (hasSingleInstance<AdsManager>()) return singleInstance<AdsManager>();
+AdController& AdController::Instance() {
+    if (hasSingleInstance<AdController>()) return singleInstance<AdController>();
     // None registered yet: adopt a manager of the loaded scenes.
     if (Engine* engine = Engine::current()) {
         for (Scene* scene : {&engine->persistentScene(), &engine->activeScene()}) {
-            AdsManager* found = scene->findComponent<AdsManager>(true);
+            AdController* found = scene->findComponent<AdController>(true);
             if (found && !found->goingAway() && claimSingleInstance(*found)) {
                 found->becomeLive();
                 return *found;
             }
         }
     }
-    return singleInstance<AdsManager>();  // the do-nothing stand-in
+    return singleInstance<AdController>();  // the do-nothing stand-in
 }
 
-void AdsManager::onCreate() {
+void AdController::onCreate() {
     if (claimSingleInstance(*this)) becomeLive();
     appOpen().loadAd();
 }
 
-void AdsManager::becomeLive() {
+void AdController::becomeLive() {
     if (live_) return;
     live_ = true;
     // The app-open ad's close holds the next one back like any other
     // full-screen ad: coming back from it is not a return to the game.
-    Ref<AdsManager> self(this);
+    Ref<AdController> self(this);
     appOpen().onClosed += [self] {
-        if (AdsManager* m = self.get(); m && m->live_) m->appopenclosed();
+        if (AdController* m = self.get(); m && m->live_) m->appopenclosed();
     };
 }
 
-void AdsManager::onAppPause(bool paused) {
+void AdController::onAppPause(bool paused) {
     if (!live_ || paused) return;
-    if (!CanshowAdopen) appOpen().showAdIfAvailable();
+    if (!appOpenHeld_) appOpen().showAdIfAvailable();
 }
 
-void AdsManager::appopenclosed() {
+void AdController::appopenclosed() {
     if (live_) holdAppOpen();
 }
 
-void AdsManager::holdAppOpen() {
-    CanshowAdopen = true;
-    schedule(&AdsManager::makeItBack, kAppOpenHoldSeconds);
+void AdController::holdAppOpen() {
+    appOpenHeld_ = true;
+    schedule(&AdController::makeItBack, kAppOpenHoldSeconds);
 }
 
-void AdsManager::makeItBack() { CanshowAdopen = false; }
+void AdController::makeItBack() { appOpenHeld_ = false; }
 
 // -- banners -----------------------------------------------------------------
 
-std::unique_ptr<ads::BannerView>& AdsManager::slot(Slot s) {
-    switch (s) {
-        case Slot::Medium: return bannerViewmedium;
-        case Slot::BottomLeft: return bannerViewbottomLeft;
-        case Slot::BottomRight: return bannerViewbottomRight;
-        case Slot::BottomCentre: return bannerViewbottomCentre;
-        case Slot::TopLeft: return bannerViewtopLeft;
-        case Slot::TopRight: return bannerViewtopRight;
-        case Slot::TopCentre: return bannerViewtopCentre;
-        case Slot::Plain: break;
-    }
-    return bannerView;
+namespace {
+using ads::AdPosition;
+using ads::BannerSize;
+using Slot = AdController::Slot;
+
+// Each banner slot: its size and place on screen, and the names of its three
+// operations as scenes and scripts call them.
+struct BannerSlot {
+    Slot slot;
+    BannerSize size;
+    AdPosition position;
+    const char* init;
+    const char* show;
+    const char* hide;
+};
+constexpr BannerSlot kBannerSlots[] = {
+    {Slot::TopLeft, BannerSize::Standard, AdPosition::TopLeft, "initBannerTopLeft", "showBannerTopLeft",
+     "hideBannertopLeft"},
+    {Slot::TopRight, BannerSize::Standard, AdPosition::TopRight, "initBannerTopRight", "showBannerTopRight",
+     "hideBannertopRight"},
+    {Slot::TopCentre, BannerSize::Standard, AdPosition::Top, "initBannerTopCentre", "showBannerTopCenter",
+     "hideBannertopCentre"},
+    {Slot::BottomLeft, BannerSize::Standard, AdPosition::BottomLeft, "initBannerBottomLeft", "showBannerBottomLeft",
+     "hideBannerbottomLeft"},
+    {Slot::BottomRight, BannerSize::Standard, AdPosition::BottomRight, "initBannerBottomRight",
+     "showBannerBottomRight", "hideBannerbottomRight"},
+    {Slot::BottomCentre, BannerSize::Standard, AdPosition::Bottom, "initBannerBottomCentre",
+     "showBannerBottomCenter", "hideBannerbottomCentre"},
+    {Slot::Medium, BannerSize::MediumRectangle, AdPosition::BottomLeft, "initBannerMedium", "showBannerMediums",
+     "hideBannerMedium"},
+};
+}  // namespace
+
+const ads::BannerView* AdController::banner(Slot s) const {
+    return banners_[static_cast<std::size_t>(s)].get();
 }
 
-const ads::BannerView* AdsManager::banner(Slot s) const {
-    return const_cast<AdsManager*>(this)->slot(s).get();
-}
-
-void AdsManager::initBannerAt(Slot s, ads::BannerSize size, ads::AdPosition position) {
+void AdController::initBanner(Slot s) {
     if (!live_) return;
-    auto& view = slot(s);
-    view = platform::ads().createBanner(bannerIdfirst, size, position);  // the old one goes off screen
-    view->load(createAdRequest());
+    for (const BannerSlot& b : kBannerSlots) {
+        if (b.slot != s) continue;
+        auto& view = slot(s);
+        view = platform::ads().createBanner(bannerIdfirst, b.size, b.position);  // the old one goes off screen
+        view->load(createAdRequest());
+    }
 }
 
-void AdsManager::showSlot(Slot s) {
+void AdController::showBanner(Slot s) {
     if (!live_) return;
     if (auto& view = slot(s)) view->show();
 }
 
-void AdsManager::hideSlot(Slot s) {
+void AdController::hideBanner(Slot s) {
     if (!live_) return;
     if (auto& view = slot(s)) view->hide();
 }
 
-using ads::AdPosition;
-using ads::BannerSize;
-
-void AdsManager::initBannerTopLeft() { initBannerAt(Slot::TopLeft, BannerSize::Standard, AdPosition::TopLeft); }
-void AdsManager::initBannerTopRight() { initBannerAt(Slot::TopRight, BannerSize::Standard, AdPosition::TopRight); }
-void AdsManager::initBannerTopCentre() { initBannerAt(Slot::TopCentre, BannerSize::Standard, AdPosition::Top); }
-void AdsManager::initBannerBottomLeft() {
-    initBannerAt(Slot::BottomLeft, BannerSize::Standard, AdPosition::BottomLeft);
-}
-void AdsManager::initBannerBottomRight() {
-    initBannerAt(Slot::BottomRight, BannerSize::Standard, AdPosition::BottomRight);
-}
-void AdsManager::initBannerBottomCentre() {
-    initBannerAt(Slot::BottomCentre, BannerSize::Standard, AdPosition::Bottom);
-}
-void AdsManager::initBannerMedium() {
-    initBannerAt(Slot::Medium, BannerSize::MediumRectangle, AdPosition::BottomLeft);
-}
-void AdsManager::initBanner(std::string /*adUnitId*/) {}
-
-void AdsManager::showBannerTopLeft() { showSlot(Slot::TopLeft); }
-void AdsManager::showBannerTopRight() { showSlot(Slot::TopRight); }
-void AdsManager::showBannerTopCenter() { showSlot(Slot::TopCentre); }
-void AdsManager::showBannerBottomLeft() { showSlot(Slot::BottomLeft); }
-void AdsManager::showBannerBottomRight() { showSlot(Slot::BottomRight); }
-void AdsManager::showBannerBottomCenter() { showSlot(Slot::BottomCentre); }
-void AdsManager::showBannerMediums() { showSlot(Slot::Medium); }
-void AdsManager::showBanner() { showSlot(Slot::Plain); }
-
-void AdsManager::hideBannertopLeft() { hideSlot(Slot::TopLeft); }
-void AdsManager::hideBannertopRight() { hideSlot(Slot::TopRight); }
-void AdsManager::hideBannertopCentre() { hideSlot(Slot::TopCentre); }
-void AdsManager::hideBannerbottomLeft() { hideSlot(Slot::BottomLeft); }
-void AdsManager::hideBannerbottomRight() { hideSlot(Slot::BottomRight); }
-void AdsManager::hideBannerbottomCentre() { hideSlot(Slot::BottomCentre); }
-void AdsManager::hideBannerMedium() { hideSlot(Slot::Medium); }
-void AdsManager::hideBanner() {}
-
 // -- interstitial ------------------------------------------------------------
 
-void AdsManager::initInterstitial() {
+void AdController::initInterstitial() {
     if (!live_) return;
     logInfo("Alpha test Inter   ");
     interstitial = platform::ads().createInterstitial(interId);  // drops the old one
@@ -155,13 +139,13 @@ void AdsManager::initInterstitial() {
     };
 }
 
-void AdsManager::interstitialClosed() {
+void AdController::interstitialClosed() {
     // Replaces the object whose handler runs now; the network allows that.
     initInterstitial();
     holdAppOpen();
 }
 
-void AdsManager::ShowInterstitialAd() {
+void AdController::ShowInterstitialAd() {
     if (!live_) return;
     if (interstitial && interstitial->isLoaded()) {
         interstitial->show();
@@ -170,11 +154,11 @@ void AdsManager::ShowInterstitialAd() {
     requestInterstitial();
     holdAppOpen();
 }
-void AdsManager::showInterstitial() { ShowInterstitialAd(); }
-void AdsManager::showInterstitialAlt() { ShowInterstitialAd(); }
-void AdsManager::HideInterstitial() { showInterstitialWhenLoaded = false; }
+void AdController::showInterstitial() { ShowInterstitialAd(); }
+void AdController::showInterstitialAlt() { ShowInterstitialAd(); }
+void AdController::HideInterstitial() { showInterstitialWhenLoaded = false; }
 
-void AdsManager::requestInterstitial() {
+void AdController::requestInterstitial() {
     logInfo("Alpha test Inter  2 ");
     if (!interstitial) {
         initInterstitial();
@@ -192,16 +176,16 @@ void AdsManager::requestInterstitial() {
     interstitial->load(createAdRequest());
 }
 
-void AdsManager::HandleOnAdLoaded() { logInfo("HandleAdLoaded event received"); }
-void AdsManager::HandleOnAdFailedToLoad(const std::string& message) {
+void AdController::HandleOnAdLoaded() { logInfo("HandleAdLoaded event received"); }
+void AdController::HandleOnAdFailedToLoad(const std::string& message) {
     logInfo("HandleFailedToReceiveAd event received with message: " + message);
 }
-void AdsManager::HandleOnAdOpened() { logInfo("HandleAdOpened event received"); }
-void AdsManager::HandleOnAdClosed() { logInfo("HandleAdClosed event received"); }
+void AdController::HandleOnAdOpened() { logInfo("HandleAdOpened event received"); }
+void AdController::HandleOnAdClosed() { logInfo("HandleAdClosed event received"); }
 
 // -- rewarded video ----------------------------------------------------------
 
-void AdsManager::initrewardedeVideo() {
+void AdController::initrewardedeVideo() {
     if (!live_) return;
     RewardedAd = platform::ads().createRewarded(rewardedId);  // drops the old one
     rewardedClosedLogging_ = false;
@@ -214,22 +198,22 @@ void AdsManager::initrewardedeVideo() {
     RewardedAd->onEarnedReward += [this](const ads::Reward& r) { HandleUserEarnedReward(r); };
 }
 
-void AdsManager::rewardedClosed() {
+void AdController::rewardedClosed() {
     initrewardedeVideo();
     holdAppOpen();
 }
 
-void AdsManager::rewardedvideoAD() {
+void AdController::rewardedvideoAD() {
     if (!live_) return;
     if (RewardedAd && RewardedAd->isLoaded()) {
         RewardedAd->show();
         return;
     }
     holdAppOpen();
-    Requestrewarded();
+    requestRewarded();
 }
 
-void AdsManager::Requestrewarded() {
+void AdController::requestRewarded() {
     logInfo("rewarded video 2");
     if (!RewardedAd) {
         initrewardedeVideo();
@@ -244,82 +228,68 @@ void AdsManager::Requestrewarded() {
     }
 }
 
-void AdsManager::HandleRewardedAdLoaded() { logInfo("HandleRewardedAdLoaded event received"); }
-void AdsManager::HandleRewardedAdFailedToLoad(const std::string& /*message*/) {
+void AdController::HandleRewardedAdLoaded() { logInfo("HandleRewardedAdLoaded event received"); }
+void AdController::HandleRewardedAdFailedToLoad(const std::string& /*message*/) {
     logInfo("HandleRewardedAdFailedToLoad event received with message: ");
 }
-void AdsManager::HandleRewardedAdOpening() {
+void AdController::HandleRewardedAdOpening() {
     logInfo("HandleRewardedAdOpening event received");
-    CanshowAdopen = true;
+    appOpenHeld_ = true;
 }
-void AdsManager::HandleRewardedAdFailedToShow(const std::string& /*message*/) {
+void AdController::HandleRewardedAdFailedToShow(const std::string& /*message*/) {
     logInfo("HandleRewardedAdFailedToShow event received with message: ");
 }
-void AdsManager::HandleRewardedAdClosed() { logInfo("HandleRewardedAdClosed event received"); }
+void AdController::HandleRewardedAdClosed() { logInfo("HandleRewardedAdClosed event received"); }
 
 // -- rewards -----------------------------------------------------------------
 
-void AdsManager::HandleUserEarnedReward(const ads::Reward& /*reward*/) {
-    if (prefs::get(keys::freecash) == 10) {
+void AdController::HandleUserEarnedReward(const ads::Reward& /*reward*/) {
+    if (prefs::get(keys::freecash) == flag::rewardCash) {
         prefs::set(keys::freecash, 0);
         prefs::set(keys::freecashCOUNTER, prefs::get(keys::freecashCOUNTER) - 1);
         prefs::set(keys::totalCash, prefs::get(keys::totalCash) + kFreeCash);
-    } else if (prefs::get(keys::fortunwheeelcoins) == 10) {
+    } else if (prefs::get(keys::fortunwheeelcoins) == flag::raised) {
         prefs::set(keys::fortunwheeelcoins, 0);
         LivesCounter::instance().giveLife();
-    } else if (prefs::get(keys::freecash) == 20) {
+    } else if (prefs::get(keys::freecash) == flag::rewardSkipLevel) {
         prefs::set(keys::freecash, 0);
-        progress::skipFarming(GuiManagersStatics::lvlNumber);  // never lowers the slot
+        progress::skipFarming(LevelChoice::currentLevel);  // never lowers the slot
     }
     // Whatever was paid (or nothing), the player goes back to the main menu,
     // which opens at the level list.
     holdAppOpen();
-    prefs::set(keys::completNext, 10);
-    startRoutine(lvlLoad());
+    prefs::set(keys::completNext, flag::raised);
+    startRoutine(returnToMainMenu());
 }
 
-Routine AdsManager::lvlLoad() {
+Routine AdController::returnToMainMenu() {
     for (int i = 0; i < kReturnFrames; ++i) co_await nextFrame();
     loadScene(scenes::MainMenu, LoadMode::Background);
 }
 
-void AdsManager::describe(Schema<AdsManager>& s) {
-    s.field("interId", &AdsManager::interId)
-        .field("rewardedId", &AdsManager::rewardedId)
-        .field("bannerIdfirst", &AdsManager::bannerIdfirst)
-        .op("initBannerTopLeft", &AdsManager::initBannerTopLeft)
-        .op("initBannerTopRight", &AdsManager::initBannerTopRight)
-        .op("initBannerTopCentre", &AdsManager::initBannerTopCentre)
-        .op("initBannerBottomLeft", &AdsManager::initBannerBottomLeft)
-        .op("initBannerBottomRight", &AdsManager::initBannerBottomRight)
-        .op("initBannerBottomCentre", &AdsManager::initBannerBottomCentre)
-        .op("initBannerMedium", &AdsManager::initBannerMedium)
-        .op("initBanner", &AdsManager::initBanner)
-        .op("showBannerTopLeft", &AdsManager::showBannerTopLeft)
-        .op("showBannerTopRight", &AdsManager::showBannerTopRight)
-        .op("showBannerTopCenter", &AdsManager::showBannerTopCenter)
-        .op("showBannerBottomLeft", &AdsManager::showBannerBottomLeft)
-        .op("showBannerBottomRight", &AdsManager::showBannerBottomRight)
-        .op("showBannerBottomCenter", &AdsManager::showBannerBottomCenter)
-        .op("showBannerMediums", &AdsManager::showBannerMediums)
-        .op("showBanner", &AdsManager::showBanner)
-        .op("hideBannertopLeft", &AdsManager::hideBannertopLeft)
-        .op("hideBannertopRight", &AdsManager::hideBannertopRight)
-        .op("hideBannertopCentre", &AdsManager::hideBannertopCentre)
-        .op("hideBannerbottomLeft", &AdsManager::hideBannerbottomLeft)
-        .op("hideBannerbottomRight", &AdsManager::hideBannerbottomRight)
-        .op("hideBannerbottomCentre", &AdsManager::hideBannerbottomCentre)
-        .op("hideBannerMedium", &AdsManager::hideBannerMedium)
-        .op("hideBanner", &AdsManager::hideBanner)
-        .op("initInterstitial", &AdsManager::initInterstitial)
-        .op("ShowInterstitialAd", &AdsManager::ShowInterstitialAd)
-        .op("showInterstitial", &AdsManager::showInterstitial)
-        .op("showInterstitialAlt", &AdsManager::showInterstitialAlt)
-        .op("HideInterstitial", &AdsManager::HideInterstitial)
-        .op("initrewardedeVideo", &AdsManager::initrewardedeVideo)
-        .op("rewardedvideoAD", &AdsManager::rewardedvideoAD)
-        .op("appopenclosed", &AdsManager::appopenclosed)
-        .op("makeItBack", &AdsManager::makeItBack);
+void AdController::describe(Schema<AdController>& s) {
+    s.field("interId", &AdController::interId)
+        .field("rewardedId", &AdController::rewardedId)
+        .field("bannerIdfirst", &AdController::bannerIdfirst)
+        .op("initInterstitial", &AdController::initInterstitial)
+        .op("ShowInterstitialAd", &AdController::ShowInterstitialAd)
+        .op("showInterstitial", &AdController::showInterstitial)
+        .op("showInterstitialAlt", &AdController::showInterstitialAlt)
+        .op("HideInterstitial", &AdController::HideInterstitial)
+        .op("initrewardedeVideo", &AdController::initrewardedeVideo)
+        .op("rewardedvideoAD", &AdController::rewardedvideoAD)
+        .op("appopenclosed", &AdController::appopenclosed)
+        .op("makeItBack", &AdController::makeItBack);
+    for (const BannerSlot& b : kBannerSlots) {
+        const Slot slot = b.slot;
+        s.op(b.init, [slot](AdController& a) { a.initBanner(slot); })
+            .op(b.show, [slot](AdController& a) { a.showBanner(slot); })
+            .op(b.hide, [slot](AdController& a) { a.hideBanner(slot); });
+    }
+    // The plain slot: the scenes call these, and none of them does anything.
+    s.op("initBanner", [](AdController&, const std::string& /*adUnitId*/) {})
+        .op("showBanner", [](AdController& a) { a.showBanner(Slot::Plain); })
+        .op("hideBanner", [](AdController& a) { a.hideBanner(Slot::Plain); });
 }
 
 }  // namespace glb

@@ -19,6 +19,7 @@
 // Every event of the ad network arrives on the main thread.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -27,7 +28,8 @@
 
 namespace glb {
 
-class AdsManager : public Behaviour {
+// AdsManager: the ads manager described above.
+class AdController : public Behaviour {
 public:
     // Ad-unit ids, handed over by the start-up (adInitialize).
     std::string interId;        // interstitial
@@ -44,39 +46,21 @@ public:
     // The registered manager; when none is registered yet, the first manager of
     // the loaded scenes is registered (and kept across loads); with none at all,
     // a do-nothing stand-in (logged once).
-    static AdsManager& Instance();
-    static void describe(Schema<AdsManager>& s);
+    static AdController& Instance();
+    static void describe(Schema<AdController>& s);
 
     void onCreate() override;
     void onAppPause(bool paused) override;
 
-    // Banner slots: create a banner for `bannerIdfirst` and load it.
-    void initBannerTopLeft();
-    void initBannerTopRight();
-    void initBannerTopCentre();
-    void initBannerBottomLeft();
-    void initBannerBottomRight();
-    void initBannerBottomCentre();
-    void initBannerMedium();
-    void initBanner(std::string adUnitId);  // does nothing
-
-    void showBannerTopLeft();
-    void showBannerTopRight();
-    void showBannerTopCenter();
-    void showBannerBottomLeft();
-    void showBannerBottomRight();
-    void showBannerBottomCenter();
-    void showBannerMediums();
-    void showBanner();  // the plain slot, never filled: does nothing
-
-    void hideBannertopLeft();
-    void hideBannertopRight();
-    void hideBannertopCentre();
-    void hideBannerbottomLeft();
-    void hideBannerbottomRight();
-    void hideBannerbottomCentre();
-    void hideBannerMedium();
-    void hideBanner();  // does nothing
+    // Banner slots: six standard banners and the medium rectangle; the plain
+    // slot is never filled. Each slot's "initBanner...", "showBanner..." and
+    // "hideBanner..." operations are a table in describe().
+    enum class Slot { Plain, Medium, BottomLeft, BottomRight, BottomCentre, TopLeft, TopRight, TopCentre };
+    // Creates a banner for `bannerIdfirst` in the slot and loads it (the plain
+    // slot: nothing).
+    void initBanner(Slot slot);
+    void showBanner(Slot slot);
+    void hideBanner(Slot slot);
 
     // Interstitial.
     void initInterstitial();
@@ -93,30 +77,26 @@ public:
     void appopenclosed();
 
     // -- for tests and tools ---------------------------------------------------
-    enum class Slot { Plain, Medium, BottomLeft, BottomRight, BottomCentre, TopLeft, TopRight, TopCentre };
     // The banner of a slot, or null while the slot is empty.
     const ads::BannerView* banner(Slot slot) const;
     const ads::InterstitialAd* currentInterstitial() const { return interstitial.get(); }
     const ads::RewardedAd* currentRewarded() const { return RewardedAd.get(); }
     // Whether a return to the foreground is held back from the app-open ad now.
-    bool appOpenHeld() const { return CanshowAdopen; }
+    bool appOpenHeld() const { return appOpenHeld_; }
     // Whether this is the registered manager (not a stand-in or a leaving copy).
     bool live() const { return live_; }
 
 private:
     void becomeLive();
-    std::unique_ptr<ads::BannerView>& slot(Slot s);
-    void initBannerAt(Slot s, ads::BannerSize size, ads::AdPosition position);
-    void showSlot(Slot s);
-    void hideSlot(Slot s);
+    std::unique_ptr<ads::BannerView>& slot(Slot s) { return banners_[static_cast<std::size_t>(s)]; }
 
     ads::AdRequest createAdRequest() const { return {}; }
     void requestInterstitial();
-    void Requestrewarded();
+    void requestRewarded();
     void makeItBack();
     // Sets CanshowAdopen and schedules makeItBack.
     void holdAppOpen();
-    Routine lvlLoad();
+    Routine returnToMainMenu();
 
     // Ad network events.
     void interstitialClosed();
@@ -133,16 +113,9 @@ private:
     void HandleRewardedAdClosed();
 
     std::unique_ptr<ads::InterstitialAd> interstitial;
-    std::unique_ptr<ads::BannerView> bannerView;  // never filled
-    std::unique_ptr<ads::BannerView> bannerViewmedium;
-    std::unique_ptr<ads::BannerView> bannerViewbottomLeft;
-    std::unique_ptr<ads::BannerView> bannerViewbottomRight;
-    std::unique_ptr<ads::BannerView> bannerViewbottomCentre;
-    std::unique_ptr<ads::BannerView> bannerViewtopLeft;
-    std::unique_ptr<ads::BannerView> bannerViewtopRight;
-    std::unique_ptr<ads::BannerView> bannerViewtopCentre;
+    std::array<std::unique_ptr<ads::BannerView>, 8> banners_;  // by Slot
     bool showInterstitialWhenLoaded = false;
-    bool CanshowAdopen = false;
+    bool appOpenHeld_ = false;
     std::unique_ptr<ads::RewardedAd> RewardedAd;
     bool live_ = false;
     bool interLogging_ = false;           // the logging handlers are on `interstitial`

@@ -1,6 +1,6 @@
 #include "game/ads/ads_startup.h"
 
-#include "engine/app/settings.h"
+#include "engine/service/settings.h"
 #include "game/ads/ads_manager.h"
 #include "game/core/prefs.h"
 #include "platform/ads/app_open.h"
@@ -18,64 +18,64 @@ std::string adUnit(const std::string& fromScene, const char* settingKey) {
 }
 }  // namespace
 
-void adInitialize::onCreate() {
+void AdStartup::onCreate() {
     Time::setTimeScale(1.f);
     if (!initializeOnce) return;
     initializeOnce = false;
 
-    AdsManager& ads = AdsManager::Instance();
+    AdController& ads = AdController::Instance();
     ads.interId = adUnit(InterstitialId, "interstitialId");
     ads.rewardedId = adUnit(rewardedVideoId, "rewardedId");
     ads.bannerIdfirst = adUnit(bannarid1, "bannerId");
     // The only three banner slots the game ever fills.
-    ads.initBannerMedium();
-    ads.initBannerTopCentre();
-    ads.initBannerTopLeft();
+    ads.initBanner(AdController::Slot::Medium);
+    ads.initBanner(AdController::Slot::TopCentre);
+    ads.initBanner(AdController::Slot::TopLeft);
     ads.initInterstitial();
     ads.initrewardedeVideo();
     firstrun::adsStartup();
-    schedule(&adInitialize::showStartupBanner, kStartupBannerDelay);
+    schedule(&AdStartup::showStartupBanner, kStartupBannerDelay);
 }
 
-void adInitialize::showStartupBanner() {
-    AdsManager& ads = AdsManager::Instance();
-    ads.showBannerTopCenter();
-    ads.hideBannerMedium();
-    ads.hideBannertopLeft();
+void AdStartup::showStartupBanner() {
+    AdController& ads = AdController::Instance();
+    ads.showBanner(AdController::Slot::TopCentre);
+    ads.hideBanner(AdController::Slot::Medium);
+    ads.hideBanner(AdController::Slot::TopLeft);
 }
 
-void adInitialize::describe(Schema<adInitialize>& s) {
-    s.field("InterstitialId", &adInitialize::InterstitialId)
-        .field("rewardedVideoId", &adInitialize::rewardedVideoId)
-        .field("bannarid1", &adInitialize::bannarid1)
-        .op("showStartupBanner", &adInitialize::showStartupBanner);
+void AdStartup::describe(Schema<AdStartup>& s) {
+    s.field("InterstitialId", &AdStartup::InterstitialId)
+        .field("rewardedVideoId", &AdStartup::rewardedVideoId)
+        .field("bannarid1", &AdStartup::bannarid1)
+        .op("showStartupBanner", &AdStartup::showStartupBanner);
 }
 
-void ResumeAdScript::onStart() { platform::ads().appOpen().loadAd(); }
+void AppOpenAdOnResume::onStart() { platform::ads().appOpen().loadAd(); }
 
-void ResumeAdScript::onAppPause(bool paused) {
+void AppOpenAdOnResume::onAppPause(bool paused) {
     if (!paused) platform::ads().appOpen().showAdIfAvailable();
 }
 
-void ResumeAdScript::describe(Schema<ResumeAdScript>& s) { s.op("onresumeads", &ResumeAdScript::onresumeads); }
+void AppOpenAdOnResume::describe(Schema<AppOpenAdOnResume>& s) { s.op("onresumeads", &AppOpenAdOnResume::onresumeads); }
 
-void testadscallingz::interr() { AdsManager::Instance().ShowInterstitialAd(); }
-void testadscallingz::rewarded() { AdsManager::Instance().rewardedvideoAD(); }
-void testadscallingz::banner() {
-    AdsManager& ads = AdsManager::Instance();
-    ads.showBannerTopLeft();
-    ads.showBannerTopRight();
-    ads.showBannerMediums();
-    ads.showBannerBottomRight();
-    ads.showBannerBottomLeft();
-    ads.showBannerBottomCenter();
-    ads.showBannerTopCenter();
+void AdTestPanel::interr() { AdController::Instance().ShowInterstitialAd(); }
+void AdTestPanel::rewarded() { AdController::Instance().rewardedvideoAD(); }
+void AdTestPanel::banner() {
+    AdController& ads = AdController::Instance();
+    ads.showBanner(AdController::Slot::TopLeft);
+    ads.showBanner(AdController::Slot::TopRight);
+    ads.showBanner(AdController::Slot::Medium);
+    ads.showBanner(AdController::Slot::BottomRight);
+    ads.showBanner(AdController::Slot::BottomLeft);
+    ads.showBanner(AdController::Slot::BottomCentre);
+    ads.showBanner(AdController::Slot::TopCentre);
 }
 
-void testadscallingz::describe(Schema<testadscallingz>& s) {
-    s.op("interr", &testadscallingz::interr)
-        .op("rewarded", &testadscallingz::rewarded)
-        .op("banner", &testadscallingz::banner);
+void AdTestPanel::describe(Schema<AdTestPanel>& s) {
+    s.op("interr", &AdTestPanel::interr)
+        .op("rewarded", &AdTestPanel::rewarded)
+        .op("banner", &AdTestPanel::banner);
 }
 
 }  // namespace glb

@@ -13,7 +13,8 @@
 
 namespace glb {
 
-class adInitialize : public Behaviour {
+// adInitialize: hands the ads manager its ad-unit ids and creates the ads, once per run.
+class AdStartup : public Behaviour {
 public:
     // Ad-unit ids. Left empty in the scene, they come from the "ads" section
     // of the deployment settings ("interstitialId", "rewardedId", "bannerId").
@@ -27,24 +28,26 @@ public:
     // True when the program starts, false once the start-up has run.
     static inline bool initializeOnce = true;
 
-    static void describe(Schema<adInitialize>& s);
+    static void describe(Schema<AdStartup>& s);
 
     void onCreate() override;
     void showStartupBanner();
 };
 
-class ResumeAdScript : public Behaviour {
+// ResumeAdScript: loads the app-open ad and shows it when the game comes back to the foreground.
+class AppOpenAdOnResume : public Behaviour {
 public:
-    static void describe(Schema<ResumeAdScript>& s);
+    static void describe(Schema<AppOpenAdOnResume>& s);
 
     void onStart() override;
     void onAppPause(bool paused) override;
     void onresumeads(bool /*paused*/) {}
 };
 
-class testadscallingz : public Behaviour {
+// testadscallingz: a test panel that calls the interstitial, the rewarded video and every banner.
+class AdTestPanel : public Behaviour {
 public:
-    static void describe(Schema<testadscallingz>& s);
+    static void describe(Schema<AdTestPanel>& s);
 
     void interr();
     void rewarded();

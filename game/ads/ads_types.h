@@ -1,4 +1,4 @@
-// The component types of the ads manager and its helpers, the reward screens and the cross-promotion panels.
+// The component types of the ads manager and its start-up helpers.
 #pragma once
 
 namespace glb {

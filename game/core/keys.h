@@ -161,6 +161,28 @@ inline const IntKey tractorSelect{"tractorSelect"};         // cycle chosen in t
 inline const TextKey successsprite{"successsprite"};        // read by the life alert; never written
 inline const TextKey failedsprite{"failedsprite"};
 
+}  // namespace keys
+
+// The values behaviours pass through the int keys above (the value
+// conventions at the top of this file), by name.
+namespace flag {
+// Request flags ("completNext", "completeBG", "succcessful", "fortunwheeelcoins").
+inline constexpr int raised = 10;    // the writer asks
+inline constexpr int answered = 20;  // the consumer acted ("completeBG"); "completNext" at ads start-up
+inline constexpr int consumed = 100; // the hub opened the level list a return asked for ("completNext")
+// On/off pairs ("soundd").
+inline constexpr int on = 10;
+inline constexpr int off = 20;
+// Level state ("faileddd", "fieldRipe").
+inline constexpr int failed = 10;   // the time ran out
+inline constexpr int running = 20;  // the level runs; "fieldRipe": its timer may run
+// The reward the next video pays ("freecash").
+inline constexpr int rewardCash = 10;
+inline constexpr int rewardSkipLevel = 20;
+}  // namespace flag
+
+namespace keys {
+
 // One stored key: families are expanded, the second-kind readers of "Sound" and
 // "throtlespeedNEW" are left out (the key is listed with its stored kind).
 struct KeyInfo {

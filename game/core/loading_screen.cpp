@@ -41,12 +41,12 @@ bool writeProgressBar(SceneObject& bar, float v) {
 
 // -- loadingbtn -------------------------------------------------------------------------
 
-void loadingbtn::onCreate() {
+void LoadingProgress::onCreate() {
     firstrun::loadingScreen();
     onet = false;
 }
 
-void loadingbtn::onFrame() {
+void LoadingProgress::onFrame() {
     if (!checkRef(&slidrr, static_cast<bool>(slidrr))) return;
     std::optional<float> v = readProgressBar(*slidrr);
     if (!v) {
@@ -64,31 +64,31 @@ void loadingbtn::onFrame() {
     }
 }
 
-void loadingbtn::describe(Schema<loadingbtn>& s) {
-    s.field("loadingz", &loadingbtn::loadingz).required()
-        .field("slidrr", &loadingbtn::slidrr).required()
-        .field("onet", &loadingbtn::onet);
+void LoadingProgress::describe(Schema<LoadingProgress>& s) {
+    s.field("loadingz", &LoadingProgress::loadingz).required()
+        .field("slidrr", &LoadingProgress::slidrr).required()
+        .field("onet", &LoadingProgress::onet);
 }
 
 // -- LoadingBarFill ---------------------------------------------------------------------
 
-SceneObject* LoadingBarFill::target() { return bar ? bar.get() : &object(); }
+SceneObject* LoadingBarFiller::target() { return bar ? bar.get() : &object(); }
 
-void LoadingBarFill::onCreate() {
+void LoadingBarFiller::onCreate() {
     value_ = clamp(from, 0.f, 100.f);
     if (!writeProgressBar(*target(), value_))
         logError("content error: LoadingBarFill on " + object().path() + " finds no Image or Slider to fill");
 }
 
-void LoadingBarFill::onFrame() {
+void LoadingBarFiller::onFrame() {
     if (value_ >= 100.f) return;
     // Counted here rather than read back, so that 100 steps of 1 end at exactly 100.
     value_ = std::min(100.f, value_ + perFrame);
     writeProgressBar(*target(), value_);
 }
 
-void LoadingBarFill::describe(Schema<LoadingBarFill>& s) {
-    s.field("bar", &LoadingBarFill::bar).field("from", &LoadingBarFill::from).field("perFrame", &LoadingBarFill::perFrame);
+void LoadingBarFiller::describe(Schema<LoadingBarFiller>& s) {
+    s.field("bar", &LoadingBarFiller::bar).field("from", &LoadingBarFiller::from).field("perFrame", &LoadingBarFiller::perFrame);
 }
 
 }  // namespace glb

@@ -25,7 +25,8 @@ std::optional<float> readProgressBar(const SceneObject& bar);
 // Sets it (clamped to 0..100); false when the object carries neither.
 bool writeProgressBar(SceneObject& bar, float v);
 
-class loadingbtn : public Behaviour {
+// loadingbtn: the loading screen: fills the caption from the bar and loads "MainMenu" once it is full.
+class LoadingProgress : public Behaviour {
 public:
     static constexpr float kFull = 100.f;
 
@@ -35,16 +36,16 @@ public:
 
     void onCreate() override;
     void onFrame() override;
-    static void describe(Schema<loadingbtn>& s);
+    static void describe(Schema<LoadingProgress>& s);
 
 private:
     bool reportedNoBar_ = false;
 };
 
-// Fills the bar on `bar` (this object when empty) by `perFrame` (0..100 units)
+// LoadingBarFill: fills the bar on `bar` (this object when empty) by `perFrame` (0..100 units)
 // every frame, from `from` when created, up to 100. Frames, not seconds: it
 // fills at time scale 0 too.
-class LoadingBarFill : public Behaviour {
+class LoadingBarFiller : public Behaviour {
 public:
     Ref<SceneObject> bar;
     float from = 0.f;
@@ -52,7 +53,7 @@ public:
 
     void onCreate() override;
     void onFrame() override;
-    static void describe(Schema<LoadingBarFill>& s);
+    static void describe(Schema<LoadingBarFiller>& s);
 
 private:
     SceneObject* target();

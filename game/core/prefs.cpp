@@ -113,7 +113,7 @@ void settingsPanel() {
 }
 
 void soundButtons() {
-    if (!prefs::has(keys::soundd)) prefs::set(keys::soundd, 10);
+    if (!prefs::has(keys::soundd)) prefs::set(keys::soundd, flag::on);
 }
 
 void planePanel(bool bigPlaneLevel) {
@@ -125,7 +125,7 @@ void loadingScreen() { prefs::set(keys::soundslider, 1.0f); }
 
 void oneButtonMute() { prefs::set(keys::Sound, "enabled"); }
 
-void adsStartup() { prefs::set(keys::completNext, 20); }
+void adsStartup() { prefs::set(keys::completNext, flag::answered); }
 
 }  // namespace firstrun
 }  // namespace glb

@@ -3,9 +3,7 @@
 #include "game/core/keys.h"
 #include "game/core/prefs.h"
 #include "game/core/scenes.h"
-#if GLB_GAME_AUDIO
 #include "game/core/sound_player.h"
-#endif
 
 namespace glb {
 
@@ -22,41 +20,39 @@ Routine loadAfterFrames(int n, SceneTarget target, LoadMode mode) {
     target.load(mode);
 }
 
-void SPLASHTEST::onCreate() { schedule(&SPLASHTEST::splashsc, kDelay); }
-void SPLASHTEST::splashsc() { loadScene(scenes::nxt, LoadMode::Immediate); }
-void SPLASHTEST::describe(Schema<SPLASHTEST>& s) { s.op("splashsc", &SPLASHTEST::splashsc); }
+void SplashToLoadingTimer::onCreate() { schedule(&SplashToLoadingTimer::splashsc, kDelay); }
+void SplashToLoadingTimer::splashsc() { loadScene(scenes::nxt, LoadMode::Immediate); }
+void SplashToLoadingTimer::describe(Schema<SplashToLoadingTimer>& s) { s.op("splashsc", &SplashToLoadingTimer::splashsc); }
 
-void splashscene::onCreate() { schedule(&splashscene::loadscenenow, kDelay); }
-void splashscene::loadscenenow() { loadScene(scenes::MainMenu, LoadMode::Background); }
-void splashscene::describe(Schema<splashscene>& s) { s.op("loadscenenow", &splashscene::loadscenenow); }
+void SplashToMenuTimer::onCreate() { schedule(&SplashToMenuTimer::loadscenenow, kDelay); }
+void SplashToMenuTimer::loadscenenow() { loadScene(scenes::MainMenu, LoadMode::Background); }
+void SplashToMenuTimer::describe(Schema<SplashToMenuTimer>& s) { s.op("loadscenenow", &SplashToMenuTimer::loadscenenow); }
 
-void start::onCreate() { schedule(&start::nextscene, kDelay); }
-void start::nextscene() { loadScene(scenes::MainMenu, LoadMode::Background); }
-void start::describe(Schema<start>& s) { s.op("nextscene", &start::nextscene); }
+void StartToMenuTimer::onCreate() { schedule(&StartToMenuTimer::nextscene, kDelay); }
+void StartToMenuTimer::nextscene() { loadScene(scenes::MainMenu, LoadMode::Background); }
+void StartToMenuTimer::describe(Schema<StartToMenuTimer>& s) { s.op("nextscene", &StartToMenuTimer::nextscene); }
 
-void nextcalling::onCreate() { schedule(&nextcalling::loadingnew, kDelay); }
-void nextcalling::loadingnew() { loadScene(scenes::kLoadingPosition, LoadMode::Immediate); }
-void nextcalling::describe(Schema<nextcalling>& s) { s.op("loadingnew", &nextcalling::loadingnew); }
+void LoadingPositionTimer::onCreate() { schedule(&LoadingPositionTimer::loadingnew, kDelay); }
+void LoadingPositionTimer::loadingnew() { loadScene(scenes::kLoadingPosition, LoadMode::Immediate); }
+void LoadingPositionTimer::describe(Schema<LoadingPositionTimer>& s) { s.op("loadingnew", &LoadingPositionTimer::loadingnew); }
 
-void loading::MainMenu() { loadScene(scenes::MainMenu, LoadMode::Background); }
-void loading::describe(Schema<loading>& s) { s.op("MainMenu", &loading::MainMenu); }
+void MainMenuLoadButton::MainMenu() { loadScene(scenes::MainMenu, LoadMode::Background); }
+void MainMenuLoadButton::describe(Schema<MainMenuLoadButton>& s) { s.op("MainMenu", &MainMenuLoadButton::MainMenu); }
 
-void GameManager::Restart() { loadScene(scenes::GamePlay, LoadMode::Immediate); }
-void GameManager::describe(Schema<GameManager>& s) { s.op("Restart", &GameManager::Restart); }
+void RaceRestartButton::Restart() { loadScene(scenes::GamePlay, LoadMode::Immediate); }
+void RaceRestartButton::describe(Schema<RaceRestartButton>& s) { s.op("Restart", &RaceRestartButton::Restart); }
 
-void SceneLink::go() {
+void SceneLinkButton::go() {
     if (going_) return;
     SceneTarget target = position >= 0 ? SceneTarget::at(position) : SceneTarget::named(scene);
     if (target.position < 0 && target.name.empty()) {
         logError("SceneLink on '" + object().path() + "' names no scene");
         return;
     }
-#if GLB_GAME_AUDIO
-    if (click) Bgsoundscript::Instance().clicksoundplay();
-#endif
+    if (click) SoundPlayer::Instance().clicksoundplay();
     if (resumeTime) Time::setTimeScale(1.f);
     if (loadingPanel) show(loadingPanel);
-    if (returnRequest) prefs::set(keys::completNext, 10);
+    if (returnRequest) prefs::set(keys::completNext, flag::raised);
     LoadMode mode = background ? LoadMode::Background : LoadMode::Immediate;
     if (waitFrames <= 0) {
         going_ = target.load(mode);
@@ -66,16 +62,16 @@ void SceneLink::go() {
     startRoutine(loadAfterFrames(waitFrames, std::move(target), mode));
 }
 
-void SceneLink::describe(Schema<SceneLink>& s) {
-    s.field("scene", &SceneLink::scene)
-        .field("position", &SceneLink::position)
-        .field("background", &SceneLink::background)
-        .field("waitFrames", &SceneLink::waitFrames)
-        .field("loadingPanel", &SceneLink::loadingPanel)
-        .field("click", &SceneLink::click)
-        .field("resumeTime", &SceneLink::resumeTime)
-        .field("returnRequest", &SceneLink::returnRequest)
-        .op("go", &SceneLink::go);
+void SceneLinkButton::describe(Schema<SceneLinkButton>& s) {
+    s.field("scene", &SceneLinkButton::scene)
+        .field("position", &SceneLinkButton::position)
+        .field("background", &SceneLinkButton::background)
+        .field("waitFrames", &SceneLinkButton::waitFrames)
+        .field("loadingPanel", &SceneLinkButton::loadingPanel)
+        .field("click", &SceneLinkButton::click)
+        .field("resumeTime", &SceneLinkButton::resumeTime)
+        .field("returnRequest", &SceneLinkButton::returnRequest)
+        .op("go", &SceneLinkButton::go);
 }
 
 }  // namespace glb

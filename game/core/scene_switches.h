@@ -24,75 +24,75 @@ struct SceneTarget {
 // Frame waits of the loaders (a wait of N frames started in frame F loads in
 // frame F + N; it also counts while the time scale is 0).
 namespace loaderFrames {
-inline constexpr int planeselection = 71;       // the level start panel, then "level1"
-inline constexpr int lvlslct = 151;             // second farm menu levels
-inline constexpr int levelsslectionFirst = 31;  // third level list: before its interstitial
-inline constexpr int levelsslectionSecond = 16; // ... and after it
-inline constexpr int adsReturn = 26;            // back to "MainMenu" after a paid reward
+inline constexpr int planePanel = 71;          // the level start panel, then "level1"
+inline constexpr int secondMenuLevels = 151;   // second farm menu levels
+inline constexpr int thirdListFirst = 31;      // third level list: before its interstitial
+inline constexpr int thirdListSecond = 16;     // ... and after it
+inline constexpr int adsReturn = 26;           // back to "MainMenu" after a paid reward
 }  // namespace loaderFrames
 
 // Waits `frames` frames, then loads the target. Start it on the behaviour
 // that owns the loader (it ends early when that object goes inactive):
-//   startRoutine(loadAfterFrames(loaderFrames::planeselection, SceneTarget::named("level1"),
+//   startRoutine(loadAfterFrames(loaderFrames::planePanel, SceneTarget::named("level1"),
 //                                LoadMode::Background));
 Routine loadAfterFrames(int frames, SceneTarget target, LoadMode mode);
 
-// When created, loads "nxt" immediately 3 s later (scaled time: a time scale of 0 holds it).
-class SPLASHTEST : public Behaviour {
+// SPLASHTEST: when created, loads "nxt" immediately 3 s later (scaled time: a time scale of 0 holds it).
+class SplashToLoadingTimer : public Behaviour {
 public:
     static constexpr float kDelay = 3.f;
     void onCreate() override;
     void splashsc();
-    static void describe(Schema<SPLASHTEST>& s);
+    static void describe(Schema<SplashToLoadingTimer>& s);
 };
 
-// When created, loads "MainMenu" in the background 4 s later.
-class splashscene : public Behaviour {
+// splashscene: when created, loads "MainMenu" in the background 4 s later.
+class SplashToMenuTimer : public Behaviour {
 public:
     static constexpr float kDelay = 4.f;
     void onCreate() override;
     void loadscenenow();
-    static void describe(Schema<splashscene>& s);
+    static void describe(Schema<SplashToMenuTimer>& s);
 };
 
-// When created, loads "MainMenu" in the background 3.5 s later.
-class start : public Behaviour {
+// start: when created, loads "MainMenu" in the background 3.5 s later.
+class StartToMenuTimer : public Behaviour {
 public:
     static constexpr float kDelay = 3.5f;
     void onCreate() override;
     void nextscene();
-    static void describe(Schema<start>& s);
+    static void describe(Schema<StartToMenuTimer>& s);
 };
 
-// When created, loads build position 1 immediately 3 s later.
-class nextcalling : public Behaviour {
+// nextcalling: when created, loads build position 1 immediately 3 s later.
+class LoadingPositionTimer : public Behaviour {
 public:
     static constexpr float kDelay = 3.f;
     void onCreate() override;
     void loadingnew();
-    static void describe(Schema<nextcalling>& s);
+    static void describe(Schema<LoadingPositionTimer>& s);
 };
 
-// Button handler: loads "MainMenu" in the background.
-class loading : public Behaviour {
+// loading: button handler: loads "MainMenu" in the background.
+class MainMenuLoadButton : public Behaviour {
 public:
     void MainMenu();
-    static void describe(Schema<loading>& s);
+    static void describe(Schema<MainMenuLoadButton>& s);
 };
 
-// Button handler of the race scene: loads "GamePlay" immediately.
-class GameManager : public Behaviour {
+// GameManager: button handler of the race scene: loads "GamePlay" immediately.
+class RaceRestartButton : public Behaviour {
 public:
     void Restart();
-    static void describe(Schema<GameManager>& s);
+    static void describe(Schema<RaceRestartButton>& s);
 };
 
-// A menu button's way to another scene, set up in the scene: `go` plays the
+// SceneLink: a menu button's way to another scene, set up in the scene: `go` plays the
 // click (when `click`), sets the time scale to 1 (when `resumeTime`), shows
 // `loadingPanel` (when set), writes the return request "completNext" = 10
 // (when `returnRequest`), and loads `scene` (or build position `position` when
 // it is 0 or more) after `waitFrames` frames (0: at once).
-class SceneLink : public Behaviour {
+class SceneLinkButton : public Behaviour {
 public:
     std::string scene;
     int position = -1;
@@ -104,7 +104,7 @@ public:
     bool returnRequest = false;
 
     void go();
-    static void describe(Schema<SceneLink>& s);
+    static void describe(Schema<SceneLinkButton>& s);
 
 private:
     bool going_ = false;

@@ -1,5 +1,7 @@
 // The scenes the game loads and compares, by their exact (case-sensitive)
-// names, and the build order that gives positions 0, 1 and 8 their scenes.
+// names, and the build positions it loads by number. The build order itself
+// is content (content/build.json); the engine's scene manager holds it at run
+// time.
 #pragma once
 
 #include <string>
@@ -11,11 +13,10 @@ inline constexpr const char* splash = "splash";          // position 0: the firs
 inline constexpr const char* nxt = "nxt";                // position 1: the loading screen
 inline constexpr const char* MainMenu = "MainMenu";      // the hub: showroom, modes, level lists
 inline constexpr const char* level1 = "level1";          // flight missions
-inline constexpr const char* GameLiveMenu = "GameLiveMenu";  // race menu
 inline constexpr const char* GamePlay = "GamePlay";      // the race
 inline constexpr const char* SecondMainMenu = "Main Menu";   // menu of the second farm template
 inline constexpr const char* LevelsMenu = "LevelsMenu";  // third level list
-inline constexpr const char* StartUp = "Start Up";       // position 8; levels of the second farm template:
+inline constexpr const char* StartUp = "Start Up";       // position 8; the levels of the second farm template:
 inline constexpr const char* Level1 = "Level 1";
 inline constexpr const char* Spray = "Spray";
 inline constexpr const char* Level2 = "Level 2";
@@ -32,15 +33,21 @@ inline constexpr int kSplashPosition = 0;
 inline constexpr int kLoadingPosition = 1;
 inline constexpr int kSecondFarmPosition = 8;
 
-// Every loaded scene in build order (content/build.json lists them so).
-const std::vector<std::string>& buildOrder();
+// The scenes the game loads by name (each must be in the build).
+const std::vector<std::string>& loadedByName();
+// The scene each numbered position must hold: 0 "splash", 1 "nxt", 8 "Start Up".
+struct NumberedPosition {
+    int position;
+    const char* scene;
+};
+const std::vector<NumberedPosition>& numberedPositions();
 
 // Whether a scene is one where a level is played (the sound player's gameplay
 // layer, the settings panel's level rule): "level1" or "farm".
 bool isPlayScene(const std::string& name);
 
-// What is wrong with a build list: a scene of buildOrder() that is missing, or
-// one of the numbered positions holding another scene. Empty when it is fine.
+// What is wrong with a build list: a scene of loadedByName() that is missing,
+// or one of the numbered positions holding another scene. Empty when it is fine.
 std::vector<std::string> checkBuild(const std::vector<std::string>& build);
 
 }  // namespace glb::scenes

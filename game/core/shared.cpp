@@ -2,23 +2,23 @@
 
 namespace glb {
 
-bool GuiManagersStatics::bigPlaneLevel(int level) {
+bool LevelChoice::bigPlaneLevel(int level) {
     switch (level) {
         case 3: case 4: case 7: case 9: case 13: case 14: return false;
         default: return true;
     }
 }
 
-void GuiManagersStatics::chooseLevel(int level) {
-    lvlNumber = level;
-    planeselected = bigPlaneLevel(level);
+void LevelChoice::chooseLevel(int level) {
+    currentLevel = level;
+    flownWithBigPlane = bigPlaneLevel(level);
 }
 
 void resetSharedStatics() {
-    GuiManagersStatics::lvlNumber = 0;
-    GuiManagersStatics::planeselected = true;
-    GuiManagersStatics::chosenFrom = GuiManagersStatics::LevelList::Mode;
-    GameMenuStatics::Cycle = 0;
+    LevelChoice::currentLevel = 0;
+    LevelChoice::flownWithBigPlane = true;
+    LevelChoice::chosenFrom = LevelChoice::LevelList::Mode;
+    RaceChoice::chosenCycle = 0;
 }
 
 }  // namespace glb

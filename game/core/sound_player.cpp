@@ -6,19 +6,19 @@
 
 namespace glb {
 
-Bgsoundscript& Bgsoundscript::Instance() { return singleInstance<Bgsoundscript>(); }
+SoundPlayer& SoundPlayer::Instance() { return singleInstance<SoundPlayer>(); }
 
-void Bgsoundscript::onCreate() {
+void SoundPlayer::onCreate() {
     if (!claimSingleInstance(*this)) return;
     live_ = true;
     if (!audioSource) audioSource.reset(object().getComponent<AudioSource>());
 }
 
-void Bgsoundscript::onFrame() {
+void SoundPlayer::onFrame() {
     if (live_) updateMusic();
 }
 
-void Bgsoundscript::updateMusic() {
+void SoundPlayer::updateMusic() {
     const std::string active = Engine::get().scenes().activeName();
     const float slider = prefs::get(keys::soundslider);
     if (active == scenes::splash) {
@@ -33,50 +33,50 @@ void Bgsoundscript::updateMusic() {
     }
 }
 
-void Bgsoundscript::setLayers(float menu, float gameplay) {
+void SoundPlayer::setLayers(float menu, float gameplay) {
     checkRef(&menubgsound, static_cast<bool>(menubgsound));
     checkRef(&gameplaysound, static_cast<bool>(gameplaysound));
     if (AudioSource* m = menubgsound.get()) m->volume = menu;
     if (AudioSource* g = gameplaysound.get()) g->volume = gameplay;
 }
 
-void Bgsoundscript::playOneShot(const Asset<AudioClip>& clip, float scale) {
+void SoundPlayer::playOneShot(const Asset<AudioClip>& clip, float scale) {
     if (!live_) return;  // the do-nothing stand-in, or a copy on its way out
     if (!checkRef(&audioSource, static_cast<bool>(audioSource))) return;
     audioSource->playOneShot(clip, scale);
 }
 
-void Bgsoundscript::clicksoundplay() { playOneShot(impact, prefs::get(keys::soundslider)); }
-void Bgsoundscript::completedsoundplayed() { playOneShot(completedsound, prefs::get(keys::soundslider)); }
-void Bgsoundscript::failedsoundplayed() { playOneShot(failedsound, 1.f); }
-void Bgsoundscript::explusionsoundplay() { playOneShot(explusionsound, prefs::get(keys::soundslider)); }
-void Bgsoundscript::ringclickplayed() { playOneShot(ringclick, prefs::get(keys::soundslider)); }
-void Bgsoundscript::ringclickplay() { ringclickplayed(); }
-void Bgsoundscript::nxtTractorplayed() { playOneShot(nxtTractor, prefs::get(keys::soundslider)); }
-void Bgsoundscript::opentire_played() { playOneShot(opentire, prefs::get(keys::soundslider)); }
-void Bgsoundscript::typewritersound_played() { playOneShot(typewritersound, prefs::get(keys::soundslider)); }
+void SoundPlayer::clicksoundplay() { playOneShot(impact, prefs::get(keys::soundslider)); }
+void SoundPlayer::completedsoundplayed() { playOneShot(completedsound, prefs::get(keys::soundslider)); }
+void SoundPlayer::failedsoundplayed() { playOneShot(failedsound, 1.f); }
+void SoundPlayer::explusionsoundplay() { playOneShot(explusionsound, prefs::get(keys::soundslider)); }
+void SoundPlayer::ringclickplayed() { playOneShot(ringclick, prefs::get(keys::soundslider)); }
+void SoundPlayer::ringclickplay() { ringclickplayed(); }
+void SoundPlayer::nxtTractorplayed() { playOneShot(nxtTractor, prefs::get(keys::soundslider)); }
+void SoundPlayer::opentire_played() { playOneShot(opentire, prefs::get(keys::soundslider)); }
+void SoundPlayer::typewritersound_played() { playOneShot(typewritersound, prefs::get(keys::soundslider)); }
 
-void Bgsoundscript::describe(Schema<Bgsoundscript>& s) {
-    s.field("impact", &Bgsoundscript::impact)
-        .field("completedsound", &Bgsoundscript::completedsound)
-        .field("failedsound", &Bgsoundscript::failedsound)
-        .field("explusionsound", &Bgsoundscript::explusionsound)
-        .field("ringclick", &Bgsoundscript::ringclick)
-        .field("nxtTractor", &Bgsoundscript::nxtTractor)
-        .field("typewritersound", &Bgsoundscript::typewritersound)
-        .field("opentire", &Bgsoundscript::opentire)
-        .field("menubgsound", &Bgsoundscript::menubgsound).required()
-        .field("gameplaysound", &Bgsoundscript::gameplaysound).required()
-        .field("audioSource", &Bgsoundscript::audioSource)
-        .op("clicksoundplay", &Bgsoundscript::clicksoundplay)
-        .op("completedsoundplayed", &Bgsoundscript::completedsoundplayed)
-        .op("failedsoundplayed", &Bgsoundscript::failedsoundplayed)
-        .op("explusionsoundplay", &Bgsoundscript::explusionsoundplay)
-        .op("ringclickplayed", &Bgsoundscript::ringclickplayed)
-        .op("ringclickplay", &Bgsoundscript::ringclickplay)
-        .op("nxtTractorplayed", &Bgsoundscript::nxtTractorplayed)
-        .op("opentire_played", &Bgsoundscript::opentire_played)
-        .op("typewritersound_played", &Bgsoundscript::typewritersound_played);
+void SoundPlayer::describe(Schema<SoundPlayer>& s) {
+    s.field("impact", &SoundPlayer::impact)
+        .field("completedsound", &SoundPlayer::completedsound)
+        .field("failedsound", &SoundPlayer::failedsound)
+        .field("explusionsound", &SoundPlayer::explusionsound)
+        .field("ringclick", &SoundPlayer::ringclick)
+        .field("nxtTractor", &SoundPlayer::nxtTractor)
+        .field("typewritersound", &SoundPlayer::typewritersound)
+        .field("opentire", &SoundPlayer::opentire)
+        .field("menubgsound", &SoundPlayer::menubgsound).required()
+        .field("gameplaysound", &SoundPlayer::gameplaysound).required()
+        .field("audioSource", &SoundPlayer::audioSource)
+        .op("clicksoundplay", &SoundPlayer::clicksoundplay)
+        .op("completedsoundplayed", &SoundPlayer::completedsoundplayed)
+        .op("failedsoundplayed", &SoundPlayer::failedsoundplayed)
+        .op("explusionsoundplay", &SoundPlayer::explusionsoundplay)
+        .op("ringclickplayed", &SoundPlayer::ringclickplayed)
+        .op("ringclickplay", &SoundPlayer::ringclickplay)
+        .op("nxtTractorplayed", &SoundPlayer::nxtTractorplayed)
+        .op("opentire_played", &SoundPlayer::opentire_played)
+        .op("typewritersound_played", &SoundPlayer::typewritersound_played);
 }
 
 }  // namespace glb

@@ -22,7 +22,8 @@
 
 namespace glb {
 
-class Bgsoundscript : public Behaviour {
+// Bgsoundscript: the sound player described above.
+class SoundPlayer : public Behaviour {
 public:
     // Menu music volume on the splash screen.
     static constexpr float kSplashMusic = 0.2f;
@@ -39,8 +40,8 @@ public:
     Ref<AudioSource> gameplaysound;    // looping gameplay sound
     Ref<AudioSource> audioSource;      // plays the one-shots; the source on this object when empty
 
-    static Bgsoundscript& Instance();
-    static void describe(Schema<Bgsoundscript>& s);
+    static SoundPlayer& Instance();
+    static void describe(Schema<SoundPlayer>& s);
 
     void onCreate() override;
     void onFrame() override;

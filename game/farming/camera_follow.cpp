@@ -22,33 +22,33 @@ void face(Transform& self, const Ref<SceneObject>& target) {
 
 // -- SmoothFollow ----------------------------------------------------------------
 
-void SmoothFollow::describe(Schema<SmoothFollow>& s) {
-    s.field("target", &SmoothFollow::target)
-        .field("distance", &SmoothFollow::distance)
-        .field("height", &SmoothFollow::height)
-        .field("heightDamping", &SmoothFollow::heightDamping)
-        .field("rotationDamping", &SmoothFollow::rotationDamping)
-        .field("secondpoint", &SmoothFollow::secondpoint)
-        .field("thirdpoint", &SmoothFollow::thirdpoint)
-        .field("fourthpoint", &SmoothFollow::fourthpoint)
+void ViewpointChaseCamera::describe(Schema<ViewpointChaseCamera>& s) {
+    s.field("target", &ViewpointChaseCamera::target)
+        .field("distance", &ViewpointChaseCamera::distance)
+        .field("height", &ViewpointChaseCamera::height)
+        .field("heightDamping", &ViewpointChaseCamera::heightDamping)
+        .field("rotationDamping", &ViewpointChaseCamera::rotationDamping)
+        .field("secondpoint", &ViewpointChaseCamera::secondpoint)
+        .field("thirdpoint", &ViewpointChaseCamera::thirdpoint)
+        .field("fourthpoint", &ViewpointChaseCamera::fourthpoint)
         .property<int>(
-            "changeposint", [](const SmoothFollow& f) { return f.changeposint; },
-            [](SmoothFollow&, const int&) {})
-        .op("camerarnormal", &SmoothFollow::camerarnormal)
-        .op("cameraright", &SmoothFollow::cameraright)
-        .op("camerarleft", &SmoothFollow::camerarleft)
-        .op("cameratop", &SmoothFollow::cameratop)
-        .op("camerachange", &SmoothFollow::camerachange);
+            "changeposint", [](const ViewpointChaseCamera& f) { return f.view_; },
+            [](ViewpointChaseCamera&, const int&) {})
+        .op("camerarnormal", &ViewpointChaseCamera::camerarnormal)
+        .op("cameraright", &ViewpointChaseCamera::cameraright)
+        .op("camerarleft", &ViewpointChaseCamera::camerarleft)
+        .op("cameratop", &ViewpointChaseCamera::cameratop)
+        .op("camerachange", &ViewpointChaseCamera::camerachange);
 }
 
-void SmoothFollow::onLateFrame() {
+void ViewpointChaseCamera::onLateFrame() {
     if (!target) return;
-    if (changeposint == 0) {
+    if (view_ == 0) {
         chaseStep(transform(), target->transform(), distance, height, heightDamping, rotationDamping, Time::delta());
         return;
     }
     const Ref<SceneObject>* points[] = {&secondpoint, &thirdpoint, &fourthpoint};
-    const Ref<SceneObject>& point = *points[changeposint - 1];
+    const Ref<SceneObject>& point = *points[view_ - 1];
     if (!checkRef(&point, point.get() != nullptr)) return;
     transform().setPosition(moveTowards(transform().position(), point->transform().position(), kViewStep));
     transform().lookAt(target->transform());
@@ -56,94 +56,94 @@ void SmoothFollow::onLateFrame() {
 
 // -- RMCSmoothFollow, camsmoothfollow, RMCSmoothFollowGP ---------------------------
 
-void RMCSmoothFollow::describe(Schema<RMCSmoothFollow>& s) {
-    s.field("target", &RMCSmoothFollow::target)
-        .field("distance", &RMCSmoothFollow::distance)
-        .field("height", &RMCSmoothFollow::height)
-        .field("heightDamping", &RMCSmoothFollow::heightDamping)
-        .field("rotationDamping", &RMCSmoothFollow::rotationDamping);
+void MenuChaseCamera::describe(Schema<MenuChaseCamera>& s) {
+    s.field("target", &MenuChaseCamera::target)
+        .field("distance", &MenuChaseCamera::distance)
+        .field("height", &MenuChaseCamera::height)
+        .field("heightDamping", &MenuChaseCamera::heightDamping)
+        .field("rotationDamping", &MenuChaseCamera::rotationDamping);
 }
 
-void RMCSmoothFollow::onLateFrame() {
+void MenuChaseCamera::onLateFrame() {
     if (target)
         chaseStep(transform(), target->transform(), distance, height, heightDamping, rotationDamping, Time::delta());
 }
 
-void camsmoothfollow::describe(Schema<camsmoothfollow>& s) {
-    s.field("target", &camsmoothfollow::target)
-        .field("distance", &camsmoothfollow::distance)
-        .field("height", &camsmoothfollow::height)
-        .field("heightDamping", &camsmoothfollow::heightDamping)
-        .field("rotationDamping", &camsmoothfollow::rotationDamping);
+void FrameChaseCamera::describe(Schema<FrameChaseCamera>& s) {
+    s.field("target", &FrameChaseCamera::target)
+        .field("distance", &FrameChaseCamera::distance)
+        .field("height", &FrameChaseCamera::height)
+        .field("heightDamping", &FrameChaseCamera::heightDamping)
+        .field("rotationDamping", &FrameChaseCamera::rotationDamping);
 }
 
-void camsmoothfollow::onFrame() {
+void FrameChaseCamera::onFrame() {
     if (target)
         chaseStep(transform(), target->transform(), distance, height, heightDamping, rotationDamping, Time::delta());
 }
 
-void RMCSmoothFollowGP::describe(Schema<RMCSmoothFollowGP>& s) {
-    s.field("target", &RMCSmoothFollowGP::target)
-        .field("distance", &RMCSmoothFollowGP::distance)
-        .field("height", &RMCSmoothFollowGP::height)
-        .field("heightDamping", &RMCSmoothFollowGP::heightDamping)
-        .field("rotationDamping", &RMCSmoothFollowGP::rotationDamping);
+void TargetFacer::describe(Schema<TargetFacer>& s) {
+    s.field("target", &TargetFacer::target)
+        .field("distance", &TargetFacer::distance)
+        .field("height", &TargetFacer::height)
+        .field("heightDamping", &TargetFacer::heightDamping)
+        .field("rotationDamping", &TargetFacer::rotationDamping);
 }
 
-void RMCSmoothFollowGP::onLateFrame() { face(transform(), target); }
+void TargetFacer::onLateFrame() { face(transform(), target); }
 
 // -- Cameramove ---------------------------------------------------------------------
 
-void Cameramove::describe(Schema<Cameramove>& s) {
-    s.field("Target", &Cameramove::Target).required().field("rotationangle", &Cameramove::rotationangle);
+void TargetCircler::describe(Schema<TargetCircler>& s) {
+    s.field("Target", &TargetCircler::Target).required().field("rotationangle", &TargetCircler::rotationangle);
 }
 
-void Cameramove::onFrame() {
+void TargetCircler::onFrame() {
     if (!checkRef(&Target, Target.get() != nullptr)) return;
     transform().rotateAround(Target->transform().position(), Vec3::up(), rotationangle);
 }
 
 // -- CAMERALOOKATT ------------------------------------------------------------------
 
-void CAMERALOOKATT::describe(Schema<CAMERALOOKATT>& s) { s.op("desttt", &CAMERALOOKATT::desttt); }
+void BriefCameraFacer::describe(Schema<BriefCameraFacer>& s) { s.op("desttt", &BriefCameraFacer::desttt); }
 
-void CAMERALOOKATT::findCamera() { camera_ = scene().findByName(kCameraObject, false); }
+void BriefCameraFacer::findCamera() { camera_ = scene().findByName(kCameraObject, false); }
 
-void CAMERALOOKATT::onStart() { findCamera(); }
+void BriefCameraFacer::onStart() { findCamera(); }
 
-void CAMERALOOKATT::onEnable() {
+void BriefCameraFacer::onEnable() {
     findCamera();
-    schedule(&CAMERALOOKATT::desttt, kLifetime);
+    schedule(&BriefCameraFacer::desttt, kLifetime);
 }
 
-void CAMERALOOKATT::onFrame() {
+void BriefCameraFacer::onFrame() {
     if (camera_)
         transform().lookAt(camera_->transform());
     else
         findCamera();
 }
 
-void CAMERALOOKATT::desttt() { scene().destroy(object()); }
+void BriefCameraFacer::desttt() { scene().destroy(object()); }
 
 // -- LOOKINGON, LOOKINGONplayer, lookscript -------------------------------------------
 
-void LOOKINGON::describe(Schema<LOOKINGON>& s) { s.field("planepos", &LOOKINGON::planepos).required(); }
-void LOOKINGON::onFrame() {
+void PlaneFacer::describe(Schema<PlaneFacer>& s) { s.field("planepos", &PlaneFacer::planepos).required(); }
+void PlaneFacer::onFrame() {
     if (checkRef(&planepos, planepos.get() != nullptr)) face(transform(), planepos);
 }
 
-void LOOKINGONplayer::describe(Schema<LOOKINGONplayer>& s) {
-    s.field("planepos", &LOOKINGONplayer::planepos).required();
+void PlayerPlaneFacer::describe(Schema<PlayerPlaneFacer>& s) {
+    s.field("planepos", &PlayerPlaneFacer::planepos).required();
 }
-void LOOKINGONplayer::onFrame() {
+void PlayerPlaneFacer::onFrame() {
     if (checkRef(&planepos, planepos.get() != nullptr)) face(transform(), planepos);
 }
 
-void lookscript::describe(Schema<lookscript>&) {}
-void lookscript::face() {
+void TaggedTargetFacer::describe(Schema<TaggedTargetFacer>&) {}
+void TaggedTargetFacer::face() {
     if (SceneObject* t = scene().findWithTag(kTargetTag)) transform().lookAt(t->transform());
 }
-void lookscript::onStart() { face(); }
-void lookscript::onFrame() { face(); }
+void TaggedTargetFacer::onStart() { face(); }
+void TaggedTargetFacer::onFrame() { face(); }
 
 }  // namespace glb

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "engine/core/core.h"
+#include "game/core/tags.h"
 
 namespace glb {
 
@@ -23,7 +24,8 @@ namespace glb {
 void chaseStep(Transform& camera, const Transform& target, float distance, float height, float heightDamping,
                float rotationDamping, float dt);
 
-class SmoothFollow : public Behaviour {
+// SmoothFollow: the chase camera with three fixed viewpoints the view buttons switch to.
+class ViewpointChaseCamera : public Behaviour {
 public:
     static constexpr float kViewStep = 0.1f;  // units per frame towards a fixed viewpoint
     static constexpr int kViews = 4;          // 0 chase, 1..3 the viewpoints
@@ -35,24 +37,24 @@ public:
     float rotationDamping = 3;
     Ref<SceneObject> secondpoint, thirdpoint, fourthpoint;
 
-    static void describe(Schema<SmoothFollow>& s);
+    static void describe(Schema<ViewpointChaseCamera>& s);
     void onLateFrame() override;
 
-    void camerarnormal() { changeposint = 0; }
-    void cameraright() { changeposint = 1; }
-    void camerarleft() { changeposint = 2; }
-    void cameratop() { changeposint = 3; }
-    void camerachange() { changeposint = (changeposint + 1) % kViews; }
+    void camerarnormal() { view_ = 0; }
+    void cameraright() { view_ = 1; }
+    void camerarleft() { view_ = 2; }
+    void cameratop() { view_ = 3; }
+    void camerachange() { view_ = (view_ + 1) % kViews; }
 
-    int view() const { return changeposint; }
+    int view() const { return view_; }
 
 private:
-    int changeposint = 0;
+    int view_ = 0;
 };
 
-// The chase camera of the menus and the older farming scenes; the race menu
+// RMCSmoothFollow: the chase camera of the menus and the older farming scenes; the race menu
 // moves its camera by changing `target`.
-class RMCSmoothFollow : public Behaviour {
+class MenuChaseCamera : public Behaviour {
 public:
     Ref<SceneObject> target;
     float distance = 10;
@@ -60,12 +62,12 @@ public:
     float heightDamping = 2;
     float rotationDamping = 3;
 
-    static void describe(Schema<RMCSmoothFollow>& s);
+    static void describe(Schema<MenuChaseCamera>& s);
     void onLateFrame() override;
 };
 
-// The same chase camera, run in the frame update.
-class camsmoothfollow : public Behaviour {
+// camsmoothfollow: the same chase camera, run in the frame update.
+class FrameChaseCamera : public Behaviour {
 public:
     Ref<SceneObject> target;
     float distance = 15;
@@ -73,12 +75,12 @@ public:
     float heightDamping = 3;
     float rotationDamping = 3;
 
-    static void describe(Schema<camsmoothfollow>& s);
+    static void describe(Schema<FrameChaseCamera>& s);
     void onFrame() override;
 };
 
-// Stays where it is and faces its target (the other fields are kept for the scenes).
-class RMCSmoothFollowGP : public Behaviour {
+// RMCSmoothFollowGP: stays where it is and faces its target (the other fields are kept for the scenes).
+class TargetFacer : public Behaviour {
 public:
     Ref<SceneObject> target;
     float distance = 30;
@@ -86,27 +88,28 @@ public:
     float heightDamping = 2;
     float rotationDamping = 3;
 
-    static void describe(Schema<RMCSmoothFollowGP>& s);
+    static void describe(Schema<TargetFacer>& s);
     void onLateFrame() override;
 };
 
-// Circles Target about the world vertical by rotationangle degrees per frame,
+// Cameramove: circles Target about the world vertical by rotationangle degrees per frame,
 // turning with it.
-class Cameramove : public Behaviour {
+class TargetCircler : public Behaviour {
 public:
     Ref<SceneObject> Target;
     float rotationangle = 0.5f;
 
-    static void describe(Schema<Cameramove>& s);
+    static void describe(Schema<TargetCircler>& s);
     void onFrame() override;
 };
 
-class CAMERALOOKATT : public Behaviour {
+// CAMERALOOKATT: faces the object named "Camera" for 2 seconds after being enabled, then removes itself.
+class BriefCameraFacer : public Behaviour {
 public:
     static constexpr const char* kCameraObject = "Camera";
     static constexpr float kLifetime = 2.f;  // seconds from being enabled to removing itself
 
-    static void describe(Schema<CAMERALOOKATT>& s);
+    static void describe(Schema<BriefCameraFacer>& s);
     void onStart() override;
     void onEnable() override;
     void onFrame() override;
@@ -117,24 +120,27 @@ private:
     Ref<SceneObject> camera_;
 };
 
-class LOOKINGON : public Behaviour {
+// LOOKINGON: faces `planepos` every frame.
+class PlaneFacer : public Behaviour {
 public:
     Ref<SceneObject> planepos;
-    static void describe(Schema<LOOKINGON>& s);
+    static void describe(Schema<PlaneFacer>& s);
     void onFrame() override;
 };
 
-class LOOKINGONplayer : public Behaviour {
+// LOOKINGONplayer: faces `planepos` every frame (the player's plane).
+class PlayerPlaneFacer : public Behaviour {
 public:
     Ref<SceneObject> planepos;
-    static void describe(Schema<LOOKINGONplayer>& s);
+    static void describe(Schema<PlayerPlaneFacer>& s);
     void onFrame() override;
 };
 
-class lookscript : public Behaviour {
+// lookscript: faces the object tagged "Playertest" every frame.
+class TaggedTargetFacer : public Behaviour {
 public:
-    static constexpr const char* kTargetTag = "Playertest";
-    static void describe(Schema<lookscript>& s);
+    static constexpr const char* kTargetTag = tags::lookTarget;
+    static void describe(Schema<TaggedTargetFacer>& s);
     void onStart() override;
     void onFrame() override;
 

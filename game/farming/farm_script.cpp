@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/app/script.h"
+#include "engine/service/script.h"
 #include "game/core/shared.h"
 
 namespace glb {
@@ -13,7 +13,7 @@ void registerFarmScriptActions() {
             ctx.fail("level: expected a level number of 1 or more, got " + value.dump());
             return;
         }
-        GuiManagersStatics::chooseLevel(value.get<int>());
+        LevelChoice::chooseLevel(value.get<int>());
     });
 }
 

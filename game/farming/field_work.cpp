@@ -11,18 +11,19 @@
 #include "game/core/scenes.h"
 #include "game/core/shared.h"
 #include "game/farming/level_setup.h"
+#include "game/core/tags.h"
 
 namespace glb {
 
 namespace {
-bool failed() { return prefs::get(keys::faileddd) == 10; }
+bool failed() { return prefs::get(keys::faileddd) == flag::failed; }
 }  // namespace
 
 // -- piece counters ----------------------------------------------------------
 
-const PieceCounterRule sprayColliderScript::kRule{"plough", 220.f, 99.0, " % Done !"};
-const PieceCounterRule fasalColliderScript::kRule{"fasal", 176.f, 95.0, "% Done !"};
-const PieceCounterRule hallcolliderscript::kRule{"CubeCollider", 176.f, 85.0, " % Done !"};
+const PieceCounterRule PloughCounter::kRule{tags::ploughPiece, 220.f, 99.0, " % Done !"};
+const PieceCounterRule CropCounter::kRule{tags::cropPiece, 176.f, 95.0, "% Done !"};
+const PieceCounterRule SoilCubeCounter::kRule{tags::soilCube, 176.f, 85.0, " % Done !"};
 
 void PieceCounter::onTriggerEnter(Collider& other) {
     SceneObject& piece = other.object();
@@ -42,80 +43,80 @@ void PieceCounter::onFrame() {
     }
 }
 
-void sprayColliderScript::onStart() {
+void PloughCounter::onStart() {
     ads = false;
     onetime = true;
     count = 0;
 }
 
-void sprayColliderScript::take(SceneObject& piece, Collider& collider) {
+void PloughCounter::take(SceneObject& piece, Collider& collider) {
     // The piece stays in sight; with its box off it is not counted again.
     if (auto* box = piece.getComponent<BoxCollider>()) box->setEnabled(false);
     else collider.setEnabled(false);
     prefs::set(keys::fasalkatti, count);
 }
 
-void fasalColliderScript::onStart() {
+void CropCounter::onStart() {
     ads = false;
     onetime = true;
 }
 
-void fasalColliderScript::take(SceneObject& piece, Collider&) { scene().destroy(piece); }
+void CropCounter::take(SceneObject& piece, Collider&) { scene().destroy(piece); }
 
-void fasalColliderScript::reached() { prefs::set(keys::completeBG, 10); }
+void CropCounter::reached() { prefs::set(keys::completeBG, flag::raised); }
 
-void hallcolliderscript::onStart() {
+void SoilCubeCounter::onStart() {
     ads = false;
     onetime = true;
     count = 0;
 }
 
-void hallcolliderscript::take(SceneObject& piece, Collider&) { scene().destroy(piece); }
+void SoilCubeCounter::take(SceneObject& piece, Collider&) { scene().destroy(piece); }
 
-void hallcolliderscript::reached() { schedule(&hallcolliderscript::LoadLevelSpray, 0.f); }
+void SoilCubeCounter::reached() { schedule(&SoilCubeCounter::LoadLevelSpray, 0.f); }
 
-void hallcolliderscript::LoadLevelSpray() {
+void SoilCubeCounter::LoadLevelSpray() {
     if (ads) return;
-    prefs::set(keys::completeBG, 10);
+    prefs::set(keys::completeBG, flag::raised);
     ads = true;
 }
 
-void hallcolliderscript::describe(Schema<hallcolliderscript>& s) {
+void SoilCubeCounter::describe(Schema<SoilCubeCounter>& s) {
     describeCounter(s);
-    s.op("LoadLevelSpray", &hallcolliderscript::LoadLevelSpray);
+    s.op("LoadLevelSpray", &SoilCubeCounter::LoadLevelSpray);
 }
 
 // -- soil particles ----------------------------------------------------------
 
-void KhetCollisionScript::setEmission(bool on) {
+void SoilParticles::setEmission(bool on) {
     for (Ref<ParticleSystem>& ps : p)
         if (ps) ps->setEmission(on);
 }
 
-void KhetCollisionScript::onStart() {
+void SoilParticles::onStart() {
     if (static_cast<int>(p.size()) != kSystems)
         logError("KhetCollisionScript: " + std::to_string(p.size()) + " particle systems set, " +
                  std::to_string(kSystems) + " expected");
     setEmission(false);
 }
 
-void KhetCollisionScript::onTriggerEnter(Collider& other) {
-    if (other.object().compareTag("khetBorder")) setEmission(true);
+void SoilParticles::onTriggerEnter(Collider& other) {
+    if (other.object().compareTag(tags::fieldBorder)) setEmission(true);
 }
 
-void KhetCollisionScript::describe(Schema<KhetCollisionScript>& s) { s.field("p", &KhetCollisionScript::p); }
+void SoilParticles::describe(Schema<SoilParticles>& s) { s.field("p", &SoilParticles::p); }
 
 // -- ground texture per level ------------------------------------------------
 
-int landscapetexture::slotOf(int level) {
+int FieldLook::slotOf(int level) {
     if (level < 1) return -1;
     const int r = (level - 1) % 14 + 1;
     return r <= 4 ? r - 1 : -1;
 }
 
-void landscapetexture::onStart() {
+void FieldLook::onStart() {
     renderer_.reset(object().getComponent<Renderer>());
-    const int slot = slotOf(GuiManagersStatics::lvlNumber);
+    const int slot = slotOf(LevelChoice::currentLevel);
     if (slot < 0) return;
     if (!renderer_) {
         logError("landscapetexture: no renderer on " + object().name());
@@ -129,63 +130,36 @@ void landscapetexture::onStart() {
     renderer_->sharedMaterial()->setTexture("_MainTex", m_MainTexture[slot].ptr);
 }
 
-void landscapetexture::describe(Schema<landscapetexture>& s) {
-    s.field("m_MainTexture", &landscapetexture::m_MainTexture);
+void FieldLook::describe(Schema<FieldLook>& s) {
+    s.field("m_MainTexture", &FieldLook::m_MainTexture);
 }
 
 // -- ground painter ----------------------------------------------------------
 
 namespace {
-// Each channel a third of the way towards black, alpha a third towards opaque,
-// in 8.8 fixed point: c' = (c * 172 + bias + 128) >> 8 (172/256 = 0.67).
-constexpr uint32_t kKeep = 172;
-constexpr uint32_t kAlphaBias = 255 * (256 - kKeep);
-
-// Blocks of 16 pixels with a fixed trip count, so that the compiler works
-// them in vector registers; 16-bit products cannot overflow
-// (255 * 172 + bias + 128 < 65536).
-struct TintBias {
-    uint16_t add[64];
-    constexpr TintBias() : add() {
-        for (int j = 0; j < 64; ++j) add[j] = static_cast<uint16_t>(128 + (j % 4 == 3 ? kAlphaBias : 0));
-    }
-};
-constexpr TintBias kBias;
-
-void tintLevel(std::span<Color32> pixels) {
-    static_assert(sizeof(Color32) == 4);
-    auto* bytes = reinterpret_cast<unsigned char*>(pixels.data());
-    const size_t blocks = pixels.size() / 16;
-    for (size_t b = 0; b < blocks; ++b) {
-        unsigned char* p = bytes + b * 64;
-        for (int j = 0; j < 64; ++j)
-            p[j] = static_cast<unsigned char>(static_cast<uint16_t>(p[j] * kKeep + kBias.add[j]) >> 8);
-    }
-    for (size_t i = blocks * 16; i < pixels.size(); ++i) {
-        Color32& c = pixels[i];
-        c.r = static_cast<uint8_t>((c.r * kKeep + 128) >> 8);
-        c.g = static_cast<uint8_t>((c.g * kKeep + 128) >> 8);
-        c.b = static_cast<uint8_t>((c.b * kKeep + 128) >> 8);
-        c.a = static_cast<uint8_t>((c.a * kKeep + kAlphaBias + 128) >> 8);
-    }
-}
+// Each channel a third of the way towards black, alpha a third towards opaque
+// (172/256 = 0.67 of each channel is kept).
+constexpr int kKeep = 172;
 }  // namespace
 
-bool Hall::paint(Texture& tex, int mips, Vec2 uv) {
+bool GroundPainter::paint(Texture& tex, int mips, Vec2 uv) {
     if (mips < 0 || mips > kTintLevels || mips > tex.mipCount()) {
         logError("Hall: mipmapCount " + std::to_string(mips) + " is more than the texture's " +
                  std::to_string(tex.mipCount()) + " levels or the " + std::to_string(kTintLevels) + " tints");
         return false;
     }
-    for (int m = 0; m < mips; ++m) tintLevel(tex.pixels(m));
+    for (int m = 0; m < mips; ++m) tex.fadeTowardsBlack(m, kKeep);
     const int x = static_cast<int>(uv.x * static_cast<float>(tex.width()));
     const int y = static_cast<int>(uv.y * static_cast<float>(tex.height()));
     tex.setPixel(x, y, Color32{0, 0, 0, 255});
+    // Every tine paints the CPU copy; the changed rows are copied once, when
+    // the ground is next drawn, and GL rebuilds the mips from them.
+    tex.setGpuMips(true);
     tex.upload();
     return true;
 }
 
-void Hall::onFrame() {
+void GroundPainter::onFrame() {
     const Vec3 down = transform().rotation() * Vec3(0, -1, 0);
     if (!physics::raycast(transform().position(), down, hit)) return;
     if (!hit.object) return;
@@ -196,28 +170,28 @@ void Hall::onFrame() {
     if (!paint(*tex, mipmapCount, hit.textureCoord)) badTexture_ = tex.get();
 }
 
-void Hall::describe(Schema<Hall>& s) { s.field("mipmapCount", &Hall::mipmapCount); }
+void GroundPainter::describe(Schema<GroundPainter>& s) { s.field("mipmapCount", &GroundPainter::mipmapCount); }
 
-void Hallnew::onFrame() {
+void PieceRemover::onFrame() {
     const Vec3 down = transform().rotation() * Vec3(0, -1, 0);
     if (!physics::raycast(transform().position(), down, hit)) return;
-    if (hit.object && hit.object->compareTag("plough")) scene().destroy(*hit.object);
+    if (hit.object && hit.object->compareTag(tags::ploughPiece)) scene().destroy(*hit.object);
 }
 
 // -- small helpers -----------------------------------------------------------
 
-void destroyingscriptt::onTriggerEnter(Collider& other) {
-    if (other.object().compareTag("Player") || other.object().compareTag("khetkatna")) scene().destroy(object());
+void DestroyOnContact::onTriggerEnter(Collider& other) {
+    if (other.object().compareTag(tags::vehicle) || other.object().compareTag(tags::cutter)) scene().destroy(object());
 }
 
-void handactivee::onStart() { schedule(&handactivee::hands, kShownSeconds); }
-void handactivee::hands() { object().setActive(false); }
-void handactivee::describe(Schema<handactivee>& s) { s.op("hands", &handactivee::hands); }
+void TimedHint::onStart() { schedule(&TimedHint::hands, kShownSeconds); }
+void TimedHint::hands() { object().setActive(false); }
+void TimedHint::describe(Schema<TimedHint>& s) { s.op("hands", &TimedHint::hands); }
 
-void Particlecollision::onStart() { hide(daany); }
+void TrolleyPour::onStart() { hide(pourDone); }
 
-void Particlecollision::onParticleHit(SceneObject& other) {
-    if (!other.compareTag("troly")) return;
+void TrolleyPour::onParticleHit(SceneObject& other) {
+    if (!other.compareTag(tags::trolley)) return;
     SceneObject* heap = scene().findByName("Daany");
     ParticleSystem* ps = heap ? heap->getComponent<ParticleSystem>() : nullptr;
     if (!ps) {
@@ -226,10 +200,10 @@ void Particlecollision::onParticleHit(SceneObject& other) {
     }
     ps->startSizeMultiplier -= 0.1f;
     if (ps->startSizeMultiplier >= 0.2f) {
-        schedule(&Particlecollision::stoped, 0.2f);
+        schedule(&TrolleyPour::stoped, 0.2f);
     } else {
-        show(daany);
-        schedule(&Particlecollision::release, 0.f);
+        show(pourDone);
+        schedule(&TrolleyPour::release, 0.f);
     }
 }
 
@@ -242,39 +216,39 @@ RigidBody* bodyOf(Scene& s, const char* name) {
 }
 }  // namespace
 
-void Particlecollision::stoped() {
+void TrolleyPour::stoped() {
     if (RigidBody* b = bodyOf(scene(), "Tractor")) b->freezeAll();
 }
 
-void Particlecollision::release() {
+void TrolleyPour::release() {
     if (RigidBody* b = bodyOf(scene(), "Player")) b->freezeNone();
 }
 
-void Particlecollision::describe(Schema<Particlecollision>& s) {
-    s.field("daany", &Particlecollision::daany).required()
-        .op("stoped", &Particlecollision::stoped)
-        .op("release", &Particlecollision::release);
+void TrolleyPour::describe(Schema<TrolleyPour>& s) {
+    s.field("daany", &TrolleyPour::pourDone).required()
+        .op("stoped", &TrolleyPour::stoped)
+        .op("release", &TrolleyPour::release);
 }
 
 // -- completion triggers -----------------------------------------------------
 
-void TractorColliderwithHall::onTriggerEnter(Collider& other) {
-    if (!other.object().compareTag("CheckPoint") || failed() || !onetime) return;
+void CheckPointFinish::onTriggerEnter(Collider& other) {
+    if (!other.object().compareTag(tags::checkPoint) || failed() || !onetime) return;
     onetime = false;
-    prefs::set(keys::completeBG, 10);
+    prefs::set(keys::completeBG, flag::raised);
 }
 
-void TractorColliderwithHall::describe(Schema<TractorColliderwithHall>& s) {
-    s.field("onetime", &TractorColliderwithHall::onetime);
+void CheckPointFinish::describe(Schema<CheckPointFinish>& s) {
+    s.field("onetime", &CheckPointFinish::onetime);
 }
 
-void LightWithTractor::onStart() {
+void TractorFinish::onStart() {
     onetime = true;
     hide(success);
 }
 
-void LightWithTractor::onTriggerEnter(Collider& other) {
-    if (!other.object().compareTag("Tractor")) return;
+void TractorFinish::onTriggerEnter(Collider& other) {
+    if (!other.object().compareTag(tags::tractor)) return;
     Time::setTimeScale(kPausedScale);
     show(success);
     if (!onetime) return;
@@ -286,16 +260,16 @@ void LightWithTractor::onTriggerEnter(Collider& other) {
     }
 }
 
-void LightWithTractor::onClick() {
+void TractorFinish::onClick() {
     Time::setTimeScale(1.f);
-    prefs::set(keys::succcessful, 10);
+    prefs::set(keys::succcessful, flag::raised);
     loadScene(scenes::SecondMainMenu, LoadMode::Background);
 }
 
-void LightWithTractor::describe(Schema<LightWithTractor>& s) {
-    s.field("success", &LightWithTractor::success).required()
-        .field("onetime", &LightWithTractor::onetime)
-        .op("onClick", &LightWithTractor::onClick);
+void TractorFinish::describe(Schema<TractorFinish>& s) {
+    s.field("success", &TractorFinish::success).required()
+        .field("onetime", &TractorFinish::onetime)
+        .op("onClick", &TractorFinish::onClick);
 }
 
 }  // namespace glb

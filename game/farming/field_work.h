@@ -48,10 +48,11 @@ protected:
     virtual void reached() = 0;
 };
 
-class sprayColliderScript : public PieceCounter {
+// sprayColliderScript: the plough counter: counts the "plough" pieces the tool passes over.
+class PloughCounter : public PieceCounter {
 public:
     static const PieceCounterRule kRule;  // "plough", 220, 99 %
-    static void describe(Schema<sprayColliderScript>& s) { describeCounter(s); }
+    static void describe(Schema<PloughCounter>& s) { describeCounter(s); }
     void onStart() override;
 
 protected:
@@ -60,10 +61,11 @@ protected:
     void reached() override {}
 };
 
-class fasalColliderScript : public PieceCounter {
+// fasalColliderScript: the crop counter: counts and removes the "fasal" pieces; reports the field done.
+class CropCounter : public PieceCounter {
 public:
     static const PieceCounterRule kRule;  // "fasal", 176, 95 %
-    static void describe(Schema<fasalColliderScript>& s) { describeCounter(s); }
+    static void describe(Schema<CropCounter>& s) { describeCounter(s); }
     void onStart() override;
 
 protected:
@@ -72,10 +74,11 @@ protected:
     void reached() override;
 };
 
-class hallcolliderscript : public PieceCounter {
+// hallcolliderscript: the soil cube counter: counts and removes the "CubeCollider" pieces; reports the field done.
+class SoilCubeCounter : public PieceCounter {
 public:
     static const PieceCounterRule kRule;  // "CubeCollider", 176, 85 %
-    static void describe(Schema<hallcolliderscript>& s);
+    static void describe(Schema<SoilCubeCounter>& s);
     void onStart() override;
     void LoadLevelSpray();
 
@@ -85,11 +88,12 @@ protected:
     void reached() override;
 };
 
-class KhetCollisionScript : public Behaviour {
+// KhetCollisionScript: switches the field's soil particles on when the tool reaches the field border.
+class SoilParticles : public Behaviour {
 public:
     static constexpr int kSystems = 13;
     std::vector<Ref<ParticleSystem>> p;
-    static void describe(Schema<KhetCollisionScript>& s);
+    static void describe(Schema<SoilParticles>& s);
     void onStart() override;
     void onTriggerEnter(Collider& other) override;
 
@@ -97,10 +101,11 @@ private:
     void setEmission(bool on);
 };
 
-class landscapetexture : public Behaviour {
+// landscapetexture: gives the field the look of the current level.
+class FieldLook : public Behaviour {
 public:
     std::vector<Asset<Texture>> m_MainTexture;
-    static void describe(Schema<landscapetexture>& s);
+    static void describe(Schema<FieldLook>& s);
     // The texture slot of `level` (r - 1 for r = 1..4 in its block of 14), or -1.
     static int slotOf(int level);
     void onStart() override;
@@ -109,13 +114,14 @@ private:
     Ref<Renderer> renderer_;
 };
 
-class Hall : public Behaviour {
+// Hall: paints the ground darker under the tool.
+class GroundPainter : public Behaviour {
 public:
     static constexpr int kTintLevels = 3;
     static constexpr float kTint = 0.33f;  // of the way towards the tint colour
     RaycastHit hit;
     int mipmapCount = 0;
-    static void describe(Schema<Hall>& s);
+    static void describe(Schema<GroundPainter>& s);
     void onFrame() override;
     // Darkens levels 0..mips-1 of `tex` a third towards black and marks (u, v)
     // black. Returns false (logged) for a mip count the texture cannot take.
@@ -125,50 +131,56 @@ private:
     const Texture* badTexture_ = nullptr;  // refused once already: not painted or logged again
 };
 
-class Hallnew : public Behaviour {
+// Hallnew: removes the plough pieces under the tool.
+class PieceRemover : public Behaviour {
 public:
     RaycastHit hit;
-    static void describe(Schema<Hallnew>&) {}
+    static void describe(Schema<PieceRemover>&) {}
     void onFrame() override;
 };
 
-class destroyingscriptt : public Behaviour {
+// destroyingscriptt: removes its own object when the vehicle or the cutter touches it.
+class DestroyOnContact : public Behaviour {
 public:
-    static void describe(Schema<destroyingscriptt>&) {}
+    static void describe(Schema<DestroyOnContact>&) {}
     void onTriggerEnter(Collider& other) override;
 };
 
-class handactivee : public Behaviour {
+// handactivee: a hint that hides itself 5 seconds after the level starts.
+class TimedHint : public Behaviour {
 public:
     static constexpr float kShownSeconds = 5.f;
-    static void describe(Schema<handactivee>& s);
+    static void describe(Schema<TimedHint>& s);
     void onStart() override;
     void hands();
 };
 
-class Particlecollision : public Behaviour {
+// Particlecollision: counts the pour into the trolley and shows `daany` when it is done.
+class TrolleyPour : public Behaviour {
 public:
-    Ref<SceneObject> daany;
-    static void describe(Schema<Particlecollision>& s);
+    Ref<SceneObject> pourDone;
+    static void describe(Schema<TrolleyPour>& s);
     void onStart() override;
     void onParticleHit(SceneObject& other) override;
     void stoped();
     void release();
 };
 
-class TractorColliderwithHall : public Behaviour {
+// TractorColliderwithHall: reports the task done when the vehicle reaches the checkpoint.
+class CheckPointFinish : public Behaviour {
 public:
     bool onetime = true;
-    static void describe(Schema<TractorColliderwithHall>& s);
+    static void describe(Schema<CheckPointFinish>& s);
     void onTriggerEnter(Collider& other) override;
 };
 
-class LightWithTractor : public Behaviour {
+// LightWithTractor: the finish of the older level menu's stand-alone scenes: shows `success` and records the progress.
+class TractorFinish : public Behaviour {
 public:
     static constexpr float kPausedScale = 0.0001f;
     Ref<SceneObject> success;
     bool onetime = true;
-    static void describe(Schema<LightWithTractor>& s);
+    static void describe(Schema<TractorFinish>& s);
     void onStart() override;
     void onTriggerEnter(Collider& other) override;
     void onClick();

@@ -16,29 +16,29 @@
 namespace glb {
 
 namespace {
-void click() { Bgsoundscript::Instance().clicksoundplay(); }
+void click() { SoundPlayer::Instance().clicksoundplay(); }
 
 // The banners of play: only the bottom-centre one on screen.
 void playBanners(bool centreBeforeMedium) {
-    AdsManager& ads = AdsManager::Instance();
-    ads.hideBannerbottomLeft();
-    ads.hideBannerbottomRight();
-    ads.hideBannertopLeft();
-    ads.hideBannertopRight();
-    ads.hideBannertopCentre();
+    AdController& ads = AdController::Instance();
+    ads.hideBanner(AdController::Slot::BottomLeft);
+    ads.hideBanner(AdController::Slot::BottomRight);
+    ads.hideBanner(AdController::Slot::TopLeft);
+    ads.hideBanner(AdController::Slot::TopRight);
+    ads.hideBanner(AdController::Slot::TopCentre);
     if (centreBeforeMedium) {
-        ads.showBannerBottomCenter();
-        ads.hideBannerMedium();
+        ads.showBanner(AdController::Slot::BottomCentre);
+        ads.hideBanner(AdController::Slot::Medium);
     } else {
-        ads.hideBannerMedium();
-        ads.showBannerBottomCenter();
+        ads.hideBanner(AdController::Slot::Medium);
+        ads.showBanner(AdController::Slot::BottomCentre);
     }
 }
 }  // namespace
 
 // -- gameScript --------------------------------------------------------------
 
-std::string gameScript::timerText(float totalSeconds) {
+std::string FarmLevelController::timerText(float totalSeconds) {
     // A frame can take the clock just below zero; it reads as zero.
     const double t = totalSeconds > 0.f ? static_cast<double>(totalSeconds) : 0.0;
     long minutes = static_cast<long>(std::floor(t / 60.0));
@@ -53,33 +53,33 @@ std::string gameScript::timerText(float totalSeconds) {
     return buf;
 }
 
-void gameScript::onStart() {
+void FarmLevelController::onStart() {
     isgameover = true;
     Time::setTimeScale(1.f);
-    prefs::set(keys::fieldRipe, 20);
-    prefs::set(keys::faileddd, 20);
+    prefs::set(keys::fieldRipe, flag::running);
+    prefs::set(keys::faileddd, flag::running);
     onetime = false;
     onetimeC = false;
     const int sound = prefs::get(keys::soundd);
-    if (sound == 10) AudioListener::setVolume(1.f);
-    else if (sound == 20) AudioListener::setVolume(0.f);
+    if (sound == flag::on) AudioListener::setVolume(1.f);
+    else if (sound == flag::off) AudioListener::setVolume(0.f);
     playBanners(true);
 }
 
-void gameScript::onFrame() {
-    if (prefs::get(keys::completeBG) == 10) {
-        prefs::set(keys::completeBG, 20);
+void FarmLevelController::onFrame() {
+    if (prefs::get(keys::completeBG) == flag::raised) {
+        prefs::set(keys::completeBG, flag::answered);
         completeBGText();
         onetimeC = true;
     }
-    if (totalTime_ > 0.f && !onetimeC && prefs::get(keys::fieldRipe) == 20) {
+    if (totalTime_ > 0.f && !onetimeC && prefs::get(keys::fieldRipe) == flag::running) {
         totalTime_ -= Time::delta();
         UpdateLevelTimer(totalTime_);
         return;
     }
     if (totalTime_ <= 0.f && !onetimeC) {
         totalTime_ = 0.f;
-        prefs::set(keys::faileddd, 10);
+        prefs::set(keys::faileddd, flag::failed);
         if (!onetime) {
             onetime = true;
             UpdateLevelTimer(0.f);
@@ -88,22 +88,22 @@ void gameScript::onFrame() {
     }
 }
 
-void gameScript::UpdateLevelTimer(float totalSeconds) {
+void FarmLevelController::UpdateLevelTimer(float totalSeconds) {
     if (!checkRef(&timer, static_cast<bool>(timer))) return;
     timer->setText(timerText(totalSeconds));
 }
 
-void gameScript::setingtex() {
+void FarmLevelController::setingtex() {
     show(settingPanel);
     click();
 }
 
-void gameScript::close() {
+void FarmLevelController::close() {
     hide(settingPanel);
     click();
 }
 
-void gameScript::pause() {
+void FarmLevelController::pause() {
     startRoutine(failedads());
     startRoutine(pausedbanner());
     show(PausePanel);
@@ -111,14 +111,14 @@ void gameScript::pause() {
     click();
 }
 
-void gameScript::resumebtn() {
+void FarmLevelController::resumebtn() {
     Time::setTimeScale(1.f);
     hide(PausePanel);
     click();
     playBanners(true);
 }
 
-void gameScript::restartbtn() {
+void FarmLevelController::restartbtn() {
     Time::setTimeScale(1.f);
     LivesCounter& lives = LivesCounter::instance();
     if (lives.lives() <= 0) {
@@ -133,114 +133,114 @@ void gameScript::restartbtn() {
     playBanners(false);
 }
 
-void gameScript::menubtn() {
+void FarmLevelController::menubtn() {
     loadScene(scenes::MainMenu, LoadMode::Background);
     click();
-    AdsManager::Instance().hideBannerMedium();
+    AdController::Instance().hideBanner(AdController::Slot::Medium);
 }
 
-void gameScript::nextbtn() {
-    prefs::set(keys::completNext, 10);
+void FarmLevelController::nextbtn() {
+    prefs::set(keys::completNext, flag::raised);
     menubtn();
 }
 
-void gameScript::rewardedVideo() {
-    prefs::set(keys::freecash, 20);
-    AdsManager::Instance().rewardedvideoAD();
+void FarmLevelController::rewardedVideo() {
+    prefs::set(keys::freecash, flag::rewardSkipLevel);
+    AdController::Instance().rewardedvideoAD();
     click();
 }
 
-void gameScript::completeBGText() {
+void FarmLevelController::completeBGText() {
     show(completePaneltext);
-    schedule(&gameScript::completeBG, kPanelDelay);
-    progress::completeSingle(GuiManagersStatics::lvlNumber);
-    Bgsoundscript::Instance().completedsoundplayed();
+    schedule(&FarmLevelController::completeBG, kPanelDelay);
+    progress::completeSingle(LevelChoice::currentLevel);
+    SoundPlayer::Instance().completedsoundplayed();
 }
 
-void gameScript::completeBG() {
+void FarmLevelController::completeBG() {
     hide(completePaneltext);
     show(completePanel);
     if (isgameover) {
         isgameover = false;
         LivesCounter::instance().giveLife();
     }
-    progress::completeFarming(GuiManagersStatics::lvlNumber);
+    progress::completeFarming(LevelChoice::currentLevel);
     startRoutine(completads());
     startRoutine(pausedbanner());
 }
 
-void gameScript::failedBGText() {
+void FarmLevelController::failedBGText() {
     show(failedPaneltext);
-    schedule(&gameScript::failedBG, kPanelDelay);
-    Bgsoundscript::Instance().failedsoundplayed();
+    schedule(&FarmLevelController::failedBG, kPanelDelay);
+    SoundPlayer::Instance().failedsoundplayed();
 }
 
-void gameScript::failedBG() {
+void FarmLevelController::failedBG() {
     hide(failedPaneltext);
     show(failedPanel);
     startRoutine(failedads());
     startRoutine(pausedbanner());
 }
 
-Routine gameScript::pausedbanner() {
+Routine FarmLevelController::pausedbanner() {
     co_await frames(kBannerFrames);
-    AdsManager& ads = AdsManager::Instance();
-    ads.hideBannertopCentre();
-    ads.hideBannerbottomCentre();
-    ads.showBannerMediums();
-    ads.showBannerTopLeft();
-    ads.showBannerTopRight();
-    ads.hideBannerbottomLeft();
-    ads.showBannerBottomRight();
+    AdController& ads = AdController::Instance();
+    ads.hideBanner(AdController::Slot::TopCentre);
+    ads.hideBanner(AdController::Slot::BottomCentre);
+    ads.showBanner(AdController::Slot::Medium);
+    ads.showBanner(AdController::Slot::TopLeft);
+    ads.showBanner(AdController::Slot::TopRight);
+    ads.hideBanner(AdController::Slot::BottomLeft);
+    ads.showBanner(AdController::Slot::BottomRight);
 }
 
-Routine gameScript::completads() {
+Routine FarmLevelController::completads() {
     co_await frames(kAdFrames);
-    AdsManager::Instance().ShowInterstitialAd();
+    AdController::Instance().ShowInterstitialAd();
 }
 
-Routine gameScript::failedads() {
+Routine FarmLevelController::failedads() {
     co_await frames(kAdFrames);
-    AdsManager::Instance().ShowInterstitialAd();
+    AdController::Instance().ShowInterstitialAd();
 }
 
-void gameScript::describe(Schema<gameScript>& s) {
-    s.field("settingPanel", &gameScript::settingPanel)
-        .field("PausePanel", &gameScript::PausePanel).required()
-        .field("failedPanel", &gameScript::failedPanel).required()
-        .field("completePanel", &gameScript::completePanel).required()
-        .field("completePaneltext", &gameScript::completePaneltext).required()
-        .field("failedPaneltext", &gameScript::failedPaneltext).required()
-        .property<float>("totalTime", [](const gameScript& g) { return g.totalTime(); },
-                         [](gameScript& g, const float& v) { g.setTotalTime(v); })
-        .field("timer", &gameScript::timer).required()
-        .field("onetime", &gameScript::onetime)
-        .field("onetimeC", &gameScript::onetimeC)
-        .field("isgameover", &gameScript::isgameover)
-        .op("setingtex", &gameScript::setingtex)
-        .op("close", &gameScript::close)
-        .op("pause", &gameScript::pause)
-        .op("resumebtn", &gameScript::resumebtn)
-        .op("restartbtn", &gameScript::restartbtn)
-        .op("menubtn", &gameScript::menubtn)
-        .op("nextbtn", &gameScript::nextbtn)
-        .op("rewardedVideo", &gameScript::rewardedVideo)
-        .op("completeBGText", &gameScript::completeBGText)
-        .op("completeBG", &gameScript::completeBG)
-        .op("failedBGText", &gameScript::failedBGText)
-        .op("failedBG", &gameScript::failedBG)
-        .op("UpdateLevelTimer", &gameScript::UpdateLevelTimer);
+void FarmLevelController::describe(Schema<FarmLevelController>& s) {
+    s.field("settingPanel", &FarmLevelController::settingPanel)
+        .field("PausePanel", &FarmLevelController::PausePanel).required()
+        .field("failedPanel", &FarmLevelController::failedPanel).required()
+        .field("completePanel", &FarmLevelController::completePanel).required()
+        .field("completePaneltext", &FarmLevelController::completePaneltext).required()
+        .field("failedPaneltext", &FarmLevelController::failedPaneltext).required()
+        .property<float>("totalTime", [](const FarmLevelController& g) { return g.totalTime(); },
+                         [](FarmLevelController& g, const float& v) { g.setTotalTime(v); })
+        .field("timer", &FarmLevelController::timer).required()
+        .field("onetime", &FarmLevelController::onetime)
+        .field("onetimeC", &FarmLevelController::onetimeC)
+        .field("isgameover", &FarmLevelController::isgameover)
+        .op("setingtex", &FarmLevelController::setingtex)
+        .op("close", &FarmLevelController::close)
+        .op("pause", &FarmLevelController::pause)
+        .op("resumebtn", &FarmLevelController::resumebtn)
+        .op("restartbtn", &FarmLevelController::restartbtn)
+        .op("menubtn", &FarmLevelController::menubtn)
+        .op("nextbtn", &FarmLevelController::nextbtn)
+        .op("rewardedVideo", &FarmLevelController::rewardedVideo)
+        .op("completeBGText", &FarmLevelController::completeBGText)
+        .op("completeBG", &FarmLevelController::completeBG)
+        .op("failedBGText", &FarmLevelController::failedBGText)
+        .op("failedBG", &FarmLevelController::failedBG)
+        .op("UpdateLevelTimer", &FarmLevelController::UpdateLevelTimer);
 }
 
 // -- clicksPlay --------------------------------------------------------------
 
-void clicksPlay::onStart() {
+void BackKeyPause::onStart() {
     show(interactive);
     hide(pauseImage);
     paused = false;
 }
 
-void clicksPlay::onFrame() {
+void BackKeyPause::onFrame() {
     if (!Input::backKeyDown()) return;
     if (paused) {
         onPauseExit();
@@ -251,36 +251,36 @@ void clicksPlay::onFrame() {
     }
 }
 
-void clicksPlay::onPause() {
+void BackKeyPause::onPause() {
     Time::setTimeScale(kPausedScale);
     show(pauseImage);
     hide(interactive);
 }
 
-void clicksPlay::onPauseExit() {
+void BackKeyPause::onPauseExit() {
     Time::setTimeScale(1.f);
     hide(pauseImage);
     show(interactive);
 }
 
-void clicksPlay::menu() {
+void BackKeyPause::menu() {
     Time::setTimeScale(1.f);
     loadScene(0);
 }
 
-void clicksPlay::Restart() {
+void BackKeyPause::Restart() {
     Time::setTimeScale(1.f);
     loadScene(Engine::get().scenes().activeName());
 }
 
-void clicksPlay::describe(Schema<clicksPlay>& s) {
-    s.field("interactive", &clicksPlay::interactive).required()
-        .field("pauseImage", &clicksPlay::pauseImage).required()
-        .field("paused", &clicksPlay::paused)
-        .op("onPause", &clicksPlay::onPause)
-        .op("onPauseExit", &clicksPlay::onPauseExit)
-        .op("menu", &clicksPlay::menu)
-        .op("Restart", &clicksPlay::Restart);
+void BackKeyPause::describe(Schema<BackKeyPause>& s) {
+    s.field("interactive", &BackKeyPause::interactive).required()
+        .field("pauseImage", &BackKeyPause::pauseImage).required()
+        .field("paused", &BackKeyPause::paused)
+        .op("onPause", &BackKeyPause::onPause)
+        .op("onPauseExit", &BackKeyPause::onPauseExit)
+        .op("menu", &BackKeyPause::menu)
+        .op("Restart", &BackKeyPause::Restart);
 }
 
 }  // namespace glb

@@ -14,7 +14,8 @@
 
 namespace glb {
 
-class gameScript : public Behaviour {
+// gameScript: the farming and parking level controller described above.
+class FarmLevelController : public Behaviour {
 public:
     static constexpr float kLevelSeconds = 250.f;
     static constexpr float kPanelDelay = 2.f;  // seconds from the short text to the full panel
@@ -32,7 +33,7 @@ public:
     bool onetimeC = false;  // the completion has been taken
     bool isgameover = true; // the completion life is still to be given
 
-    static void describe(Schema<gameScript>& s);
+    static void describe(Schema<FarmLevelController>& s);
     // The timer text for `totalSeconds` left: "Timer:MM:SS", seconds rounded
     // half to even and carried into the minutes at 60.
     static std::string timerText(float totalSeconds);
@@ -65,7 +66,8 @@ private:
     float totalTime_ = kLevelSeconds;
 };
 
-class clicksPlay : public Behaviour {
+// clicksPlay: the back-key pause toggle with its own overlay, menu and restart buttons.
+class BackKeyPause : public Behaviour {
 public:
     static constexpr float kPausedScale = 0.0001f;
 
@@ -73,7 +75,7 @@ public:
     Ref<SceneObject> pauseImage;
     bool paused = false;
 
-    static void describe(Schema<clicksPlay>& s);
+    static void describe(Schema<BackKeyPause>& s);
 
     void onStart() override;
     void onFrame() override;

@@ -8,6 +8,7 @@
 #include "game/core/prefs.h"
 #include "game/core/shared.h"
 #include "game/core/sound_player.h"
+#include "game/core/tags.h"
 
 namespace glb {
 
@@ -50,12 +51,12 @@ std::string percentText(double percent) {
 
 namespace {
 int mode() { return prefs::get(keys::modeselectionz); }
-int level() { return GuiManagersStatics::lvlNumber; }
+int level() { return LevelChoice::currentLevel; }
 }  // namespace
 
 // -- Level2Enable ------------------------------------------------------------
 
-SceneObject* Level2Enable::player(int i) const {
+SceneObject* VehiclePlacer::player(int i) const {
     if (i >= static_cast<int>(Player.size()) || !Player[i]) {
         logError("Level2Enable: Player[" + std::to_string(i) + "] is not set");
         return nullptr;
@@ -63,17 +64,17 @@ SceneObject* Level2Enable::player(int i) const {
     return Player[i].get();
 }
 
-void Level2Enable::onStart() {
+void VehiclePlacer::onStart() {
     if (mode() == 1) {
         TractorPartions();
         // Placed again once the scene has settled.
-        schedule(&Level2Enable::TractorPartions, 1.f);
+        schedule(&VehiclePlacer::TractorPartions, 1.f);
     } else if (mode() == 2) {
         parkingPlacement();
     }
 }
 
-void Level2Enable::place(SceneObject& start, bool both) {
+void VehiclePlacer::place(SceneObject& start, bool both) {
     start.setActive(true);
     const Vec3 p = start.transform().position();
     const Quat r = start.transform().rotation();
@@ -81,7 +82,7 @@ void Level2Enable::place(SceneObject& start, bool both) {
         if (SceneObject* v = player(i)) v->transform().setPositionAndRotation(p, r);
 }
 
-void Level2Enable::TractorPartions() {
+void VehiclePlacer::TractorPartions() {
     const int n = level();
     if (n < 1 || n > 140) return;
     if (!checkRef(&LevelStart, static_cast<bool>(LevelStart))) return;
@@ -97,7 +98,7 @@ void Level2Enable::TractorPartions() {
     setShown(harvesters, harvester);
 }
 
-void Level2Enable::parkingPlacement() {
+void VehiclePlacer::parkingPlacement() {
     const int n = level();
     if (!checkRef(&parkingstartlevel, static_cast<bool>(parkingstartlevel))) return;
     SceneObject* start = n >= 1 ? parkingstartlevel->child(n - 1) : nullptr;
@@ -108,17 +109,17 @@ void Level2Enable::parkingPlacement() {
     place(*start, false);
 }
 
-void Level2Enable::describe(Schema<Level2Enable>& s) {
-    s.field("LevelStart", &Level2Enable::LevelStart).required()
-        .field("parkingstartlevel", &Level2Enable::parkingstartlevel).required()
-        .field("Player", &Level2Enable::Player)
-        .field("harvesters", &Level2Enable::harvesters).required()
-        .op("TractorPartions", &Level2Enable::TractorPartions);
+void VehiclePlacer::describe(Schema<VehiclePlacer>& s) {
+    s.field("LevelStart", &VehiclePlacer::LevelStart).required()
+        .field("parkingstartlevel", &VehiclePlacer::parkingstartlevel).required()
+        .field("Player", &VehiclePlacer::Player)
+        .field("harvesters", &VehiclePlacer::harvesters).required()
+        .op("TractorPartions", &VehiclePlacer::TractorPartions);
 }
 
 // -- toolCheckPointHome ------------------------------------------------------
 
-SceneObject* toolCheckPointHome::entry(const std::vector<Ref<SceneObject>>& list, int i, const char* field) const {
+SceneObject* ToolRoute::entry(const std::vector<Ref<SceneObject>>& list, int i, const char* field) const {
     if (i < 0 || i >= static_cast<int>(list.size()) || !list[i]) {
         logError(std::string("toolCheckPointHome: ") + field + "[" + std::to_string(i) + "] is not set");
         return nullptr;
@@ -126,19 +127,19 @@ SceneObject* toolCheckPointHome::entry(const std::vector<Ref<SceneObject>>& list
     return list[i].get();
 }
 
-void toolCheckPointHome::showLevelChild(int n, int c) {
+void ToolRoute::showLevelChild(int n, int c) {
     SceneObject* lvl = entry(gameslevel, n - 1, "gameslevel");
     if (!lvl) return;
     if (SceneObject* child = lvl->child(c)) child->setActive(true);
     else logError("toolCheckPointHome: level " + std::to_string(n) + " has no child " + std::to_string(c));
 }
 
-void toolCheckPointHome::showFillBar(bool on) {
+void ToolRoute::showFillBar(bool on) {
     if (!checkRef(&fasalfill, static_cast<bool>(fasalfill))) return;
     fasalfill->object().setActive(on);
 }
 
-void toolCheckPointHome::onStart() {
+void ToolRoute::onStart() {
     prefs::set(keys::fellinwater, "no");
     prefs::set(keys::fasalkatti, 0.f);
     onetimez = true;
@@ -167,34 +168,34 @@ void toolCheckPointHome::onStart() {
     }
 }
 
-void toolCheckPointHome::checkPoint() {
+void ToolRoute::checkPoint() {
     const bool route = farmlevel::isRouteLevel(level());
     // Tool levels get the progress bar, route levels the fuel gauge.
     setShown(sliderfuel, route);
     showFillBar(!route);
 }
 
-void toolCheckPointHome::onTriggerEnter(Collider& other) {
+void ToolRoute::onTriggerEnter(Collider& other) {
     SceneObject& touched = other.object();
     const std::string& tag = touched.tag();
     const int n = level();
-    if (tag == "failedparking") {
-        Bgsoundscript::Instance().failedsoundplayed();
+    if (tag == tags::failedParking) {
+        SoundPlayer::Instance().failedsoundplayed();
         touched.setActive(false);
         prefs::set(keys::fellinwater, "done");
         return;
     }
-    if (tag == "home") {
+    if (tag == tags::home) {
         touched.setActive(false);
         show(blackpanel);
         if (onetimez) {
             onetimez = false;
-            schedule(&toolCheckPointHome::LoadLevelSpray, 0.f);
+            schedule(&ToolRoute::LoadLevelSpray, 0.f);
         }
         return;
     }
     if (mode() != 1) return;
-    if (tag == "tool") {
+    if (tag == tags::tool) {
         prefs::set(keys::allfollow, farmlevel::kToField);
         show(introotext);
         show(blackpanel);
@@ -203,34 +204,34 @@ void toolCheckPointHome::onTriggerEnter(Collider& other) {
             showLevelChild(n, 1);
         }
         touched.setActive(false);
-    } else if (tag == "CheckPoint") {
+    } else if (tag == tags::checkPoint) {
         checkPoint();
         touched.setActive(false);
         show(blackpanel);
-    } else if (tag == "parkk") {
+    } else if (tag == tags::wayHome) {
         if (!farmlevel::isToolLevel(n)) return;
         prefs::set(keys::allfollow, farmlevel::kToHome);
         touched.setActive(false);
         showLevelChild(n, 2);
-    } else if (tag == "notifier") {
+    } else if (tag == tags::routeEnd) {
         hide(arrowenabledisable);
         prefs::set(keys::allfollow, farmlevel::kRouteDone);
         checkPoint();
         touched.setActive(false);
         show(blackpanel);
-    } else if (tag == "chechs") {
-        Bgsoundscript::Instance().ringclickplayed();
+    } else if (tag == tags::ring) {
+        SoundPlayer::Instance().ringclickplayed();
         touched.setActive(false);
     }
 }
 
-void toolCheckPointHome::LoadLevelSpray() {
+void ToolRoute::LoadLevelSpray() {
     if (ads) return;
-    prefs::set(keys::completeBG, 10);
+    prefs::set(keys::completeBG, flag::raised);
     ads = true;
 }
 
-void toolCheckPointHome::onFrame() {
+void ToolRoute::onFrame() {
     if (mode() != 1) return;
     const float worked = prefs::get(keys::fasalkatti);
     const double p = static_cast<double>(worked) / farmlevel::kFieldPieces * 100.0;
@@ -247,46 +248,46 @@ void toolCheckPointHome::onFrame() {
     if (checkRef(&tt, static_cast<bool>(tt))) tt->setText(farmlevel::percentText(p) + " % Done !");
 }
 
-void toolCheckPointHome::describe(Schema<toolCheckPointHome>& s) {
-    s.field("blackpanel", &toolCheckPointHome::blackpanel).required()
-        .field("alltractortools", &toolCheckPointHome::alltractortools)
-        .field("gameslevel", &toolCheckPointHome::gameslevel)
-        .field("parkinglevel", &toolCheckPointHome::parkinglevel)
-        .field("fasalfill", &toolCheckPointHome::fasalfill).required()
-        .field("tt", &toolCheckPointHome::tt).required()
-        .field("ads", &toolCheckPointHome::ads)
-        .field("onetimez", &toolCheckPointHome::onetimez)
-        .field("introotext", &toolCheckPointHome::introotext).required()
-        .field("allfollowone", &toolCheckPointHome::allfollowone)
-        .field("arrowenabledisable", &toolCheckPointHome::arrowenabledisable).required()
-        .field("sliderfuel", &toolCheckPointHome::sliderfuel).required()
-        .op("LoadLevelSpray", &toolCheckPointHome::LoadLevelSpray);
+void ToolRoute::describe(Schema<ToolRoute>& s) {
+    s.field("blackpanel", &ToolRoute::blackpanel).required()
+        .field("alltractortools", &ToolRoute::alltractortools)
+        .field("gameslevel", &ToolRoute::gameslevel)
+        .field("parkinglevel", &ToolRoute::parkinglevel)
+        .field("fasalfill", &ToolRoute::fasalfill).required()
+        .field("tt", &ToolRoute::tt).required()
+        .field("ads", &ToolRoute::ads)
+        .field("onetimez", &ToolRoute::onetimez)
+        .field("introotext", &ToolRoute::introotext).required()
+        .field("allfollowone", &ToolRoute::allfollowone)
+        .field("arrowenabledisable", &ToolRoute::arrowenabledisable).required()
+        .field("sliderfuel", &ToolRoute::sliderfuel).required()
+        .op("LoadLevelSpray", &ToolRoute::LoadLevelSpray);
 }
 
 // -- crops -------------------------------------------------------------------
 
-void activnow::onStart() { setShown(cotton, mode() == 2); }
+void CottonSwitch::onStart() { setShown(cotton, mode() == 2); }
 
-void activnow::describe(Schema<activnow>& s) { s.field("cotton", &activnow::cotton).required(); }
+void CottonSwitch::describe(Schema<CottonSwitch>& s) { s.field("cotton", &CottonSwitch::cotton).required(); }
 
-void activnowcotton::onStart() {
+void CropSwitch::onStart() {
     const bool parking = mode() == 2;
     setShown(cotton, parking);
     setShown(wheat, !parking);
 }
 
-void activnowcotton::describe(Schema<activnowcotton>& s) {
-    s.field("cotton", &activnowcotton::cotton).required().field("wheat", &activnowcotton::wheat).required();
+void CropSwitch::describe(Schema<CropSwitch>& s) {
+    s.field("cotton", &CropSwitch::cotton).required().field("wheat", &CropSwitch::wheat).required();
 }
 
 // -- guide markers -----------------------------------------------------------
 
-void Beforeaftercheck::onStart() {
+void PhaseMarkers::onStart() {
     hide(beforec);
     hide(afterc);
 }
 
-void Beforeaftercheck::onFrame() {
+void PhaseMarkers::onFrame() {
     bool before = false, after = false, first = false;
     switch (prefs::get(keys::allfollow)) {
     case farmlevel::kToTool: first = true; break;
@@ -300,27 +301,27 @@ void Beforeaftercheck::onFrame() {
     setShown(afterc, after);
 }
 
-void Beforeaftercheck::describe(Schema<Beforeaftercheck>& s) {
-    s.field("beforec", &Beforeaftercheck::beforec).required()
-        .field("afterc", &Beforeaftercheck::afterc).required()
-        .field("firstc", &Beforeaftercheck::firstc).required();
+void PhaseMarkers::describe(Schema<PhaseMarkers>& s) {
+    s.field("beforec", &PhaseMarkers::beforec).required()
+        .field("afterc", &PhaseMarkers::afterc).required()
+        .field("firstc", &PhaseMarkers::firstc).required();
 }
 
-void destroyedcheckpoint::onFrame() {
+void RouteMarkerRemover::onFrame() {
     if (prefs::get(keys::allfollow) == farmlevel::kRouteDone) scene().destroy(object());
 }
 
-const char* lookarrow::tagFor(int phase) {
-    if (phase == farmlevel::kToTool) return "destination";
-    if (phase == farmlevel::kToField) return "target";
+const char* GuideArrow::tagFor(int phase) {
+    if (phase == farmlevel::kToTool) return tags::destination;
+    if (phase == farmlevel::kToField) return tags::target;
     return nullptr;
 }
 
-void lookarrow::onStart() {
+void GuideArrow::onStart() {
     if (const char* tag = tagFor(prefs::get(keys::allfollow))) targets.reset(scene().findWithTag(tag));
 }
 
-void lookarrow::onFrame() {
+void GuideArrow::onFrame() {
     const char* tag = tagFor(prefs::get(keys::allfollow));
     if (!tag) return;
     SceneObject* target = scene().findWithTag(tag);
@@ -328,6 +329,6 @@ void lookarrow::onFrame() {
     if (target) transform().lookAt(target->transform());
 }
 
-void lookarrow::describe(Schema<lookarrow>& s) { s.field("targets", &lookarrow::targets); }
+void GuideArrow::describe(Schema<GuideArrow>& s) { s.field("targets", &GuideArrow::targets); }
 
 }  // namespace glb

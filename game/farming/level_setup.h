@@ -35,14 +35,15 @@ bool isHarvesterLevel(int level);
 std::string percentText(double percent);
 }  // namespace farmlevel
 
-class Level2Enable : public Behaviour {
+// Level2Enable: chooses the vehicle (tractor or harvester) of the level and puts it at its start point.
+class VehiclePlacer : public Behaviour {
 public:
     Ref<SceneObject> LevelStart;
     Ref<SceneObject> parkingstartlevel;
     std::vector<Ref<SceneObject>> Player;  // [0] tractor, [1] harvester
     Ref<SceneObject> harvesters;
 
-    static void describe(Schema<Level2Enable>& s);
+    static void describe(Schema<VehiclePlacer>& s);
     void onStart() override;
     void TractorPartions();
 
@@ -52,7 +53,8 @@ private:
     SceneObject* player(int i) const;
 };
 
-class toolCheckPointHome : public Behaviour {
+// toolCheckPointHome: on the player's vehicle: activates the level's objects and tools, reacts to the tagged objects it meets, shows the field-work progress and completes the level at home.
+class ToolRoute : public Behaviour {
 public:
     Ref<SceneObject> blackpanel;
     std::vector<Ref<SceneObject>> alltractortools;
@@ -67,7 +69,7 @@ public:
     Ref<SceneObject> arrowenabledisable;
     Ref<SceneObject> sliderfuel;
 
-    static void describe(Schema<toolCheckPointHome>& s);
+    static void describe(Schema<ToolRoute>& s);
     void onStart() override;
     void onFrame() override;
     void onTriggerEnter(Collider& other) override;
@@ -82,41 +84,46 @@ private:
     void checkPoint();
 };
 
-class activnow : public Behaviour {
+// activnow: shows the cotton in parking mode.
+class CottonSwitch : public Behaviour {
 public:
     Ref<SceneObject> cotton;
-    static void describe(Schema<activnow>& s);
+    static void describe(Schema<CottonSwitch>& s);
     void onStart() override;
 };
 
-class activnowcotton : public Behaviour {
+// activnowcotton: shows the cotton in parking mode and the wheat otherwise.
+class CropSwitch : public Behaviour {
 public:
     Ref<SceneObject> cotton;
     Ref<SceneObject> wheat;
-    static void describe(Schema<activnowcotton>& s);
+    static void describe(Schema<CropSwitch>& s);
     void onStart() override;
 };
 
-class Beforeaftercheck : public Behaviour {
+// Beforeaftercheck: shows the guide markers of the level's phase.
+class PhaseMarkers : public Behaviour {
 public:
     Ref<SceneObject> beforec;
     Ref<SceneObject> afterc;
     Ref<SceneObject> firstc;
-    static void describe(Schema<Beforeaftercheck>& s);
+    static void describe(Schema<PhaseMarkers>& s);
     void onStart() override;
     void onFrame() override;
 };
 
-class destroyedcheckpoint : public Behaviour {
+// destroyedcheckpoint: removes a route marker once the vehicle passed it.
+class RouteMarkerRemover : public Behaviour {
 public:
-    static void describe(Schema<destroyedcheckpoint>&) {}
+    static void describe(Schema<RouteMarkerRemover>&) {}
     void onFrame() override;
 };
 
-class lookarrow : public Behaviour {
+// lookarrow: turns the guide arrow towards what the level's phase points at.
+class GuideArrow : public Behaviour {
 public:
     Ref<SceneObject> targets;
-    static void describe(Schema<lookarrow>& s);
+    static void describe(Schema<GuideArrow>& s);
     void onStart() override;
     void onFrame() override;
 

@@ -4,6 +4,7 @@
 #include "engine/physics/collider.h"
 #include "game/core/keys.h"
 #include "game/core/prefs.h"
+#include "game/core/tags.h"
 
 namespace glb {
 
@@ -29,7 +30,7 @@ void FarmCharacter::onFrame() {
 }
 
 void FarmCharacter::touched(const SceneObject& by) {
-    if (!by.compareTag("player")) return;
+    if (!by.compareTag(tags::vehicleBumper)) return;
     setAnimation(1);
     runSpeed = kTouchedSpeed;
 }
@@ -43,44 +44,44 @@ void FarmCharacter::onCollision(const Collision& c) {
 void FarmCharacter::onControllerHit(const ControllerHit& hit) {
     if (!hit.object) return;
     touched(*hit.object);
-    if (hit.object->compareTag("tree") || hit.object->compareTag("pumpkin")) {
+    if (hit.object->compareTag(tags::tree) || hit.object->compareTag(tags::pumpkin)) {
         Vec3 e = transform().localEulerAngles();
         e.y += kObstacleTurn;
         transform().setLocalEulerAngles(e);
     }
 }
 
-void CharacterMove::movebacha1() {
+void CircleWalker::movebacha1() {
     faceHeading();
     schedule("movebacha2", kStepSeconds);
     yRotation += kTurn;
 }
 
-void CharacterMove::movebacha2() {
+void CircleWalker::movebacha2() {
     faceHeading();
     schedule("movebacha3", kStepSeconds);
     yRotation += kTurn;
 }
 
-void CharacterMove::movebacha3() {
+void CircleWalker::movebacha3() {
     faceHeading();
     schedule("movebacha1", kStepSeconds);
     yRotation += kTurn;
     setAnimation(0);
 }
 
-void CharacterMove1::movebacha1() {
+void PacingWalker::movebacha1() {
     yRotation += 90;
     schedule("movebacha2", kStepSeconds);
 }
 
-void CharacterMove1::movebacha2() {
+void PacingWalker::movebacha2() {
     faceHeading();
     schedule("movebacha3", kStepSeconds);
     yRotation += 180;
 }
 
-void CharacterMove1::movebacha3() {
+void PacingWalker::movebacha3() {
     faceHeading();
     schedule("movebacha2", kStepSeconds);
     yRotation += 180;
@@ -89,7 +90,7 @@ void CharacterMove1::movebacha3() {
 
 // -- babyrun -----------------------------------------------------------------
 
-void babyrun::onFrame() {
+void FleeingRunner::onFrame() {
     if (currPt < 0 || currPt >= static_cast<int>(points.size()) || !points[currPt]) {
         checkRef(&points, false);
         return;
@@ -98,96 +99,96 @@ void babyrun::onFrame() {
         moveTowards(transform().position(), points[currPt]->transform().position(), speed * Time::delta()));
 }
 
-void babyrun::onCollision(const Collision& c) {
-    if (c.object && c.object->compareTag("player")) currPt = Random::rangeInclusive(1, 2);
+void FleeingRunner::onCollision(const Collision& c) {
+    if (c.object && c.object->compareTag(tags::vehicleBumper)) currPt = Random::rangeInclusive(1, 2);
 }
 
-void babyrun::describe(Schema<babyrun>& s) {
-    s.field("points", &babyrun::points).field("currPt", &babyrun::currPt).field("speed", &babyrun::speed);
+void FleeingRunner::describe(Schema<FleeingRunner>& s) {
+    s.field("points", &FleeingRunner::points).field("currPt", &FleeingRunner::currPt).field("speed", &FleeingRunner::speed);
 }
 
 // -- checkpoint and revealed object ------------------------------------------
 
-void checkinout::onStart() {
-    show(CHECHPOINTFIRE);
+void RevealCheckpoint::onStart() {
+    show(marker);
     prefs::set(keys::stairleadder, "no");
 }
 
-void checkinout::onTriggerEnter(Collider& other) {
-    if (!other.object().compareTag("Player")) return;
+void RevealCheckpoint::onTriggerEnter(Collider& other) {
+    if (!other.object().compareTag(tags::vehicle)) return;
     prefs::set(keys::stairleadder, "yes");
-    hide(CHECHPOINTFIRE);
+    hide(marker);
 }
 
-void checkinout::describe(Schema<checkinout>& s) {
-    s.field("CHECHPOINTFIRE", &checkinout::CHECHPOINTFIRE).required();
+void RevealCheckpoint::describe(Schema<RevealCheckpoint>& s) {
+    s.field("CHECHPOINTFIRE", &RevealCheckpoint::marker).required();
 }
 
-void leaderchech::onStart() { hide(lederonoff); }
+void RevealedObject::onStart() { hide(revealed); }
 
-void leaderchech::onFrame() {
+void RevealedObject::onFrame() {
     if (prefs::get(keys::stairleadder) != "yes") return;
-    show(lederonoff);
+    show(revealed);
     prefs::set(keys::stairleadder, "nop");
 }
 
-void leaderchech::describe(Schema<leaderchech>& s) { s.field("lederonoff", &leaderchech::lederonoff).required(); }
+void RevealedObject::describe(Schema<RevealedObject>& s) { s.field("lederonoff", &RevealedObject::revealed).required(); }
 
 // -- spawners ----------------------------------------------------------------
 
-void instat::spawn() {
-    if (!checkRef(&bombb, static_cast<bool>(bombb))) return;
-    scene().instantiate(*bombb, transform().position(), transform().rotation());
+void TimedSpawner::spawn() {
+    if (!checkRef(&copied, static_cast<bool>(copied))) return;
+    scene().instantiate(*copied, transform().position(), transform().rotation());
 }
 
-void instat::onStart() {
+void TimedSpawner::onStart() {
     spawn();
-    schedule(&instat::one, 1.f);
+    schedule(&TimedSpawner::one, 1.f);
 }
 
-void instat::one() {
-    aa_ = Random::range(1.f, 3.f);
+void TimedSpawner::one() {
+    nextDelay_ = Random::range(1.f, 3.f);
     spawn();
-    schedule(&instat::one, aa_);
+    schedule(&TimedSpawner::one, nextDelay_);
 }
 
-void instat::describe(Schema<instat>& s) { s.field("bombb", &instat::bombb).required().op("one", &instat::one); }
+void TimedSpawner::describe(Schema<TimedSpawner>& s) { s.field("bombb", &TimedSpawner::copied).required().op("one", &TimedSpawner::one); }
 
-void instantiattt::spawn() {
-    if (!checkRef(&particalss, static_cast<bool>(particalss))) return;
-    scene().instantiate(*particalss, transform().position(), transform().rotation());
+void CopySpawner::spawn() {
+    if (!checkRef(&copied, static_cast<bool>(copied))) return;
+    scene().instantiate(*copied, transform().position(), transform().rotation());
 }
 
-void instantiattt::onStart() { oneee = false; }
+void CopySpawner::onStart() { stopped = false; }
 
-void instantiattt::onEnable() {
-    oneee = false;
-    rrr = Random::range(0.1f, 0.4f);
+void CopySpawner::onEnable() {
+    stopped = false;
+    nextDelay = Random::range(0.1f, 0.4f);
     spawn();
-    schedule(&instantiattt::nnn, rrr);
+    schedule(&CopySpawner::spawnAgain, nextDelay);
 }
 
-void instantiattt::nnn() {
-    if (oneee) return;
+void CopySpawner::spawnAgain() {
+    if (stopped) return;
     onEnable();
 }
 
-void instantiattt::onDisable() {
-    oneee = true;
-    schedule(&instantiattt::yy, 2.f);
+void CopySpawner::onDisable() {
+    stopped = true;
+    schedule(&CopySpawner::reactivate, 2.f);
 }
 
-void instantiattt::yy() {
-    oneee = false;
+void CopySpawner::reactivate() {
+    stopped = false;
     object().setActive(true);
 }
 
-void instantiattt::describe(Schema<instantiattt>& s) {
-    s.field("particalss", &instantiattt::particalss).required()
-        .field("rrr", &instantiattt::rrr)
-        .field("oneee", &instantiattt::oneee)
-        .op("nnn", &instantiattt::nnn)
-        .op("yy", &instantiattt::yy);
+void CopySpawner::describe(Schema<CopySpawner>& s) {
+    s.field("particalss", &CopySpawner::copied).required()
+        .field("rrr", &CopySpawner::nextDelay)
+        .field("oneee", &CopySpawner::stopped)
+        .op("nnn", &CopySpawner::spawnAgain)
+        .op("yy", &CopySpawner::reactivate);
 }
 
 }  // namespace glb

@@ -50,77 +50,84 @@ protected:
     CharacterController* controller_ = nullptr;
 };
 
-class CharacterMove : public FarmCharacter {
+// CharacterMove: a farm character that walks in a wide circle and stops when the vehicle touches it.
+class CircleWalker : public FarmCharacter {
 public:
     static constexpr float kStepSeconds = 2.f;
     static constexpr float kTurn = 15.f;
-    static void describe(Schema<CharacterMove>& s) { describeCharacter(s); }
+    static void describe(Schema<CircleWalker>& s) { describeCharacter(s); }
     void onStart() override { begin(kStepSeconds); }
     void movebacha1() override;
     void movebacha2() override;
     void movebacha3() override;
 };
 
-class CharacterMove1 : public FarmCharacter {
+// CharacterMove1: a farm character that walks back and forth and stops when the vehicle touches it.
+class PacingWalker : public FarmCharacter {
 public:
     static constexpr float kStepSeconds = 4.f;
-    static void describe(Schema<CharacterMove1>& s) { describeCharacter(s); }
+    static void describe(Schema<PacingWalker>& s) { describeCharacter(s); }
     void onStart() override { begin(0.f); }
     void movebacha1() override;
     void movebacha2() override;
     void movebacha3() override;
 };
 
-class babyrun : public Behaviour {
+// babyrun: a small runner that flees to one of its spots when the vehicle bumps it.
+class FleeingRunner : public Behaviour {
 public:
     std::vector<Ref<SceneObject>> points;
     int currPt = 0;
     float speed = 10;
-    static void describe(Schema<babyrun>& s);
+    static void describe(Schema<FleeingRunner>& s);
     void onFrame() override;
     void onCollision(const Collision& c) override;
 };
 
-class checkinout : public Behaviour {
+// checkinout: a checkpoint that, when reached, marks "stairleadder" and hides its marker.
+class RevealCheckpoint : public Behaviour {
 public:
-    Ref<SceneObject> CHECHPOINTFIRE;
-    static void describe(Schema<checkinout>& s);
+    Ref<SceneObject> marker;
+    static void describe(Schema<RevealCheckpoint>& s);
     void onStart() override;
     void onTriggerEnter(Collider& other) override;
 };
 
-class leaderchech : public Behaviour {
+// leaderchech: shows `lederonoff` once the checkpoint was reached.
+class RevealedObject : public Behaviour {
 public:
-    Ref<SceneObject> lederonoff;
-    static void describe(Schema<leaderchech>& s);
+    Ref<SceneObject> revealed;
+    static void describe(Schema<RevealedObject>& s);
     void onStart() override;
     void onFrame() override;
 };
 
-class instat : public Behaviour {
+// instat: copies `bombb` again and again at random delays.
+class TimedSpawner : public Behaviour {
 public:
-    Ref<SceneObject> bombb;
-    static void describe(Schema<instat>& s);
+    Ref<SceneObject> copied;
+    static void describe(Schema<TimedSpawner>& s);
     void onStart() override;
     void one();
-    float nextDelay() const { return aa_; }
+    float nextDelay() const { return nextDelay_; }
 
 private:
     void spawn();
-    float aa_ = 0;
+    float nextDelay_ = 0;
 };
 
-class instantiattt : public Behaviour {
+// instantiattt: copies `particalss` again and again at random delays until it is told to stop.
+class CopySpawner : public Behaviour {
 public:
-    Ref<SceneObject> particalss;
-    float rrr = 0;
-    bool oneee = false;
-    static void describe(Schema<instantiattt>& s);
+    Ref<SceneObject> copied;
+    float nextDelay = 0;
+    bool stopped = false;
+    static void describe(Schema<CopySpawner>& s);
     void onStart() override;
     void onEnable() override;
     void onDisable() override;
-    void nnn();
-    void yy();
+    void spawnAgain();
+    void reactivate();
 
 private:
     void spawn();

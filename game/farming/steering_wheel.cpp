@@ -8,63 +8,63 @@
 
 namespace glb {
 
-void SteeringScriptCS::describe(Schema<SteeringScriptCS>& s) {
-    s.field("UI_Element", &SteeringScriptCS::UI_Element)
+void SteeringWheel::describe(Schema<SteeringWheel>& s) {
+    s.field("UI_Element", &SteeringWheel::UI_Element)
         .required()
-        .field("maximumSteeringAngle", &SteeringScriptCS::maximumSteeringAngle)
-        .field("wheelReleasedSpeed", &SteeringScriptCS::wheelReleasedSpeed)
+        .field("maximumSteeringAngle", &SteeringWheel::maximumSteeringAngle)
+        .field("wheelReleasedSpeed", &SteeringWheel::wheelReleasedSpeed)
         // Read-only views for scripts and the trace; the wheel itself is
         // turned only by the pointer (and the desktop keys).
         .property<float>(
-            "wheelAngle", [](const SteeringScriptCS& w) { return w.wheelAngle; }, [](SteeringScriptCS&, const float&) {})
+            "wheelAngle", [](const SteeringWheel& w) { return w.wheelAngle; }, [](SteeringWheel&, const float&) {})
         .property<bool>(
-            "wheelBeingHeld", [](const SteeringScriptCS& w) { return w.wheelBeingHeld; },
-            [](SteeringScriptCS&, const bool&) {});
+            "wheelBeingHeld", [](const SteeringWheel& w) { return w.wheelBeingHeld; },
+            [](SteeringWheel&, const bool&) {});
 }
 
-void SteeringScriptCS::onStart() {
+void SteeringWheel::onStart() {
     if (!checkRef(&UI_Element, UI_Element.get() != nullptr)) return;
     SceneObject& element = UI_Element->object();
-    rectT = element.getComponent<UiRect>();
+    rect_ = element.getComponent<UiRect>();
     EventTrigger* trigger = element.getComponent<EventTrigger>();
     if (!trigger) trigger = element.addComponent<EventTrigger>();
     // The wheel stays alive as long as the scene; the listeners check it anyway.
-    Ref<SteeringScriptCS> self(this);
+    Ref<SteeringWheel> self(this);
     trigger->addListener(PointerEventType::Down, [self](const PointerEvent& e) { if (self) self->PressEvent(e); });
     trigger->addListener(PointerEventType::Drag, [self](const PointerEvent& e) { if (self) self->DragEvent(e); });
     trigger->addListener(PointerEventType::Up, [self](const PointerEvent& e) { if (self) self->ReleaseEvent(e); });
 
-    if (!rectT) {
+    if (!rect_) {
         logError("SteeringScriptCS on '" + object().name() + "': the wheel image '" + element.name() +
                  "' has no UiRect");
         return;
     }
-    const std::array<Vec3, 4> corners = rectT->getWorldCorners();
+    const std::array<Vec3, 4> corners = rect_->getWorldCorners();
     const float left = corners[0].x;
     const float top = corners[2].y;
     const float width = corners[2].x - corners[0].x;
     const float height = corners[2].y - corners[0].y;
-    centerPoint = {left + width / 2, top - height / 2};
+    centre_ = {left + width / 2, top - height / 2};
 }
 
-float SteeringScriptCS::pointerAngle(Vec2 p) const {
-    const Vec2 d = p - centerPoint;
+float SteeringWheel::pointerAngle(Vec2 p) const {
+    const Vec2 d = p - centre_;
     const float len = length(d);
     if (len <= 0.f) return 0.f;
     const float c = clamp(d.y / len, -1.f, 1.f);  // dot((0, 1), d / |d|)
     return std::acos(c) * 57.29578f;
 }
 
-void SteeringScriptCS::PressEvent(const PointerEvent& eventData) {
+void SteeringWheel::PressEvent(const PointerEvent& eventData) {
     wheelBeingHeld = true;
     wheelPrevAngle = pointerAngle(eventData.position);
 }
 
-void SteeringScriptCS::DragEvent(const PointerEvent& eventData) {
+void SteeringWheel::DragEvent(const PointerEvent& eventData) {
     const Vec2 p = eventData.position;
     const float a = pointerAngle(p);
-    if (distance(p, centerPoint) > kDeadZone) {
-        if (p.x > centerPoint.x)
+    if (distance(p, centre_) > kDeadZone) {
+        if (p.x > centre_.x)
             wheelAngle += a - wheelPrevAngle;
         else
             wheelAngle -= a - wheelPrevAngle;
@@ -73,12 +73,12 @@ void SteeringScriptCS::DragEvent(const PointerEvent& eventData) {
     wheelPrevAngle = a;
 }
 
-void SteeringScriptCS::ReleaseEvent(const PointerEvent& eventData) {
+void SteeringWheel::ReleaseEvent(const PointerEvent& eventData) {
     DragEvent(eventData);
     wheelBeingHeld = false;
 }
 
-void SteeringScriptCS::onFrame() {
+void SteeringWheel::onFrame() {
     // On the desktop A/D or Left/Right turn the wheel while no finger holds
     // it, at the speed it springs back; let go, it springs back as usual.
     const int keys = (Input::key(Key::D) || Input::key(Key::Right) ? 1 : 0) -

@@ -19,7 +19,8 @@ namespace glb {
 class Graphic;
 class UiRect;
 
-class SteeringScriptCS : public Behaviour {
+// SteeringScriptCS: the on-screen steering wheel described above.
+class SteeringWheel : public Behaviour {
 public:
     static constexpr float kDeadZone = 20.f;  // pixels around the centre that do not turn the wheel
 
@@ -27,7 +28,7 @@ public:
     float maximumSteeringAngle = 200;  // degrees either way
     float wheelReleasedSpeed = 200;    // degrees a second back to centre once released
 
-    static void describe(Schema<SteeringScriptCS>& s);
+    static void describe(Schema<SteeringWheel>& s);
 
     void onStart() override;
     void onFrame() override;
@@ -40,13 +41,13 @@ public:
     void ReleaseEvent(const PointerEvent& eventData);
 
     bool held() const { return wheelBeingHeld; }
-    Vec2 centre() const { return centerPoint; }
+    Vec2 centre() const { return centre_; }
     // Degrees (0..180) between the screen's up and the point seen from the centre.
     float pointerAngle(Vec2 screenPoint) const;
 
 private:
-    Ref<UiRect> rectT;
-    Vec2 centerPoint{};
+    Ref<UiRect> rect_;
+    Vec2 centre_{};
     float wheelAngle = 0;
     float wheelPrevAngle = 0;
     bool wheelBeingHeld = false;

@@ -60,7 +60,7 @@ void FarmVehicle::onPhysicsStep() {
         steerObject_.reset(scene().findByName(kSteeringObject));
         steerObject = steerObject_.get();
     }
-    const SteeringScriptCS* wheel = steerObject ? steerObject->getComponent<SteeringScriptCS>() : nullptr;
+    const SteeringWheel* wheel = steerObject ? steerObject->getComponent<SteeringWheel>() : nullptr;
     if (wheel) {
         steer = steerFrom(*wheel, limit);
     } else if (!reportedSteer_) {
@@ -113,21 +113,21 @@ void FarmVehicle::onFrame() {
     turnMesh(WheelRRtransform, WheelRR, false);
 }
 
-float TractorControlFLAT::steerFrom(const SteeringScriptCS& wheel, float limit) const {
+float TractorDrive::steerFrom(const SteeringWheel& wheel, float limit) const {
     return wheel.maximumSteeringAngle != 0 ? limit * wheel.GetAngle() / wheel.maximumSteeringAngle : 0.f;
 }
 
-void TractorControlFLAT::onTest() { loadScene(scenes::Level3, LoadMode::Immediate); }
+void TractorDrive::onTest() { loadScene(scenes::Level3, LoadMode::Immediate); }
 
-void TractorControlFLAT::describe(Schema<TractorControlFLAT>& s) {
+void TractorDrive::describe(Schema<TractorDrive>& s) {
     describeDriving(s);
-    s.op("onTest", &TractorControlFLAT::onTest);
+    s.op("onTest", &TractorDrive::onTest);
 }
 
-float HarvesterControlFlat::steerFrom(const SteeringScriptCS& wheel, float limit) const {
+float HarvesterDrive::steerFrom(const SteeringWheel& wheel, float limit) const {
     return limit * wheel.GetClampedValue();
 }
 
-void HarvesterControlFlat::describe(Schema<HarvesterControlFlat>& s) { describeDriving(s); }
+void HarvesterDrive::describe(Schema<HarvesterDrive>& s) { describeDriving(s); }
 
 }  // namespace glb

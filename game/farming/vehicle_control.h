@@ -26,7 +26,7 @@ namespace glb {
 
 class WheelCollider;
 class RigidBody;
-class SteeringScriptCS;
+class SteeringWheel;
 
 // The driving model both vehicles share.
 class FarmVehicle : public Behaviour {
@@ -72,7 +72,7 @@ protected:
     virtual float centreOfMassHeight() const = 0;
     virtual bool startsEngineSound() const = 0;
     // The front wheels' steer angle for this step, from the wheel on "Steer".
-    virtual float steerFrom(const SteeringScriptCS& wheel, float limit) const = 0;
+    virtual float steerFrom(const SteeringWheel& wheel, float limit) const = 0;
 
 private:
     bool wheelsPresent() const;
@@ -84,26 +84,28 @@ private:
     Ref<SceneObject> steerObject_;
 };
 
-class TractorControlFLAT : public FarmVehicle {
+// TractorControlFLAT: the tractor.
+class TractorDrive : public FarmVehicle {
 public:
-    static void describe(Schema<TractorControlFLAT>& s);
+    static void describe(Schema<TractorDrive>& s);
     // A test hook of the older farming scenes: loads "Level 3".
     void onTest();
 
 protected:
     float centreOfMassHeight() const override { return -0.75f; }
     bool startsEngineSound() const override { return true; }
-    float steerFrom(const SteeringScriptCS& wheel, float limit) const override;
+    float steerFrom(const SteeringWheel& wheel, float limit) const override;
 };
 
-class HarvesterControlFlat : public FarmVehicle {
+// HarvesterControlFlat: the combine harvester.
+class HarvesterDrive : public FarmVehicle {
 public:
-    static void describe(Schema<HarvesterControlFlat>& s);
+    static void describe(Schema<HarvesterDrive>& s);
 
 protected:
     float centreOfMassHeight() const override { return 0.75f; }
     bool startsEngineSound() const override { return false; }
-    float steerFrom(const SteeringScriptCS& wheel, float limit) const override;
+    float steerFrom(const SteeringWheel& wheel, float limit) const override;
 };
 
 template <class T>

@@ -5,36 +5,36 @@
 
 namespace glb {
 
-void ComingSoon::onCreate() {
+void ComingSoonScreen::onCreate() {
     Time::setTimeScale(1.f);
-    AdsManager& ads = AdsManager::Instance();
-    topLeft ? ads.showBannerTopLeft() : ads.hideBannertopLeft();
-    topCentre ? ads.showBannerTopCenter() : ads.hideBannertopCentre();
-    topRight ? ads.showBannerTopRight() : ads.hideBannertopRight();
-    bottomLeft ? ads.showBannerBottomLeft() : ads.hideBannerbottomLeft();
-    bottomCentre ? ads.showBannerBottomCenter() : ads.hideBannerbottomCentre();
-    bottomRight ? ads.showBannerBottomRight() : ads.hideBannerbottomRight();
-    medium ? ads.showBannerMediums() : ads.hideBannerMedium();
+    AdController& ads = AdController::Instance();
+    topLeft ? ads.showBanner(AdController::Slot::TopLeft) : ads.hideBanner(AdController::Slot::TopLeft);
+    topCentre ? ads.showBanner(AdController::Slot::TopCentre) : ads.hideBanner(AdController::Slot::TopCentre);
+    topRight ? ads.showBanner(AdController::Slot::TopRight) : ads.hideBanner(AdController::Slot::TopRight);
+    bottomLeft ? ads.showBanner(AdController::Slot::BottomLeft) : ads.hideBanner(AdController::Slot::BottomLeft);
+    bottomCentre ? ads.showBanner(AdController::Slot::BottomCentre) : ads.hideBanner(AdController::Slot::BottomCentre);
+    bottomRight ? ads.showBanner(AdController::Slot::BottomRight) : ads.hideBanner(AdController::Slot::BottomRight);
+    medium ? ads.showBanner(AdController::Slot::Medium) : ads.hideBanner(AdController::Slot::Medium);
 }
 
-void ComingSoon::onFrame() {
+void ComingSoonScreen::onFrame() {
     if (Input::backKeyDown()) back();
 }
 
-void ComingSoon::back() {
+void ComingSoonScreen::back() {
     if (checkRef(&backLink, static_cast<bool>(backLink))) backLink->go();
 }
 
-void ComingSoon::describe(Schema<ComingSoon>& s) {
-    s.field("backLink", &ComingSoon::backLink).required()
-        .field("topLeft", &ComingSoon::topLeft)
-        .field("topCentre", &ComingSoon::topCentre)
-        .field("topRight", &ComingSoon::topRight)
-        .field("bottomLeft", &ComingSoon::bottomLeft)
-        .field("bottomCentre", &ComingSoon::bottomCentre)
-        .field("bottomRight", &ComingSoon::bottomRight)
-        .field("medium", &ComingSoon::medium)
-        .op("back", &ComingSoon::back);
+void ComingSoonScreen::describe(Schema<ComingSoonScreen>& s) {
+    s.field("backLink", &ComingSoonScreen::backLink).required()
+        .field("topLeft", &ComingSoonScreen::topLeft)
+        .field("topCentre", &ComingSoonScreen::topCentre)
+        .field("topRight", &ComingSoonScreen::topRight)
+        .field("bottomLeft", &ComingSoonScreen::bottomLeft)
+        .field("bottomCentre", &ComingSoonScreen::bottomCentre)
+        .field("bottomRight", &ComingSoonScreen::bottomRight)
+        .field("medium", &ComingSoonScreen::medium)
+        .op("back", &ComingSoonScreen::back);
 }
 
 }  // namespace glb

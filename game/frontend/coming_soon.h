@@ -13,9 +13,10 @@
 
 namespace glb {
 
-class ComingSoon : public Behaviour {
+// ComingSoon: the coming-soon screen described above.
+class ComingSoonScreen : public Behaviour {
 public:
-    Ref<SceneLink> backLink;  // the way back
+    Ref<SceneLinkButton> backLink;  // the way back
     // Banners on this screen; the others are taken down on arrival.
     bool topLeft = false;
     bool topCentre = true;
@@ -25,7 +26,7 @@ public:
     bool bottomRight = false;
     bool medium = false;
 
-    static void describe(Schema<ComingSoon>& s);
+    static void describe(Schema<ComingSoonScreen>& s);
 
     void onCreate() override;
     void onFrame() override;

@@ -10,7 +10,7 @@ void openStorePage(const char* settingKey) { menulinks::openAddress("ads", setti
 
 // -- ADSAlternate ------------------------------------------------------------
 
-float ADSAlternate::target(int slot) {
+float PromoCardStrip::target(int slot) {
     switch (slot) {
         case 1: return 325.8f;
         case 2: return 196.5f;
@@ -21,13 +21,13 @@ float ADSAlternate::target(int slot) {
     }
 }
 
-void ADSAlternate::onStart() {
+void PromoCardStrip::onStart() {
     xaxis = target(1);
     aa = 1;
-    schedule(&ADSAlternate::one, 3.f);
+    schedule(&PromoCardStrip::one, 3.f);
 }
 
-void ADSAlternate::onFrame() {
+void PromoCardStrip::onFrame() {
     if (aa == 1) {
         xaxis = std::min(xaxis + kStep, target(1));
     } else if (aa >= 2 && aa <= 5) {
@@ -38,98 +38,92 @@ void ADSAlternate::onFrame() {
     t.setLocalPosition({xaxis - kOffset, t.localPosition().y, 0.f});
 }
 
-void ADSAlternate::one() {
+void PromoCardStrip::one() {
     aa = 2;
-    schedule(&ADSAlternate::two, 3.f);
+    schedule(&PromoCardStrip::two, 3.f);
 }
-void ADSAlternate::two() {
+void PromoCardStrip::two() {
     aa = 3;
-    schedule(&ADSAlternate::three, 3.f);
+    schedule(&PromoCardStrip::three, 3.f);
 }
-void ADSAlternate::three() {
+void PromoCardStrip::three() {
     aa = 4;
-    schedule(&ADSAlternate::four, 3.f);
+    schedule(&PromoCardStrip::four, 3.f);
 }
-void ADSAlternate::four() {
+void PromoCardStrip::four() {
     aa = 5;
-    schedule(&ADSAlternate::five, 3.f);
+    schedule(&PromoCardStrip::five, 3.f);
 }
-void ADSAlternate::five() {
+void PromoCardStrip::five() {
     aa = 1;
-    schedule(&ADSAlternate::one, 4.f);
+    schedule(&PromoCardStrip::one, 4.f);
 }
 
-void ADSAlternate::supertractor() { openStorePage("promoSupertractor"); }
-void ADSAlternate::cycle() { openStorePage("promoCycle"); }
-void ADSAlternate::police() { openStorePage("promoPolice"); }
-void ADSAlternate::plan() { openStorePage("promoPlan"); }
-void ADSAlternate::boxing() { openStorePage("promoBoxing"); }
-void ADSAlternate::antiair() { openStorePage("promoAntiair"); }
+void PromoCardStrip::supertractor() { openStorePage("promoSupertractor"); }
+void PromoCardStrip::cycle() { openStorePage("promoCycle"); }
+void PromoCardStrip::police() { openStorePage("promoPolice"); }
+void PromoCardStrip::plan() { openStorePage("promoPlan"); }
+void PromoCardStrip::boxing() { openStorePage("promoBoxing"); }
+void PromoCardStrip::antiair() { openStorePage("promoAntiair"); }
 
-void ADSAlternate::describe(Schema<ADSAlternate>& s) {
-    s.field("adspromo", &ADSAlternate::adspromo)
-        .field("scrolval", &ADSAlternate::scrolval).required()
-        .field("xaxis", &ADSAlternate::xaxis)
-        .field("aa", &ADSAlternate::aa)
-        .op("one", &ADSAlternate::one)
-        .op("two", &ADSAlternate::two)
-        .op("three", &ADSAlternate::three)
-        .op("four", &ADSAlternate::four)
-        .op("five", &ADSAlternate::five)
-        .op("supertractor", &ADSAlternate::supertractor)
-        .op("cycle", &ADSAlternate::cycle)
-        .op("police", &ADSAlternate::police)
-        .op("plan", &ADSAlternate::plan)
-        .op("boxing", &ADSAlternate::boxing)
-        .op("antiair", &ADSAlternate::antiair);
+void PromoCardStrip::describe(Schema<PromoCardStrip>& s) {
+    s.field("adspromo", &PromoCardStrip::adspromo)
+        .field("scrolval", &PromoCardStrip::scrolval).required()
+        .field("xaxis", &PromoCardStrip::xaxis)
+        .field("aa", &PromoCardStrip::aa)
+        .op("one", &PromoCardStrip::one)
+        .op("two", &PromoCardStrip::two)
+        .op("three", &PromoCardStrip::three)
+        .op("four", &PromoCardStrip::four)
+        .op("five", &PromoCardStrip::five)
+        .op("supertractor", &PromoCardStrip::supertractor)
+        .op("cycle", &PromoCardStrip::cycle)
+        .op("police", &PromoCardStrip::police)
+        .op("plan", &PromoCardStrip::plan)
+        .op("boxing", &PromoCardStrip::boxing)
+        .op("antiair", &PromoCardStrip::antiair);
 }
 
 // -- ADSAlternatenew ---------------------------------------------------------
 
-void ADSAlternatenew::onStart() {
+void PromoRotator::onStart() {
     if (!adspromo.empty()) show(adspromo[0]);
-    schedule(&ADSAlternatenew::one, kSeconds);
+    schedule(&PromoRotator::one, kSeconds);
 }
 
-void ADSAlternatenew::only(int index) {
+void PromoRotator::only(int index) {
     for (const Ref<SceneObject>& promo : adspromo) hide(promo);
     if (index < static_cast<int>(adspromo.size())) show(adspromo[index]);
 }
 
-void ADSAlternatenew::one() {
+void PromoRotator::one() {
     only(1);
-    schedule(&ADSAlternatenew::two, kSeconds);
+    schedule(&PromoRotator::two, kSeconds);
 }
-void ADSAlternatenew::two() {
+void PromoRotator::two() {
     only(2);
-    schedule(&ADSAlternatenew::three, kSeconds);
+    schedule(&PromoRotator::three, kSeconds);
 }
-void ADSAlternatenew::three() {
+void PromoRotator::three() {
     only(3);
-    schedule(&ADSAlternatenew::four, kSeconds);
+    schedule(&PromoRotator::four, kSeconds);
 }
-void ADSAlternatenew::four() {
+void PromoRotator::four() {
     only(4);
-    schedule(&ADSAlternatenew::five, kSeconds);
+    schedule(&PromoRotator::five, kSeconds);
 }
-void ADSAlternatenew::five() {
+void PromoRotator::five() {
     only(0);
-    schedule(&ADSAlternatenew::one, kSeconds);
+    schedule(&PromoRotator::one, kSeconds);
 }
 
-void ADSAlternatenew::describe(Schema<ADSAlternatenew>& s) {
-    s.field("adspromo", &ADSAlternatenew::adspromo)
-        .op("one", &ADSAlternatenew::one)
-        .op("two", &ADSAlternatenew::two)
-        .op("three", &ADSAlternatenew::three)
-        .op("four", &ADSAlternatenew::four)
-        .op("five", &ADSAlternatenew::five);
-}
-
-void registerCrossPromoTypes() {
-    Registry& r = Registry::global();
-    r.add<ADSAlternate>("ADSAlternate");
-    r.add<ADSAlternatenew>("ADSAlternatenew");
+void PromoRotator::describe(Schema<PromoRotator>& s) {
+    s.field("adspromo", &PromoRotator::adspromo)
+        .op("one", &PromoRotator::one)
+        .op("two", &PromoRotator::two)
+        .op("three", &PromoRotator::three)
+        .op("four", &PromoRotator::four)
+        .op("five", &PromoRotator::five);
 }
 
 }  // namespace glb

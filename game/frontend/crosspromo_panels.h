@@ -16,7 +16,8 @@
 
 namespace glb {
 
-class ADSAlternate : public Behaviour {
+// ADSAlternate: the strip of five promotion cards.
+class PromoCardStrip : public Behaviour {
 public:
     std::vector<Ref<SceneObject>> adspromo;  // the cards (the strip carries them)
     Ref<SceneObject> scrolval;               // the strip
@@ -30,7 +31,7 @@ public:
     // Target of each slot 1..5.
     static float target(int slot);
 
-    static void describe(Schema<ADSAlternate>& s);
+    static void describe(Schema<PromoCardStrip>& s);
 
     void onStart() override;
     void onFrame() override;
@@ -49,13 +50,14 @@ public:
     void antiair();
 };
 
-class ADSAlternatenew : public Behaviour {
+// ADSAlternatenew: one promotion object at a time, the next every 2 s.
+class PromoRotator : public Behaviour {
 public:
     std::vector<Ref<SceneObject>> adspromo;  // five promotion objects
 
     static constexpr float kSeconds = 2.f;
 
-    static void describe(Schema<ADSAlternatenew>& s);
+    static void describe(Schema<PromoRotator>& s);
 
     void onStart() override;
 
@@ -68,7 +70,5 @@ public:
 private:
     void only(int index);
 };
-
-void registerCrossPromoTypes();
 
 }  // namespace glb

@@ -22,46 +22,46 @@ constexpr int kFirstMode = 1;  // farming
 constexpr const char* kHighlightType = "maxirotation";
 }  // namespace
 
-void CameraClass::onCreate() {
+void ShowroomCamera::onCreate() {
     Time::setTimeScale(1.f);
     showroomStartup();
     show(Backpanelz);
     // A return request is this hub's only when the level came from the mode
     // list; a flight mission's return is left for the flight pages.
-    if (prefs::get(keys::completNext) == 10 &&
-        GuiManagersStatics::chosenFrom == GuiManagersStatics::LevelList::Mode) {
+    if (prefs::get(keys::completNext) == flag::raised &&
+        LevelChoice::chosenFrom == LevelChoice::LevelList::Mode) {
         // A reward paid before any mode was ever chosen still opens a list
         // the player can use: farming's, with its first level open.
         const int mode = prefs::get(keys::modeselectionz);
         if (mode < 1 || mode > progress::kModes) prefs::set(keys::modeselectionz, kFirstMode);
         showOnly(kModeListPanel);
-        prefs::set(keys::completNext, kReturnConsumed);
+        prefs::set(keys::completNext, flag::consumed);
     }
     fitModeList();
 }
 
-void CameraClass::onFrame() { showroomFrame(); }
+void ShowroomCamera::onFrame() { showroomFrame(); }
 
-void CameraClass::showOnly(int panel) {
+void ShowroomCamera::showOnly(int panel) {
     for (int i = 0; i < kHubPanels; ++i) hub::setShown(*this, CameraclassGO, i, i == panel, "CameraclassGO");
 }
 
-void CameraClass::lvlselected() {
+void ShowroomCamera::lvlselected() {
     hub::setShownRange(*this, CameraclassGO, 0, kHubPanels - 1, false, "CameraclassGO");
     show(Backpanelz);
     show(modeselect);
     coverFirstLevels();
-    AdsManager& ads = AdsManager::Instance();
-    ads.showBannerTopLeft();
-    ads.showBannerBottomRight();
-    ads.hideBannerbottomCentre();
-    ads.hideBannerbottomLeft();
-    ads.hideBannertopCentre();
-    ads.hideBannerMedium();
-    ads.hideBannertopRight();
+    AdController& ads = AdController::Instance();
+    ads.showBanner(AdController::Slot::TopLeft);
+    ads.showBanner(AdController::Slot::BottomRight);
+    ads.hideBanner(AdController::Slot::BottomCentre);
+    ads.hideBanner(AdController::Slot::BottomLeft);
+    ads.hideBanner(AdController::Slot::TopCentre);
+    ads.hideBanner(AdController::Slot::Medium);
+    ads.hideBanner(AdController::Slot::TopRight);
 }
 
-void CameraClass::modes(int modeselectz) {
+void ShowroomCamera::modes(int modeselectz) {
     hub::click();
     showOnly(kModeListPanel);
     show(Backpanelz);
@@ -70,60 +70,60 @@ void CameraClass::modes(int modeselectz) {
     if (modeselectz >= 1 && modeselectz <= progress::kModes) prefs::set(keys::modeselectionz, modeselectz);
     fitModeList();
     highlightNextLevel();
-    AdsManager& ads = AdsManager::Instance();
-    ads.showBannerTopLeft();
-    ads.hideBannertopRight();
-    ads.showBannerBottomRight();
-    ads.showBannerBottomLeft();
-    ads.hideBannerMedium();
+    AdController& ads = AdController::Instance();
+    ads.showBanner(AdController::Slot::TopLeft);
+    ads.hideBanner(AdController::Slot::TopRight);
+    ads.showBanner(AdController::Slot::BottomRight);
+    ads.showBanner(AdController::Slot::BottomLeft);
+    ads.hideBanner(AdController::Slot::Medium);
 }
 
-void CameraClass::backfrm_modes() {
+void ShowroomCamera::backfrm_modes() {
     hub::click();
     hub::setShownRange(*this, CameraclassGO, 0, 3, false, "CameraclassGO");
     hub::show(*this, CameraclassGO, kShowroomHome, "CameraclassGO");
     hide(Backpanelz);
     hide(modeselect);
-    AdsManager& ads = AdsManager::Instance();
-    ads.showBannerTopLeft();
-    ads.showBannerTopRight();
-    ads.showBannerBottomRight();
-    ads.showBannerBottomLeft();
+    AdController& ads = AdController::Instance();
+    ads.showBanner(AdController::Slot::TopLeft);
+    ads.showBanner(AdController::Slot::TopRight);
+    ads.showBanner(AdController::Slot::BottomRight);
+    ads.showBanner(AdController::Slot::BottomLeft);
 }
 
-void CameraClass::lockmode(int) {}
+void ShowroomCamera::lockmode(int) {}
 
-void CameraClass::watchfreeCash() {
+void ShowroomCamera::watchfreeCash() {
     hub::click();
-    prefs::set(keys::freecash, 10);
-    AdsManager::Instance().rewardedvideoAD();
+    prefs::set(keys::freecash, flag::rewardCash);
+    AdController::Instance().rewardedvideoAD();
 }
 
-void CameraClass::watchfreeCashrewarded() { watchfreeCash(); }
+void ShowroomCamera::watchfreeCashrewarded() { watchfreeCash(); }
 
-void CameraClass::SelectionBack() {
+void ShowroomCamera::SelectionBack() {
     hub::click();
     loadScene(scenes::MainMenu, LoadMode::Immediate);
 }
 
-void CameraClass::CarslectionBtn() { SelectionBack(); }
+void ShowroomCamera::CarslectionBtn() { SelectionBack(); }
 
 // -- the mode level list -------------------------------------------------------------
 
-void CameraClass::coverFirstLevels() {
+void ShowroomCamera::coverFirstLevels() {
     if (!checkRef(&levelLockedPanel, static_cast<bool>(levelLockedPanel))) return;
     for (int i = 0; i < kCoveredOnOpen; ++i)
         if (SceneObject* overlay = hub::childOf(levelLockedPanel, i)) overlay->setActive(true);
 }
 
-int CameraClass::levelsOfMode(int mode) const {
+int ShowroomCamera::levelsOfMode(int mode) const {
     const int buttons = std::max(levelsPanel ? levelsPanel->childCount() : 0,
                                  levelLockedPanel ? levelLockedPanel->childCount() : 0);
     if (mode < 1 || mode > static_cast<int>(modeLevels.size())) return buttons;
     return std::clamp(modeLevels[mode - 1], 0, buttons);
 }
 
-void CameraClass::fitModeList() {
+void ShowroomCamera::fitModeList() {
     const int mode = prefs::get(keys::modeselectionz);
     if (mode < 1 || mode > progress::kModes) return;  // no mode chosen yet: the list stays as placed
     const int shown = levelsOfMode(mode);
@@ -148,7 +148,7 @@ void CameraClass::fitModeList() {
     }
 }
 
-void CameraClass::refreshModeLevels() {
+void ShowroomCamera::refreshModeLevels() {
     const int mode = prefs::get(keys::modeselectionz);
     if (mode < 1 || mode > progress::kModes) return;
     const bool haveButtons = checkRef(&levelsPanel, static_cast<bool>(levelsPanel));
@@ -166,7 +166,7 @@ void CameraClass::refreshModeLevels() {
     }
 }
 
-void CameraClass::highlightNextLevel() {
+void ShowroomCamera::highlightNextLevel() {
     const int mode = prefs::get(keys::modeselectionz);
     if (mode < 1 || mode > progress::kModes) return;
     if (!checkRef(&levelsPanel, static_cast<bool>(levelsPanel))) return;

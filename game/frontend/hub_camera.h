@@ -28,14 +28,14 @@
 
 namespace glb {
 
-class CameraClass : public Behaviour {
+// CameraClass: the showroom camera described above.
+class ShowroomCamera : public Behaviour {
 public:
     static constexpr int kVehicles = 20;           // vehicles 0..19
     static constexpr int kShowroomPositions = 6;   // browsing reaches vehicles 0..5
     static constexpr int kVehiclePrice = 1000;     // vehicle K costs K x 1000
     static constexpr int kCoveredOnOpen = 8;       // lock overlays shown when the list opens
     static constexpr float kModePanelDelay = 0.1f; // seconds from a select button to the mode panel
-    static constexpr int kReturnConsumed = 100;    // "completNext" after this hub opened the list
     // Where browsing puts the display object (local position) and how it turns it (degrees about up).
     static constexpr Vec3 kDisplayPosition{-2.0691f, 0.27f, 1.8828f};
     static constexpr float kDisplayTurnNext = 123.f;
@@ -61,7 +61,7 @@ public:
     Ref<SceneObject> BuyPanel;        // not enough cash
     Ref<SceneObject> firworkon;       // fireworks shown when browsing
 
-    static void describe(Schema<CameraClass>& s);
+    static void describe(Schema<ShowroomCamera>& s);
 
     void onCreate() override;
     void onFrame() override;

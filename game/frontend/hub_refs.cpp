@@ -44,6 +44,6 @@ SceneObject* childOf(const Ref<SceneObject>& panel, int i) {
     return p->child(i);
 }
 
-void click() { Bgsoundscript::Instance().clicksoundplay(); }
+void click() { SoundPlayer::Instance().clicksoundplay(); }
 
 }  // namespace glb::hub

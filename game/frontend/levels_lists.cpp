@@ -30,25 +30,25 @@ SceneObject* child(const SceneObject& panel, int i) {
 
 // -- maxirotation -----------------------------------------------------------------------
 
-void maxirotation::onFrame() {
+void LevelButtonPulse::onFrame() {
     t_ += Time::delta();
     transform().setLocalEulerAngles({-pingPong(t_ * rotSpeed, rot), 0.f, 0.f});
 }
 
-void maxirotation::describe(Schema<maxirotation>& s) {
-    s.field("rot", &maxirotation::rot).field("rotSpeed", &maxirotation::rotSpeed);
+void LevelButtonPulse::describe(Schema<LevelButtonPulse>& s) {
+    s.field("rot", &LevelButtonPulse::rot).field("rotSpeed", &LevelButtonPulse::rotSpeed);
 }
 
 // -- PageSwiper -------------------------------------------------------------------------
 
-void PageSwiper::onCreate() { panelLocation = transform().position(); }
+void FlightPageSwiper::onCreate() { panelLocation = transform().position(); }
 
 // The canvas places its objects when it lays them out, which for content that
 // comes to life with its panel (in the UI phase, or from a script) happens
 // only at the next layout. Until then the position read when created is a
 // stand-in: the resting place is taken again the first time the content is
 // seen laid out, unless it was already moved by then.
-void PageSwiper::place() {
+void FlightPageSwiper::place() {
     if (placed_) return;
     const UiRect* r = object().getComponent<UiRect>();
     if (r && !r->layoutWritten) return;
@@ -56,25 +56,25 @@ void PageSwiper::place() {
     placed_ = true;
 }
 
-void PageSwiper::setContentX(float x) {
+void FlightPageSwiper::setContentX(float x) {
     Vec3 p = transform().position();
     p.x = x;
     transform().setPosition(p);
 }
 
-void PageSwiper::dragTo(float pressX, float pointerX) {
+void FlightPageSwiper::dragTo(float pressX, float pointerX) {
     place();
     placed_ = true;
     setContentX(panelLocation.x - (pressX - pointerX));
 }
 
-void PageSwiper::endDrag(float pressX, float releaseX) {
+void FlightPageSwiper::endDrag(float pressX, float releaseX) {
     place();
     const float width = static_cast<float>(Screen::width());
     settle(width > 0.f ? (pressX - releaseX) / width : 0.f);
 }
 
-void PageSwiper::settle(float q) {
+void FlightPageSwiper::settle(float q) {
     placed_ = true;
     Vec3 target = panelLocation;
     const float width = static_cast<float>(Screen::width());
@@ -93,7 +93,7 @@ void PageSwiper::settle(float q) {
     panelLocation = target;
 }
 
-Routine PageSwiper::glide(Vec3 from, Vec3 to) {
+Routine FlightPageSwiper::glide(Vec3 from, Vec3 to) {
     struct Count {
         int& n;
         explicit Count(int& c) : n(c) { ++n; }
@@ -112,23 +112,23 @@ Routine PageSwiper::glide(Vec3 from, Vec3 to) {
     }
 }
 
-void PageSwiper::leftfn() {
-    Bgsoundscript::Instance().clicksoundplay();
+void FlightPageSwiper::leftfn() {
+    SoundPlayer::Instance().clicksoundplay();
     place();
     percentagetest = kLeftSwipe;
     setContentX(panelLocation.x - kArrowJump);
     settle(percentagetest);
 }
 
-void PageSwiper::rightfn() {
-    Bgsoundscript::Instance().clicksoundplay();
+void FlightPageSwiper::rightfn() {
+    SoundPlayer::Instance().clicksoundplay();
     place();
     percentagetest = kRightSwipe;
     setContentX(panelLocation.x - kArrowJump);
     settle(percentagetest);
 }
 
-void PageSwiper::onFrame() {
+void FlightPageSwiper::onFrame() {
     place();
     int dot = -1;
     bool leftOn = false, rightOn = false;
@@ -143,65 +143,65 @@ void PageSwiper::onFrame() {
     if (checkRef(&right, static_cast<bool>(right))) right->interactable = rightOn;
 }
 
-bool PageSwiper::handlesPointer(PointerEventType type) const {
+bool FlightPageSwiper::handlesPointer(PointerEventType type) const {
     return type == PointerEventType::BeginDrag || type == PointerEventType::Drag || type == PointerEventType::EndDrag;
 }
 
-void PageSwiper::onPointer(PointerEventType type, const PointerEvent& e) {
+void FlightPageSwiper::onPointer(PointerEventType type, const PointerEvent& e) {
     if (type == PointerEventType::Drag) dragTo(e.pressPosition.x, e.position.x);
     else if (type == PointerEventType::EndDrag) endDrag(e.pressPosition.x, e.position.x);
 }
 
-void PageSwiper::describe(Schema<PageSwiper>& s) {
-    s.field("panelLocation", &PageSwiper::panelLocation)
-        .field("percentThreshold", &PageSwiper::percentThreshold)
-        .field("easing", &PageSwiper::easing)
-        .field("totalPages", &PageSwiper::totalPages)
-        .field("currentPage", &PageSwiper::currentPage)
-        .field("filled", &PageSwiper::filled)
-        .field("left", &PageSwiper::left).required()
-        .field("right", &PageSwiper::right).required()
-        .field("percentagetest", &PageSwiper::percentagetest)
-        .op("leftfn", &PageSwiper::leftfn)
-        .op("rightfn", &PageSwiper::rightfn);
+void FlightPageSwiper::describe(Schema<FlightPageSwiper>& s) {
+    s.field("panelLocation", &FlightPageSwiper::panelLocation)
+        .field("percentThreshold", &FlightPageSwiper::percentThreshold)
+        .field("easing", &FlightPageSwiper::easing)
+        .field("totalPages", &FlightPageSwiper::totalPages)
+        .field("currentPage", &FlightPageSwiper::currentPage)
+        .field("filled", &FlightPageSwiper::filled)
+        .field("left", &FlightPageSwiper::left).required()
+        .field("right", &FlightPageSwiper::right).required()
+        .field("percentagetest", &FlightPageSwiper::percentagetest)
+        .op("leftfn", &FlightPageSwiper::leftfn)
+        .op("rightfn", &FlightPageSwiper::rightfn);
 }
 
 // -- NEXTBACKSCROL ----------------------------------------------------------------------
 
-int NEXTBACKSCROL::positionFor(int levels0) {
+int LevelPageScroller::positionFor(int levels0) {
     if (levels0 < 0 || levels0 > 13) return -1;
     return levels0 / 2;
 }
 
-void NEXTBACKSCROL::onCreate() {
+void LevelPageScroller::onCreate() {
     if (int p = positionFor(prefs::get(keys::levelsSlot, 0)); p >= 0) scrol_pos = p;
 }
 
-void NEXTBACKSCROL::onFrame() {
+void LevelPageScroller::onFrame() {
     const int p = clamp(scrol_pos, 0, kLastPos);
     if (checkRef(&scrollb, static_cast<bool>(scrollb))) scrollb->setValue(kValues[p]);
     setShown(prevbtnz, p != 0);
     setShown(nxtbtnz, p != kLastPos);
 }
 
-void NEXTBACKSCROL::nextbtn() {
-    Bgsoundscript::Instance().clicksoundplay();
+void LevelPageScroller::nextbtn() {
+    SoundPlayer::Instance().clicksoundplay();
     if (scrol_pos < kLastPos) ++scrol_pos;
 }
 
-void NEXTBACKSCROL::prevbtn() {
-    Bgsoundscript::Instance().clicksoundplay();
+void LevelPageScroller::prevbtn() {
+    SoundPlayer::Instance().clicksoundplay();
     if (scrol_pos > 0) --scrol_pos;
 }
 
-void NEXTBACKSCROL::describe(Schema<NEXTBACKSCROL>& s) {
-    s.field("scrollb", &NEXTBACKSCROL::scrollb).required()
-        .field("nxtbtnz", &NEXTBACKSCROL::nxtbtnz).required()
-        .field("prevbtnz", &NEXTBACKSCROL::prevbtnz).required()
-        .property<int>("scrol_pos", [](const NEXTBACKSCROL&) { return NEXTBACKSCROL::scrol_pos; },
-                       [](NEXTBACKSCROL&, const int& v) { NEXTBACKSCROL::scrol_pos = v; })
-        .op("nextbtn", &NEXTBACKSCROL::nextbtn)
-        .op("prevbtn", &NEXTBACKSCROL::prevbtn);
+void LevelPageScroller::describe(Schema<LevelPageScroller>& s) {
+    s.field("scrollb", &LevelPageScroller::scrollb).required()
+        .field("nxtbtnz", &LevelPageScroller::nxtbtnz).required()
+        .field("prevbtnz", &LevelPageScroller::prevbtnz).required()
+        .property<int>("scrol_pos", [](const LevelPageScroller&) { return LevelPageScroller::scrol_pos; },
+                       [](LevelPageScroller&, const int& v) { LevelPageScroller::scrol_pos = v; })
+        .op("nextbtn", &LevelPageScroller::nextbtn)
+        .op("prevbtn", &LevelPageScroller::prevbtn);
 }
 
 }  // namespace glb

@@ -23,17 +23,17 @@ bool setClickable(SceneObject& button, bool clickable);
 SceneObject* child(const SceneObject& panel, int i);
 }  // namespace levelbuttons
 
-// The pulsing highlight of a level button: once turned on (enabled) it tilts
+// maxirotation: the pulsing highlight of a level button: once turned on (enabled) it tilts
 // the button about its horizontal axis, local rotation
 // (-PingPong(t * rotSpeed, rot), 0, 0) degrees, t the scaled time since it
 // was turned on. With the defaults: 0 to -90 degrees in 9 s and back in 9 s.
-class maxirotation : public Behaviour {
+class LevelButtonPulse : public Behaviour {
 public:
     float rot = 90.f;       // degrees of the full tilt
     float rotSpeed = 10.f;  // degrees per second
 
     void onFrame() override;
-    static void describe(Schema<maxirotation>& s);
+    static void describe(Schema<LevelButtonPulse>& s);
 
     float elapsed() const { return t_; }
 
@@ -41,13 +41,13 @@ private:
     float t_ = 0.f;
 };
 
-// Swipe paging of the flight level list, on the content that moves. A drag
+// PageSwiper: swipe paging of the flight level list, on the content that moves. A drag
 // moves the content with the finger; at the end of the drag a swipe of at
 // least `percentThreshold` of the screen width turns the page (when there is
 // one that way), anything else glides back. A glide lasts `easing` seconds
 // (smoothstep). The arrows fake a swipe: the content first jumps 1000 units to
 // the left, then glides to the page.
-class PageSwiper : public Behaviour, public PointerHandler {
+class FlightPageSwiper : public Behaviour, public PointerHandler {
 public:
     Vec3 panelLocation;               // resting position of the content (UI pixels)
     float percentThreshold = 0.2f;    // share of the screen width that turns a page
@@ -66,7 +66,7 @@ public:
 
     void onCreate() override;
     void onFrame() override;
-    static void describe(Schema<PageSwiper>& s);
+    static void describe(Schema<FlightPageSwiper>& s);
 
     void leftfn();
     void rightfn();
@@ -92,10 +92,10 @@ private:
     bool placed_ = false;
 };
 
-// The arrow-scrolled level strip: `scrol_pos` 0..6 picks the scrollbar's place
+// NEXTBACKSCROL: the arrow-scrolled level strip: `scrol_pos` 0..6 picks the scrollbar's place
 // and which arrows show. It starts from "levels0" (two levels a step) and is
 // kept for the run.
-class NEXTBACKSCROL : public Behaviour {
+class LevelPageScroller : public Behaviour {
 public:
     Ref<Scrollbar> scrollb;
     Ref<SceneObject> nxtbtnz;
@@ -111,7 +111,7 @@ public:
 
     void onCreate() override;
     void onFrame() override;
-    static void describe(Schema<NEXTBACKSCROL>& s);
+    static void describe(Schema<LevelPageScroller>& s);
 
     void nextbtn();
     void prevbtn();

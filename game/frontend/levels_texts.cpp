@@ -14,24 +14,24 @@ Text* textOf(const Behaviour& self, Ref<Text>& field) {
     if (!self.checkRef(&field, static_cast<bool>(field))) return nullptr;
     return field.get();
 }
-std::string level() { return std::to_string(GuiManagersStatics::lvlNumber); }
+std::string level() { return std::to_string(LevelChoice::currentLevel); }
 }  // namespace
 
-void LEVELNUM::onCreate() {
+void MissionNumberLabel::onCreate() {
     if (Text* t = textOf(*this, text)) t->setText("Mission " + level());
 }
-void LEVELNUM::describe(Schema<LEVELNUM>& s) { s.field("text", &LEVELNUM::text); }
+void MissionNumberLabel::describe(Schema<MissionNumberLabel>& s) { s.field("text", &MissionNumberLabel::text); }
 
-void levelselectedtext::onFrame() {
+void LevelNumberLabel::onFrame() {
     if (Text* t = textOf(*this, text)) t->setText("LEVELS : " + level());
 }
-void levelselectedtext::describe(Schema<levelselectedtext>& s) { s.field("text", &levelselectedtext::text); }
+void LevelNumberLabel::describe(Schema<LevelNumberLabel>& s) { s.field("text", &LevelNumberLabel::text); }
 
-void levelselectedtextFAILED::onFrame() {
+void MissionFailedLabel::onFrame() {
     if (Text* t = textOf(*this, text)) t->setText("Mission " + level() + " is failed");
 }
-void levelselectedtextFAILED::describe(Schema<levelselectedtextFAILED>& s) {
-    s.field("text", &levelselectedtextFAILED::text);
+void MissionFailedLabel::describe(Schema<MissionFailedLabel>& s) {
+    s.field("text", &MissionFailedLabel::text);
 }
 
 void DistanceBar::onFrame() {
@@ -41,14 +41,14 @@ void DistanceBar::onFrame() {
     slider->setValue(distance(transform().position(), endpoint->transform().position()));
 }
 
-void playerscroller::describe(Schema<playerscroller>& s) {
-    s.field("endpoint", &playerscroller::endpoint).required()
-        .field("pscrollerui", &playerscroller::pscrollerui).required();
+void PlayerDistanceBar::describe(Schema<PlayerDistanceBar>& s) {
+    s.field("endpoint", &PlayerDistanceBar::endpoint).required()
+        .field("pscrollerui", &PlayerDistanceBar::pscrollerui).required();
 }
 
-void secondscroller::describe(Schema<secondscroller>& s) {
-    s.field("endpoint", &secondscroller::endpoint).required()
-        .field("secondscrollerui", &secondscroller::secondscrollerui).required();
+void SecondDistanceBar::describe(Schema<SecondDistanceBar>& s) {
+    s.field("endpoint", &SecondDistanceBar::endpoint).required()
+        .field("secondscrollerui", &SecondDistanceBar::secondscrollerui).required();
 }
 
 }  // namespace glb

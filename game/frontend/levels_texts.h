@@ -7,31 +7,31 @@
 
 namespace glb {
 
-// "Mission " and the current level, written once when the panel is made.
-class LEVELNUM : public Behaviour {
+// LEVELNUM: "Mission " and the current level, written once when the panel is made.
+class MissionNumberLabel : public Behaviour {
 public:
     Ref<Text> text;  // this object's Text when empty
 
     void onCreate() override;
-    static void describe(Schema<LEVELNUM>& s);
+    static void describe(Schema<MissionNumberLabel>& s);
 };
 
-// "LEVELS : " and the current level, every frame.
-class levelselectedtext : public Behaviour {
+// levelselectedtext: "LEVELS : " and the current level, every frame.
+class LevelNumberLabel : public Behaviour {
 public:
     Ref<Text> text;  // this object's Text when empty
 
     void onFrame() override;
-    static void describe(Schema<levelselectedtext>& s);
+    static void describe(Schema<LevelNumberLabel>& s);
 };
 
-// "Mission " and the current level and " is failed", every frame.
-class levelselectedtextFAILED : public Behaviour {
+// levelselectedtextFAILED: "Mission " and the current level and " is failed", every frame.
+class MissionFailedLabel : public Behaviour {
 public:
     Ref<Text> text;  // this object's Text when empty
 
     void onFrame() override;
-    static void describe(Schema<levelselectedtextFAILED>& s);
+    static void describe(Schema<MissionFailedLabel>& s);
 };
 
 // The slider on `bar` shows, every frame, the straight-line distance in world
@@ -46,21 +46,23 @@ protected:
     virtual Ref<Slider>& bar() = 0;
 };
 
-class playerscroller : public DistanceBar {
+// playerscroller: the distance bar to the player's goal.
+class PlayerDistanceBar : public DistanceBar {
 public:
     Ref<Slider> pscrollerui;
 
-    static void describe(Schema<playerscroller>& s);
+    static void describe(Schema<PlayerDistanceBar>& s);
 
 protected:
     Ref<Slider>& bar() override { return pscrollerui; }
 };
 
-class secondscroller : public DistanceBar {
+// secondscroller: the second distance bar.
+class SecondDistanceBar : public DistanceBar {
 public:
     Ref<Slider> secondscrollerui;
 
-    static void describe(Schema<secondscroller>& s);
+    static void describe(Schema<SecondDistanceBar>& s);
 
 protected:
     Ref<Slider>& bar() override { return secondscrollerui; }

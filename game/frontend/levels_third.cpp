@@ -11,25 +11,25 @@
 
 namespace glb {
 
-void Levelsslection::onCreate() {
+void ThirdLevelList::onCreate() {
     const int sound = prefs::get(keys::soundd);
-    if (sound == 10) AudioListener::setVolume(1.f);
-    else if (sound == 20) AudioListener::setVolume(0.f);
+    if (sound == flag::on) AudioListener::setVolume(1.f);
+    else if (sound == flag::off) AudioListener::setVolume(0.f);
     hide(loadinglevelsscren);
     openOverlays();
-    AdsManager& ads = AdsManager::Instance();
-    ads.showBannerTopLeft();
-    ads.showBannerTopRight();
-    ads.showBannerBottomRight();
-    ads.showBannerBottomLeft();
-    ads.hideBannerbottomCentre();
-    ads.hideBannertopCentre();
-    ads.hideBannerMedium();
+    AdController& ads = AdController::Instance();
+    ads.showBanner(AdController::Slot::TopLeft);
+    ads.showBanner(AdController::Slot::TopRight);
+    ads.showBanner(AdController::Slot::BottomRight);
+    ads.showBanner(AdController::Slot::BottomLeft);
+    ads.hideBanner(AdController::Slot::BottomCentre);
+    ads.hideBanner(AdController::Slot::TopCentre);
+    ads.hideBanner(AdController::Slot::Medium);
 }
 
-void Levelsslection::onFrame() { openOverlays(); }
+void ThirdLevelList::onFrame() { openOverlays(); }
 
-void Levelsslection::openOverlays() {
+void ThirdLevelList::openOverlays() {
     const int unlocked = prefs::get(keys::Unlocked);
     const int level14 = prefs::get(keys::Level14);
     const int n = std::min(kOverlays, static_cast<int>(LockedeBtn.size()));
@@ -39,7 +39,7 @@ void Levelsslection::openOverlays() {
     }
 }
 
-void Levelsslection::ButtonClick(std::string btnname) {
+void ThirdLevelList::ButtonClick(std::string btnname) {
     bool level = false;
     for (int n = 1; n <= kButtons && !level; ++n) level = btnname == std::to_string(n);
     // A second press while the loading panel is up would load twice.
@@ -49,23 +49,23 @@ void Levelsslection::ButtonClick(std::string btnname) {
     startRoutine(loadMainMenu());
 }
 
-Routine Levelsslection::loadMainMenu() {
-    co_await frames(loaderFrames::levelsslectionFirst);
-    AdsManager::Instance().ShowInterstitialAd();
-    co_await frames(loaderFrames::levelsslectionSecond);
+Routine ThirdLevelList::loadMainMenu() {
+    co_await frames(loaderFrames::thirdListFirst);
+    AdController::Instance().ShowInterstitialAd();
+    co_await frames(loaderFrames::thirdListSecond);
     loadScene(scenes::MainMenu, LoadMode::Immediate);
 }
 
-void Levelsslection::bckbtnlvl() {
+void ThirdLevelList::bckbtnlvl() {
     Time::setTimeScale(1.f);
     loadScene(scenes::MainMenu, LoadMode::Immediate);
 }
 
-void Levelsslection::describe(Schema<Levelsslection>& s) {
-    s.field("LockedeBtn", &Levelsslection::LockedeBtn)
-        .field("loadinglevelsscren", &Levelsslection::loadinglevelsscren).required()
-        .op("ButtonClick", &Levelsslection::ButtonClick)
-        .op("bckbtnlvl", &Levelsslection::bckbtnlvl);
+void ThirdLevelList::describe(Schema<ThirdLevelList>& s) {
+    s.field("LockedeBtn", &ThirdLevelList::LockedeBtn)
+        .field("loadinglevelsscren", &ThirdLevelList::loadinglevelsscren).required()
+        .op("ButtonClick", &ThirdLevelList::ButtonClick)
+        .op("bckbtnlvl", &ThirdLevelList::bckbtnlvl);
 }
 
 }  // namespace glb

@@ -11,7 +11,8 @@
 
 namespace glb {
 
-class Levelsslection : public Behaviour {
+// Levelsslection: the third level list described above.
+class ThirdLevelList : public Behaviour {
 public:
     static constexpr int kOverlays = 19;         // overlays 0..18 follow the keys
     static constexpr int kLevel14Overlay = 12;   // opened by "Level14" > 12 instead
@@ -22,7 +23,7 @@ public:
 
     void onCreate() override;
     void onFrame() override;
-    static void describe(Schema<Levelsslection>& s);
+    static void describe(Schema<ThirdLevelList>& s);
 
     void ButtonClick(std::string btnname);
     void bckbtnlvl();

@@ -80,23 +80,23 @@ void describeCharacterLivery(Schema<T>& s) {
 
 // -- changetexture ---------------------------------------------------------------------
 
-const IntKey* changetexture::keyFor(const std::string& scene) const {
+const IntKey* ShowroomLivery::keyFor(const std::string& scene) const {
     if (scene == scenes::CarSelection) return &keys::carselected;
     if (scene == scenes::Levels || scene == scenes::farm) return &keys::carselectednow;
     return nullptr;
 }
 
-void changetexture::apply(const std::shared_ptr<Texture>& texture) {
+void ShowroomLivery::apply(const std::shared_ptr<Texture>& texture) {
     if (Renderer* r = ownRenderer()) applyToCopies(*r, 1, texture);
 }
 
-void changetexture::describe(Schema<changetexture>& s) { describeLivery(s); }
+void ShowroomLivery::describe(Schema<ShowroomLivery>& s) { describeLivery(s); }
 
 // -- changetexture1 --------------------------------------------------------------------
 
-const IntKey* changetexture1::keyFor(const std::string& scene) const { return menuLiveryKey(scene); }
+const IntKey* SharedMaterialLivery::keyFor(const std::string& scene) const { return menuLiveryKey(scene); }
 
-void changetexture1::apply(const std::shared_ptr<Texture>& texture) {
+void SharedMaterialLivery::apply(const std::shared_ptr<Texture>& texture) {
     Renderer* r = ownRenderer();
     if (!r) return;
     // An empty slot stands for the built-in default material, which every
@@ -109,12 +109,12 @@ void changetexture1::apply(const std::shared_ptr<Texture>& texture) {
     if (shared->mainTexture != texture) shared->setTexture("_MainTex", texture);
 }
 
-void changetexture1::describe(Schema<changetexture1>& s) { describeLivery(s); }
+void SharedMaterialLivery::describe(Schema<SharedMaterialLivery>& s) { describeLivery(s); }
 
 // -- changetexture2..4 -----------------------------------------------------------------
 
-void changetexture2::describe(Schema<changetexture2>& s) { describeCharacterLivery(s); }
-void changetexture3::describe(Schema<changetexture3>& s) { describeCharacterLivery(s); }
-void changetexture4::describe(Schema<changetexture4>& s) { describeCharacterLivery(s); }
+void FourMaterialLivery::describe(Schema<FourMaterialLivery>& s) { describeCharacterLivery(s); }
+void TwoMaterialLivery::describe(Schema<TwoMaterialLivery>& s) { describeCharacterLivery(s); }
+void SixMaterialLivery::describe(Schema<SixMaterialLivery>& s) { describeCharacterLivery(s); }
 
 }  // namespace glb

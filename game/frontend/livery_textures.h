@@ -54,20 +54,20 @@ private:
     bool reported_ = false;
 };
 
-// "CarSelection" / "Levels" (and "farm").
-class changetexture : public LiveryBase {
+// changetexture: "CarSelection" / "Levels" (and "farm").
+class ShowroomLivery : public LiveryBase {
 public:
-    static void describe(Schema<changetexture>& s);
+    static void describe(Schema<ShowroomLivery>& s);
 
 protected:
     const IntKey* keyFor(const std::string& scene) const override;
     void apply(const std::shared_ptr<Texture>& texture) override;
 };
 
-// "MainMenu" / "GameFinal" (and "farm"), on the shared material.
-class changetexture1 : public LiveryBase {
+// changetexture1: "MainMenu" / "GameFinal" (and "farm"), on the shared material.
+class SharedMaterialLivery : public LiveryBase {
 public:
-    static void describe(Schema<changetexture1>& s);
+    static void describe(Schema<SharedMaterialLivery>& s);
 
 protected:
     const IntKey* keyFor(const std::string& scene) const override;
@@ -88,17 +88,20 @@ protected:
     }
 };
 
-class changetexture2 : public CharacterLivery<4> {
+// changetexture2: paints materials 0..3 of myCharacter's renderer.
+class FourMaterialLivery : public CharacterLivery<4> {
 public:
-    static void describe(Schema<changetexture2>& s);
+    static void describe(Schema<FourMaterialLivery>& s);
 };
-class changetexture3 : public CharacterLivery<2> {
+// changetexture3: paints materials 0..1 of myCharacter's renderer.
+class TwoMaterialLivery : public CharacterLivery<2> {
 public:
-    static void describe(Schema<changetexture3>& s);
+    static void describe(Schema<TwoMaterialLivery>& s);
 };
-class changetexture4 : public CharacterLivery<6> {
+// changetexture4: paints materials 0..5 of myCharacter's renderer.
+class SixMaterialLivery : public CharacterLivery<6> {
 public:
-    static void describe(Schema<changetexture4>& s);
+    static void describe(Schema<SixMaterialLivery>& s);
 };
 
 // The index key of changetexture1..4 for a scene (null: no livery there).

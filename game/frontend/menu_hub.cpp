@@ -11,34 +11,32 @@
 namespace glb {
 
 namespace {
-constexpr int kReturnRequest = 10;
-constexpr int kRewardCash = 10;  // "freecash": the video pays free cash
-void click() { Bgsoundscript::Instance().clicksoundplay(); }
+void click() { SoundPlayer::Instance().clicksoundplay(); }
 }  // namespace
 
 // -- arrival and every frame ------------------------------------------------------------
 
-void GuiManagers::onCreate() {
+void HubPanels::onCreate() {
     firstrun::mainMenuPanels();
     show(Backpanelz);
     Time::setTimeScale(1.f);
     // The mode level list answers the request itself (CameraClass) when the
     // level was chosen there; this side opens the flight pages' panel.
-    if (prefs::get(keys::completNext) == kReturnRequest && chosenFrom == LevelList::Flight) {
+    if (prefs::get(keys::completNext) == flag::raised && chosenFrom == LevelList::Flight) {
         click();
         showPanel(kSelection);
         prefs::set(keys::completNext, 0);
     }
-    applyPlaneRule(lvlNumber);
+    applyPlaneRule(currentLevel);
     prefs::set(keys::chechstatus, 0);
     layOutFlightPages();
-    AdsManager& ads = AdsManager::Instance();
-    ads.showBannerTopCenter();
-    ads.hideBannerMedium();
-    ads.hideBannertopLeft();
+    AdController& ads = AdController::Instance();
+    ads.showBanner(AdController::Slot::TopCentre);
+    ads.hideBanner(AdController::Slot::Medium);
+    ads.hideBanner(AdController::Slot::TopLeft);
 }
 
-void GuiManagers::onFrame() {
+void HubPanels::onFrame() {
     if (rewardcounter) rewardcounter->setText(std::to_string(prefs::get(keys::freecashCOUNTER)));
     else checkRef(&rewardcounter, false);
     if (Input::backKeyDown()) {
@@ -54,23 +52,23 @@ void GuiManagers::onFrame() {
 
 // -- panels -----------------------------------------------------------------------------
 
-void GuiManagers::setPanel(int p, bool shown) {
+void HubPanels::setPanel(int p, bool shown) {
     if (p < static_cast<int>(Guipanels.size())) setShown(Guipanels[p], shown);
     else checkRef(&Guipanels, false);  // fewer panels than the hub needs: a content error
 }
 
-bool GuiManagers::panelShown(int p) const {
+bool HubPanels::panelShown(int p) const {
     return p < static_cast<int>(Guipanels.size()) && Guipanels[p] && Guipanels[p]->activeSelf();
 }
 
-void GuiManagers::showPanel(int p) {
+void HubPanels::showPanel(int p) {
     for (int i = 0; i < kPanels; ++i)
         if (i != p) setPanel(i, false);
     setPanel(p, true);
     show(Backpanelz);
 }
 
-void GuiManagers::GuiButtons(std::string btn) {
+void HubPanels::GuiButtons(std::string btn) {
     if (btn == "Play") {
         click();
         showPanel(kSelection);
@@ -93,41 +91,41 @@ void GuiManagers::GuiButtons(std::string btn) {
     } else if (btn == "BackFromLevels") {
         click();
         showPanel(kHome);
-        AdsManager::Instance().ShowInterstitialAd();
+        AdController::Instance().ShowInterstitialAd();
     } else if (btn == "Yes") {
         click();
         menulinks::quitApp();
     } else if (btn == "No") {
         click();
         showPanel(kHome);
-        if (lvlNumber > 1) AdsManager::Instance().ShowInterstitialAd();
+        if (currentLevel > 1) AdController::Instance().ShowInterstitialAd();
     } else if (btn == "ppolicy") {
         click();
         menulinks::openStorePage(menulinks::StorePage::Privacy);
     }
 }
 
-void GuiManagers::soundmanagerz() {
+void HubPanels::soundmanagerz() {
     show(Sound_manage);
     click();
 }
 
 // -- free cash and links ----------------------------------------------------------------
 
-void GuiManagers::watchfreeCash() {
+void HubPanels::watchfreeCash() {
     click();
-    prefs::set(keys::freecash, kRewardCash);
-    if (prefs::get(keys::freecashCOUNTER) > 0) AdsManager::Instance().rewardedvideoAD();
+    prefs::set(keys::freecash, flag::rewardCash);
+    if (prefs::get(keys::freecashCOUNTER) > 0) AdController::Instance().rewardedvideoAD();
 }
 
-void GuiManagers::watchfreeCashNEW() {
+void HubPanels::watchfreeCashNEW() {
     click();
-    prefs::set(keys::freecash, kRewardCash);
+    prefs::set(keys::freecash, flag::rewardCash);
     if (prefs::get(keys::freecashCOUNTER) <= 0) prefs::set(keys::freecashCOUNTER, 1);
-    AdsManager::Instance().rewardedvideoAD();
+    AdController::Instance().rewardedvideoAD();
 }
 
-void GuiManagers::Openlinks(std::string btn) {
+void HubPanels::Openlinks(std::string btn) {
     if (btn == "Rate") {
         menulinks::openStorePage(menulinks::StorePage::Rate);
         click();
@@ -137,16 +135,16 @@ void GuiManagers::Openlinks(std::string btn) {
     }
 }
 
-void GuiManagers::backfromLevel() { click(); }
+void HubPanels::backfromLevel() { click(); }
 
 // -- levels -----------------------------------------------------------------------------
 
-void GuiManagers::lvlSelection(int lvl) {
+void HubPanels::lvlSelection(int lvl) {
     click();
     chosenFrom = flightPagesShown() ? LevelList::Flight : LevelList::Mode;
     prefs::set(keys::lvlnum_selected, lvl);
     prefs::set(keys::onebool, 1);
-    lvlNumber = lvl;
+    currentLevel = lvl;
     setPanel(kSelection, false);
     setPanel(kExit, false);
     setPanel(kOther, false);
@@ -155,23 +153,23 @@ void GuiManagers::lvlSelection(int lvl) {
     applyPlaneRule(lvl);
 }
 
-void GuiManagers::applyPlaneRule(int level) {
-    planeselected = bigPlaneLevel(level);
-    setShown(bigplane, planeselected);
-    setShown(smallplane, !planeselected);
+void HubPanels::applyPlaneRule(int level) {
+    flownWithBigPlane = bigPlaneLevel(level);
+    setShown(bigplane, flownWithBigPlane);
+    setShown(smallplane, !flownWithBigPlane);
 }
 
-const Ref<SceneObject>& GuiManagers::page(int p) const {
+const Ref<SceneObject>& HubPanels::page(int p) const {
     return p == 0 ? levelsPanel : p == 1 ? levelsPanel1 : levelsPanel2;
 }
 
-bool GuiManagers::flightPagesShown() const {
+bool HubPanels::flightPagesShown() const {
     for (int p = 0; p < 3; ++p)
         if (page(p) && page(p)->activeInHierarchy()) return true;
     return false;
 }
 
-void GuiManagers::openPage(int p, int last, int marker) {
+void HubPanels::openPage(int p, int last, int marker) {
     const Ref<SceneObject>& panel = page(p);
     if (!checkRef(&panel, static_cast<bool>(panel))) return;
     for (int i = 0; i < kPageButtons; ++i) {
@@ -189,7 +187,7 @@ void GuiManagers::openPage(int p, int last, int marker) {
     }
 }
 
-void GuiManagers::layOutFlightPages() {
+void HubPanels::layOutFlightPages() {
     const int L = prefs::get(keys::levelsSlot, 0);
     if (L > 14) return;  // the pages stay as the scene placed them
     const int current = L < 5 ? 0 : L < 10 ? 1 : 2;
@@ -198,23 +196,23 @@ void GuiManagers::layOutFlightPages() {
     openPage(current, L - first, L - first);
 }
 
-void GuiManagers::describe(Schema<GuiManagers>& s) {
-    s.field("Guipanels", &GuiManagers::Guipanels)
-        .field("Sound_manage", &GuiManagers::Sound_manage).required()
-        .field("levelsPanel", &GuiManagers::levelsPanel).required()
-        .field("levelsPanel1", &GuiManagers::levelsPanel1).required()
-        .field("levelsPanel2", &GuiManagers::levelsPanel2).required()
-        .field("Backpanelz", &GuiManagers::Backpanelz).required()
-        .field("bigplane", &GuiManagers::bigplane).required()
-        .field("smallplane", &GuiManagers::smallplane).required()
-        .field("rewardcounter", &GuiManagers::rewardcounter).required()
-        .op("GuiButtons", &GuiManagers::GuiButtons)
-        .op("soundmanagerz", &GuiManagers::soundmanagerz)
-        .op("watchfreeCash", &GuiManagers::watchfreeCash)
-        .op("watchfreeCashNEW", &GuiManagers::watchfreeCashNEW)
-        .op("Openlinks", &GuiManagers::Openlinks)
-        .op("backfromLevel", &GuiManagers::backfromLevel)
-        .op("lvlSelection", &GuiManagers::lvlSelection);
+void HubPanels::describe(Schema<HubPanels>& s) {
+    s.field("Guipanels", &HubPanels::Guipanels)
+        .field("Sound_manage", &HubPanels::Sound_manage).required()
+        .field("levelsPanel", &HubPanels::levelsPanel).required()
+        .field("levelsPanel1", &HubPanels::levelsPanel1).required()
+        .field("levelsPanel2", &HubPanels::levelsPanel2).required()
+        .field("Backpanelz", &HubPanels::Backpanelz).required()
+        .field("bigplane", &HubPanels::bigplane).required()
+        .field("smallplane", &HubPanels::smallplane).required()
+        .field("rewardcounter", &HubPanels::rewardcounter).required()
+        .op("GuiButtons", &HubPanels::GuiButtons)
+        .op("soundmanagerz", &HubPanels::soundmanagerz)
+        .op("watchfreeCash", &HubPanels::watchfreeCash)
+        .op("watchfreeCashNEW", &HubPanels::watchfreeCashNEW)
+        .op("Openlinks", &HubPanels::Openlinks)
+        .op("backfromLevel", &HubPanels::backfromLevel)
+        .op("lvlSelection", &HubPanels::lvlSelection);
 }
 
 }  // namespace glb

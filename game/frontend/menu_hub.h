@@ -30,7 +30,8 @@
 
 namespace glb {
 
-class GuiManagers : public Behaviour, public GuiManagersStatics {
+// GuiManagers: the hub's menu panels described above.
+class HubPanels : public Behaviour, public LevelChoice {
 public:
     // Guipanels indices.
     static constexpr int kHome = 0;
@@ -55,7 +56,7 @@ public:
 
     void onCreate() override;
     void onFrame() override;
-    static void describe(Schema<GuiManagers>& s);
+    static void describe(Schema<HubPanels>& s);
 
     void GuiButtons(std::string btn);
     void soundmanagerz();

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/app/settings.h"
 #include "engine/core/log.h"
+#include "engine/service/settings.h"
 #include "platform/platform_system.h"
 
 namespace glb::menulinks {

@@ -8,44 +8,44 @@
 
 namespace glb {
 
-void Mainmenu::onCreate() {
-    AdsManager& ads = AdsManager::Instance();
-    ads.hideBannerbottomCentre();
-    ads.showBannerMediums();
-    ads.hideBannertopCentre();
-    ads.showBannerTopLeft();
-    ads.showBannerTopRight();
-    ads.hideBannerbottomLeft();
-    ads.showBannerBottomRight();
+void QuitPanelStartMenu::onCreate() {
+    AdController& ads = AdController::Instance();
+    ads.hideBanner(AdController::Slot::BottomCentre);
+    ads.showBanner(AdController::Slot::Medium);
+    ads.hideBanner(AdController::Slot::TopCentre);
+    ads.showBanner(AdController::Slot::TopLeft);
+    ads.showBanner(AdController::Slot::TopRight);
+    ads.hideBanner(AdController::Slot::BottomLeft);
+    ads.showBanner(AdController::Slot::BottomRight);
 }
 
-void Mainmenu::onFrame() {
+void QuitPanelStartMenu::onFrame() {
     if (Input::backKeyDown()) setShown(quitpanel, !isShown(quitpanel));
 }
 
-void Mainmenu::OnPlay() {
-    Bgsoundscript::Instance().clicksoundplay();
+void QuitPanelStartMenu::OnPlay() {
+    SoundPlayer::Instance().clicksoundplay();
     loadScene(scenes::LevelsMenu, LoadMode::Immediate);
 }
 
-void Mainmenu::onyes() { menulinks::quitApp(); }
+void QuitPanelStartMenu::onyes() { menulinks::quitApp(); }
 
-void Mainmenu::onno() {
+void QuitPanelStartMenu::onno() {
     hide(quitpanel);
     Time::setTimeScale(1.f);
 }
 
-void Mainmenu::onrateus() {
-    Bgsoundscript::Instance().clicksoundplay();
+void QuitPanelStartMenu::onrateus() {
+    SoundPlayer::Instance().clicksoundplay();
     menulinks::openStorePage(menulinks::StorePage::Rate);
 }
 
-void Mainmenu::describe(Schema<Mainmenu>& s) {
-    s.field("quitpanel", &Mainmenu::quitpanel).required()
-        .op("OnPlay", &Mainmenu::OnPlay)
-        .op("onyes", &Mainmenu::onyes)
-        .op("onno", &Mainmenu::onno)
-        .op("onrateus", &Mainmenu::onrateus);
+void QuitPanelStartMenu::describe(Schema<QuitPanelStartMenu>& s) {
+    s.field("quitpanel", &QuitPanelStartMenu::quitpanel).required()
+        .op("OnPlay", &QuitPanelStartMenu::OnPlay)
+        .op("onyes", &QuitPanelStartMenu::onyes)
+        .op("onno", &QuitPanelStartMenu::onno)
+        .op("onrateus", &QuitPanelStartMenu::onrateus);
 }
 
 }  // namespace glb

@@ -6,13 +6,14 @@
 
 namespace glb {
 
-class Mainmenu : public Behaviour {
+// Mainmenu: the start menu described above.
+class QuitPanelStartMenu : public Behaviour {
 public:
     Ref<SceneObject> quitpanel;  // the quit confirmation
 
     void onCreate() override;
     void onFrame() override;
-    static void describe(Schema<Mainmenu>& s);
+    static void describe(Schema<QuitPanelStartMenu>& s);
 
     void OnPlay();
     void onyes();

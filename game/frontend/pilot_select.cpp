@@ -8,22 +8,22 @@
 
 namespace glb {
 
-void selectpilot::showOnly(const hub::ObjectList& list, int shown, const char* field) {
+void PilotPicker::showOnly(const hub::ObjectList& list, int shown, const char* field) {
     for (int i = 0; i < kPortraits; ++i) hub::setShown(*this, list, i, i == shown, field);
 }
 
-void selectpilot::open() {
+void PilotPicker::open() {
     hub::click();
     show(profilepanel);
 }
 
-void selectpilot::close() {
+void PilotPicker::close() {
     hub::click();
     hide(profilepanel);
-    if (GuiManagersStatics::lvlNumber > 1) AdsManager::Instance().ShowInterstitialAd();
+    if (LevelChoice::currentLevel > 1) AdController::Instance().ShowInterstitialAd();
 }
 
-void selectpilot::MALEfemalefun(int m) {
+void PilotPicker::MALEfemalefun(int m) {
     hub::click();
     if (m < 0 || m >= kPortraits) {
         logError("content error: selectpilot on " + object().path() + " has no portrait " + std::to_string(m));
@@ -33,13 +33,13 @@ void selectpilot::MALEfemalefun(int m) {
     prefs::set(keys::profileselected, m);
 }
 
-void selectpilot::selectpeofile() {
+void PilotPicker::selectpeofile() {
     hub::click();
     showOnly(MALEfemaleprof, prefs::index(keys::profileselected, kPortraits), "MALEfemaleprof");
     hide(profilepanel);
 }
 
-void selectpilot::avatar(bool male) {
+void PilotPicker::avatar(bool male) {
     hub::click();
     setShown(maledoton, male);
     setShown(maledotoff, !male);
@@ -50,25 +50,25 @@ void selectpilot::avatar(bool male) {
     prefs::set(keys::gendercheck, male ? "male" : "female");
 }
 
-void selectpilot::maleavatar() { avatar(true); }
-void selectpilot::femaleavatar() { avatar(false); }
+void PilotPicker::maleavatar() { avatar(true); }
+void PilotPicker::femaleavatar() { avatar(false); }
 
-void selectpilot::describe(Schema<selectpilot>& s) {
-    s.field("MALEfemale", &selectpilot::MALEfemale)
-        .field("MALEfemaleprof", &selectpilot::MALEfemaleprof)
-        .field("profilepanel", &selectpilot::profilepanel)
-        .field("maledoton", &selectpilot::maledoton)
-        .field("maledotoff", &selectpilot::maledotoff)
-        .field("femaledoton", &selectpilot::femaledoton)
-        .field("femaledotoff", &selectpilot::femaledotoff)
-        .field("malep", &selectpilot::malep)
-        .field("femalep", &selectpilot::femalep);
-    s.op("open", &selectpilot::open)
-        .op("close", &selectpilot::close)
-        .op("MALEfemalefun", &selectpilot::MALEfemalefun)
-        .op("selectpeofile", &selectpilot::selectpeofile)
-        .op("maleavatar", &selectpilot::maleavatar)
-        .op("femaleavatar", &selectpilot::femaleavatar);
+void PilotPicker::describe(Schema<PilotPicker>& s) {
+    s.field("MALEfemale", &PilotPicker::MALEfemale)
+        .field("MALEfemaleprof", &PilotPicker::MALEfemaleprof)
+        .field("profilepanel", &PilotPicker::profilepanel)
+        .field("maledoton", &PilotPicker::maledoton)
+        .field("maledotoff", &PilotPicker::maledotoff)
+        .field("femaledoton", &PilotPicker::femaledoton)
+        .field("femaledotoff", &PilotPicker::femaledotoff)
+        .field("malep", &PilotPicker::malep)
+        .field("femalep", &PilotPicker::femalep);
+    s.op("open", &PilotPicker::open)
+        .op("close", &PilotPicker::close)
+        .op("MALEfemalefun", &PilotPicker::MALEfemalefun)
+        .op("selectpeofile", &PilotPicker::selectpeofile)
+        .op("maleavatar", &PilotPicker::maleavatar)
+        .op("femaleavatar", &PilotPicker::femaleavatar);
 }
 
 }  // namespace glb

@@ -8,7 +8,8 @@
 
 namespace glb {
 
-class selectpilot : public Behaviour {
+// selectpilot: the pilot panel described above.
+class PilotPicker : public Behaviour {
 public:
     static constexpr int kPortraits = 10;
 
@@ -18,7 +19,7 @@ public:
     Ref<SceneObject> maledoton, maledotoff, femaledoton, femaledotoff;  // selection dots
     Ref<SceneObject> malep, femalep;                                    // the two avatars
 
-    static void describe(Schema<selectpilot>& s);
+    static void describe(Schema<PilotPicker>& s);
 
     void open();
     void close();

@@ -12,7 +12,7 @@
 namespace glb {
 
 // One size of plane: its models, buttons, keys and how many can be bought.
-struct planeselection::Size {
+struct PlanePanel::Size {
     const hub::ObjectList& models;
     const hub::ObjectList& selects;
     const hub::ObjectList& buys;
@@ -27,28 +27,28 @@ struct planeselection::Size {
     const TextKey& trialDone;
 };
 
-int planeselection::price(int plane) {
+int PlanePanel::price(int plane) {
     if (plane < 1 || plane > static_cast<int>(kPrices.size())) return 0;
     return kPrices[static_cast<std::size_t>(plane - 1)];
 }
 
-bool planeselection::bigOwned(int plane) { return prefs::owned(keys::unlock, plane); }
-bool planeselection::smallOwned(int plane) { return prefs::owned(keys::unlock_small, plane); }
+bool PlanePanel::bigOwned(int plane) { return prefs::owned(keys::unlock, plane); }
+bool PlanePanel::smallOwned(int plane) { return prefs::owned(keys::unlock_small, plane); }
 
-const char* planeselection::levelScene() {
-    return GuiManagersStatics::chosenFrom == GuiManagersStatics::LevelList::Mode ? scenes::farm : scenes::level1;
+const char* PlanePanel::levelScene() {
+    return LevelChoice::chosenFrom == LevelChoice::LevelList::Mode ? scenes::farm : scenes::level1;
 }
 
-void planeselection::hideAllModels() {
+void PlanePanel::hideAllModels() {
     hub::setShownRange(*this, planechanger, 0, kBigPlanes - 1, false, "planechanger");
     hub::setShownRange(*this, planechangerSmall, 0, kSmallPlanes - 1, false, "planechangerSmall");
 }
 
-void planeselection::onCreate() {
+void PlanePanel::onCreate() {
     hideAllModels();
     hub::show(*this, select_btn, 0, "select_btn");
     hub::show(*this, select_btn_small, 0, "select_btn_small");
-    const bool bigLevel = GuiManagersStatics::planeselected;
+    const bool bigLevel = LevelChoice::flownWithBigPlane;
     if (!prefs::has(keys::planselectedbig)) {
         prefs::set(keys::planselectedbig, 0);
         hub::show(*this, planechanger, 0, "planechanger");
@@ -64,13 +64,13 @@ void planeselection::onCreate() {
 }
 
 // Hiding the panel ends its loader: the next press may start again.
-void planeselection::onDisable() { loading_ = false; }
+void PlanePanel::onDisable() { loading_ = false; }
 
-void planeselection::onFrame() {
+void PlanePanel::onFrame() {
     if (prefs::get(keys::onebool) == 1) {
         // A level was just chosen: its size of plane, the stored one.
         hideAllModels();
-        if (GuiManagersStatics::planeselected)
+        if (LevelChoice::flownWithBigPlane)
             hub::show(*this, planechanger, prefs::index(keys::planselectedbig, kBigPlanes), "planechanger");
         else
             hub::show(*this, planechangerSmall, prefs::index(keys::planselectedsmall, kSmallPlanes),
@@ -93,16 +93,16 @@ void planeselection::onFrame() {
 
 // -- the level start ------------------------------------------------------------------
 
-void planeselection::startLevel() {
+void PlanePanel::startLevel() {
     show(Loadingpanel);
     // One load per panel: a second press while the first counts changes the
     // stored plane only.
     if (loading_) return;
     loading_ = true;
-    startRoutine(loadAfterFrames(loaderFrames::planeselection, SceneTarget::named(levelScene()), LoadMode::Background));
+    startRoutine(loadAfterFrames(loaderFrames::planePanel, SceneTarget::named(levelScene()), LoadMode::Background));
 }
 
-void planeselection::select_PERMANENT(int selectplan) {
+void PlanePanel::select_PERMANENT(int selectplan) {
     hub::click();
     if (selectplan < 0 || selectplan >= kBigPlanes) {
         logError("content error: planeselection on " + object().path() + " has no big plane " +
@@ -113,7 +113,7 @@ void planeselection::select_PERMANENT(int selectplan) {
     startLevel();
 }
 
-void planeselection::select_PERMANENT_small(int selectplansmall) {
+void PlanePanel::select_PERMANENT_small(int selectplansmall) {
     hub::click();
     if (selectplansmall < 0 || selectplansmall >= kSmallPlanes) {
         logError("content error: planeselection on " + object().path() + " has no small plane " +
@@ -124,20 +124,20 @@ void planeselection::select_PERMANENT_small(int selectplansmall) {
     startLevel();
 }
 
-void planeselection::lvlSelection(int) {
+void PlanePanel::lvlSelection(int) {
     hub::click();
     startLevel();
 }
 
-void planeselection::watchfreeCash() {
+void PlanePanel::watchfreeCash() {
     hub::click();
-    prefs::set(keys::freecash, 10);
-    AdsManager::Instance().rewardedvideoAD();
+    prefs::set(keys::freecash, flag::rewardCash);
+    AdController::Instance().rewardedvideoAD();
 }
 
 // -- buying and trying ----------------------------------------------------------------
 
-void planeselection::buyPlane(const Size& size, int plane) {
+void PlanePanel::buyPlane(const Size& size, int plane) {
     hub::click();
     if (plane < 1 || plane > size.buyable) return;
     const int cost = price(plane);
@@ -150,10 +150,10 @@ void planeselection::buyPlane(const Size& size, int plane) {
     prefs::setOwned(size.unlock, plane);
 }
 
-void planeselection::buy_PERMANENT(int buyplan) { buyPlane(bigSize(), buyplan); }
-void planeselection::buy_PERMANENT_small(int buyplan) { buyPlane(smallSize(), buyplan); }
+void PlanePanel::buy_PERMANENT(int buyplan) { buyPlane(bigSize(), buyplan); }
+void PlanePanel::buy_PERMANENT_small(int buyplan) { buyPlane(smallSize(), buyplan); }
 
-void planeselection::setFollower(SceneObject* model, bool forward) {
+void PlanePanel::setFollower(SceneObject* model, bool forward) {
     if (!model) return;
     SplineFollower* f = model->getComponent<SplineFollower>();
     if (!f) {
@@ -166,7 +166,7 @@ void planeselection::setFollower(SceneObject* model, bool forward) {
     else f->backward();
 }
 
-void planeselection::tryPlane(const Size& size, int plane) {
+void PlanePanel::tryPlane(const Size& size, int plane) {
     hub::click();
     if (plane < 0 || plane >= size.count) {
         logError("content error: planeselection on " + object().path() + " has no plane " + std::to_string(plane) +
@@ -185,39 +185,39 @@ void planeselection::tryPlane(const Size& size, int plane) {
     setFollower(model, true);
 }
 
-void planeselection::select_TEMPO(int sel) { tryPlane(bigSize(), sel); }
-void planeselection::select_TEMPO_small(int sel) { tryPlane(smallSize(), sel); }
+void PlanePanel::select_TEMPO(int sel) { tryPlane(bigSize(), sel); }
+void PlanePanel::select_TEMPO_small(int sel) { tryPlane(smallSize(), sel); }
 
-planeselection::Size planeselection::bigSize() const {
+PlanePanel::Size PlanePanel::bigSize() const {
     return {planechanger, select_btn, buy_btn, temp_btn, "planechanger", "select_btn", "buy_btn",
             keys::unlock, kBigPlanes, kBuyableBig, keys::carselect_tempo, keys::carselect_tempo_bigbool};
 }
 
-planeselection::Size planeselection::smallSize() const {
+PlanePanel::Size PlanePanel::smallSize() const {
     return {planechangerSmall, select_btn_small, buy_btn_small, temp_btn_small, "planechangerSmall",
             "select_btn_small", "buy_btn_small", keys::unlock_small, kSmallPlanes, kBuyableSmall,
             keys::carselect_tempo_small, keys::carselect_tempo_smallbool};
 }
 
-void planeselection::describe(Schema<planeselection>& s) {
-    s.field("planechanger", &planeselection::planechanger)
-        .field("planechangerSmall", &planeselection::planechangerSmall)
-        .field("select_btn", &planeselection::select_btn)
-        .field("buy_btn", &planeselection::buy_btn)
-        .field("temp_btn", &planeselection::temp_btn)
-        .field("select_btn_small", &planeselection::select_btn_small)
-        .field("buy_btn_small", &planeselection::buy_btn_small)
-        .field("temp_btn_small", &planeselection::temp_btn_small)
-        .field("BuyPanel", &planeselection::BuyPanel)
-        .field("Loadingpanel", &planeselection::Loadingpanel);
-    s.op("select_PERMANENT", &planeselection::select_PERMANENT)
-        .op("select_PERMANENT_small", &planeselection::select_PERMANENT_small)
-        .op("buy_PERMANENT", &planeselection::buy_PERMANENT)
-        .op("buy_PERMANENT_small", &planeselection::buy_PERMANENT_small)
-        .op("select_TEMPO", &planeselection::select_TEMPO)
-        .op("select_TEMPO_small", &planeselection::select_TEMPO_small)
-        .op("lvlSelection", &planeselection::lvlSelection)
-        .op("watchfreeCash", &planeselection::watchfreeCash);
+void PlanePanel::describe(Schema<PlanePanel>& s) {
+    s.field("planechanger", &PlanePanel::planechanger)
+        .field("planechangerSmall", &PlanePanel::planechangerSmall)
+        .field("select_btn", &PlanePanel::select_btn)
+        .field("buy_btn", &PlanePanel::buy_btn)
+        .field("temp_btn", &PlanePanel::temp_btn)
+        .field("select_btn_small", &PlanePanel::select_btn_small)
+        .field("buy_btn_small", &PlanePanel::buy_btn_small)
+        .field("temp_btn_small", &PlanePanel::temp_btn_small)
+        .field("BuyPanel", &PlanePanel::BuyPanel)
+        .field("Loadingpanel", &PlanePanel::Loadingpanel);
+    s.op("select_PERMANENT", &PlanePanel::select_PERMANENT)
+        .op("select_PERMANENT_small", &PlanePanel::select_PERMANENT_small)
+        .op("buy_PERMANENT", &PlanePanel::buy_PERMANENT)
+        .op("buy_PERMANENT_small", &PlanePanel::buy_PERMANENT_small)
+        .op("select_TEMPO", &PlanePanel::select_TEMPO)
+        .op("select_TEMPO_small", &PlanePanel::select_TEMPO_small)
+        .op("lvlSelection", &PlanePanel::lvlSelection)
+        .op("watchfreeCash", &PlanePanel::watchfreeCash);
 }
 
 }  // namespace glb

@@ -20,7 +20,8 @@
 
 namespace glb {
 
-class planeselection : public Behaviour {
+// planeselection: the plane panel described above.
+class PlanePanel : public Behaviour {
 public:
     static constexpr int kBigPlanes = 11;    // big planes 0..10
     static constexpr int kSmallPlanes = 8;   // small planes 0..7
@@ -36,7 +37,7 @@ public:
     Ref<SceneObject> BuyPanel;          // not enough cash
     Ref<SceneObject> Loadingpanel;      // shown while the level loads
 
-    static void describe(Schema<planeselection>& s);
+    static void describe(Schema<PlanePanel>& s);
 
     void onCreate() override;
     void onDisable() override;

@@ -12,7 +12,7 @@
 namespace glb {
 
 namespace {
-void click() { Bgsoundscript::Instance().clicksoundplay(); }
+void click() { SoundPlayer::Instance().clicksoundplay(); }
 
 void setText(const Behaviour& owner, const Ref<Text>& field, std::string text) {
     if (!owner.checkRef(&field, static_cast<bool>(field))) return;
@@ -22,14 +22,14 @@ void setText(const Behaviour& owner, const Ref<Text>& field, std::string text) {
 // Arms the life reward and asks for the video; a video that is not ready
 // leaves the key armed for the next reward.
 void askForLifeVideo() {
-    prefs::set(keys::fortunwheeelcoins, 10);
-    AdsManager::Instance().rewardedvideoAD();
+    prefs::set(keys::fortunwheeelcoins, flag::raised);
+    AdController::Instance().rewardedvideoAD();
 }
 }  // namespace
 
 // -- switchcamera ------------------------------------------------------------
 
-void switchcamera::setWheelView(bool wheel) {
+void PrizeWheelView::setWheelView(bool wheel) {
     setShown(maincam, !wheel);
     setShown(maincanvus, !wheel);
     setShown(fortunecam, wheel);
@@ -37,25 +37,25 @@ void switchcamera::setWheelView(bool wheel) {
     setShown(furtunecanvus2, wheel);
 }
 
-void switchcamera::onStart() { setWheelView(false); }
+void PrizeWheelView::onStart() { setWheelView(false); }
 
-void switchcamera::fortunewheelopen() {
+void PrizeWheelView::fortunewheelopen() {
     setWheelView(true);
     click();
 }
 
-void switchcamera::closefortunewheelopen() {
+void PrizeWheelView::closefortunewheelopen() {
     setWheelView(false);
     click();
-    if (GuiManagersStatics::lvlNumber > 1) AdsManager::Instance().ShowInterstitialAd();
+    if (LevelChoice::currentLevel > 1) AdController::Instance().ShowInterstitialAd();
 }
 
-void switchcamera::clickcounter() {
+void PrizeWheelView::clickcounter() {
     LivesCounter::instance().consumeLife();
     click();
 }
 
-void switchcamera::onFrame() {
+void PrizeWheelView::onFrame() {
     const std::string text = LivesCounter::instance().livesText();
     int lives = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), lives);
@@ -71,116 +71,115 @@ void switchcamera::onFrame() {
     if (Button* b = SpinBtn->getComponent<Button>()) b->interactable = lives > 0;
 }
 
-void switchcamera::describe(Schema<switchcamera>& s) {
-    s.field("maincam", &switchcamera::maincam).required()
-        .field("maincanvus", &switchcamera::maincanvus).required()
-        .field("fortunecam", &switchcamera::fortunecam).required()
-        .field("furtunecanvus", &switchcamera::furtunecanvus).required()
-        .field("furtunecanvus2", &switchcamera::furtunecanvus2).required()
-        .field("SpinBtn", &switchcamera::SpinBtn).required()
-        .field("spinwheeltext", &switchcamera::spinwheeltext).required()
-        .field("spinwheeltextMAINMENU", &switchcamera::spinwheeltextMAINMENU).required()
-        .op("fortunewheelopen", &switchcamera::fortunewheelopen)
-        .op("closefortunewheelopen", &switchcamera::closefortunewheelopen)
-        .op("clickcounter", &switchcamera::clickcounter);
+void PrizeWheelView::describe(Schema<PrizeWheelView>& s) {
+    s.field("maincam", &PrizeWheelView::maincam).required()
+        .field("maincanvus", &PrizeWheelView::maincanvus).required()
+        .field("fortunecam", &PrizeWheelView::fortunecam).required()
+        .field("furtunecanvus", &PrizeWheelView::furtunecanvus).required()
+        .field("furtunecanvus2", &PrizeWheelView::furtunecanvus2).required()
+        .field("SpinBtn", &PrizeWheelView::SpinBtn).required()
+        .field("spinwheeltext", &PrizeWheelView::spinwheeltext).required()
+        .field("spinwheeltextMAINMENU", &PrizeWheelView::spinwheeltextMAINMENU).required()
+        .op("fortunewheelopen", &PrizeWheelView::fortunewheelopen)
+        .op("closefortunewheelopen", &PrizeWheelView::closefortunewheelopen)
+        .op("clickcounter", &PrizeWheelView::clickcounter);
 }
 
 // -- TestEvent ---------------------------------------------------------------
 
-void TestEvent::pay(const char* logText, int cash) {
+void PrizeWheelPayouts::pay(const char* logText, int cash) {
     logInfo(logText);
     if (cash != 0) prefs::set(keys::totalCash, prefs::get(keys::totalCash) + cash);
 }
 
-void TestEvent::describe(Schema<TestEvent>& s) {
-    s.op("HitEvent_50", &TestEvent::HitEvent_50)
-        .op("HitEvent_90", &TestEvent::HitEvent_90)
-        .op("HitEvent_100", &TestEvent::HitEvent_100)
-        .op("HitEvent_120", &TestEvent::HitEvent_120)
-        .op("HitEvent_140", &TestEvent::HitEvent_140)
-        .op("HitEvent_150", &TestEvent::HitEvent_150)
-        .op("HitEvent_160", &TestEvent::HitEvent_160)
-        .op("HitEvent_170", &TestEvent::HitEvent_170)
-        .op("HitEvent_180", &TestEvent::HitEvent_180)
-        .op("HitEvent_190", &TestEvent::HitEvent_190)
-        .op("HitEvent_200", &TestEvent::HitEvent_200)
-        .op("HitEvent_300", &TestEvent::HitEvent_300)
-        .op("HitEvent_400", &TestEvent::HitEvent_400)
-        .op("HitEvent_500", &TestEvent::HitEvent_500)
-        .op("HitEvent_600", &TestEvent::HitEvent_600)
-        .op("HitEvent_1000", &TestEvent::HitEvent_1000)
-        .op("HitEvent_2500000", &TestEvent::HitEvent_2500000)
-        .op("TestEvent_1", &TestEvent::TestEvent_1)
-        .op("ResultEvent", &TestEvent::ResultEvent);
+void PrizeWheelPayouts::describe(Schema<PrizeWheelPayouts>& s) {
+    struct Payout {
+        const char* op;
+        const char* logText;
+        int cash;
+    };
+    static constexpr Payout kPayouts[] = {
+        {"HitEvent_50", "Hit Event 50", 50},       {"HitEvent_90", "Hit Event 90", 90},
+        {"HitEvent_100", "Hit Event 100", 100},    {"HitEvent_120", "Hit Event 120", 120},
+        {"HitEvent_140", "Hit Event 140", 140},    {"HitEvent_150", "Hit Event 150", 150},
+        {"HitEvent_160", "Hit Event 160", 160},    {"HitEvent_170", "Hit Event 170", 170},
+        {"HitEvent_180", "Hit Event 180", 180},    {"HitEvent_190", "Hit Event 190", 190},
+        {"HitEvent_200", "Hit Event 200", 200},    {"HitEvent_300", "Hit Event 300", 300},
+        {"HitEvent_400", "Hit Event 400", 400},    {"HitEvent_500", "Hit Event 500", 500},
+        {"HitEvent_600", "Hit Event 600", 600},    {"HitEvent_1000", "Hit Event 1000", 1000},
+        {"HitEvent_2500000", "Hit Event 2 500 000", 0}, {"TestEvent_1", "Test Event _1", 0},
+        {"ResultEvent", "Result event", 0},
+    };
+    for (const Payout& p : kPayouts) s.op(p.op, [p](PrizeWheelPayouts&) { pay(p.logText, p.cash); });
 }
 
 // -- lives -------------------------------------------------------------------
 
-void rewardedspin::REWARDEDVIDEO() { askForLifeVideo(); }
-void rewardedspin::describe(Schema<rewardedspin>& s) { s.op("REWARDEDVIDEO", &rewardedspin::REWARDEDVIDEO); }
+void LifeVideoOffer::REWARDEDVIDEO() { askForLifeVideo(); }
+void LifeVideoOffer::describe(Schema<LifeVideoOffer>& s) { s.op("REWARDEDVIDEO", &LifeVideoOffer::REWARDEDVIDEO); }
 
-void Consume_Add_Life::onFrame() {
+void LifeVideoPanel::onFrame() {
     LivesCounter& lives = LivesCounter::instance();
     setText(*this, LivesText, lives.livesText());
     setText(*this, TimeToNextLifeText, lives.timeToNextLifeText());
 }
 
-void Consume_Add_Life::consume_life() { LivesCounter::instance().consumeLife(); }
-void Consume_Add_Life::add_life() { LivesCounter::instance().giveLife(); }
-void Consume_Add_Life::REWARDEDVIDEO() { askForLifeVideo(); }
+void LifeVideoPanel::consume_life() { LivesCounter::instance().consumeLife(); }
+void LifeVideoPanel::add_life() { LivesCounter::instance().giveLife(); }
+void LifeVideoPanel::REWARDEDVIDEO() { askForLifeVideo(); }
 
-void Consume_Add_Life::describe(Schema<Consume_Add_Life>& s) {
-    s.field("LivesText", &Consume_Add_Life::LivesText).required()
-        .field("TimeToNextLifeText", &Consume_Add_Life::TimeToNextLifeText).required()
-        .field("onetime", &Consume_Add_Life::onetime)
-        .op("consume_life", &Consume_Add_Life::consume_life)
-        .op("add_life", &Consume_Add_Life::add_life)
-        .op("REWARDEDVIDEO", &Consume_Add_Life::REWARDEDVIDEO)
-        .op("full_life", &Consume_Add_Life::full_life)
-        .op("clodebtn", &Consume_Add_Life::clodebtn);
+void LifeVideoPanel::describe(Schema<LifeVideoPanel>& s) {
+    s.field("LivesText", &LifeVideoPanel::LivesText).required()
+        .field("TimeToNextLifeText", &LifeVideoPanel::TimeToNextLifeText).required()
+        .field("onetime", &LifeVideoPanel::onetime)
+        .op("consume_life", &LifeVideoPanel::consume_life)
+        .op("add_life", &LifeVideoPanel::add_life)
+        .op("REWARDEDVIDEO", &LifeVideoPanel::REWARDEDVIDEO)
+        .op("full_life", &LifeVideoPanel::full_life)
+        .op("clodebtn", &LifeVideoPanel::clodebtn);
 }
 
 // -- cash displays -----------------------------------------------------------
 
-void totalCash::onFrame() { setText(*this, cashtotal, "CASH :" + std::to_string(prefs::get(keys::totalCash))); }
+void CashLabel::onFrame() { setText(*this, cashtotal, "CASH :" + std::to_string(prefs::get(keys::totalCash))); }
 
-void totalCash::Opanepanelfun() {
+void CashLabel::Opanepanelfun() {
     click();
     show(Opanepanel);
 }
 
-void totalCash::closedfun() {
+void CashLabel::closedfun() {
     click();
     hide(Opanepanel);
 }
 
-void totalCash::describe(Schema<totalCash>& s) {
-    s.field("cashtotal", &totalCash::cashtotal).required()
-        .field("Opanepanel", &totalCash::Opanepanel)
-        .op("Opanepanelfun", &totalCash::Opanepanelfun)
-        .op("closedfun", &totalCash::closedfun);
+void CashLabel::describe(Schema<CashLabel>& s) {
+    s.field("cashtotal", &CashLabel::cashtotal).required()
+        .field("Opanepanel", &CashLabel::Opanepanel)
+        .op("Opanepanelfun", &CashLabel::Opanepanelfun)
+        .op("closedfun", &CashLabel::closedfun);
 }
 
-void totalCashEND::onFrame() { setText(*this, cashtotal, std::to_string(prefs::get(keys::totalCash))); }
+void CashNumberLabel::onFrame() { setText(*this, cashtotal, std::to_string(prefs::get(keys::totalCash))); }
 
-void totalCashEND::describe(Schema<totalCashEND>& s) {
-    s.field("cashtotal", &totalCashEND::cashtotal).required();
+void CashNumberLabel::describe(Schema<CashNumberLabel>& s) {
+    s.field("cashtotal", &CashNumberLabel::cashtotal).required();
 }
 
-void totalbonus::onStart() { setText(*this, LVLNUM, "Total Cash : " + std::to_string(prefs::get(keys::totalCash))); }
+void CashTotalLabel::onStart() { setText(*this, LVLNUM, "Total Cash : " + std::to_string(prefs::get(keys::totalCash))); }
 
-void totalbonus::describe(Schema<totalbonus>& s) { s.field("LVLNUM", &totalbonus::LVLNUM).required(); }
+void CashTotalLabel::describe(Schema<CashTotalLabel>& s) { s.field("LVLNUM", &CashTotalLabel::LVLNUM).required(); }
 
 // -- LIFEALERT ---------------------------------------------------------------
 
-void LIFEALERT::onStart() { img.reset(object().getComponent<Image>()); }
+void LifeAlertFade::onStart() { img.reset(object().getComponent<Image>()); }
 
-void LIFEALERT::onEnable() {
+void LifeAlertFade::onEnable() {
     stopAllRoutines();
     startRoutine(fade());
 }
 
-Routine LIFEALERT::fade() {
+Routine LifeAlertFade::fade() {
     float alpha = 1.f;
     for (;;) {
         if (Image* picture = img.get()) {
@@ -198,18 +197,6 @@ Routine LIFEALERT::fade() {
     }
 }
 
-void LIFEALERT::describe(Schema<LIFEALERT>& s) { s.field("FadeOutSpeed", &LIFEALERT::FadeOutSpeed); }
-
-void registerRewardsTypes() {
-    Registry& r = Registry::global();
-    r.add<switchcamera>("switchcamera");
-    r.add<TestEvent>("TestEvent");
-    r.add<rewardedspin>("rewardedspin");
-    r.add<Consume_Add_Life>("Consume_Add_Life");
-    r.add<totalCash>("totalCash");
-    r.add<totalCashEND>("totalCashEND");
-    r.add<totalbonus>("totalbonus");
-    r.add<LIFEALERT>("LIFEALERT");
-}
+void LifeAlertFade::describe(Schema<LifeAlertFade>& s) { s.field("FadeOutSpeed", &LifeAlertFade::FadeOutSpeed); }
 
 }  // namespace glb

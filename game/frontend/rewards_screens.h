@@ -18,7 +18,8 @@
 
 namespace glb {
 
-class switchcamera : public Behaviour {
+// switchcamera: swaps the main menu's view for the prize wheel's and charges one life per spin.
+class PrizeWheelView : public Behaviour {
 public:
     Ref<SceneObject> maincam;
     Ref<SceneObject> maincanvus;
@@ -29,7 +30,7 @@ public:
     Ref<Text> spinwheeltext;          // lives, inside the wheel view
     Ref<Text> spinwheeltextMAINMENU;  // "SPIN " + lives, on the main menu's wheel button
 
-    static void describe(Schema<switchcamera>& s);
+    static void describe(Schema<PrizeWheelView>& s);
 
     void onStart() override;
     void onFrame() override;
@@ -43,48 +44,30 @@ private:
     bool badLivesLogged_ = false;
 };
 
-class TestEvent : public Behaviour {
+// TestEvent: the prize wheel's payouts: each adds a fixed sum to "totalCash".
+class PrizeWheelPayouts : public Behaviour {
 public:
-    static void describe(Schema<TestEvent>& s);
-
-    void HitEvent_50() { pay("Hit Event 50", 50); }
-    void HitEvent_90() { pay("Hit Event 90", 90); }
-    void HitEvent_100() { pay("Hit Event 100", 100); }
-    void HitEvent_120() { pay("Hit Event 120", 120); }
-    void HitEvent_140() { pay("Hit Event 140", 140); }
-    void HitEvent_150() { pay("Hit Event 150", 150); }
-    void HitEvent_160() { pay("Hit Event 160", 160); }
-    void HitEvent_170() { pay("Hit Event 170", 170); }
-    void HitEvent_180() { pay("Hit Event 180", 180); }
-    void HitEvent_190() { pay("Hit Event 190", 190); }
-    void HitEvent_200() { pay("Hit Event 200", 200); }
-    void HitEvent_300() { pay("Hit Event 300", 300); }
-    void HitEvent_400() { pay("Hit Event 400", 400); }
-    void HitEvent_500() { pay("Hit Event 500", 500); }
-    void HitEvent_600() { pay("Hit Event 600", 600); }
-    void HitEvent_1000() { pay("Hit Event 1000", 1000); }
-    void HitEvent_2500000() { pay("Hit Event 2 500 000", 0); }
-    void TestEvent_1() { pay("Test Event _1", 0); }
-    void ResultEvent() { pay("Result event", 0); }
-
-private:
+    static void describe(Schema<PrizeWheelPayouts>& s);
+    // Logs the payout's text and adds its cash (0: nothing) to "totalCash".
+    // Each payout is an operation of its own, a row of the table in describe().
     static void pay(const char* logText, int cash);
 };
 
-// Arms the life reward ("fortunwheeelcoins" 10) and asks for the rewarded video.
-class rewardedspin : public Behaviour {
+// rewardedspin: arms the life reward ("fortunwheeelcoins" 10) and asks for the rewarded video.
+class LifeVideoOffer : public Behaviour {
 public:
-    static void describe(Schema<rewardedspin>& s);
+    static void describe(Schema<LifeVideoOffer>& s);
     void REWARDEDVIDEO();
 };
 
-class Consume_Add_Life : public Behaviour {
+// Consume_Add_Life: a rewarded video for one more life; shows the lives and the time to the next one.
+class LifeVideoPanel : public Behaviour {
 public:
     Ref<Text> LivesText;
     Ref<Text> TimeToNextLifeText;
     bool onetime = false;  // cleared before the first frame; nothing else reads it
 
-    static void describe(Schema<Consume_Add_Life>& s);
+    static void describe(Schema<LifeVideoPanel>& s);
 
     void onStart() override { onetime = false; }
     void onFrame() override;
@@ -96,39 +79,43 @@ public:
     void clodebtn() {}
 };
 
-class totalCash : public Behaviour {
+// totalCash: shows "CASH :" and the cash.
+class CashLabel : public Behaviour {
 public:
     Ref<Text> cashtotal;
     Ref<SceneObject> Opanepanel;
 
-    static void describe(Schema<totalCash>& s);
+    static void describe(Schema<CashLabel>& s);
 
     void onFrame() override;
     void Opanepanelfun();
     void closedfun();
 };
 
-class totalCashEND : public Behaviour {
+// totalCashEND: shows the cash as a plain number.
+class CashNumberLabel : public Behaviour {
 public:
     Ref<Text> cashtotal;
 
-    static void describe(Schema<totalCashEND>& s);
+    static void describe(Schema<CashNumberLabel>& s);
     void onFrame() override;
 };
 
-class totalbonus : public Behaviour {
+// totalbonus: shows "Total Cash : " and the cash.
+class CashTotalLabel : public Behaviour {
 public:
     Ref<Text> LVLNUM;
 
-    static void describe(Schema<totalbonus>& s);
+    static void describe(Schema<CashTotalLabel>& s);
     void onStart() override;
 };
 
-class LIFEALERT : public Behaviour {
+// LIFEALERT: fades its picture out each time it is enabled.
+class LifeAlertFade : public Behaviour {
 public:
     float FadeOutSpeed = 1.f;  // alpha lost per second of scaled time
 
-    static void describe(Schema<LIFEALERT>& s);
+    static void describe(Schema<LifeAlertFade>& s);
 
     void onStart() override;
     void onEnable() override;
@@ -137,7 +124,5 @@ private:
     Routine fade();
     Ref<Image> img;  // the picture on this object, looked up before the first frame
 };
-
-void registerRewardsTypes();
 
 }  // namespace glb

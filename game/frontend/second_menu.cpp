@@ -17,20 +17,20 @@ namespace glb {
 
 // -- mainmenuScript ------------------------------------------------------------
 
-void mainmenuScript::onCreate() {
+void SecondMenuDialogs::onCreate() {
     hide(loading);
     hide(quitdialogue);
     hide(helpdialogue);
     helpbool = false;
     quitbool = false;
-    if (prefs::get(keys::succcessful) == 10) {
+    if (prefs::get(keys::succcessful) == flag::raised) {
         // Back from a won level: straight to the level choice.
         prefs::set(keys::succcessful, 0);
         show(selectionsDialogue);
     }
 }
 
-void mainmenuScript::onFrame() {
+void SecondMenuDialogs::onFrame() {
     if (!Input::backKeyDown()) return;
     if (helpbool) {
         hide(helpdialogue);
@@ -43,40 +43,40 @@ void mainmenuScript::onFrame() {
     quitbool = !quitbool;
 }
 
-void mainmenuScript::play() { show(selectionsDialogue); }
+void SecondMenuDialogs::play() { show(selectionsDialogue); }
 
-void mainmenuScript::help() {
+void SecondMenuDialogs::help() {
     show(helpdialogue);
     helpbool = true;
 }
 
-void mainmenuScript::back() { hide(helpdialogue); }
+void SecondMenuDialogs::back() { hide(helpdialogue); }
 
-void mainmenuScript::quit() {
+void SecondMenuDialogs::quit() {
     show(quitdialogue);
     quitbool = true;
 }
 
-void mainmenuScript::onNO() { hide(quitdialogue); }
+void SecondMenuDialogs::onNO() { hide(quitdialogue); }
 
-void mainmenuScript::onYes() { menulinks::quitApp(); }
+void SecondMenuDialogs::onYes() { menulinks::quitApp(); }
 
-void mainmenuScript::more() { menulinks::openStorePage(menulinks::StorePage::Developer); }
+void SecondMenuDialogs::more() { menulinks::openStorePage(menulinks::StorePage::Developer); }
 
-void mainmenuScript::describe(Schema<mainmenuScript>& s) {
-    s.field("loading", &mainmenuScript::loading).required()
-        .field("quitdialogue", &mainmenuScript::quitdialogue).required()
-        .field("helpdialogue", &mainmenuScript::helpdialogue).required()
-        .field("selectionsDialogue", &mainmenuScript::selectionsDialogue).required()
-        .field("helpbool", &mainmenuScript::helpbool)
-        .field("quitbool", &mainmenuScript::quitbool)
-        .op("play", &mainmenuScript::play)
-        .op("help", &mainmenuScript::help)
-        .op("back", &mainmenuScript::back)
-        .op("quit", &mainmenuScript::quit)
-        .op("onNO", &mainmenuScript::onNO)
-        .op("onYes", &mainmenuScript::onYes)
-        .op("more", &mainmenuScript::more);
+void SecondMenuDialogs::describe(Schema<SecondMenuDialogs>& s) {
+    s.field("loading", &SecondMenuDialogs::loading).required()
+        .field("quitdialogue", &SecondMenuDialogs::quitdialogue).required()
+        .field("helpdialogue", &SecondMenuDialogs::helpdialogue).required()
+        .field("selectionsDialogue", &SecondMenuDialogs::selectionsDialogue).required()
+        .field("helpbool", &SecondMenuDialogs::helpbool)
+        .field("quitbool", &SecondMenuDialogs::quitbool)
+        .op("play", &SecondMenuDialogs::play)
+        .op("help", &SecondMenuDialogs::help)
+        .op("back", &SecondMenuDialogs::back)
+        .op("quit", &SecondMenuDialogs::quit)
+        .op("onNO", &SecondMenuDialogs::onNO)
+        .op("onYes", &SecondMenuDialogs::onYes)
+        .op("more", &SecondMenuDialogs::more);
 }
 
 // -- the level list ------------------------------------------------------------
@@ -100,11 +100,11 @@ void openSecondLevelButtons(const std::vector<Ref<Button>>& buttons, int count) 
         if (Button* b = buttons[i].get()) b->interactable = true;
 }
 
-void lvlslct::onCreate() { openSecondLevelButtons(LevelsToUnlock, prefs::get(keys::levels)); }
+void SecondMenuLevelList::onCreate() { openSecondLevelButtons(LevelsToUnlock, prefs::get(keys::levels)); }
 
-void lvlslct::onFrame() { openSecondLevelButtons(LevelsToUnlock, prefs::get(keys::levels)); }
+void SecondMenuLevelList::onFrame() { openSecondLevelButtons(LevelsToUnlock, prefs::get(keys::levels)); }
 
-void lvlslct::selection(int level) {
+void SecondMenuLevelList::selection(int level) {
     const std::optional<SceneTarget> target = secondLevelTarget(level);
     if (!target) {
         logError("lvlslct: no scene for level " + std::to_string(level) + " (levels 1..10)");
@@ -115,39 +115,39 @@ void lvlslct::selection(int level) {
     loading_ = true;
     show(loading);
     prefs::set(keys::levelselect, level);
-    startRoutine(loadAfterFrames(loaderFrames::lvlslct, *target, LoadMode::Background));
+    startRoutine(loadAfterFrames(loaderFrames::secondMenuLevels, *target, LoadMode::Background));
 }
 
-void lvlslct::Gameplayy() { loadScene(scenes::StartUp, LoadMode::Background); }
+void SecondMenuLevelList::Gameplayy() { loadScene(scenes::StartUp, LoadMode::Background); }
 
-void lvlslct::backbtn() { loadScene(scenes::kLoadingPosition, LoadMode::Immediate); }
+void SecondMenuLevelList::backbtn() { loadScene(scenes::kLoadingPosition, LoadMode::Immediate); }
 
-void lvlslct::backbtnSS() { hide(lvls); }
+void SecondMenuLevelList::backbtnSS() { hide(lvls); }
 
-void lvlslct::describe(Schema<lvlslct>& s) {
-    s.field("LevelsToUnlock", &lvlslct::LevelsToUnlock)
-        .field("loading", &lvlslct::loading).required()
-        .field("lvls", &lvlslct::lvls).required()
-        .op("selection", &lvlslct::selection)
-        .op("Gameplayy", &lvlslct::Gameplayy)
-        .op("backbtn", &lvlslct::backbtn)
-        .op("backbtnSS", &lvlslct::backbtnSS);
+void SecondMenuLevelList::describe(Schema<SecondMenuLevelList>& s) {
+    s.field("LevelsToUnlock", &SecondMenuLevelList::LevelsToUnlock)
+        .field("loading", &SecondMenuLevelList::loading).required()
+        .field("lvls", &SecondMenuLevelList::lvls).required()
+        .op("selection", &SecondMenuLevelList::selection)
+        .op("Gameplayy", &SecondMenuLevelList::Gameplayy)
+        .op("backbtn", &SecondMenuLevelList::backbtn)
+        .op("backbtnSS", &SecondMenuLevelList::backbtnSS);
 }
 
-void LevelSelection::onStart() {
+void SecondMenuLevelUnlocker::onStart() {
     count_ = prefs::get(keys::levels);
     openSecondLevelButtons(LevelsToUnlock, count_);
 }
 
-void LevelSelection::onFrame() { openSecondLevelButtons(LevelsToUnlock, count_); }
+void SecondMenuLevelUnlocker::onFrame() { openSecondLevelButtons(LevelsToUnlock, count_); }
 
-void LevelSelection::describe(Schema<LevelSelection>& s) {
-    s.field("LevelsToUnlock", &LevelSelection::LevelsToUnlock);
+void SecondMenuLevelUnlocker::describe(Schema<SecondMenuLevelUnlocker>& s) {
+    s.field("LevelsToUnlock", &SecondMenuLevelUnlocker::LevelsToUnlock);
 }
 
 // -- TaskGate -------------------------------------------------------------------
 
-void TaskGate::onStart() {
+void TaskFinishGate::onStart() {
     done = false;
     hide(finish);
     const keys::KeyInfo* info = keys::find(key);
@@ -162,7 +162,7 @@ void TaskGate::onStart() {
     else p.setFloat(key, 0.f);
 }
 
-void TaskGate::onFrame() {
+void TaskFinishGate::onFrame() {
     if (done || !known_) return;
     Profile& p = Profile::current();
     const float value = isInt_ ? static_cast<float>(p.getInt(key)) : p.getFloat(key);
@@ -170,24 +170,15 @@ void TaskGate::onFrame() {
     done = true;
     show(finish);
     if (hint) hide(hint);
-    if (key == keys::completeBG.name) p.setInt(key, 20);
+    if (key == keys::completeBG.name) p.setInt(key, flag::answered);
 }
 
-void TaskGate::describe(Schema<TaskGate>& s) {
-    s.field("key", &TaskGate::key)
-        .field("atLeast", &TaskGate::atLeast)
-        .field("finish", &TaskGate::finish).required()
-        .field("hint", &TaskGate::hint)
-        .field("done", &TaskGate::done);
-}
-
-void registerSecondMenuTypes() {
-    Registry& r = Registry::global();
-    if (r.find("mainmenuScript")) return;  // once per process
-    r.add<mainmenuScript>("mainmenuScript");
-    r.add<lvlslct>("lvlslct");
-    r.add<LevelSelection>("LevelSelection");
-    r.add<TaskGate>("TaskGate");
+void TaskFinishGate::describe(Schema<TaskFinishGate>& s) {
+    s.field("key", &TaskFinishGate::key)
+        .field("atLeast", &TaskFinishGate::atLeast)
+        .field("finish", &TaskFinishGate::finish).required()
+        .field("hint", &TaskFinishGate::hint)
+        .field("done", &TaskFinishGate::done);
 }
 
 }  // namespace glb

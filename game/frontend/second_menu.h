@@ -25,7 +25,8 @@ namespace glb {
 
 class Button;
 
-class mainmenuScript : public Behaviour {
+// mainmenuScript: the second farm menu's dialogues (level choice, help, quit).
+class SecondMenuDialogs : public Behaviour {
 public:
     Ref<SceneObject> loading;
     Ref<SceneObject> quitdialogue;
@@ -34,7 +35,7 @@ public:
     bool helpbool = false;  // the help dialogue was opened through help()
     bool quitbool = false;  // the quit dialogue was opened through quit() (or the back key)
 
-    static void describe(Schema<mainmenuScript>& s);
+    static void describe(Schema<SecondMenuDialogs>& s);
     void onCreate() override;
     void onFrame() override;
 
@@ -54,13 +55,14 @@ std::optional<SceneTarget> secondLevelTarget(int level);
 // Makes buttons 0..count of a list clickable (stops at the end of the list).
 void openSecondLevelButtons(const std::vector<Ref<Button>>& buttons, int count);
 
-class lvlslct : public Behaviour {
+// lvlslct: the second farm menu's level list.
+class SecondMenuLevelList : public Behaviour {
 public:
     std::vector<Ref<Button>> LevelsToUnlock;
     Ref<SceneObject> loading;  // the loading panel
     Ref<SceneObject> lvls;     // the list panel
 
-    static void describe(Schema<lvlslct>& s);
+    static void describe(Schema<SecondMenuLevelList>& s);
     void onCreate() override;
     void onFrame() override;
 
@@ -75,11 +77,12 @@ private:
     bool loading_ = false;
 };
 
-class LevelSelection : public Behaviour {
+// LevelSelection: a second copy of the list's unlocking, with the count it read at start.
+class SecondMenuLevelUnlocker : public Behaviour {
 public:
     std::vector<Ref<Button>> LevelsToUnlock;
 
-    static void describe(Schema<LevelSelection>& s);
+    static void describe(Schema<SecondMenuLevelUnlocker>& s);
     void onStart() override;
     void onFrame() override;
 
@@ -87,11 +90,11 @@ private:
     int count_ = 0;
 };
 
-// Shows `finish` (and hides `hint`) once the stored key `key` holds at least
+// TaskGate: shows `finish` (and hides `hint`) once the stored key `key` holds at least
 // `atLeast`. The key is reset to 0 when the level starts, so a value left by
 // an earlier level does not open the finish; when it is "completeBG" the gate
 // answers the request as the farm's controller does (writes 20).
-class TaskGate : public Behaviour {
+class TaskFinishGate : public Behaviour {
 public:
     std::string key = "completeBG";
     float atLeast = 10;
@@ -99,7 +102,7 @@ public:
     Ref<SceneObject> hint;  // optional: the task's instructions, hidden when done
     bool done = false;
 
-    static void describe(Schema<TaskGate>& s);
+    static void describe(Schema<TaskFinishGate>& s);
     void onStart() override;
     void onFrame() override;
 
@@ -107,8 +110,5 @@ private:
     bool known_ = false;  // the key is a number key of the game
     bool isInt_ = false;  // ... stored as an int (else a float)
 };
-
-// Registers the types above by their names. Safe to call more than once.
-void registerSecondMenuTypes();
 
 }  // namespace glb

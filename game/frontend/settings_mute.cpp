@@ -7,11 +7,6 @@
 
 namespace glb {
 
-namespace {
-constexpr int kOn = 10;
-constexpr int kOff = 20;
-}  // namespace
-
 // -- the pair of buttons ----------------------------------------------------------------
 
 void SoundPairButtons::onCreate() {
@@ -23,52 +18,52 @@ void SoundPairButtons::onCreate() {
         return;
     }
     const int stored = prefs::get(keys::soundd);
-    if (stored == kOn) {
+    if (stored == flag::on) {
         show(so);
         hide(sof);
         AudioListener::setVolume(1.f);
-    } else if (stored == kOff) {
+    } else if (stored == flag::off) {
         hide(so);
         show(sof);
         AudioListener::setVolume(0.f);
-        prefs::set(keys::soundd, kOff);
+        prefs::set(keys::soundd, flag::off);
     }
     // Any other stored value leaves the buttons and the volume as they are.
 }
 
 void SoundPairButtons::mute() {
-    Bgsoundscript::Instance().clicksoundplay();
+    SoundPlayer::Instance().clicksoundplay();
     hide(so);
     show(sof);
     AudioListener::setVolume(0.f);
-    prefs::set(keys::soundd, kOff);
+    prefs::set(keys::soundd, flag::off);
 }
 
 void SoundPairButtons::unmute() {
-    Bgsoundscript::Instance().clicksoundplay();
+    SoundPlayer::Instance().clicksoundplay();
     show(so);
     hide(sof);
     AudioListener::setVolume(1.f);
-    prefs::set(keys::soundd, kOn);
+    prefs::set(keys::soundd, flag::on);
 }
 
-void soundsbtn::describe(Schema<soundsbtn>& s) {
-    s.field("so", &soundsbtn::so).required()
-        .field("sof", &soundsbtn::sof).required()
-        .op("soundon", &soundsbtn::soundon)
-        .op("soudoff", &soundsbtn::soudoff);
+void SoundToggleButtons::describe(Schema<SoundToggleButtons>& s) {
+    s.field("so", &SoundToggleButtons::so).required()
+        .field("sof", &SoundToggleButtons::sof).required()
+        .op("soundon", &SoundToggleButtons::soundon)
+        .op("soudoff", &SoundToggleButtons::soudoff);
 }
 
-void mutesounds::describe(Schema<mutesounds>& s) {
-    s.field("so", &mutesounds::so).required()
-        .field("sof", &mutesounds::sof).required()
-        .op("SoundOn", &mutesounds::SoundOn)
-        .op("SoundOff", &mutesounds::SoundOff);
+void MuteToggleButtons::describe(Schema<MuteToggleButtons>& s) {
+    s.field("so", &MuteToggleButtons::so).required()
+        .field("sof", &MuteToggleButtons::sof).required()
+        .op("SoundOn", &MuteToggleButtons::SoundOn)
+        .op("SoundOff", &MuteToggleButtons::SoundOff);
 }
 
 // -- the one toggle button --------------------------------------------------------------
 
-void mutescript::onCreate() {
+void MuteToggle::onCreate() {
     firstrun::oneButtonMute();
     AudioListener::setVolume(1.f);
     hide(muteButton);
@@ -76,7 +71,7 @@ void mutescript::onCreate() {
     muted = false;
 }
 
-void mutescript::onClick() {
+void MuteToggle::onClick() {
     if (muted) {
         hide(muteButton);
         show(enableButton);
@@ -92,11 +87,11 @@ void mutescript::onClick() {
     }
 }
 
-void mutescript::describe(Schema<mutescript>& s) {
-    s.field("muteButton", &mutescript::muteButton).required()
-        .field("enableButton", &mutescript::enableButton).required()
-        .field("muted", &mutescript::muted)
-        .op("onClick", &mutescript::onClick);
+void MuteToggle::describe(Schema<MuteToggle>& s) {
+    s.field("muteButton", &MuteToggle::muteButton).required()
+        .field("enableButton", &MuteToggle::enableButton).required()
+        .field("muted", &MuteToggle::muted)
+        .op("onClick", &MuteToggle::onClick);
 }
 
 }  // namespace glb

@@ -27,21 +27,24 @@ protected:
     void unmute();
 };
 
-class soundsbtn : public SoundPairButtons {
+// soundsbtn: the sound on/off pair with the operations "sound" names.
+class SoundToggleButtons : public SoundPairButtons {
 public:
     void soundon() { mute(); }
     void soudoff() { unmute(); }
-    static void describe(Schema<soundsbtn>& s);
+    static void describe(Schema<SoundToggleButtons>& s);
 };
 
-class mutesounds : public SoundPairButtons {
+// mutesounds: the sound on/off pair with the operations "mute" names.
+class MuteToggleButtons : public SoundPairButtons {
 public:
     void SoundOn() { mute(); }
     void SoundOff() { unmute(); }
-    static void describe(Schema<mutesounds>& s);
+    static void describe(Schema<MuteToggleButtons>& s);
 };
 
-class mutescript : public Behaviour {
+// mutescript: one toggle button and the stored "Sound".
+class MuteToggle : public Behaviour {
 public:
     Ref<SceneObject> muteButton;    // shown while muted
     Ref<SceneObject> enableButton;  // shown while sound is enabled
@@ -49,7 +52,7 @@ public:
 
     void onCreate() override;
     void onClick();
-    static void describe(Schema<mutescript>& s);
+    static void describe(Schema<MuteToggle>& s);
 };
 
 }  // namespace glb

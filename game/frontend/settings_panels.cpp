@@ -19,9 +19,9 @@ constexpr const char* kJoystick = "joystick";
 
 // -- soundmanagermain -------------------------------------------------------------------
 
-void soundmanagermain::onCreate() { startUp(); }
+void MenuSettingsPanel::onCreate() { startUp(); }
 
-void soundmanagermain::startUp() {
+void MenuSettingsPanel::startUp() {
     if (!prefs::has(keys::controlcheck)) {
         firstrun::settingsPanel();
         markOnly(Scheme::Manual);
@@ -31,61 +31,61 @@ void soundmanagermain::startUp() {
     const float volume = prefs::get(keys::soundslider);
     if (checkRef(&soundslider, static_cast<bool>(soundslider))) soundslider->setValue(volume, false);
     AudioListener::setVolume(volume);
-    schedule(&soundmanagermain::sonoff, kSliderHold);
+    schedule(&MenuSettingsPanel::sonoff, kSliderHold);
 }
 
 // The main menu keeps the marks of "manual" as the scene (or the first run) placed them.
-void soundmanagermain::showStoredScheme(const std::string& stored) {
+void MenuSettingsPanel::showStoredScheme(const std::string& stored) {
     if (stored == kTilt) markOnly(Scheme::Tilt);
     else if (stored == kJoystick) markOnly(Scheme::Joystick);
 }
 
-void soundmanagermain::markOnly(Scheme scheme) {
+void MenuSettingsPanel::markOnly(Scheme scheme) {
     setShown(tick1, scheme == Scheme::Manual);
     setShown(tick2, scheme == Scheme::Tilt);
     setShown(tick3, scheme == Scheme::Joystick);
 }
 
-void soundmanagermain::applyScheme(Scheme scheme) { markOnly(scheme); }
+void MenuSettingsPanel::applyScheme(Scheme scheme) { markOnly(scheme); }
 
-void soundmanagermain::manualcntbtn() {
+void MenuSettingsPanel::manualcntbtn() {
     prefs::set(keys::controlcheck, kManual);
     applyScheme(Scheme::Manual);
-    Bgsoundscript::Instance().clicksoundplay();
+    SoundPlayer::Instance().clicksoundplay();
 }
 
-void soundmanagermain::tiltcntbtn() {
+void MenuSettingsPanel::tiltcntbtn() {
     prefs::set(keys::controlcheck, kTilt);
     applyScheme(Scheme::Tilt);
-    Bgsoundscript::Instance().clicksoundplay();
+    SoundPlayer::Instance().clicksoundplay();
 }
 
-void soundmanagermain::joystickbtn() {
+void MenuSettingsPanel::joystickbtn() {
     prefs::set(keys::controlcheck, kJoystick);
     applyScheme(Scheme::Joystick);
-    Bgsoundscript::Instance().clicksoundplay();
+    SoundPlayer::Instance().clicksoundplay();
 }
 
 // Opening the panel during a level above level 1 pauses it behind an interstitial.
-void soundmanagermain::soundpanelfun() {
+void MenuSettingsPanel::soundpanelfun() {
     show(soundpanel);
-    if (scenes::isPlayScene(Engine::get().scenes().activeName()) && GuiManagersStatics::lvlNumber > 1) {
-        AdsManager::Instance().ShowInterstitialAd();
+    if (scenes::isPlayScene(Engine::get().scenes().activeName()) && LevelChoice::currentLevel > 1) {
+        AdController::Instance().ShowInterstitialAd();
         Time::setTimeScale(0.f);
     }
-    Bgsoundscript::Instance().clicksoundplay();
+    SoundPlayer::Instance().clicksoundplay();
 }
 
-void soundmanagermain::closedfun() {
+void MenuSettingsPanel::closedfun() {
     Time::setTimeScale(1.f);
     hide(soundpanel);
-    if (Engine::get().scenes().activeName() == scenes::MainMenu) AdsManager::Instance().ShowInterstitialAd();
-    Bgsoundscript::Instance().clicksoundplay();
+    if (Engine::get().scenes().activeName() == scenes::MainMenu) AdController::Instance().ShowInterstitialAd();
+    SoundPlayer::Instance().clicksoundplay();
 }
 
-void soundmanagermain::sonoff() { onoff = true; }
+void MenuSettingsPanel::sonoff() { onoff = true; }
 
-void soundmanagermain::onFrame() {
+void MenuSettingsPanel::onFrame() {
     if (onoff && soundslider) {
         prefs::set(keys::soundslider, soundslider->value());
         AudioListener::setVolume(prefs::get(keys::soundslider));
@@ -93,7 +93,7 @@ void soundmanagermain::onFrame() {
 }
 
 template <class T>
-void soundmanagermain::describeCommon(Schema<T>& s) {
+void MenuSettingsPanel::describeCommon(Schema<T>& s) {
     s.field("soundpanel", &T::soundpanel).required()
         .field("soundslider", &T::soundslider).required()
         .field("tick1", &T::tick1).required()
@@ -108,11 +108,11 @@ void soundmanagermain::describeCommon(Schema<T>& s) {
         .op("sonoff", &T::sonoff);
 }
 
-void soundmanagermain::describe(Schema<soundmanagermain>& s) { describeCommon(s); }
+void MenuSettingsPanel::describe(Schema<MenuSettingsPanel>& s) { describeCommon(s); }
 
 // -- soundmanager -----------------------------------------------------------------------
 
-void soundmanager::applyScheme(Scheme scheme) {
+void GameplaySettingsPanel::applyScheme(Scheme scheme) {
     markOnly(scheme);
     for (Ref<SceneObject>* m : {&manual1, &manual2, &manual3, &manual4}) setShown(*m, scheme == Scheme::Manual);
     setShown(tilt1, scheme == Scheme::Tilt);
@@ -121,13 +121,13 @@ void soundmanager::applyScheme(Scheme scheme) {
 }
 
 // The gameplay panel shows the whole row of the stored scheme, "manual" included.
-void soundmanager::showStoredScheme(const std::string& stored) {
+void GameplaySettingsPanel::showStoredScheme(const std::string& stored) {
     if (stored == kManual) applyScheme(Scheme::Manual);
     else if (stored == kTilt) applyScheme(Scheme::Tilt);
     else if (stored == kJoystick) applyScheme(Scheme::Joystick);
 }
 
-void soundmanager::onFrame() {
+void GameplaySettingsPanel::onFrame() {
     if (prefs::get(keys::controlcheck) == kJoystick) {
         const Joystick* stick = Joystick::named(kJoystickName);
         if (!stick && joystick) stick = joystick->getComponentInChildren<Joystick>();
@@ -136,18 +136,18 @@ void soundmanager::onFrame() {
             prefs::set(keys::verticnt, stick->vertical() * kAxisScale);
         }
     }
-    soundmanagermain::onFrame();
+    MenuSettingsPanel::onFrame();
 }
 
-void soundmanager::describe(Schema<soundmanager>& s) {
+void GameplaySettingsPanel::describe(Schema<GameplaySettingsPanel>& s) {
     describeCommon(s);
-    s.field("joystick", &soundmanager::joystick).required()
-        .field("tilt1", &soundmanager::tilt1).required()
-        .field("tilt2", &soundmanager::tilt2).required()
-        .field("manual1", &soundmanager::manual1).required()
-        .field("manual2", &soundmanager::manual2).required()
-        .field("manual3", &soundmanager::manual3).required()
-        .field("manual4", &soundmanager::manual4).required();
+    s.field("joystick", &GameplaySettingsPanel::joystick).required()
+        .field("tilt1", &GameplaySettingsPanel::tilt1).required()
+        .field("tilt2", &GameplaySettingsPanel::tilt2).required()
+        .field("manual1", &GameplaySettingsPanel::manual1).required()
+        .field("manual2", &GameplaySettingsPanel::manual2).required()
+        .field("manual3", &GameplaySettingsPanel::manual3).required()
+        .field("manual4", &GameplaySettingsPanel::manual4).required();
 }
 
 }  // namespace glb

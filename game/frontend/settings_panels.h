@@ -17,7 +17,8 @@
 
 namespace glb {
 
-class soundmanagermain : public Behaviour {
+// soundmanagermain: the main menu's settings panel.
+class MenuSettingsPanel : public Behaviour {
 public:
     static constexpr float kSliderHold = 2.f;  // seconds before the slider counts
 
@@ -30,7 +31,7 @@ public:
 
     void onCreate() override;
     void onFrame() override;
-    static void describe(Schema<soundmanagermain>& s);
+    static void describe(Schema<MenuSettingsPanel>& s);
 
     void manualcntbtn();
     void tiltcntbtn();
@@ -51,7 +52,8 @@ protected:
     static void describeCommon(Schema<T>& s);
 };
 
-class soundmanager : public soundmanagermain {
+// soundmanager: the gameplay settings panel.
+class GameplaySettingsPanel : public MenuSettingsPanel {
 public:
     static constexpr float kAxisScale = 0.5f;
     // The joystick whose two axes steer the plane.
@@ -66,7 +68,7 @@ public:
     Ref<SceneObject> manual4;
 
     void onFrame() override;
-    static void describe(Schema<soundmanager>& s);
+    static void describe(Schema<GameplaySettingsPanel>& s);
 
 protected:
     void applyScheme(Scheme scheme) override;

@@ -11,12 +11,12 @@
 namespace glb {
 
 namespace {
-constexpr int kBuyButtons = CameraClass::kVehicles - 1;  // vehicles 1..19
+constexpr int kBuyButtons = ShowroomCamera::kVehicles - 1;  // vehicles 1..19
 }  // namespace
 
-bool CameraClass::vehicleOwned(int vehicle) { return prefs::owned(keys::unlock, vehicle); }
+bool ShowroomCamera::vehicleOwned(int vehicle) { return prefs::owned(keys::unlock, vehicle); }
 
-void CameraClass::showroomStartup() {
+void ShowroomCamera::showroomStartup() {
     if (posint < 0 || posint >= kShowroomPositions) {
         logError("content error: CameraClass.posint " + std::to_string(posint) + " on " + object().path() +
                  " is outside 0.." + std::to_string(kShowroomPositions - 1) + "; starting at 0");
@@ -25,7 +25,7 @@ void CameraClass::showroomStartup() {
     hub::setShownRange(*this, selectBTN, 0, kVehicles - 1, false, "selectBTN");
 }
 
-void CameraClass::showroomFrame() {
+void ShowroomCamera::showroomFrame() {
     if (posint == 0) {
         // Vehicle 0 is free: no buy button, its select button.
         hub::setShownRange(*this, buyBTN, 0, kBuyButtons - 1, false, "buyBTN");
@@ -41,13 +41,13 @@ void CameraClass::showroomFrame() {
     refreshModeLevels();
 }
 
-void CameraClass::nextv() { browse(+1); }
-void CameraClass::previousv() { browse(-1); }
+void ShowroomCamera::nextv() { browse(+1); }
+void ShowroomCamera::previousv() { browse(-1); }
 
-void CameraClass::browse(int step) {
+void ShowroomCamera::browse(int step) {
     if (posint < 0 || posint >= kShowroomPositions) posint = 0;  // set from outside: start over
     show(firworkon);
-    Bgsoundscript::Instance().nxtTractorplayed();
+    SoundPlayer::Instance().nxtTractorplayed();
     if (SceneObject* display = hub::element(*this, target, 0, "target")) {
         display->transform().setLocalPosition(kDisplayPosition);
         display->transform().setLocalEulerAngles({0.f, step > 0 ? kDisplayTurnNext : kDisplayTurnPrevious, 0.f});
@@ -78,7 +78,7 @@ void CameraClass::browse(int step) {
     }
 }
 
-void CameraClass::buy(int vehicle) {
+void ShowroomCamera::buy(int vehicle) {
     hub::click();
     if (vehicle < 1 || vehicle >= kVehicles) {
         logError("content error: CameraClass on " + object().path() + " has no vehicle " + std::to_string(vehicle) +
@@ -99,7 +99,7 @@ void CameraClass::buy(int vehicle) {
     hub::hide(*this, buyBTN, vehicle - 1, "buyBTN");
 }
 
-void CameraClass::choose(int vehicle) {
+void ShowroomCamera::choose(int vehicle) {
     hub::click();
     if (vehicle < 0 || vehicle >= kVehicles) {
         logError("content error: CameraClass on " + object().path() + " has no vehicle " + std::to_string(vehicle) +
@@ -107,10 +107,10 @@ void CameraClass::choose(int vehicle) {
         return;
     }
     prefs::set(keys::carselectednow, vehicle);
-    schedule(&CameraClass::lvlselected, kModePanelDelay);
+    schedule(&ShowroomCamera::lvlselected, kModePanelDelay);
 }
 
-void CameraClass::closeBuyPanel() {
+void ShowroomCamera::closeBuyPanel() {
     hub::click();
     hide(BuyPanel);
 }
@@ -119,38 +119,38 @@ void CameraClass::closeBuyPanel() {
 
 namespace {
 template <int... K>
-void addVehicleOps(Schema<CameraClass>& s, std::integer_sequence<int, K...>) {
-    (s.op("Buy" + std::to_string(K + 1), &CameraClass::BuyK<K + 1>), ...);
-    (s.op("select" + std::to_string(K + 1), &CameraClass::selectK<K + 1>), ...);
+void addVehicleOps(Schema<ShowroomCamera>& s, std::integer_sequence<int, K...>) {
+    (s.op("Buy" + std::to_string(K + 1), &ShowroomCamera::BuyK<K + 1>), ...);
+    (s.op("select" + std::to_string(K + 1), &ShowroomCamera::selectK<K + 1>), ...);
 }
 }  // namespace
 
-void CameraClass::describe(Schema<CameraClass>& s) {
-    s.field("CameraclassGO", &CameraClass::CameraclassGO)
-        .field("Backpanelz", &CameraClass::Backpanelz)
-        .field("modeselect", &CameraClass::modeselect)
-        .field("levelsPanel", &CameraClass::levelsPanel)
-        .field("levelLockedPanel", &CameraClass::levelLockedPanel)
-        .field("modeLevels", &CameraClass::modeLevels)
-        .field("target", &CameraClass::target)
-        .field("point", &CameraClass::point)
-        .field("posint", &CameraClass::posint)
-        .field("buyBTN", &CameraClass::buyBTN)
-        .field("selectBTN", &CameraClass::selectBTN)
-        .field("BuyPanel", &CameraClass::BuyPanel)
-        .field("firworkon", &CameraClass::firworkon);
-    s.op("lvlselected", &CameraClass::lvlselected)
-        .op("modes", &CameraClass::modes)
-        .op("backfrm_modes", &CameraClass::backfrm_modes)
-        .op("lockmode", &CameraClass::lockmode)
-        .op("watchfreeCash", &CameraClass::watchfreeCash)
-        .op("watchfreeCashrewarded", &CameraClass::watchfreeCashrewarded)
-        .op("SelectionBack", &CameraClass::SelectionBack)
-        .op("CarslectionBtn", &CameraClass::CarslectionBtn)
-        .op("nextv", &CameraClass::nextv)
-        .op("previousv", &CameraClass::previousv)
-        .op("select", &CameraClass::selectK<0>)
-        .op("closeBuyPanel", &CameraClass::closeBuyPanel);
+void ShowroomCamera::describe(Schema<ShowroomCamera>& s) {
+    s.field("CameraclassGO", &ShowroomCamera::CameraclassGO)
+        .field("Backpanelz", &ShowroomCamera::Backpanelz)
+        .field("modeselect", &ShowroomCamera::modeselect)
+        .field("levelsPanel", &ShowroomCamera::levelsPanel)
+        .field("levelLockedPanel", &ShowroomCamera::levelLockedPanel)
+        .field("modeLevels", &ShowroomCamera::modeLevels)
+        .field("target", &ShowroomCamera::target)
+        .field("point", &ShowroomCamera::point)
+        .field("posint", &ShowroomCamera::posint)
+        .field("buyBTN", &ShowroomCamera::buyBTN)
+        .field("selectBTN", &ShowroomCamera::selectBTN)
+        .field("BuyPanel", &ShowroomCamera::BuyPanel)
+        .field("firworkon", &ShowroomCamera::firworkon);
+    s.op("lvlselected", &ShowroomCamera::lvlselected)
+        .op("modes", &ShowroomCamera::modes)
+        .op("backfrm_modes", &ShowroomCamera::backfrm_modes)
+        .op("lockmode", &ShowroomCamera::lockmode)
+        .op("watchfreeCash", &ShowroomCamera::watchfreeCash)
+        .op("watchfreeCashrewarded", &ShowroomCamera::watchfreeCashrewarded)
+        .op("SelectionBack", &ShowroomCamera::SelectionBack)
+        .op("CarslectionBtn", &ShowroomCamera::CarslectionBtn)
+        .op("nextv", &ShowroomCamera::nextv)
+        .op("previousv", &ShowroomCamera::previousv)
+        .op("select", &ShowroomCamera::selectK<0>)
+        .op("closeBuyPanel", &ShowroomCamera::closeBuyPanel);
     addVehicleOps(s, std::make_integer_sequence<int, kVehicles - 1>{});
 }
 

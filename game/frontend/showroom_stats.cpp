@@ -5,12 +5,12 @@
 
 namespace glb {
 
-void speedcontroller::resetShown() { comfortintnew = brakesintnew = engineintnew = landinggearintnew = 0.f; }
+void PlaneStatBars::resetShown() { comfortShown = brakesShown = engineShown = landingGearShown = 0.f; }
 
-void speedcontroller::onEnable() { resetShown(); }
-void speedcontroller::onStart() { resetShown(); }
+void PlaneStatBars::onEnable() { resetShown(); }
+void PlaneStatBars::onStart() { resetShown(); }
 
-void speedcontroller::pickTargets() {
+void PlaneStatBars::pickTargets() {
     auto use = [this](const Stats& s) {
         comfortint = s.comfort;
         brakesint = s.brakes;
@@ -28,7 +28,7 @@ void speedcontroller::pickTargets() {
     // Any other value keeps the targets as they are.
 }
 
-void speedcontroller::onFrame() {
+void PlaneStatBars::onFrame() {
     for (const TextKey* picked : {&keys::carselect_tempo_bigbool, &keys::carselect_tempo_smallbool}) {
         if (prefs::get(*picked) == "done") {
             resetShown();
@@ -40,28 +40,28 @@ void speedcontroller::onFrame() {
     auto grow = [dt](float& shown, float target, float rate) {
         if (shown <= target) shown += dt * rate;
     };
-    grow(comfortintnew, comfortint, kRates.comfort);
-    grow(brakesintnew, brakesint, kRates.brakes);
-    grow(engineintnew, engineint, kRates.engine);
-    grow(landinggearintnew, landinggearint, kRates.landinggear);
+    grow(comfortShown, comfortint, kRates.comfort);
+    grow(brakesShown, brakesint, kRates.brakes);
+    grow(engineShown, engineint, kRates.engine);
+    grow(landingGearShown, landinggearint, kRates.landinggear);
     auto bar = [this](const Ref<Slider>& slider, float v) {
         if (checkRef(&slider, static_cast<bool>(slider))) slider->setValue(v);
     };
-    bar(comfort, comfortintnew);
-    bar(brakes, brakesintnew);
-    bar(engine, engineintnew);
-    bar(landinggear, landinggearintnew);
+    bar(comfort, comfortShown);
+    bar(brakes, brakesShown);
+    bar(engine, engineShown);
+    bar(landinggear, landingGearShown);
 }
 
-void speedcontroller::describe(Schema<speedcontroller>& s) {
-    s.field("comfort", &speedcontroller::comfort).required()
-        .field("brakes", &speedcontroller::brakes).required()
-        .field("engine", &speedcontroller::engine).required()
-        .field("landinggear", &speedcontroller::landinggear).required()
-        .field("comfortint", &speedcontroller::comfortint)
-        .field("brakesint", &speedcontroller::brakesint)
-        .field("engineint", &speedcontroller::engineint)
-        .field("landinggearint", &speedcontroller::landinggearint);
+void PlaneStatBars::describe(Schema<PlaneStatBars>& s) {
+    s.field("comfort", &PlaneStatBars::comfort).required()
+        .field("brakes", &PlaneStatBars::brakes).required()
+        .field("engine", &PlaneStatBars::engine).required()
+        .field("landinggear", &PlaneStatBars::landinggear).required()
+        .field("comfortint", &PlaneStatBars::comfortint)
+        .field("brakesint", &PlaneStatBars::brakesint)
+        .field("engineint", &PlaneStatBars::engineint)
+        .field("landinggearint", &PlaneStatBars::landinggearint);
 }
 
 }  // namespace glb

@@ -16,7 +16,8 @@
 
 namespace glb {
 
-class speedcontroller : public Behaviour {
+// speedcontroller: the plane statistic bars described above.
+class PlaneStatBars : public Behaviour {
 public:
     struct Stats {
         float comfort, brakes, engine, landinggear;
@@ -33,20 +34,20 @@ public:
     Ref<Slider> comfort, brakes, engine, landinggear;
     float comfortint = 0, brakesint = 0, engineint = 0, landinggearint = 0;  // targets
 
-    static void describe(Schema<speedcontroller>& s);
+    static void describe(Schema<PlaneStatBars>& s);
 
     void onEnable() override;
     void onStart() override;
     void onFrame() override;
 
     // The values the bars show now.
-    Stats shown() const { return {comfortintnew, brakesintnew, engineintnew, landinggearintnew}; }
+    Stats shown() const { return {comfortShown, brakesShown, engineShown, landingGearShown}; }
 
 private:
     void resetShown();
     void pickTargets();
 
-    float comfortintnew = 0, brakesintnew = 0, engineintnew = 0, landinggearintnew = 0;
+    float comfortShown = 0, brakesShown = 0, engineShown = 0, landingGearShown = 0;
 };
 
 }  // namespace glb

@@ -5,10 +5,8 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "engine/profile/profile.h"
-#ifdef GLB_PLATFORM_VIRTUAL_INPUT
 #include "engine/input/virtual_input.h"
-#endif
+#include "engine/profile/profile.h"
 
 namespace glb {
 
@@ -36,21 +34,17 @@ Joystick* Joystick::named(std::string_view n) {
 
 void Joystick::onEnable() {
     live().push_back(this);
-#ifdef GLB_PLATFORM_VIRTUAL_INPUT
     // A name another control holds stays theirs: this joystick then only keeps its values.
     ownsHorizontal_ = !horizontalAxis.empty() && VirtualInput::registerAxis(horizontalAxis, this);
     ownsVertical_ = !verticalAxis.empty() && VirtualInput::registerAxis(verticalAxis, this);
-#endif
     publish();
 }
 
 void Joystick::onDisable() {
     release();
     std::erase(live(), this);
-#ifdef GLB_PLATFORM_VIRTUAL_INPUT
     if (ownsHorizontal_) VirtualInput::unregisterAxis(horizontalAxis, this);
     if (ownsVertical_) VirtualInput::unregisterAxis(verticalAxis, this);
-#endif
     ownsHorizontal_ = ownsVertical_ = false;
 }
 
@@ -101,10 +95,8 @@ void Joystick::apply(Vec2 p) {
 }
 
 void Joystick::publish() {
-#ifdef GLB_PLATFORM_VIRTUAL_INPUT
     if (ownsHorizontal_) VirtualInput::setAxis(horizontalAxis, axes_.x);
     if (ownsVertical_) VirtualInput::setAxis(verticalAxis, axes_.y);
-#endif
 }
 
 }  // namespace glb

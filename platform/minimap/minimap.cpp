@@ -6,11 +6,9 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/math/quat.h"
-#ifdef GLB_PLATFORM_UI
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
 #include "engine/ui/widgets.h"
-#endif
 
 namespace glb {
 
@@ -30,7 +28,6 @@ void Minimap::describe(Schema<Minimap>& s) {
 }
 
 void Minimap::onStart() {
-#ifdef GLB_PLATFORM_UI
     SceneObject* camObject = camera.get();
     SceneObject* imageObject = mapImage.get();
     Camera* cam = camObject ? camObject->getComponent<Camera>() : nullptr;
@@ -41,7 +38,6 @@ void Minimap::onStart() {
     cam->farClip = std::max(cam->farClip, height * 2.f);
     if (!cam->targetTexture) cam->targetTexture = RenderTexture::create(resolution, resolution);
     image->texture.ptr = cam->targetTexture->texture();
-#endif
 }
 
 namespace {

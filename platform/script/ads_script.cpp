@@ -1,7 +1,7 @@
 #include "platform/script/ads_script.h"
 
-#include "engine/app/script.h"
 #include "engine/core/engine.h"
+#include "engine/service/script.h"
 #include "platform/platform_system.h"
 
 namespace glb {

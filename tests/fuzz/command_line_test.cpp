@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/cli.h"
+#include "app/cli.h"
 
 namespace glb::test {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/modules.h"
+#include "app/modules.h"
 #include "engine/content/content.h"
 #include "engine/content/document.h"
 #include "engine/content/json_read.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/app/modules.h"
-#include "engine/app/script.h"
+#include "app/modules.h"
+#include "engine/service/script.h"
 #include "engine/core/core.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

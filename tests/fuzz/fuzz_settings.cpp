@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/app/settings.h"
-#include "engine/app/settings_json.h"
+#include "engine/service/settings.h"
+#include "engine/service/settings_json.h"
 #include "engine/core/core.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

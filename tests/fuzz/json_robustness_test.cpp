@@ -14,9 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/modules.h"
-#include "engine/app/script.h"
-#include "engine/app/settings.h"
+#include "app/modules.h"
+#include "engine/service/script.h"
+#include "engine/service/settings.h"
 #include "engine/content/content.h"
 #include "engine/content/json_read.h"
 #include "engine/core/core.h"

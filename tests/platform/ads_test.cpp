@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/service/settings.h"
 #include "platform/ads/app_open.h"
 #include "platform/ads/sim_network.h"
 #include "platform/lives/lives.h"
@@ -374,9 +375,10 @@ TEST(PlatformSettings, TheSettingsFileConfiguresTheSimulationAndTheLives) {
     std::ofstream(path) << R"({"ads": {"interstitialId": "x", "appOpenId": "open-1",
                                        "simulation": {"fill": "never", "latency": 12, "viewer": "close"}},
                              "lives": {"maxLives": 3, "minutesPerLife": 2.5}})";
+    // The platform layer reads the settings the app loaded (and merged with the user's file).
     AppConfig config;
-    config.settingsPath = path.string();
     LogCapture log;
+    ASSERT_TRUE(settings::load(path.string()));
     auto system = makePlatformSystem(config);
     auto& p = static_cast<PlatformSystem&>(*system);
     const auto& sim = static_cast<SimulatedAdNetwork&>(p.ads()).settings();
@@ -390,10 +392,12 @@ TEST(PlatformSettings, TheSettingsFileConfiguresTheSimulationAndTheLives) {
     EXPECT_TRUE(log.lines().empty()) << "the game's own ad keys are not the simulation's business";
 
     std::ofstream(path) << R"({"lives": {"maxLives": -2, "minutesPerLife": "ten"}})";
+    ASSERT_TRUE(settings::load(path.string()));
     makePlatformSystem(config);
     EXPECT_EQ(log.count("lives."), 2);
     EXPECT_EQ(LivesCounter::defaults().maxLives, 3) << "bad values keep what was there";
     LivesCounter::setDefaults({});
+    settings::loadText("{}");
     std::filesystem::remove(path);
     logging::setEcho(true);
 }

@@ -30,7 +30,7 @@ hub::ObjectList row(Scene& s, SceneObject& parent, const std::string& name, int 
 
 void buildHub(Scene& s) {
     SceneObject& canvas = s.createObject("Canvas");
-    CameraClass* cam = s.createObject("ShowroomCamera").addComponent<CameraClass>();
+    ShowroomCamera* cam = s.createObject("ShowroomCamera").addComponent<ShowroomCamera>();
     cam->CameraclassGO = row(s, canvas, "Hub", 5);
     cam->Backpanelz.reset(&s.createObject("Backdrop", &canvas));
     cam->modeselect.reset(&s.createObject("Modes", &canvas));
@@ -48,7 +48,7 @@ void buildHub(Scene& s) {
     cam->BuyPanel.reset(&s.createObject("NoCash", &canvas));
     cam->firworkon.reset(&s.createObject("Fireworks"));
 
-    planeselection* p = s.createObject("PlanePanel", &canvas).addComponent<planeselection>();
+    PlanePanel* p = s.createObject("PlanePanel", &canvas).addComponent<PlanePanel>();
     SceneObject& panel = p->object();
     p->planechanger = row(s, panel, "Big", 11);
     p->planechangerSmall = row(s, panel, "Small", 8);
@@ -69,14 +69,14 @@ void buildHub(Scene& s) {
         for (int i = 0; i < slots; ++i) r->materials.push_back({"m", material});
         return r;
     };
-    vehicle("Painted", 1)->object().addComponent<changetexture1>()->m_MainTexture = liveries;
+    vehicle("Painted", 1)->object().addComponent<SharedMaterialLivery>()->m_MainTexture = liveries;
     for (int n = 0; n < 4; ++n) {
         MeshRenderer* body = vehicle("Body" + std::to_string(n), 6);
-        changetexture4* c = s.createObject("Livery" + std::to_string(n)).addComponent<changetexture4>();
+        SixMaterialLivery* c = s.createObject("Livery" + std::to_string(n)).addComponent<SixMaterialLivery>();
         c->myCharacter.reset(body);
         c->m_MainTexture = liveries;
     }
-    speedcontroller* bars = panel.addComponent<speedcontroller>();
+    PlaneStatBars* bars = panel.addComponent<PlaneStatBars>();
     for (Ref<Slider>* r : {&bars->comfort, &bars->brakes, &bars->engine, &bars->landinggear})
         r->reset(s.createObject("Bar", &panel).addComponent<Slider>());
 }

@@ -64,10 +64,10 @@ void BM_FlightPagesLayout(benchmark::State& state) {
     Profile::setCurrent(profile.get());
     profile->setInt("levels0", 12);
     Engine engine;
-    GuiManagers* gm = nullptr;
+    HubPanels* gm = nullptr;
     auto source = std::make_shared<CodeSceneSource>();
     source->add("MainMenu", [&gm](Scene& s) {
-        gm = s.createObject("GuiManagers").addComponent<GuiManagers>();
+        gm = s.createObject("GuiManagers").addComponent<HubPanels>();
         Ref<SceneObject>* pages[] = {&gm->levelsPanel, &gm->levelsPanel1, &gm->levelsPanel2};
         for (int p = 0; p < 3; ++p) {
             SceneObject& page = s.createObject("Page" + std::to_string(p));

@@ -1,5 +1,6 @@
 // The registry: types by exact name, fields through FieldValue, operations
-// with no argument or one int, float, bool or string.
+// with no argument or one int, float, bool or string, run by a member function
+// or by a callable.
 #include "tests/engine/core/probe.h"
 
 namespace glb::test {
@@ -28,8 +29,17 @@ public:
             .op("setSpeed", &Gadget::setSpeed)
             .op("setOn", &Gadget::setOn)
             .op("setLabel", &Gadget::setLabel)
-            .op("setLabelByRef", &Gadget::setLabelByRef);
+            .op("setLabelByRef", &Gadget::setLabelByRef)
+            .op("clear", [](Gadget& g) { g.count = -2; })
+            .op("addCount", [](Gadget& g, int v) { g.count += v; })
+            .op("halveSpeed", [](Gadget& g, float v) { g.speed = v / 2; })
+            .op("flipTo", [](Gadget& g, bool v) { g.on = !v; })
+            .op("prefixLabel", [](Gadget& g, const std::string& v) { g.label = "pre:" + v; })
+            .op("setByPointer", &Gadget::setByPointer);
+        // A table of near-identical operations, each with its own captured value.
+        for (int k : {10, 20, 30}) s.op("set" + std::to_string(k), [k](Gadget& g) { g.count = k; });
     }
+    static void setByPointer(Gadget& g, std::string v) { g.label = "fn:" + v; }
     bool on = false;
     int count = 0;
     float speed = 0;
@@ -238,6 +248,16 @@ TEST_F(Registering, OperationsTakeTheirOneArgument) {
         {"setLabel", {std::string("Play")}, ArgKind::String, [](const Gadget& g) { return g.label == "Play"; }},
         {"setLabel", {1.5f}, ArgKind::String, [](const Gadget& g) { return g.label == "1.5"; }},
         {"setLabelByRef", {std::string("x")}, ArgKind::String, [](const Gadget& g) { return g.label == "ref:x"; }},
+        // Callables: the kind comes from the parameter, the argument converts as for members.
+        {"clear", {}, ArgKind::None, [](const Gadget& g) { return g.count == -2; }},
+        {"addCount", {std::string("3")}, ArgKind::Int, [](const Gadget& g) { return g.count == 1; }},
+        {"halveSpeed", {3}, ArgKind::Float, [](const Gadget& g) { return g.speed == 1.5f; }},
+        {"flipTo", {std::string("false")}, ArgKind::Bool, [](const Gadget& g) { return g.on; }},
+        {"prefixLabel", {2}, ArgKind::String, [](const Gadget& g) { return g.label == "pre:2"; }},
+        {"setByPointer", {std::string("y")}, ArgKind::String, [](const Gadget& g) { return g.label == "fn:y"; }},
+        {"set10", {}, ArgKind::None, [](const Gadget& g) { return g.count == 10; }},
+        {"set30", {}, ArgKind::None, [](const Gadget& g) { return g.count == 30; }},
+        {"set20", {}, ArgKind::None, [](const Gadget& g) { return g.count == 20; }},
     };
     for (const OpCase& c : cases) {
         SCOPED_TRACE(std::string(c.op) + " " + c.arg.toString());
@@ -256,10 +276,13 @@ TEST_F(Registering, InheritedOperationsRunOnTheSubtype) {
     EXPECT_TRUE((OpBinding{&turbo->object(), "TurboGadget.setCount", {4}}.invoke()));
     EXPECT_TRUE((OpBinding{&turbo->object(), "TurboGadget.boostUp", {}}.invoke()));
     EXPECT_EQ(turbo->count, 4);
+    EXPECT_TRUE((OpBinding{&turbo->object(), "TurboGadget.addCount", {3}}.invoke()));  // a callable of the base
+    EXPECT_EQ(turbo->count, 7);
     EXPECT_EQ(turbo->boost, 2.0f);
     // Scheduled by name, and found by method for the trace.
     turbo->schedule("boostUp", 0);
     turbo->schedule(&TurboGadget::reset, 0);
+    turbo->schedule("set20", 0);     // a callable, by name
     turbo->schedule("setCount", 0);  // takes an argument: refused
     EXPECT_TRUE(log.contains("unknown operation \"setCount\""));
     std::vector<std::string> calls;
@@ -269,8 +292,8 @@ TEST_F(Registering, InheritedOperationsRunOnTheSubtype) {
     frames(1);
     trace::setSink({});
     EXPECT_EQ(turbo->boost, 4.0f);
-    EXPECT_EQ(turbo->count, -1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"boostUp", "reset"}));
+    EXPECT_EQ(turbo->count, 20);
+    EXPECT_EQ(calls, (std::vector<std::string>{"boostUp", "reset", "set20"}));
 }
 
 }  // namespace

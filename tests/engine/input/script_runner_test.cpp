@@ -2,8 +2,8 @@
 // the frame they name, and a bad value fails the run with the line's number.
 #include <gmock/gmock.h>
 
-#include "engine/app/script.h"
 #include "engine/input/script_actions.h"
+#include "engine/service/script.h"
 #include "tests/engine/input/input_fixture.h"
 
 namespace glb::test {

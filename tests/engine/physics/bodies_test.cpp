@@ -1,7 +1,6 @@
 // Rigid bodies: forces and impulses, drag, frozen axes, gravity, moving with
-// the transform, bodies made at run time, and determinism.
-#include <cstring>
-
+// the transform and bodies made at run time (determinism_test.cpp runs them
+// twice).
 #include "tests/engine/physics/fixture.h"
 
 namespace glb::test {
@@ -261,50 +260,6 @@ TEST_F(Bodies, CentreOfMassFollowsCollidersUntilSet) {
     EXPECT_TRUE(approxEqual(o.transform().position(), {0, 5, 0}, 1e-5f));
 }
 
-// A busy run: a tumbling stack, a trigger, kicks, and a car driving and
-// steering through it all.
-class Determinism : public PhysicsTest {
-protected:
-    std::vector<float> busyRun() {
-        ground(50);
-        std::vector<RigidBody*> bodies;
-        for (int i = 0; i < 12; ++i) {
-            SceneObject& o = make("Box" + std::to_string(i), {0.13f * i, 1.0f + 1.1f * i, 5 + 0.07f * i});
-            o.transform().setEulerAngles({7.0f * i, 11.0f * i, 3.0f * i});
-            if (i % 2) o.addComponent<SphereCollider>()->setRadius(0.45f);
-            else box(o, {1, 1, 1});
-            bodies.push_back(&body(o, 1.0f + i));
-        }
-        box(make("Zone", {0, 2, 5}), {3, 3, 3}, true);
-        Car c = car({-6, 1, 0});
-        steps(30);
-        bodies[3]->addForce({5, 2, -1}, ForceMode::Impulse);
-        bodies[8]->addTorque({0, 3, 1}, ForceMode::Impulse);
-        c.drive(800);
-        c.steer(15);
-        steps(170);
-        std::vector<float> out;
-        for (SceneObject* o : scene().allObjects()) {
-            Vec3 p = o->transform().position();
-            Quat r = o->transform().rotation();
-            out.insert(out.end(), {p.x, p.y, p.z, r.x, r.y, r.z, r.w});
-        }
-        out.push_back(c.rl->rpm());
-        return out;
-    }
-};
-
-TEST_F(Determinism, SameRunTwiceGivesTheSameBits) {
-    std::vector<float> first = busyRun();
-    // A fresh engine: the handle table and the allocations differ this time.
-    TearDown();
-    SetUp();
-    std::vector<float> second = busyRun();
-    ASSERT_EQ(first.size(), second.size());
-    EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
-    // The car drove off (the run is not trivially still).
-    EXPECT_GT(std::fabs(first.back()), 10.0f);
-}
 
 }  // namespace
 }  // namespace glb::test

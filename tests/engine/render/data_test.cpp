@@ -10,6 +10,7 @@
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
 #include "engine/render/content_path.h"
+#include "engine/render/fade.h"
 #include "tests/engine/render/harness.h"
 
 namespace glb::test {
@@ -75,7 +76,8 @@ TEST(Textures, KeepPixelsPerMipLevel) {
 
     // Level 0 half black, half white: the 1x1 level averages to grey.
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 8; ++x) t->setPixel(x, y, x < 4 ? Color32{0, 0, 0, 255} : Color32{255, 255, 255, 255});
+        for (int x = 0; x < 8; ++x)
+            t->setPixel(x, y, x < 4 ? Color32{0, 0, 0, 255} : Color32{255, 255, 255, 255});
     t->generateMips();
     EXPECT_EQ(t->getPixel(0, 0, 1), (Color32{0, 0, 0, 255}));
     EXPECT_EQ(t->getPixel(3, 0, 1), (Color32{255, 255, 255, 255}));
@@ -94,6 +96,79 @@ TEST(Textures, KeepPixelsPerMipLevel) {
     EXPECT_GT(t->version(), before);
     t->clearMips();
     EXPECT_EQ(t->mipCount(), 1);
+}
+
+TEST(Fade, EveryVectorWidthAndTailGivesTheScalarResultAndReportsChangedRows) {
+    // Rows of odd widths so that every kernel ends in a scalar tail; values
+    // over the whole byte range, so that no 16-bit product overflows unseen.
+    const std::string best = fadeVectorUnit();
+    for (const char* unit : {"sse2", "avx2", "avx512"}) {
+        if (!useFadeVectorUnit(unit)) continue;  // not on this CPU
+        for (int width : {1, 3, 16, 17, 64, 100, 1024}) {
+            const int rows = 5;
+            std::vector<Color32> px(static_cast<std::size_t>(width) * rows), expect;
+            for (std::size_t i = 0; i < px.size(); ++i) {
+                const auto b = static_cast<uint8_t>(i * 37 + 11);
+                px[i] = Color32{b, static_cast<uint8_t>(255 - b), static_cast<uint8_t>(i % 2 ? 255 : 0), b};
+            }
+            // Rows 0 and 4 are already where the fade leaves them.
+            for (int y : {0, rows - 1})
+                for (int x = 0; x < width; ++x)
+                    px[static_cast<std::size_t>(y) * width + x] = Color32{0, 1, 0, 255};
+            for (const Color32& c : px) expect.push_back(fadedTowardsBlack(c, 172));
+            const FadeResult r = fadeTowardsBlack(px.data(), width, rows, 172);
+            EXPECT_EQ(px, expect) << "width " << width << " on " << fadeVectorUnit();
+            EXPECT_TRUE(r.changed);
+            EXPECT_EQ(r.firstRow, 1) << "width " << width;
+            EXPECT_EQ(r.lastRow, rows - 1) << "width " << width;
+        }
+    }
+    useFadeVectorUnit(best.c_str());
+    // A third of the way to opaque black, in 8.8 fixed point.
+    EXPECT_EQ(fadedTowardsBlack({200, 100, 0, 128}, 172), (Color32{134, 67, 0, 170}));
+    EXPECT_EQ(fadedTowardsBlack({255, 255, 255, 255}, 172), (Color32{171, 171, 171, 255}));
+}
+
+TEST(Textures, AFadedLevelSettlesAndBlackMarksKeepItSettled) {
+    auto tex = Texture::create(32, 32, Color32{200, 150, 90, 100}, true);
+    int passes = 0;
+    uint64_t v = tex->version();
+    // Each pass changes the level until every pixel is where the fade leaves
+    // it; the first pass that changes nothing marks it settled.
+    while (passes < 40) {
+        tex->fadeTowardsBlack(0, 172);
+        ++passes;
+        if (tex->version() == v) break;
+        v = tex->version();
+    }
+    ASSERT_LT(passes, 40) << "the fade never settles";
+    const Color32 settled = tex->getPixel(5, 5);
+    EXPECT_LE(settled.r, 1);
+    EXPECT_GE(settled.a, 254);
+    // A black mark is already settled: later fades cost nothing and change nothing.
+    tex->setPixel(3, 4, {0, 0, 0, 255});
+    const uint64_t marked = tex->version();
+    tex->fadeTowardsBlack(0, 172);
+    EXPECT_EQ(tex->version(), marked);
+    EXPECT_EQ(tex->getPixel(3, 4), (Color32{0, 0, 0, 255}));
+    // Any other colour unsettles the level: the next fade works on it.
+    tex->setPixel(6, 7, {255, 255, 255, 255});
+    tex->fadeTowardsBlack(0, 172);
+    EXPECT_EQ(tex->getPixel(6, 7), (Color32{171, 171, 171, 255}));
+    // Level 1 was never faded; a mip out of range is refused.
+    EXPECT_EQ(tex->getPixel(0, 0, 1), (Color32{200, 150, 90, 100}));
+    LogCapture log;
+    EXPECT_FALSE(tex->fadeTowardsBlack(9, 172));
+    EXPECT_EQ(log.count("no mip level 9"), 1);
+}
+
+TEST(Textures, OpaqueUntilOneSeeThroughPixelAndAgainWhenItIsGone) {
+    auto tex = Texture::create(8, 8, Color32{10, 20, 30, 255});
+    EXPECT_TRUE(tex->opaque());
+    tex->setPixel(7, 7, {10, 20, 30, 254});
+    EXPECT_FALSE(tex->opaque());
+    tex->pixels(0)[63] = Color32{0, 0, 0, 255};
+    EXPECT_TRUE(tex->opaque());
 }
 
 TEST(Textures, PngFilesRoundTripBottomUp) {
@@ -325,7 +400,9 @@ TEST(Animators, PlayNamedClipsAtTheirSpeedAndSwitchByParameters) {
         c.ptr = render::loadClipAsset(text);
         return c;
     };
-    a.clips = {clip(R"({"name": "idle", "tracks": [{"property": "position", "keys": [[0, 0, 0, 0], [1, 0, 1, 0]]}]})"),
+    a.clips = {
+        clip(
+            R"({"name": "idle", "tracks": [{"property": "position", "keys": [[0, 0, 0, 0], [1, 0, 1, 0]]}]})"),
                clip(R"({"name": "open", "loop": false, "tracks": [{"path": "Hinge", "property": "rotation",
                         "keys": [[0, 0, 0, 0], [2, 0, 90, 0]]}]})")};
     a.rules = {"state == 2 -> open", "speedy > 0.5 -> idle"};
@@ -354,7 +431,8 @@ TEST(Animators, PlayNamedClipsAtTheirSpeedAndSwitchByParameters) {
     a.play("missing");
     EXPECT_EQ(a.currentClip(), "idle");
     EXPECT_TRUE(log.contains("no clip \"missing\""));
-    EXPECT_EQ(render::loadClipAsset(R"({"name": "x", "tracks": [{"keys": [[1, 0, 0, 0], [0, 0, 0, 0]]}]})"), nullptr);
+    EXPECT_EQ(render::loadClipAsset(R"({"name": "x", "tracks": [{"keys": [[1, 0, 0, 0], [0, 0, 0, 0]]}]})"),
+              nullptr);
 }
 
 TEST(Draw2DBatch, GroupsByTextureAndClipAndIntersectsClips) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 #include "engine/core/object.h"
 #include "engine/render/content_path.h"
 #include "engine/render/world_lines.h"
@@ -47,6 +48,30 @@ TEST_F(Offscreen, LitFaceIsBrighterThanTheFaceTurnedAway) {
     EXPECT_LT(left.g, 40) << describe(left);
     EXPECT_LT(right.r, 40) << describe(right);
     EXPECT_TRUE(near(corner, {0, 0, 255, 255})) << describe(corner);
+}
+
+TEST_F(Offscreen, WithGpuMipsTheSmallLevelsAreBuiltFromThePaintedBase) {
+    // A 64x64 texture drawn about 3 pixels wide samples a small level. The
+    // CPU levels stay white; only level 0 is painted red and uploaded, and
+    // GL's own mips show it. The texture is drawn once before painting, so
+    // the second upload is the changed rows only.
+    auto tex = Texture::create(64, 64, Color32{255, 255, 255, 255}, true);
+    tex->setFilter(TextureFilter::Point);
+    tex->setGpuMips(true);
+    Camera& cam = h->camera({0, 0, -1}, {}, Color::black());
+    cam.orthographic = true;
+    cam.orthographicSize = 0.5f;
+    h->mesh(PrimitiveType::Quad, "", {}, {}, {0.06f, 0.06f, 1}).setSharedMaterial(unlitTextured(tex));
+    h->frames(1);
+    EXPECT_TRUE(near(h->screenPixel(32, 24), {255, 255, 255, 255})) << describe(h->screenPixel(32, 24));
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) tex->setPixel(x, y, {255, 0, 0, 255});
+    h->frames(1);
+    EXPECT_TRUE(near(h->screenPixel(32, 24), {255, 255, 255, 255})) << "shown before upload() was asked for";
+    tex->upload();
+    h->frames(1);
+    EXPECT_TRUE(near(h->screenPixel(32, 24), {255, 0, 0, 255})) << describe(h->screenPixel(32, 24));
+    EXPECT_EQ(tex->getPixel(0, 0, 3), (Color32{255, 255, 255, 255})) << "the CPU levels are left as they were";
 }
 
 TEST_F(Offscreen, ObjectsReachingIntoTheViewAreDrawnThoughTheirCentreIsOutside) {
@@ -399,12 +424,19 @@ TEST_F(Offscreen, WorldLinesDrawOverTheSceneOnScreenCamerasOnly) {
     EXPECT_TRUE(near(h->screenPixel(32, 24), {0, 0, 255, 255})) << describe(h->screenPixel(32, 24));
 }
 
-TEST(OffscreenScreenshot, IsTheFinishedFrameWithTheOverlayOnTop) {
+TEST(OffscreenScreenshot, IsTheFinishedFrameWithTheOverlayOnTopWrittenOffTheMainThread) {
     const std::string path = (std::filesystem::temp_directory_path() / "glb_render_shot.png").string();
     std::filesystem::remove(path);
-    RenderHarness r(RenderBackend::Offscreen, 64, 48, {{2, path}});
-    if (!r.hasGl()) GTEST_SKIP() << "no offscreen GL on this machine";
-    r.camera({}, {}, Color::blue());
+    std::vector<TraceFields> files;
+    trace::setSink([&](std::string_view event, const TraceFields& fields) {
+        if (event == "file") files.push_back(fields);
+    });
+    auto r = std::make_unique<RenderHarness>(RenderBackend::Offscreen, 64, 48, std::vector<Screenshot>{{2, path}});
+    if (!r->hasGl()) {
+        trace::setSink({});
+        GTEST_SKIP() << "no offscreen GL on this machine";
+    }
+    r->camera({}, {}, Color::blue());
 
     // A behaviour that draws a red rectangle at the top-left in the 2D batch
     // each frame, after the 3D pass.
@@ -413,11 +445,18 @@ TEST(OffscreenScreenshot, IsTheFinishedFrameWithTheOverlayOnTop) {
             if (Draw2D* d = Draw2D::current()) d->rect({0, 0, 16, 12}, Color::red());
         }
     };
-    r.scene().createObject("Overlay").addComponent<Overlay>();
-    r.frames(2);
+    r->scene().createObject("Overlay").addComponent<Overlay>();
+    r->frames(2);
     EXPECT_FALSE(std::filesystem::exists(path)) << "written before its frame";
-    r.frames(1);
+    // The frame's pixels are read back in that frame and written by the
+    // writer thread; shutting down waits for what is still being written.
+    r->frames(1);
+    r.reset();
+    trace::setSink({});
     ASSERT_TRUE(std::filesystem::exists(path));
+    ASSERT_EQ(files.size(), 1u) << "one file event for one screenshot";
+    EXPECT_EQ(std::get<std::string>(files[0][0].value), path);
+    EXPECT_EQ(std::get<int64_t>(files[0][1].value), static_cast<int64_t>(std::filesystem::file_size(path)));
     auto shot = Texture::loadPng(path);
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->width(), 64);

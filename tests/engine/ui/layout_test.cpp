@@ -1,6 +1,7 @@
 // Canvas layout: anchors, pivots, sizes and positions in the 1280x720
 // reference, scaled to the screen.
 #include <cmath>
+#include <functional>
 
 #include "ui_fixture.h"
 
@@ -49,15 +50,75 @@ TEST_F(UiLayoutTest, RectsFollowTheirAnchorsOnEveryScreenSize) {
         SceneObject& bar = rect(c, "Bar", {0, 80}, {0, 40}, "stretch-bottom");
 
         const std::string at = std::to_string(sc.w) + "x" + std::to_string(sc.h);
-        expectRect(tr.getComponent<UiRect>()->screenRect(), {W - 108 * k, 12 * k, 96 * k, 96 * k}, "TR " + at);
-        expectRect(st.getComponent<UiRect>()->screenRect(), {20 * k, 20 * k, W - 40 * k, H - 40 * k}, "ST " + at);
-        expectRect(bl.getComponent<UiRect>()->screenRect(), {10 * k, H - 60 * k, 100 * k, 50 * k}, "BL " + at);
-        expectRect(pin.getComponent<UiRect>()->screenRect(), {W / 2 - 200 * k, H / 2 - 100 * k, 50 * k, 50 * k},
-                   "Pin " + at);
+        expectRect(tr.getComponent<UiRect>()->screenRect(), {W - 108 * k, 12 * k, 96 * k, 96 * k},
+                   "TR " + at);
+        expectRect(st.getComponent<UiRect>()->screenRect(), {20 * k, 20 * k, W - 40 * k, H - 40 * k},
+                   "ST " + at);
+        expectRect(bl.getComponent<UiRect>()->screenRect(), {10 * k, H - 60 * k, 100 * k, 50 * k},
+                   "BL " + at);
+        expectRect(pin.getComponent<UiRect>()->screenRect(),
+                   {W / 2 - 200 * k, H / 2 - 100 * k, 50 * k, 50 * k}, "Pin " + at);
         expectRect(bar.getComponent<UiRect>()->screenRect(), {0, H - 80 * k, W, 80 * k}, "Bar " + at);
         scene().destroy(c);
         frames();
     }
+}
+
+TEST_F(UiLayoutTest, TheLayoutIsKeptUntilSomethingItReadsChanges) {
+    SceneObject& c = canvas();
+    SceneObject& panel = image(c, "Panel", {400, 200});
+    SceneObject& child = image(panel, "Child", {50, 50});
+    frames(2);
+    const auto pixelsOf = [&](const SceneObject& o) {
+        for (const UiNode& n : ui->layout())
+            if (n.object == &o) return n.pixels;
+        return Rect{};
+    };
+    const float w0 = pixelsOf(panel).width;
+    const int64_t kept = ui->layoutsDone();
+    frames(3);
+    ui->layout();
+    EXPECT_EQ(ui->layoutsDone(), kept) << "nothing changed, yet the canvas was laid out again";
+
+    // Each change is laid out again, and shows in the nodes at once.
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        std::function<bool()> shows;
+    };
+    const Change changes[] = {
+        {"size",
+         [&] {
+             panel.getComponent<UiRect>()->sizeDelta = {500, 200};
+         },
+         [&] { return std::fabs(pixelsOf(panel).width - w0 * 1.25f) < 0.5f; }},
+        {"position",
+         [&] {
+             child.getComponent<UiRect>()->anchoredPosition = {30, 0};
+         },
+         [&] { return std::fabs(pixelsOf(child).center().x - pixelsOf(panel).center().x - 30) < 0.5f; }},
+        {"transform",
+         [&] {
+             child.transform().setLocalScale({2, 2, 1});
+         },
+         [&] { return std::fabs(pixelsOf(child).width - 100) < 0.5f; }},
+        {"deactivated", [&] { child.setActive(false); },
+         [&] { return ui->layout().size() == 2 && !ui->isLaidOut(child); }},
+        {"activated", [&] { child.setActive(true); },
+         [&] { return ui->layout().size() == 3 && ui->isLaidOut(child); }},
+        {"group alpha", [&] { panel.addComponent<CanvasGroup>()->alpha = 0.5f; },
+         [&] { return ui->layout()[1].alpha == 0.5f; }},
+        {"screen size", [&] { Screen::setSize(640, 360); },
+         [&] { return std::fabs(pixelsOf(panel).width - w0 * 0.625f) < 0.5f; }},
+    };
+    for (const Change& ch : changes) {
+        const int64_t before = ui->layoutsDone();
+        ch.apply();
+        EXPECT_TRUE(ch.shows()) << ch.what;
+        EXPECT_EQ(ui->layoutsDone(), before + 1) << ch.what;
+        frames();
+    }
+    Screen::setSize(1280, 720);
 }
 
 TEST_F(UiLayoutTest, WorldCornersAreScreenPointsBottomLeftFirstWithYUp) {
@@ -80,7 +141,8 @@ TEST_F(UiLayoutTest, ScaleAndTransformMovesApplyToTheSubtree) {
     panel.transform().setLocalScale({2, 2, 1});
     // Scaled about the panel's pivot (the screen centre): the child is twice
     // as big and twice as far out.
-    expectRect(child.getComponent<UiRect>()->screenRect(), {640 + 100 - 20, 360 - 20, 40, 40}, "scaled child");
+    expectRect(child.getComponent<UiRect>()->screenRect(), {640 + 100 - 20, 360 - 20, 40, 40},
+               "scaled child");
 
     // Moving through the transform moves the anchored position by as much.
     ui->layout();

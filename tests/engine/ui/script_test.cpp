@@ -1,7 +1,7 @@
 // The pointer script actions and the {"op": ...} selector, run through the
 // real script runner and input layer.
-#include "engine/app/script.h"
 #include "engine/input/script_actions.h"
+#include "engine/service/script.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/script_actions.h"
 #include "ui_fixture.h"

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app/settings.h"
+#include "engine/service/settings.h"
 #include "engine/ui/module.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/ads_startup.h"
@@ -55,7 +55,7 @@ protected:
                       {"closeFrames", 3}});
         settings::loadText(R"({"ads": {"interstitialId": "inter-unit", "rewardedId": "rewarded-unit",
                                         "bannerId": "banner-unit"}})");
-        adInitialize::initializeOnce = true;
+        AdStartup::initializeOnce = true;
         LivesCounter::setDefaultClock([this] { return clock; });
     }
     ~AdsTest() override {
@@ -69,12 +69,12 @@ protected:
     // "splash" with the manager and the start-up, entered.
     void startUp() {
         sceneFor("splash", [](Scene& s) {
-            s.createObject("AdsManager").addComponent<AdsManager>();
-            s.createObject("adInitialize").addComponent<adInitialize>();
+            s.createObject("AdsManager").addComponent<AdController>();
+            s.createObject("adInitialize").addComponent<AdStartup>();
         });
         enter("splash");
     }
-    AdsManager& ads() { return AdsManager::Instance(); }
+    AdController& ads() { return AdController::Instance(); }
 
     // A lives counter kept across scenes, holding `n` lives.
     LivesCounter& livesCounter(int n, int max = 5) {

@@ -12,7 +12,7 @@ namespace {
 
 using ads::AdFormat;
 using ads::AdPosition;
-using Slot = AdsManager::Slot;
+using Slot = AdController::Slot;
 
 std::vector<AdPosition> sorted(std::vector<AdPosition> v) {
     std::sort(v.begin(), v.end());
@@ -50,7 +50,7 @@ TEST_F(Startup, MakesThreeBannersAndLeavesOnlyTheTopCentreOneUp) {
 TEST_F(Startup, RunsOncePerRunHoweverOftenItsSceneLoads) {
     startUp();
     frames(40);
-    AdsManager* first = &ads();
+    AdController* first = &ads();
     const ads::AdId banner = ads().banner(Slot::TopCentre)->id();
     const ads::AdId inter = ads().currentInterstitial()->id();
     prefs::set(keys::completNext, 10);
@@ -60,7 +60,7 @@ TEST_F(Startup, RunsOncePerRunHoweverOftenItsSceneLoads) {
     frames(40);
     EXPECT_EQ(Time::timeScale(), 1.f);
     EXPECT_EQ(&ads(), first);
-    EXPECT_EQ(scene().findComponent<AdsManager>(true), nullptr) << "the copy removes itself";
+    EXPECT_EQ(scene().findComponent<AdController>(true), nullptr) << "the copy removes itself";
     EXPECT_EQ(ads().banner(Slot::TopCentre)->id(), banner);
     EXPECT_EQ(ads().currentInterstitial()->id(), inter);
     EXPECT_EQ(prefs::get(keys::completNext), 10);
@@ -70,8 +70,8 @@ TEST_F(Startup, RunsOncePerRunHoweverOftenItsSceneLoads) {
 TEST_F(Startup, IdsComeFromTheSceneElseFromTheDeploymentSettings) {
     settings::loadText(R"({"ads": {"rewardedId": "rewarded-unit"}})");
     sceneFor("splash", [](Scene& s) {
-        s.createObject("AdsManager").addComponent<AdsManager>();
-        adInitialize* init = s.createObject("adInitialize").addComponent<adInitialize>();
+        s.createObject("AdsManager").addComponent<AdController>();
+        AdStartup* init = s.createObject("adInitialize").addComponent<AdStartup>();
         init->InterstitialId = "scene-inter";
     });
     enter("splash");
@@ -87,22 +87,22 @@ TEST_F(Instance, AdoptsAManagerOfTheLoadedScenesAndKeepsItAcrossLoads) {
     sceneFor("MainMenu", [](Scene& s) {
         SceneObject& o = s.createObject("Ads");
         o.setActive(false);  // never created: only the accessor can find it
-        o.addComponent<AdsManager>();
+        o.addComponent<AdController>();
     });
     enter("MainMenu");
-    AdsManager& found = AdsManager::Instance();
+    AdController& found = AdController::Instance();
     EXPECT_TRUE(found.live());
     EXPECT_EQ(found.object().name(), "Ads");
     enter("nxt");
-    EXPECT_EQ(&AdsManager::Instance(), &found);
+    EXPECT_EQ(&AdController::Instance(), &found);
 }
 
 TEST_F(Instance, WithoutAManagerCallsDoNothingAndSayOnce) {
     enter("MainMenu");
-    AdsManager& none = AdsManager::Instance();
+    AdController& none = AdController::Instance();
     EXPECT_FALSE(none.live());
-    none.initBannerTopLeft();
-    none.showBannerTopLeft();
+    none.initBanner(AdController::Slot::TopLeft);
+    none.showBanner(AdController::Slot::TopLeft);
     none.initrewardedeVideo();
     none.rewardedvideoAD();
     none.ShowInterstitialAd();
@@ -145,7 +145,7 @@ TEST_P(RewardRouting, PaysTheFirstArmedRewardAndReturnsToTheMenu26FramesLater) {
     prefs::set(keys::modeselectionz, 3);
     prefs::set(keys::levelsSlot, 1, 4);
     prefs::set(keys::levelsSlot, 3, c.slotBefore);
-    GuiManagersStatics::chooseLevel(c.lvl);
+    LevelChoice::chooseLevel(c.lvl);
     returnWatch();
     watch();
 
@@ -161,7 +161,7 @@ TEST_P(RewardRouting, PaysTheFirstArmedRewardAndReturnsToTheMenu26FramesLater) {
     EXPECT_EQ(prefs::get(keys::levelsSlot, 0), 0) << "the flight slot";
     EXPECT_EQ(prefs::get(keys::completNext), 10);
     ASSERT_GE(returnWatch().frame, 0);
-    EXPECT_EQ(watch().firstRequest, returnWatch().frame + AdsManager::kReturnFrames);
+    EXPECT_EQ(watch().firstRequest, returnWatch().frame + AdController::kReturnFrames);
     frames(2);
     EXPECT_EQ(active(), "MainMenu");
     EXPECT_FALSE(engine.scenes().loadPending()) << "one load of the menu";
@@ -311,7 +311,7 @@ TEST_F(FullScreen, AReturnToTheGameShowsTheAppOpenAdUnlessAFullScreenAdJustWentB
 
 TEST_F(FullScreen, TheResumeScriptShowsTheAppOpenAdWhateverTheManagerHolds) {
     startUp();
-    sceneFor("MainMenu", [](Scene& s) { s.createObject("Resume").addComponent<ResumeAdScript>(); });
+    sceneFor("MainMenu", [](Scene& s) { s.createObject("Resume").addComponent<AppOpenAdOnResume>(); });
     enter("MainMenu");
     frames(kLatency + 1);
     ads().ShowInterstitialAd();  // shown and closed: the manager holds the app-open ad
@@ -329,12 +329,12 @@ TEST_F(Startup, TheTestPanelShowsEveryBannerThereIsAndSkipsTheEmptySlots) {
     startUp();
     frames(40);
     ASSERT_EQ(bannersOnScreen(), std::vector<AdPosition>{AdPosition::Top});
-    testadscallingz panel;
+    AdTestPanel panel;
     panel.banner();
     frames(1);
     EXPECT_EQ(sorted(bannersOnScreen()), sorted({AdPosition::Top, AdPosition::TopLeft, AdPosition::BottomLeft}));
-    ads().hideBannerbottomRight();  // empty: nothing happens
-    ads().hideBannerMedium();
+    ads().hideBanner(AdController::Slot::BottomRight);  // empty: nothing happens
+    ads().hideBanner(AdController::Slot::Medium);
     frames(1);
     EXPECT_EQ(sorted(bannersOnScreen()), sorted({AdPosition::Top, AdPosition::TopLeft}));
 }

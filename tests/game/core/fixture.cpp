@@ -1,34 +1,34 @@
 #include "tests/game/core/fixture.h"
 
-#if GLB_GAME_AUDIO
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/module.h"
 #include "engine/audio/recorder.h"
-#endif
+#include "engine/content/content.h"
 #include "game/core/scenes.h"
 #include "game/core/shared.h"
 #include "game/module.h"
 
 namespace glb::test {
 
+const std::vector<std::string>& contentBuild() {
+    static const std::vector<std::string> build = readBuild(defaultContentDir());
+    return build;
+}
+
 GameTest::GameTest() : profile(Profile::open(":memory:")) {
     logging::setEcho(false);
     static bool registered = false;
     if (!registered) {
         registered = true;
-#if GLB_GAME_AUDIO
         registerAudioTypes();
-#endif
         registerGameTypes();
     }
     Profile::setCurrent(profile.get());
     resetSharedStatics();
-#if GLB_GAME_AUDIO
     AudioListener::reset();
     AudioRecorder::clear();
-#endif
     engine.scenes().setSource(source);
-    setBuild(scenes::buildOrder());
+    setBuild(contentBuild());
 }
 
 GameTest::~GameTest() { Time::setTimeScale(1.f); }

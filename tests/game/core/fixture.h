@@ -42,6 +42,9 @@ public:
     }
 };
 
+// The game's build list as content/build.json gives it.
+const std::vector<std::string>& contentBuild();
+
 class GameTest : public ::testing::Test {
 protected:
     GameTest();

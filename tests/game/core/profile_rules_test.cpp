@@ -244,20 +244,20 @@ TEST_F(FirstRun, DefaultsAreInstalledWhenAbsentOrAlwaysAsEachScreenSays) {
 
 TEST(SharedStatics, ChoosingALevelPicksThePlaneSizeAndAFreshRunStartsAtZero) {
     resetSharedStatics();
-    EXPECT_EQ(GuiManagersStatics::lvlNumber, 0);
-    EXPECT_TRUE(GuiManagersStatics::planeselected);
-    EXPECT_EQ(GameMenuStatics::Cycle, 0);
+    EXPECT_EQ(LevelChoice::currentLevel, 0);
+    EXPECT_TRUE(LevelChoice::flownWithBigPlane);
+    EXPECT_EQ(RaceChoice::chosenCycle, 0);
     const std::set<int> small{3, 4, 7, 9, 13, 14};
     for (int level = 1; level <= 15; ++level) {
-        GuiManagersStatics::chooseLevel(level);
-        EXPECT_EQ(GuiManagersStatics::lvlNumber, level);
-        EXPECT_EQ(GuiManagersStatics::planeselected, !small.contains(level)) << "level " << level;
+        LevelChoice::chooseLevel(level);
+        EXPECT_EQ(LevelChoice::currentLevel, level);
+        EXPECT_EQ(LevelChoice::flownWithBigPlane, !small.contains(level)) << "level " << level;
     }
-    GameMenuStatics::Cycle = 3;
+    RaceChoice::chosenCycle = 3;
     resetSharedStatics();
-    EXPECT_EQ(GuiManagersStatics::lvlNumber, 0);
-    EXPECT_TRUE(GuiManagersStatics::planeselected);
-    EXPECT_EQ(GameMenuStatics::Cycle, 0);
+    EXPECT_EQ(LevelChoice::currentLevel, 0);
+    EXPECT_TRUE(LevelChoice::flownWithBigPlane);
+    EXPECT_EQ(RaceChoice::chosenCycle, 0);
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 namespace glb::test {
 namespace {
 
-TEST(Build, OrderPutsTheNumberedScenesInPlace) {
-    const auto& order = scenes::buildOrder();
+TEST(Build, TheContentBuildPutsTheNumberedScenesInPlace) {
+    const auto& order = contentBuild();
     EXPECT_EQ(order[0], "splash");
     EXPECT_EQ(order[1], "nxt");
     EXPECT_EQ(order[8], "Start Up");
@@ -99,7 +99,7 @@ TEST_F(Switches, EachFiresAfterItsDelayAndLoadsItsTargetInItsMode) {
 }
 
 TEST_F(Switches, ATimeScaleOfZeroHoldsTheSplash) {
-    sceneFor("splash", [](Scene& s) { s.createObject("Switch").addComponent<SPLASHTEST>(); });
+    sceneFor("splash", [](Scene& s) { s.createObject("Switch").addComponent<SplashToLoadingTimer>(); });
     enter("splash");
     const int64_t createdAt = engine.frame();
     frames(100);
@@ -139,13 +139,13 @@ TEST_F(Switches, LoadButtonsLoadTheirSceneThroughTheirOperation) {
 
 class Links : public GameTest {
 protected:
-    SceneLink& link() { return *scene().find("/Play")->getComponent<SceneLink>(); }
+    SceneLinkButton& link() { return *scene().find("/Play")->getComponent<SceneLinkButton>(); }
 
-    void menuWith(std::function<void(SceneLink&)> setUp) {
+    void menuWith(std::function<void(SceneLinkButton&)> setUp) {
         sceneFor("MainMenu", [setUp](Scene& s) {
             SceneObject& panel = s.createObject("LoadingPanel");
             panel.setActive(false);
-            SceneLink* l = s.createObject("Play").addComponent<SceneLink>();
+            SceneLinkButton* l = s.createObject("Play").addComponent<SceneLinkButton>();
             l->loadingPanel.reset(&panel);
             setUp(*l);
         });
@@ -160,7 +160,7 @@ TEST_F(Links, FrameCountedLoadShowsThePanelAndLoadsOnTheLastFrame) {
     };
     for (Case c : {Case{71, false}, Case{151, false}, Case{26, true}, Case{1, false}}) {
         SCOPED_TRACE(c.waitFrames);
-        menuWith([c](SceneLink& l) {
+        menuWith([c](SceneLinkButton& l) {
             l.scene = "level1";
             l.background = true;
             l.waitFrames = c.waitFrames;
@@ -184,7 +184,7 @@ TEST_F(Links, FrameCountedLoadShowsThePanelAndLoadsOnTheLastFrame) {
 }
 
 TEST_F(Links, ImmediateLinkResumesTimeWritesTheReturnRequestAndLoadsByPosition) {
-    menuWith([](SceneLink& l) {
+    menuWith([](SceneLinkButton& l) {
         l.position = scenes::kSplashPosition;
         l.click = false;
         l.returnRequest = true;
@@ -198,7 +198,7 @@ TEST_F(Links, ImmediateLinkResumesTimeWritesTheReturnRequestAndLoadsByPosition) 
 }
 
 TEST_F(Links, LinkWithoutATargetIsAContentError) {
-    menuWith([](SceneLink& l) { l.click = false; });
+    menuWith([](SceneLinkButton& l) { l.click = false; });
     link().go();
     EXPECT_EQ(log.count("names no scene"), 1);
     EXPECT_FALSE(engine.scenes().loadPending());
@@ -248,11 +248,11 @@ protected:
             }
             Text* text = s.createObject("Progress", &canvas).addComponent<Text>();
             text->text = "(start)";
-            loadingbtn* screen = s.createObject("Loading").addComponent<loadingbtn>();
+            LoadingProgress* screen = s.createObject("Loading").addComponent<LoadingProgress>();
             screen->loadingz.reset(text);
             screen->slidrr.reset(&bar);
             if (perFrame > 0) {
-                LoadingBarFill* fill = bar.addComponent<LoadingBarFill>();
+                LoadingBarFiller* fill = bar.addComponent<LoadingBarFiller>();
                 fill->from = from;
                 fill->perFrame = perFrame;
             }
@@ -296,21 +296,21 @@ TEST_F(LoadingScreen, ReadsASliderBarToo) {
 TEST_F(LoadingScreen, AsksForTheMainMenuOncePerScene) {
     // Without "MainMenu" in the build every request fails and is logged, so the
     // log counts the requests.
-    std::vector<std::string> build = scenes::buildOrder();
+    std::vector<std::string> build = contentBuild();
     build.erase(std::find(build.begin(), build.end(), "MainMenu"));
     setBuild(build);
     buildNxt(100.f, 0.f);
     enter("nxt");
     frames(10);
     EXPECT_EQ(log.count("\"MainMenu\" is not in the build"), 1);
-    EXPECT_TRUE(engine.activeScene().find("/Loading")->getComponent<loadingbtn>()->onet);
+    EXPECT_TRUE(engine.activeScene().find("/Loading")->getComponent<LoadingProgress>()->onet);
     EXPECT_EQ(text(), "Entering Now  100 %");
 }
 
 TEST_F(LoadingScreen, ABarObjectWithoutABarIsReportedOnce) {
     sceneFor("nxt", [](Scene& s) {
         SceneObject& bare = s.createObject("Bar");
-        loadingbtn* screen = s.createObject("Loading").addComponent<loadingbtn>();
+        LoadingProgress* screen = s.createObject("Loading").addComponent<LoadingProgress>();
         screen->slidrr.reset(&bare);
     });
     enter("nxt");

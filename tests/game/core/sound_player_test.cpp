@@ -20,7 +20,7 @@ std::shared_ptr<AudioClip> tone(const std::string& name, double seconds = 0.5) {
 
 // A sound player object as the splash scene carries it: the player, its
 // one-shot source, and the two looping music sources as children.
-Bgsoundscript& addSoundPlayer(Scene& s, const std::string& name = "SoundPlayer") {
+SoundPlayer& addSoundPlayer(Scene& s, const std::string& name = "SoundPlayer") {
     SceneObject& o = s.createObject(name);
     AudioSource* own = o.addComponent<AudioSource>();
     own->playOnAwake = false;
@@ -33,7 +33,7 @@ Bgsoundscript& addSoundPlayer(Scene& s, const std::string& name = "SoundPlayer")
     };
     AudioSource* menu = loop("menumusic");
     AudioSource* game = loop("gameplay");
-    Bgsoundscript* p = o.addComponent<Bgsoundscript>();
+    SoundPlayer* p = o.addComponent<SoundPlayer>();
     p->menubgsound.reset(menu);
     p->gameplaysound.reset(game);
     for (auto [field, clip] : {std::pair{&p->impact, "click"}, {&p->completedsound, "completed"},
@@ -44,20 +44,20 @@ Bgsoundscript& addSoundPlayer(Scene& s, const std::string& name = "SoundPlayer")
     return *p;
 }
 
-class SoundPlayer : public GameTest {
+class SoundPlayerTest : public GameTest {
 protected:
-    SoundPlayer() {
+    SoundPlayerTest() {
         sceneFor("splash", [](Scene& s) { addSoundPlayer(s); });
     }
     AudioSource& layer(const char* child) {
-        SceneObject* o = Bgsoundscript::Instance().object().findChild(child);
+        SceneObject* o = SoundPlayer::Instance().object().findChild(child);
         return *o->getComponent<AudioSource>();
     }
     float menu() { return layer("menumusic").volume; }
     float gameplay() { return layer("gameplay").volume; }
 };
 
-TEST_F(SoundPlayer, MusicLayersFollowTheSceneThePauseStateAndTheSlider) {
+TEST_F(SoundPlayerTest, MusicLayersFollowTheSceneThePauseStateAndTheSlider) {
     struct Step {
         const char* scene;
         float slider;
@@ -87,7 +87,7 @@ TEST_F(SoundPlayer, MusicLayersFollowTheSceneThePauseStateAndTheSlider) {
     }
 }
 
-TEST_F(SoundPlayer, PausingAFlightLevelSwitchesLayersWithinOneFrame) {
+TEST_F(SoundPlayerTest, PausingAFlightLevelSwitchesLayersWithinOneFrame) {
     enter("splash");
     prefs::set(keys::soundslider, 1.f);
     prefs::set(keys::pausedgame, "no");
@@ -101,23 +101,23 @@ TEST_F(SoundPlayer, PausingAFlightLevelSwitchesLayersWithinOneFrame) {
     EXPECT_EQ(gameplay(), 0.f);
 }
 
-TEST_F(SoundPlayer, OneShotsPlayAtTheSliderExceptTheFailureSound) {
+TEST_F(SoundPlayerTest, OneShotsPlayAtTheSliderExceptTheFailureSound) {
     enter("splash");
     struct Row {
-        void (Bgsoundscript::*op)();
+        void (SoundPlayer::*op)();
         const char* clip;
         bool fullScale;
     };
     const Row rows[] = {
-        {&Bgsoundscript::clicksoundplay, "click", false},
-        {&Bgsoundscript::completedsoundplayed, "completed", false},
-        {&Bgsoundscript::failedsoundplayed, "failed", true},
-        {&Bgsoundscript::explusionsoundplay, "explosion", false},
-        {&Bgsoundscript::ringclickplayed, "ring", false},
-        {&Bgsoundscript::ringclickplay, "ring", false},
-        {&Bgsoundscript::nxtTractorplayed, "next", false},
-        {&Bgsoundscript::opentire_played, "gear", false},
-        {&Bgsoundscript::typewritersound_played, "type", false},
+        {&SoundPlayer::clicksoundplay, "click", false},
+        {&SoundPlayer::completedsoundplayed, "completed", false},
+        {&SoundPlayer::failedsoundplayed, "failed", true},
+        {&SoundPlayer::explusionsoundplay, "explosion", false},
+        {&SoundPlayer::ringclickplayed, "ring", false},
+        {&SoundPlayer::ringclickplay, "ring", false},
+        {&SoundPlayer::nxtTractorplayed, "next", false},
+        {&SoundPlayer::opentire_played, "gear", false},
+        {&SoundPlayer::typewritersound_played, "type", false},
     };
     struct Setting {
         float slider;
@@ -128,7 +128,7 @@ TEST_F(SoundPlayer, OneShotsPlayAtTheSliderExceptTheFailureSound) {
         AudioListener::setVolume(set.listener);
         for (const Row& r : rows) {
             AudioRecorder::clear();
-            (Bgsoundscript::Instance().*r.op)();
+            (SoundPlayer::Instance().*r.op)();
             ASSERT_EQ(AudioRecorder::records().size(), 1u) << r.clip;
             const SoundRecord& rec = AudioRecorder::records().back();
             EXPECT_EQ(rec.operation, "oneShot");
@@ -139,21 +139,21 @@ TEST_F(SoundPlayer, OneShotsPlayAtTheSliderExceptTheFailureSound) {
     }
 }
 
-TEST_F(SoundPlayer, QuickClicksOverlap) {
+TEST_F(SoundPlayerTest, QuickClicksOverlap) {
     enter("splash");
     prefs::set(keys::soundslider, 1.f);
-    Bgsoundscript::Instance().clicksoundplay();
-    Bgsoundscript::Instance().clicksoundplay();
-    EXPECT_EQ(Bgsoundscript::Instance().audioSource->oneShotsPlaying(), 2);
+    SoundPlayer::Instance().clicksoundplay();
+    SoundPlayer::Instance().clicksoundplay();
+    EXPECT_EQ(SoundPlayer::Instance().audioSource->oneShotsPlaying(), 2);
 }
 
-TEST_F(SoundPlayer, ALaterCopyRemovesItselfAndTheFirstKeepsPlaying) {
+TEST_F(SoundPlayerTest, ALaterCopyRemovesItselfAndTheFirstKeepsPlaying) {
     sceneFor("MainMenu", [](Scene& s) { addSoundPlayer(s, "SecondPlayer"); });
     enter("splash");
-    Bgsoundscript* first = &Bgsoundscript::Instance();
+    SoundPlayer* first = &SoundPlayer::Instance();
     enter("MainMenu");
     frames(2);
-    EXPECT_EQ(&Bgsoundscript::Instance(), first);
+    EXPECT_EQ(&SoundPlayer::Instance(), first);
     EXPECT_EQ(scene().find("/SecondPlayer"), nullptr);
     EXPECT_TRUE(first->object().keptAcrossScenes());
     EXPECT_TRUE(layer("menumusic").isPlaying());
@@ -162,26 +162,26 @@ TEST_F(SoundPlayer, ALaterCopyRemovesItselfAndTheFirstKeepsPlaying) {
     EXPECT_FLOAT_EQ(menu(), 0.9f);
 }
 
-TEST_F(SoundPlayer, WithoutAPlayerTheCallsDoNothing) {
+TEST_F(SoundPlayerTest, WithoutAPlayerTheCallsDoNothing) {
     enter("MainMenu");  // started on its own, without the splash
     AudioRecorder::clear();
-    Bgsoundscript::Instance().clicksoundplay();
-    Bgsoundscript::Instance().failedsoundplayed();
+    SoundPlayer::Instance().clicksoundplay();
+    SoundPlayer::Instance().failedsoundplayed();
     EXPECT_TRUE(AudioRecorder::records().empty());
 }
 
 // The start of every run: "splash" with the sound player and its 3 s switch,
 // the loading screen "nxt" filling one step a frame, then "MainMenu".
-TEST_F(SoundPlayer, LaunchReachesTheMainMenuThroughTheLoadingScreenAtFullVolume) {
+TEST_F(SoundPlayerTest, LaunchReachesTheMainMenuThroughTheLoadingScreenAtFullVolume) {
     sceneFor("splash", [](Scene& s) {
         addSoundPlayer(s);
-        s.createObject("Switch").addComponent<SPLASHTEST>();
+        s.createObject("Switch").addComponent<SplashToLoadingTimer>();
     });
     sceneFor("nxt", [](Scene& s) {
         SceneObject& bar = s.createObject("Bar");
         bar.addComponent<Image>()->setFillAmount(0);
-        bar.addComponent<LoadingBarFill>();
-        loadingbtn* screen = s.createObject("Loading").addComponent<loadingbtn>();
+        bar.addComponent<LoadingBarFiller>();
+        LoadingProgress* screen = s.createObject("Loading").addComponent<LoadingProgress>();
         screen->loadingz.reset(s.createObject("Progress").addComponent<Text>());
         screen->slidrr.reset(&bar);
     });

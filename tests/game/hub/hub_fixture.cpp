@@ -24,7 +24,7 @@ void addSoundPlayer(Scene& s) {
     o.addComponent<AudioSource>()->playOnAwake = false;
     AudioSource* menu = s.createObject("menumusic", &o).addComponent<AudioSource>();
     AudioSource* game = s.createObject("gameplay", &o).addComponent<AudioSource>();
-    Bgsoundscript* p = o.addComponent<Bgsoundscript>();
+    SoundPlayer* p = o.addComponent<SoundPlayer>();
     p->menubgsound.reset(menu);
     p->gameplaysound.reset(game);
     p->impact.ptr = tone("click");
@@ -72,17 +72,17 @@ HubTest::HubTest() {
 
     Scene& keep = engine.persistentScene();
     addSoundPlayer(keep);
-    AdsManager* manager = keep.createObject("AdsManager").addComponent<AdsManager>();
+    AdController* manager = keep.createObject("AdsManager").addComponent<AdController>();
     manager->bannerIdfirst = "banner-unit";
     manager->rewardedId = "rewarded-unit";
     manager->interId = "inter-unit";
-    manager->initBannerTopLeft();
-    manager->initBannerTopRight();
-    manager->initBannerTopCentre();
-    manager->initBannerBottomLeft();
-    manager->initBannerBottomRight();
-    manager->initBannerBottomCentre();
-    manager->initBannerMedium();
+    manager->initBanner(AdController::Slot::TopLeft);
+    manager->initBanner(AdController::Slot::TopRight);
+    manager->initBanner(AdController::Slot::TopCentre);
+    manager->initBanner(AdController::Slot::BottomLeft);
+    manager->initBanner(AdController::Slot::BottomRight);
+    manager->initBanner(AdController::Slot::BottomCentre);
+    manager->initBanner(AdController::Slot::Medium);
     manager->initInterstitial();
     manager->initrewardedeVideo();
     prefs::set(keys::soundslider, 1.f);
@@ -101,8 +101,8 @@ void HubTest::enterHub(bool withPlanes) {
         display.transform().setPosition({3, 0.5f, 4});
         hub.display = &display;
         // The camera's fields are filled before it is added, as the scene loader does.
-        auto c = std::make_unique<CameraClass>();
-        CameraClass& cc = *c;
+        auto c = std::make_unique<ShowroomCamera>();
+        ShowroomCamera& cc = *c;
         for (int i = 0; i < 5; ++i) {
             SceneObject& p = panel(s, "Hub" + std::to_string(i), &canvas, i == 4);
             hub.hubPanels.push_back(&p);
@@ -127,44 +127,44 @@ void HubTest::enterHub(bool withPlanes) {
         }
         cc.target.emplace_back(&display);
         SceneObject& showroom = panel(s, "Showroom", hub.hubPanels[4]);
-        row(s, showroom, "Buy", CameraClass::kVehicles - 1, hub.buy, cc.buyBTN);
-        row(s, showroom, "Select", CameraClass::kVehicles, hub.select, cc.selectBTN);
+        row(s, showroom, "Buy", ShowroomCamera::kVehicles - 1, hub.buy, cc.buyBTN);
+        row(s, showroom, "Select", ShowroomCamera::kVehicles, hub.select, cc.selectBTN);
         hub.buyPanel = &panel(s, "NoCash", &canvas, false);
         cc.BuyPanel.reset(hub.buyPanel);
         hub.fireworks = &panel(s, "Fireworks", nullptr, false);
         cc.firworkon.reset(hub.fireworks);
-        cc.attachTo(cam, Registry::global().of<CameraClass>());
-        hub.camera = static_cast<CameraClass*>(cam.attach(std::move(c)));
+        cc.attachTo(cam, Registry::global().of<ShowroomCamera>());
+        hub.camera = static_cast<ShowroomCamera*>(cam.attach(std::move(c)));
 
         if (!withPlanes) return;
         SceneObject& start = panel(s, "LevelStart", &canvas);
-        auto p = std::make_unique<planeselection>();
-        planeselection& ps = *p;
+        auto p = std::make_unique<PlanePanel>();
+        PlanePanel& ps = *p;
         SceneObject& models = panel(s, "Planes", nullptr);
-        for (int i = 0; i < planeselection::kBigPlanes; ++i) {
+        for (int i = 0; i < PlanePanel::kBigPlanes; ++i) {
             SceneObject& m = panel(s, "Big" + std::to_string(i), &models);
             m.addComponent<SplineFollower>()->setEnabled(false);
             hub.bigModels.push_back(&m);
             ps.planechanger.emplace_back(&m);
         }
-        for (int i = 0; i < planeselection::kSmallPlanes; ++i) {
+        for (int i = 0; i < PlanePanel::kSmallPlanes; ++i) {
             SceneObject& m = panel(s, "Small" + std::to_string(i), &models);
             m.addComponent<SplineFollower>()->setEnabled(false);
             hub.smallModels.push_back(&m);
             ps.planechangerSmall.emplace_back(&m);
         }
-        row(s, start, "BigSelect", planeselection::kBigPlanes, hub.bigSelect, ps.select_btn, false);
-        row(s, start, "BigBuy", planeselection::kBigPlanes, hub.bigBuy, ps.buy_btn);
-        row(s, start, "BigTrial", planeselection::kBigPlanes - 1, hub.bigTrial, ps.temp_btn);
-        row(s, start, "SmallSelect", planeselection::kSmallPlanes, hub.smallSelect, ps.select_btn_small, false);
-        row(s, start, "SmallBuy", planeselection::kSmallPlanes + 1, hub.smallBuy, ps.buy_btn_small);
-        row(s, start, "SmallTrial", planeselection::kSmallPlanes, hub.smallTrial, ps.temp_btn_small);
+        row(s, start, "BigSelect", PlanePanel::kBigPlanes, hub.bigSelect, ps.select_btn, false);
+        row(s, start, "BigBuy", PlanePanel::kBigPlanes, hub.bigBuy, ps.buy_btn);
+        row(s, start, "BigTrial", PlanePanel::kBigPlanes - 1, hub.bigTrial, ps.temp_btn);
+        row(s, start, "SmallSelect", PlanePanel::kSmallPlanes, hub.smallSelect, ps.select_btn_small, false);
+        row(s, start, "SmallBuy", PlanePanel::kSmallPlanes + 1, hub.smallBuy, ps.buy_btn_small);
+        row(s, start, "SmallTrial", PlanePanel::kSmallPlanes, hub.smallTrial, ps.temp_btn_small);
         hub.planeBuyPanel = &panel(s, "PlaneNoCash", &start, false);
         ps.BuyPanel.reset(hub.planeBuyPanel);
         hub.loadingPanel = &panel(s, "Loading", &canvas, false);
         ps.Loadingpanel.reset(hub.loadingPanel);
-        ps.attachTo(start, Registry::global().of<planeselection>());
-        hub.planes = static_cast<planeselection*>(start.attach(std::move(p)));
+        ps.attachTo(start, Registry::global().of<PlanePanel>());
+        hub.planes = static_cast<PlanePanel*>(start.attach(std::move(p)));
     });
     enter("MainMenu");
 }
@@ -191,25 +191,25 @@ std::set<std::string> HubTest::bannersUp() {
 }
 
 void HubTest::showAllBanners() {
-    AdsManager& a = ads();
-    a.showBannerTopLeft();
-    a.showBannerTopRight();
-    a.showBannerTopCenter();
-    a.showBannerBottomLeft();
-    a.showBannerBottomRight();
-    a.showBannerBottomCenter();
-    a.showBannerMediums();
+    AdController& a = ads();
+    a.showBanner(AdController::Slot::TopLeft);
+    a.showBanner(AdController::Slot::TopRight);
+    a.showBanner(AdController::Slot::TopCentre);
+    a.showBanner(AdController::Slot::BottomLeft);
+    a.showBanner(AdController::Slot::BottomRight);
+    a.showBanner(AdController::Slot::BottomCentre);
+    a.showBanner(AdController::Slot::Medium);
 }
 
 void HubTest::hideAllBanners() {
-    AdsManager& a = ads();
-    a.hideBannertopLeft();
-    a.hideBannertopRight();
-    a.hideBannertopCentre();
-    a.hideBannerbottomLeft();
-    a.hideBannerbottomRight();
-    a.hideBannerbottomCentre();
-    a.hideBannerMedium();
+    AdController& a = ads();
+    a.hideBanner(AdController::Slot::TopLeft);
+    a.hideBanner(AdController::Slot::TopRight);
+    a.hideBanner(AdController::Slot::TopCentre);
+    a.hideBanner(AdController::Slot::BottomLeft);
+    a.hideBanner(AdController::Slot::BottomRight);
+    a.hideBanner(AdController::Slot::BottomCentre);
+    a.hideBanner(AdController::Slot::Medium);
 }
 
 bool HubTest::fullScreenAdUp(ads::AdFormat format) {

@@ -21,7 +21,7 @@ namespace glb::test {
 
 // Objects of the built "MainMenu" (valid while it is the active scene).
 struct Hub {
-    CameraClass* camera = nullptr;
+    ShowroomCamera* camera = nullptr;
     std::vector<SceneObject*> hubPanels;  // CameraclassGO
     SceneObject* backdrop = nullptr;
     SceneObject* modePanel = nullptr;
@@ -33,7 +33,7 @@ struct Hub {
     SceneObject* buyPanel = nullptr;
     SceneObject* fireworks = nullptr;
 
-    planeselection* planes = nullptr;
+    PlanePanel* planes = nullptr;
     std::vector<SceneObject*> bigModels, smallModels;
     std::vector<SceneObject*> bigSelect, bigBuy, bigTrial, smallSelect, smallBuy, smallTrial;
     SceneObject* planeBuyPanel = nullptr;
@@ -51,7 +51,7 @@ protected:
 
     // Builds "MainMenu" (with the plane panel when `withPlanes`) and enters it.
     void enterHub(bool withPlanes = true);
-    AdsManager& ads() { return AdsManager::Instance(); }
+    AdController& ads() { return AdController::Instance(); }
     ads::SimulatedAdNetwork& net() { return static_cast<ads::SimulatedAdNetwork&>(platform->ads()); }
     // Banners on screen: "TL", "T", "TR", "BL", "B", "BR" and "M" (the medium rectangle).
     std::set<std::string> bannersUp();

@@ -122,14 +122,14 @@ TEST_F(HubModes, EachScreenPutsUpAndTakesDownItsBanners) {
     using Set = std::set<std::string>;
     struct Screen {
         const char* name;
-        std::function<void(CameraClass&)> op;
+        std::function<void(ShowroomCamera&)> op;
         Set shows;
         Set hides;
     };
     const Screen screens[] = {
-        {"lvlselected", [](CameraClass& c) { c.lvlselected(); }, {"TL", "BR"}, {"B", "BL", "T", "M", "TR"}},
-        {"modes", [](CameraClass& c) { c.modes(1); }, {"TL", "BR", "BL"}, {"TR", "M"}},
-        {"backfrm_modes", [](CameraClass& c) { c.backfrm_modes(); }, {"TL", "TR", "BR", "BL"}, {}},
+        {"lvlselected", [](ShowroomCamera& c) { c.lvlselected(); }, {"TL", "BR"}, {"B", "BL", "T", "M", "TR"}},
+        {"modes", [](ShowroomCamera& c) { c.modes(1); }, {"TL", "BR", "BL"}, {"TR", "M"}},
+        {"backfrm_modes", [](ShowroomCamera& c) { c.backfrm_modes(); }, {"TL", "TR", "BR", "BL"}, {}},
     };
     const Set all{"TL", "T", "TR", "BL", "B", "BR", "M"};
     enterHub(false);
@@ -170,7 +170,7 @@ TEST_F(HubModes, ButtonsClickExceptTheMarkedOnes) {
         {"watchfreeCash", 1}, {"watchfreeCashrewarded", 1},
         {"lvlselected", 0}, {"lockmode", 0}, {"nextv", 0}, {"previousv", 0},
     };
-    const TypeInfo& type = Registry::global().of<CameraClass>();
+    const TypeInfo& type = Registry::global().of<ShowroomCamera>();
     for (const Row& r : rows) {
         const OpInfo* op = type.op(r.op);
         ASSERT_NE(op, nullptr) << r.op;
@@ -179,7 +179,7 @@ TEST_F(HubModes, ButtonsClickExceptTheMarkedOnes) {
         EXPECT_EQ(clicks(), r.clicks) << r.op;
     }
     // Every vehicle has its buy (1..19) and select (0..19) operation.
-    for (int k = 1; k < CameraClass::kVehicles; ++k) {
+    for (int k = 1; k < ShowroomCamera::kVehicles; ++k) {
         EXPECT_NE(type.op("Buy" + std::to_string(k)), nullptr) << k;
         EXPECT_NE(type.op("select" + std::to_string(k)), nullptr) << k;
     }
@@ -200,7 +200,7 @@ TEST_F(HubModes, BackToTheMenuLoadsItAtOnce) {
     for (const char* op : {"SelectionBack", "CarslectionBtn"}) {
         SCOPED_TRACE(op);
         hub.hubPanels[0]->setActive(true);  // marks this copy of the scene
-        press([&] { Registry::global().of<CameraClass>().op(op)->call(*hub.camera, OpArg{}); });
+        press([&] { Registry::global().of<ShowroomCamera>().op(op)->call(*hub.camera, OpArg{}); });
         EXPECT_EQ(active(), "MainMenu");
         EXPECT_FALSE(hub.hubPanels[0]->activeSelf()) << "a fresh MainMenu";
     }

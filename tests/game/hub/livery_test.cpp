@@ -61,19 +61,19 @@ protected:
             };
             ownShared.clear();
             own = &model(s, "Own", 1, ownShared);
-            own->object().addComponent<changetexture>();
-            give(*own->object().getComponent<changetexture>());
+            own->object().addComponent<ShowroomLivery>();
+            give(*own->object().getComponent<ShowroomLivery>());
             sharedOne = &model(s, "Shared", 1, shared);
-            give(*sharedOne->object().addComponent<changetexture1>());
+            give(*sharedOne->object().addComponent<SharedMaterialLivery>());
             bystander = &model(s, "Bystander", 6, shared);
             for (int n : {2, 3, 4}) {
                 MeshRenderer& character = model(s, "Character" + std::to_string(n), 6, shared);
                 characters[n] = &character;
                 SceneObject& holder = s.createObject("Livery" + std::to_string(n));
                 LiveryBase* c = nullptr;
-                if (n == 2) c = holder.addComponent<changetexture2>(), static_cast<changetexture2*>(c)->myCharacter.reset(&character);
-                if (n == 3) c = holder.addComponent<changetexture3>(), static_cast<changetexture3*>(c)->myCharacter.reset(&character);
-                if (n == 4) c = holder.addComponent<changetexture4>(), static_cast<changetexture4*>(c)->myCharacter.reset(&character);
+                if (n == 2) c = holder.addComponent<FourMaterialLivery>(), static_cast<FourMaterialLivery*>(c)->myCharacter.reset(&character);
+                if (n == 3) c = holder.addComponent<TwoMaterialLivery>(), static_cast<TwoMaterialLivery*>(c)->myCharacter.reset(&character);
+                if (n == 4) c = holder.addComponent<SixMaterialLivery>(), static_cast<SixMaterialLivery*>(c)->myCharacter.reset(&character);
                 give(*c);
             }
         });

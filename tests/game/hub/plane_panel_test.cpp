@@ -15,8 +15,8 @@
 namespace glb::test {
 namespace {
 
-using PlanePanel = HubTest;
-using LevelList = GuiManagersStatics::LevelList;
+using PlanePanelTest = HubTest;
+using LevelList = LevelChoice::LevelList;
 
 std::vector<int> shownOf(const std::vector<SceneObject*>& list) {
     std::vector<int> out;
@@ -25,7 +25,7 @@ std::vector<int> shownOf(const std::vector<SceneObject*>& list) {
     return out;
 }
 
-TEST_F(PlanePanel, SetUpShowsTheStoredPlaneOfTheSizeTheLevelNeeds) {
+TEST_F(PlanePanelTest, SetUpShowsTheStoredPlaneOfTheSizeTheLevelNeeds) {
     struct Case {
         const char* name;
         int level;
@@ -44,7 +44,7 @@ TEST_F(PlanePanel, SetUpShowsTheStoredPlaneOfTheSizeTheLevelNeeds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         freshProfile();
-        GuiManagersStatics::chooseLevel(c.level);
+        LevelChoice::chooseLevel(c.level);
         if (c.storedBig >= 0) prefs::set(keys::planselectedbig, c.storedBig);
         if (c.storedSmall >= 0) prefs::set(keys::planselectedsmall, c.storedSmall);
         enterHub();
@@ -58,23 +58,23 @@ TEST_F(PlanePanel, SetUpShowsTheStoredPlaneOfTheSizeTheLevelNeeds) {
     EXPECT_EQ(log.count("\"planselectedbig\" holds 40"), 1);
 }
 
-TEST_F(PlanePanel, AChosenLevelShowsItsStoredPlaneOnce) {
+TEST_F(PlanePanelTest, AChosenLevelShowsItsStoredPlaneOnce) {
     prefs::set(keys::planselectedbig, 6);
     prefs::set(keys::planselectedsmall, 2);
     enterHub();
     for (int level : {9, 10, 3}) {
         SCOPED_TRACE(level);
-        GuiManagersStatics::chooseLevel(level);
+        LevelChoice::chooseLevel(level);
         prefs::set(keys::onebool, 1);
         frames(1);
-        const bool big = GuiManagersStatics::bigPlaneLevel(level);
+        const bool big = LevelChoice::bigPlaneLevel(level);
         EXPECT_EQ(shownOf(hub.bigModels), big ? std::vector<int>{6} : std::vector<int>{});
         EXPECT_EQ(shownOf(hub.smallModels), big ? std::vector<int>{} : std::vector<int>{2});
         EXPECT_EQ(prefs::get(keys::onebool), 0);
     }
 }
 
-TEST_F(PlanePanel, BuyingAPlaneTakesItsPriceAndOwnsItsKey) {
+TEST_F(PlanePanelTest, BuyingAPlaneTakesItsPriceAndOwnsItsKey) {
     struct Case {
         bool big;
         int plane;
@@ -102,13 +102,13 @@ TEST_F(PlanePanel, BuyingAPlaneTakesItsPriceAndOwnsItsKey) {
         prefs::set(keys::totalCash, c.cash);
         press([&] { c.big ? hub.planes->buy_PERMANENT(c.plane) : hub.planes->buy_PERMANENT_small(c.plane); });
         EXPECT_EQ(prefs::get(keys::totalCash), c.cashAfter);
-        EXPECT_EQ(c.big ? planeselection::bigOwned(c.plane) : planeselection::smallOwned(c.plane), c.owned);
+        EXPECT_EQ(c.big ? PlanePanel::bigOwned(c.plane) : PlanePanel::smallOwned(c.plane), c.owned);
         EXPECT_EQ(hub.planeBuyPanel->activeSelf(), c.refused);
     }
     EXPECT_EQ(clicks(), 9);
 }
 
-TEST_F(PlanePanel, OwnedPlanesLoseTheirBuyAndTrialButtonsAndShareKeysWithTheShowroom) {
+TEST_F(PlanePanelTest, OwnedPlanesLoseTheirBuyAndTrialButtonsAndShareKeysWithTheShowroom) {
     prefs::set(keys::totalCash, 30000);
     enterHub();
     press([&] { hub.planes->buy_PERMANENT(3); });
@@ -119,7 +119,7 @@ TEST_F(PlanePanel, OwnedPlanesLoseTheirBuyAndTrialButtonsAndShareKeysWithTheShow
     EXPECT_FALSE(hub.bigBuy[0]->activeSelf());  // plane 0: never for sale
     EXPECT_FALSE(hub.smallBuy[0]->activeSelf());
     EXPECT_EQ(prefs::get(keys::unlock, 3), 3);
-    EXPECT_TRUE(CameraClass::vehicleOwned(3));
+    EXPECT_TRUE(ShowroomCamera::vehicleOwned(3));
     // The showroom's vehicle 3, browsed to, is offered for play, not for sale.
     for (int i = 0; i < 3; ++i) press([&] { hub.camera->nextv(); });
     EXPECT_TRUE(hub.select[3]->activeSelf());
@@ -130,11 +130,11 @@ TEST_F(PlanePanel, OwnedPlanesLoseTheirBuyAndTrialButtonsAndShareKeysWithTheShow
     EXPECT_FALSE(hub.smallTrial[4]->activeSelf());
 }
 
-TEST_F(PlanePanel, ATrialFliesThePlaneForwardWithItsButtonsAndTellsTheBars) {
+TEST_F(PlanePanelTest, ATrialFliesThePlaneForwardWithItsButtonsAndTellsTheBars) {
     enterHub();
     for (SceneObject* b : hub.bigSelect) b->setActive(true);
     press([&] { hub.planes->select_TEMPO(4); });
-    for (int i = 0; i < planeselection::kBigPlanes; ++i) {
+    for (int i = 0; i < PlanePanel::kBigPlanes; ++i) {
         const auto* f = hub.bigModels[i]->getComponent<SplineFollower>();
         EXPECT_EQ(f->direction, i == 4 ? SplineFollower::Direction::Forward : SplineFollower::Direction::Backward) << i;
         EXPECT_EQ(hub.bigSelect[i]->activeSelf(), i == 4) << i;
@@ -159,14 +159,14 @@ TEST_F(PlanePanel, ATrialFliesThePlaneForwardWithItsButtonsAndTellsTheBars) {
     EXPECT_EQ(log.count("has no plane 11"), 1);
 }
 
-TEST_F(PlanePanel, StartingALevelLoadsItsScene71FramesLaterOnce) {
+TEST_F(PlanePanelTest, StartingALevelLoadsItsScene71FramesLaterOnce) {
     struct Case {
         LevelList from;
         const char* scene;
     };
     for (const Case c : {Case{LevelList::Flight, scenes::level1}, Case{LevelList::Mode, scenes::farm}}) {
         SCOPED_TRACE(c.scene);
-        GuiManagersStatics::chosenFrom = c.from;
+        LevelChoice::chosenFrom = c.from;
         enterHub();
         press([&] { hub.planes->select_PERMANENT(5); });
         const int64_t pressed = engine.frame();
@@ -182,8 +182,8 @@ TEST_F(PlanePanel, StartingALevelLoadsItsScene71FramesLaterOnce) {
     }
 }
 
-TEST_F(PlanePanel, LeavingThePanelWhileItCountsStopsTheLoadAndLetsTheNextPressStartAgain) {
-    GuiManagersStatics::chosenFrom = LevelList::Flight;
+TEST_F(PlanePanelTest, LeavingThePanelWhileItCountsStopsTheLoadAndLetsTheNextPressStartAgain) {
+    LevelChoice::chosenFrom = LevelList::Flight;
     enterHub();
     press([&] { hub.planes->select_PERMANENT(1); });
     frames(10);
@@ -196,8 +196,8 @@ TEST_F(PlanePanel, LeavingThePanelWhileItCountsStopsTheLoadAndLetsTheNextPressSt
     EXPECT_EQ(runUntilScene(scenes::level1, 200), pressed + 72);
 }
 
-TEST_F(PlanePanel, TheLevelButtonStartsTheSameLoaderWithoutTouchingThePlanes) {
-    GuiManagersStatics::chosenFrom = LevelList::Flight;
+TEST_F(PlanePanelTest, TheLevelButtonStartsTheSameLoaderWithoutTouchingThePlanes) {
+    LevelChoice::chosenFrom = LevelList::Flight;
     prefs::set(keys::planselectedbig, 2);
     enterHub();
     press([&] { hub.planes->lvlSelection(7); });
@@ -211,28 +211,28 @@ TEST_F(PlanePanel, TheLevelButtonStartsTheSameLoaderWithoutTouchingThePlanes) {
 
 class StatBars : public HubTest {
 protected:
-    speedcontroller& bars() {
+    PlaneStatBars& bars() {
         sceneFor("MainMenu", [this](Scene& s) {
             SceneObject& o = s.createObject("Bars");
-            auto c = std::make_unique<speedcontroller>();
+            auto c = std::make_unique<PlaneStatBars>();
             for (auto [ref, name] : {std::pair{&c->comfort, "Comfort"}, {&c->brakes, "Brakes"},
                                      {&c->engine, "Engine"}, {&c->landinggear, "Gear"}}) {
                 Slider* sl = s.createObject(name, &o).addComponent<Slider>();
                 sl->maxValue = 2;  // room above 1 to see an overshoot
                 ref->reset(sl);
             }
-            c->attachTo(o, Registry::global().of<speedcontroller>());
-            bars_ = static_cast<speedcontroller*>(o.attach(std::move(c)));
+            c->attachTo(o, Registry::global().of<PlaneStatBars>());
+            bars_ = static_cast<PlaneStatBars*>(o.attach(std::move(c)));
         });
         enter("MainMenu");
         return *bars_;
     }
-    speedcontroller* bars_ = nullptr;
+    PlaneStatBars* bars_ = nullptr;
 };
 
 TEST_F(StatBars, BarsGrowAtTheirRatesAndStopJustPastTheTrialPlanesValues) {
     prefs::set(keys::carselect_tempo, 9);
-    speedcontroller& b = bars();
+    PlaneStatBars& b = bars();
     frames(30);  // half a second
     EXPECT_NEAR(b.shown().comfort, 0.4f, 1e-4f);
     EXPECT_NEAR(b.shown().brakes, 0.3f, 1e-4f);
@@ -251,11 +251,11 @@ TEST_F(StatBars, BarsGrowAtTheirRatesAndStopJustPastTheTrialPlanesValues) {
 }
 
 TEST_F(StatBars, ANewTrialStartsTheBarsFromZeroAndPicksItsRow) {
-    speedcontroller& b = bars();
+    PlaneStatBars& b = bars();
     struct Case {
         int big;   // "carselect_tempo"
         int small; // "carselect_tempo_small"
-        speedcontroller::Stats targets;
+        PlaneStatBars::Stats targets;
     };
     const Case cases[] = {
         {0, 0, {0.5f, 0.6f, 0.3f, 0.4f}},
@@ -293,11 +293,11 @@ protected:
     PilotPanel() {
         sceneFor("MainMenu", [this](Scene& s) {
             SceneObject& o = s.createObject("Pilot");
-            auto c = std::make_unique<selectpilot>();
+            auto c = std::make_unique<PilotPicker>();
             SceneObject& panel = s.createObject("Profile", &o);
             panel.setActive(false);
             c->profilepanel.reset(&panel);
-            for (int i = 0; i < selectpilot::kPortraits; ++i) {
+            for (int i = 0; i < PilotPicker::kPortraits; ++i) {
                 choices.push_back(&s.createObject("Choice" + std::to_string(i), &panel));
                 c->MALEfemale.emplace_back(choices.back());
                 portraits.push_back(&s.createObject("Portrait" + std::to_string(i), &o));
@@ -309,11 +309,11 @@ protected:
                 dots[name] = &s.createObject(name, &o);
                 ref->reset(dots[name]);
             }
-            c->attachTo(o, Registry::global().of<selectpilot>());
-            pilot = static_cast<selectpilot*>(o.attach(std::move(c)));
+            c->attachTo(o, Registry::global().of<PilotPicker>());
+            pilot = static_cast<PilotPicker*>(o.attach(std::move(c)));
         });
     }
-    selectpilot* pilot = nullptr;
+    PilotPicker* pilot = nullptr;
     std::vector<SceneObject*> choices, portraits;
     std::map<std::string, SceneObject*> dots;
 };
@@ -356,7 +356,7 @@ TEST_F(PilotPanel, ClosingShowsAnInterstitialOnlyPastTheFirstLevel) {
     frames(3);  // the interstitial loaded
     for (int level : {0, 1, 2}) {
         SCOPED_TRACE(level);
-        GuiManagersStatics::lvlNumber = level;
+        LevelChoice::currentLevel = level;
         press([&] { pilot->close(); });
         frames(1);
         EXPECT_EQ(fullScreenAdUp(ads::AdFormat::Interstitial), level > 1);

@@ -1,7 +1,7 @@
 // The hub's components as a scene file names them: every field and bound
 // operation of a small main-menu file resolves, and its buttons work.
-#include "engine/app/settings.h"
 #include "engine/content/content.h"
+#include "engine/service/settings.h"
 #include "game/core/prefs.h"
 #include "tests/game/hub/hub_fixture.h"
 
@@ -67,7 +67,7 @@ TEST_F(SceneFile, TheMainMenuOffersOnlyTheModesThatHaveLevels) {
         EXPECT_EQ(b->interactable, offered);
         EXPECT_EQ(b->onClick.empty(), !offered);
     }
-    CameraClass* camera = scene().findComponent<CameraClass>(true);
+    ShowroomCamera* camera = scene().findComponent<ShowroomCamera>(true);
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->levelsOfMode(1), 14);
     EXPECT_EQ(camera->levelsOfMode(2), 8);

@@ -11,7 +11,7 @@ namespace glb::test {
 namespace {
 
 using Showroom = HubTest;
-using LevelList = GuiManagersStatics::LevelList;
+using LevelList = LevelChoice::LevelList;
 
 TEST_F(Showroom, ArrivalResumesTimeAndOpensTheModeListOnlyForItsOwnReturnRequest) {
     struct Case {
@@ -31,7 +31,7 @@ TEST_F(Showroom, ArrivalResumesTimeAndOpensTheModeListOnlyForItsOwnReturnRequest
         SCOPED_TRACE(testing::Message() << "completNext " << c.completNext << ", from "
                                         << (c.chosenFrom == LevelList::Mode ? "modes" : "flight"));
         prefs::set(keys::completNext, c.completNext);
-        GuiManagersStatics::chosenFrom = c.chosenFrom;
+        LevelChoice::chosenFrom = c.chosenFrom;
         Time::setTimeScale(0.f);
         enterHub(false);
         EXPECT_EQ(Time::timeScale(), 1.f);
@@ -44,7 +44,7 @@ TEST_F(Showroom, ArrivalResumesTimeAndOpensTheModeListOnlyForItsOwnReturnRequest
         // Position 0 on arrival: its select button (from the first frame), no buy buttons.
         EXPECT_EQ(hub.camera->posint, 0);
         EXPECT_TRUE(hub.select[0]->activeSelf());
-        for (int k = 1; k < CameraClass::kVehicles; ++k) EXPECT_FALSE(hub.select[k]->activeSelf()) << k;
+        for (int k = 1; k < ShowroomCamera::kVehicles; ++k) EXPECT_FALSE(hub.select[k]->activeSelf()) << k;
         for (SceneObject* b : hub.buy) EXPECT_FALSE(b->activeSelf());
     }
 }
@@ -96,7 +96,7 @@ TEST_F(Showroom, BrowsingWrapsRoundSixPositionsAndShowsTheRightButtons) {
         EXPECT_NEAR(p.y, 0.27f, 1e-4f);
         EXPECT_NEAR(p.z, 1.8828f, 1e-4f);
         EXPECT_NEAR(hub.display->transform().localEulerAngles().y, s.next ? 123.f : 128.f, 1e-3f);
-        for (int p2 = 0; p2 < CameraClass::kShowroomPositions; ++p2) {
+        for (int p2 = 0; p2 < ShowroomCamera::kShowroomPositions; ++p2) {
             const bool owned = p2 == 0 || p2 == 2;
             EXPECT_EQ(hub.select[p2]->activeSelf(), p2 == s.position && owned) << "select " << p2;
             if (p2 >= 1) {

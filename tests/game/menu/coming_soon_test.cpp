@@ -12,39 +12,39 @@ class Soon : public MenuTest {
 protected:
     Soon() {
         sceneFor("GameLiveMenu", [this](Scene& s) {
-            auto c = std::make_unique<ComingSoon>();
-            link = s.createObject("Back").addComponent<SceneLink>();
+            auto c = std::make_unique<ComingSoonScreen>();
+            link = s.createObject("Back").addComponent<SceneLinkButton>();
             link->scene = "MainMenu";
             c->backLink.reset(link);
             if (setUp) setUp(*c);
             SceneObject& o = s.createObject("Screen");
-            c->attachTo(o, Registry::global().of<ComingSoon>());
-            screen = static_cast<ComingSoon*>(o.attach(std::move(c)));
+            c->attachTo(o, Registry::global().of<ComingSoonScreen>());
+            screen = static_cast<ComingSoonScreen*>(o.attach(std::move(c)));
         });
         sceneFor("MainMenu", [](Scene& s) { s.createObject("Home"); });
     }
-    ComingSoon* screen = nullptr;
-    SceneLink* link = nullptr;
-    std::function<void(ComingSoon&)> setUp;
+    ComingSoonScreen* screen = nullptr;
+    SceneLinkButton* link = nullptr;
+    std::function<void(ComingSoonScreen&)> setUp;
 };
 
 TEST_F(Soon, ArrivalResumesTimeAndPutsUpOnlyItsBanners) {
     struct Case {
         const char* name;
-        std::function<void(ComingSoon&)> setUp;
+        std::function<void(ComingSoonScreen&)> setUp;
         const char* banners;
     };
     const Case cases[] = {
         {"the default: the top banner", nullptr, "TC "},
-        {"top-left and medium", [](ComingSoon& c) { c.topCentre = false; c.topLeft = true; c.medium = true; }, "TL M "},
-        {"none", [](ComingSoon& c) { c.topCentre = false; }, ""},
+        {"top-left and medium", [](ComingSoonScreen& c) { c.topCentre = false; c.topLeft = true; c.medium = true; }, "TL M "},
+        {"none", [](ComingSoonScreen& c) { c.topCentre = false; }, ""},
     };
     adsManager();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AdsManager::Instance().showBannerTopLeft();
-        AdsManager::Instance().showBannerMediums();
-        AdsManager::Instance().hideBannertopCentre();
+        AdController::Instance().showBanner(AdController::Slot::TopLeft);
+        AdController::Instance().showBanner(AdController::Slot::Medium);
+        AdController::Instance().hideBanner(AdController::Slot::TopCentre);
         Time::setTimeScale(0.f);
         setUp = c.setUp;
         enter("GameLiveMenu");
@@ -71,7 +71,7 @@ TEST_F(Soon, TheBackButtonAndTheBackKeyFollowTheWayBackOnce) {
 }
 
 TEST_F(Soon, AScreenWithNoWayBackSaysSoAndStays) {
-    setUp = [](ComingSoon& c) { c.backLink.reset(nullptr); };
+    setUp = [](ComingSoonScreen& c) { c.backLink.reset(nullptr); };
     enter("GameLiveMenu");
     Input::injectKeyPress(Key::Escape);
     frames(2);

@@ -28,7 +28,7 @@ protected:
             r->pivot = {0.f, 0.5f};
             r->sizeDelta = {3840, 400};
             content.addComponent<Image>();
-            swiper = content.addComponent<PageSwiper>();
+            swiper = content.addComponent<FlightPageSwiper>();
             for (int i = 0; i < 3; ++i) swiper->filled.emplace_back(&s.createObject("Dot" + std::to_string(i), &canvas));
             swiper->left = s.createObject("Left", &canvas).addComponent<Button>();
             swiper->right = s.createObject("Right", &canvas).addComponent<Button>();
@@ -54,7 +54,7 @@ protected:
         return out + (swiper->left->interactable ? " <" : " -") + (swiper->right->interactable ? ">" : "-");
     }
 
-    PageSwiper* swiper = nullptr;
+    FlightPageSwiper* swiper = nullptr;
     float home = 0.f;
 };
 
@@ -157,7 +157,7 @@ protected:
             bar = s.createObject("Scrollbar", &canvas).addComponent<Scrollbar>();
             next = &s.createObject("Next", &canvas);
             prev = &s.createObject("Prev", &canvas);
-            strip = s.createObject("Strip").addComponent<NEXTBACKSCROL>();
+            strip = s.createObject("Strip").addComponent<LevelPageScroller>();
             strip->scrollb = bar;
             strip->nxtbtnz = next;
             strip->prevbtnz = prev;
@@ -166,7 +166,7 @@ protected:
     Scrollbar* bar = nullptr;
     SceneObject* next = nullptr;
     SceneObject* prev = nullptr;
-    NEXTBACKSCROL* strip = nullptr;
+    LevelPageScroller* strip = nullptr;
 };
 
 TEST_F(Strip, TheStartingPositionFollowsLevels0TwoLevelsAStep) {
@@ -175,14 +175,14 @@ TEST_F(Strip, TheStartingPositionFollowsLevels0TwoLevelsAStep) {
         SCOPED_TRACE("levels0 " + std::to_string(levels0));
         prefs::set(keys::levelsSlot, 0, levels0);
         enter("MainMenu");
-        EXPECT_EQ(NEXTBACKSCROL::scrol_pos, expected[levels0]);
+        EXPECT_EQ(LevelPageScroller::scrol_pos, expected[levels0]);
     }
     // Outside 0..13 the last position of the run is kept, across scene loads.
     for (int levels0 : {14, 19, -1}) {
         SCOPED_TRACE("levels0 " + std::to_string(levels0));
         prefs::set(keys::levelsSlot, 0, levels0);
         enter("MainMenu");
-        EXPECT_EQ(NEXTBACKSCROL::scrol_pos, 6);
+        EXPECT_EQ(LevelPageScroller::scrol_pos, 6);
     }
 }
 
@@ -201,7 +201,7 @@ TEST_F(Strip, EachPositionSetsTheScrollbarAndTheArrows) {
         SCOPED_TRACE("after " + std::to_string(pos) + " presses of next");
         frames(1);
         const Row& r = rows[std::min(pos, 6)];  // next stops at 6
-        EXPECT_EQ(NEXTBACKSCROL::scrol_pos, std::min(pos, 6));
+        EXPECT_EQ(LevelPageScroller::scrol_pos, std::min(pos, 6));
         EXPECT_FLOAT_EQ(bar->value(), r.value);
         EXPECT_EQ(prev->activeSelf(), r.prevShown);
         EXPECT_EQ(next->activeSelf(), r.nextShown);
@@ -209,7 +209,7 @@ TEST_F(Strip, EachPositionSetsTheScrollbarAndTheArrows) {
     }
     for (int i = 0; i < 9; ++i) strip->prevbtn();
     frames(1);
-    EXPECT_EQ(NEXTBACKSCROL::scrol_pos, 0);  // prev stops at 0
+    EXPECT_EQ(LevelPageScroller::scrol_pos, 0);  // prev stops at 0
     EXPECT_FALSE(prev->activeSelf());
     EXPECT_EQ(clicks(), 8 + 9);
 }
@@ -217,10 +217,10 @@ TEST_F(Strip, EachPositionSetsTheScrollbarAndTheArrows) {
 // -- maxirotation -----------------------------------------------------------------------
 
 TEST_F(MenuTest, TheHighlightTiltsToNinetyDegreesInNineSecondsAndBack) {
-    maxirotation* m = nullptr;
+    LevelButtonPulse* m = nullptr;
     sceneFor("MainMenu", [&m](Scene& s) {
         SceneObject& b = s.createObject("LevelButton");
-        m = b.addComponent<maxirotation>();
+        m = b.addComponent<LevelButtonPulse>();
         m->setEnabled(false);  // turned on by the mode choice
     });
     enter("MainMenu");
@@ -256,19 +256,19 @@ TEST_F(MenuTest, LevelReadoutsShowTheCurrentLevel) {
     Text* failed = nullptr;
     sceneFor("level1", [&](Scene& s) {
         once = s.createObject("Mission").addComponent<Text>();
-        once->object().addComponent<LEVELNUM>();
+        once->object().addComponent<MissionNumberLabel>();
         every = s.createObject("Levels").addComponent<Text>();
-        s.createObject("LevelsReadout").addComponent<levelselectedtext>()->text = every;
+        s.createObject("LevelsReadout").addComponent<LevelNumberLabel>()->text = every;
         failed = s.createObject("Failed").addComponent<Text>();
-        failed->object().addComponent<levelselectedtextFAILED>();
+        failed->object().addComponent<MissionFailedLabel>();
     });
-    GuiManagersStatics::lvlNumber = 7;
+    LevelChoice::currentLevel = 7;
     enter("level1");
     frames(1);
     EXPECT_EQ(once->text, "Mission 7");
     EXPECT_EQ(every->text, "LEVELS : 7");
     EXPECT_EQ(failed->text, "Mission 7 is failed");
-    GuiManagersStatics::lvlNumber = 12;
+    LevelChoice::currentLevel = 12;
     frames(1);
     EXPECT_EQ(once->text, "Mission 7");  // written when the panel was made
     EXPECT_EQ(every->text, "LEVELS : 12");
@@ -288,10 +288,10 @@ TEST_F(MenuTest, DistanceBarsShowTheStraightLineDistanceToTheirEndpoint) {
         second = s.createObject("Bar2").addComponent<Slider>();
         second->maxValue = 10;
         plane = &s.createObject("Plane");
-        auto* p = plane->addComponent<playerscroller>();
+        auto* p = plane->addComponent<PlayerDistanceBar>();
         p->endpoint = goal;
         p->pscrollerui = first;
-        auto* q = plane->addComponent<secondscroller>();
+        auto* q = plane->addComponent<SecondDistanceBar>();
         q->endpoint = goal;
         q->secondscrollerui = second;
     });
@@ -312,7 +312,7 @@ protected:
     ThirdList() {
         sceneFor("LevelsMenu", [this](Scene& s) {
             loading = &s.createObject("Loading");
-            list = s.createObject("Levelsslection").addComponent<Levelsslection>();
+            list = s.createObject("Levelsslection").addComponent<ThirdLevelList>();
             list->loadinglevelsscren = loading;
             for (int i = 0; i < 20; ++i) {
                 overlays.push_back(&s.createObject("Lock" + std::to_string(i)));
@@ -326,7 +326,7 @@ protected:
         return out;
     }
     SceneObject* loading = nullptr;
-    Levelsslection* list = nullptr;
+    ThirdLevelList* list = nullptr;
     std::vector<SceneObject*> overlays;
 };
 

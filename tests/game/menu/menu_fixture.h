@@ -10,14 +10,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app/settings.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/recorder.h"
+#include "engine/core/screen.h"
 #include "engine/core/trace.h"
 #include "engine/input/input.h"
 #include "engine/input/module.h"
-#include "engine/core/screen.h"
+#include "engine/service/settings.h"
 #include "engine/ui/module.h"
 #include "engine/ui/widgets.h"
 #include "game/ads/ads_manager.h"
@@ -64,7 +64,7 @@ protected:
                 if (f.key == "url") what += " " + std::get<std::string>(f.value);
             outside.push_back(what);
         });
-        NEXTBACKSCROL::scrol_pos = 0;  // a static of the run
+        LevelPageScroller::scrol_pos = 0;  // a static of the run
     }
     ~MenuTest() override {
         trace::setSink({});
@@ -76,15 +76,15 @@ protected:
 
     // A live ads manager with the banners and full-screen ads of the start-up,
     // loaded. Call before entering the scene under test.
-    AdsManager& adsManager() {
+    AdController& adsManager() {
         SceneObject& o = engine.persistentScene().createObject("AdsManager");
-        AdsManager* m = o.addComponent<AdsManager>();
+        AdController* m = o.addComponent<AdController>();
         m->interId = "inter-unit";
         m->rewardedId = "rewarded-unit";
         m->bannerIdfirst = "banner-unit";
-        m->initBannerMedium();
-        m->initBannerTopCentre();
-        m->initBannerTopLeft();
+        m->initBanner(AdController::Slot::Medium);
+        m->initBanner(AdController::Slot::TopCentre);
+        m->initBanner(AdController::Slot::TopLeft);
         m->initInterstitial();
         m->initrewardedeVideo();
         frames(kAdLatency + 1);
@@ -96,7 +96,7 @@ protected:
         SceneObject& o = engine.persistentScene().createObject("SoundPlayer");
         AudioSource* src = o.addComponent<AudioSource>();
         src->playOnAwake = false;
-        Bgsoundscript* p = o.addComponent<Bgsoundscript>();
+        SoundPlayer* p = o.addComponent<SoundPlayer>();
         p->impact.ptr = AudioClip::fromSamples("click", 22050, 1, std::vector<int16_t>(2205, 1000));
         p->menubgsound.reset(src);
         p->gameplaysound.reset(src);

@@ -9,11 +9,11 @@
 namespace glb::test {
 namespace {
 
-using List = GuiManagersStatics::LevelList;
+using List = LevelChoice::LevelList;
 
 struct HubScene {
-    GuiManagers* gm = nullptr;
-    SceneObject* panels[GuiManagers::kPanels] = {};
+    HubPanels* gm = nullptr;
+    SceneObject* panels[HubPanels::kPanels] = {};
     SceneObject* backdrop = nullptr;
     SceneObject* settings = nullptr;
     SceneObject* pages[3] = {};
@@ -36,24 +36,24 @@ SceneObject& levelButton(Scene& s, SceneObject& page, int i) {
 void buildHub(Scene& s, HubScene& h) {
     SceneObject& canvas = s.createObject("Canvas");
     const char* names[] = {"Home", "Selection", "Exit", "Other", "LevelStart"};
-    for (int i = 0; i < GuiManagers::kPanels; ++i) {
+    for (int i = 0; i < HubPanels::kPanels; ++i) {
         h.panels[i] = &s.createObject(names[i], &canvas);
-        h.panels[i]->setActive(i == GuiManagers::kHome);
+        h.panels[i]->setActive(i == HubPanels::kHome);
     }
     h.backdrop = &s.createObject("Backdrop", &canvas);
     h.backdrop->setActive(false);
     h.settings = &s.createObject("Settings", &canvas);
     h.settings->setActive(false);
     for (int p = 0; p < 3; ++p) {
-        h.pages[p] = &s.createObject("Page" + std::to_string(p + 1), h.panels[GuiManagers::kSelection]);
-        for (int i = 0; i < GuiManagers::kPageButtons; ++i) levelButton(s, *h.pages[p], i);
+        h.pages[p] = &s.createObject("Page" + std::to_string(p + 1), h.panels[HubPanels::kSelection]);
+        for (int i = 0; i < HubPanels::kPageButtons; ++i) levelButton(s, *h.pages[p], i);
     }
-    h.big = &s.createObject("BigPlanes", h.panels[GuiManagers::kLevelStart]);
-    h.small = &s.createObject("SmallPlanes", h.panels[GuiManagers::kLevelStart]);
+    h.big = &s.createObject("BigPlanes", h.panels[HubPanels::kLevelStart]);
+    h.small = &s.createObject("SmallPlanes", h.panels[HubPanels::kLevelStart]);
     h.counter = s.createObject("FreeCashCounter", &canvas).addComponent<Text>();
 
     SceneObject& o = s.createObject("GuiManagers");
-    GuiManagers* gm = o.addComponent<GuiManagers>();
+    HubPanels* gm = o.addComponent<HubPanels>();
     for (SceneObject* p : h.panels) gm->Guipanels.emplace_back(p);
     gm->Sound_manage = h.settings;
     gm->levelsPanel = h.pages[0];
@@ -74,7 +74,7 @@ protected:
     // Which panels of Guipanels are shown, as their indices ("0", "14", ...).
     std::string shownPanels() {
         std::string out;
-        for (int i = 0; i < GuiManagers::kPanels; ++i)
+        for (int i = 0; i < HubPanels::kPanels; ++i)
             if (h.panels[i]->activeSelf()) out += std::to_string(i);
         return out;
     }
@@ -83,7 +83,7 @@ protected:
     // as open only when it is clickable and its lock overlay is off.
     std::string page(int p) {
         std::string out;
-        for (int i = 0; i < GuiManagers::kPageButtons; ++i) {
+        for (int i = 0; i < HubPanels::kPageButtons; ++i) {
             SceneObject* b = h.pages[p]->child(i);
             const bool clickable = b->getComponent<Button>()->interactable;
             const bool lockOff = !b->child(0)->activeSelf();
@@ -145,7 +145,7 @@ TEST_F(Hub, TheReturnRequestOpensTheSelectionPanelOnlyAfterAFlightMission) {
     for (const Case& c : cases) {
         SCOPED_TRACE("completNext " + std::to_string(c.completNext));
         prefs::set(keys::completNext, c.completNext);
-        GuiManagersStatics::chosenFrom = c.from;
+        LevelChoice::chosenFrom = c.from;
         AudioRecorder::clear();
         enter("MainMenu");
         EXPECT_EQ(shownPanels(), c.panels);
@@ -175,7 +175,7 @@ TEST_F(Hub, TheReturnOpensTheListTheLevelCameFromWhicheverHalfStartsFirst) {
     bool cameraFirst = true;
     sceneFor("MainMenu", [&](Scene& s) {
         auto camera = [&] {
-            CameraClass* c = s.createObject("ShowroomCamera").addComponent<CameraClass>();
+            ShowroomCamera* c = s.createObject("ShowroomCamera").addComponent<ShowroomCamera>();
             for (int i = 0; i < 5; ++i) {
                 SceneObject& p = s.createObject("HubPanel" + std::to_string(i));
                 p.setActive(i == 4);  // the showroom's home
@@ -191,7 +191,7 @@ TEST_F(Hub, TheReturnOpensTheListTheLevelCameFromWhicheverHalfStartsFirst) {
         SCOPED_TRACE(std::string(c.cameraFirst ? "camera first, " : "menu first, ") +
                      (c.from == List::Flight ? "flight" : "mode list"));
         cameraFirst = c.cameraFirst;
-        GuiManagersStatics::chosenFrom = c.from;
+        LevelChoice::chosenFrom = c.from;
         prefs::set(keys::completNext, 10);
         enter("MainMenu");
         EXPECT_EQ(modeList->activeSelf(), c.modeList);
@@ -261,7 +261,7 @@ TEST_F(Hub, TheBackKeyOpensAndClosesTheExitPanelFromTheHomePanelOnly) {
 TEST_F(Hub, PanelCommandsShowTheirPanelAndTheInterstitialsWhereTheyBelong) {
     struct Case {
         const char* command;
-        int lvlNumber;
+        int currentLevel;
         const char* panels;
         bool interstitial;
     };
@@ -279,13 +279,13 @@ TEST_F(Hub, PanelCommandsShowTheirPanelAndTheInterstitialsWhereTheyBelong) {
     adsManager();
     soundPlayer();
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.command) + " at level " + std::to_string(c.lvlNumber));
+        SCOPED_TRACE(std::string(c.command) + " at level " + std::to_string(c.currentLevel));
         enter("MainMenu");
         h.panels[0]->setActive(false);
         h.panels[4]->setActive(true);
         h.backdrop->setActive(false);
-        GuiManagersStatics::lvlNumber = c.lvlNumber;
-        GuiManagersStatics::chosenFrom = GuiManagersStatics::LevelList::Flight;
+        LevelChoice::currentLevel = c.currentLevel;
+        LevelChoice::chosenFrom = LevelChoice::LevelList::Flight;
         AudioRecorder::clear();
         h.gm->GuiButtons(c.command);
         EXPECT_EQ(shownPanels(), c.panels);
@@ -314,10 +314,10 @@ TEST_F(Hub, ALevelButtonMakesItTheCurrentLevelWithItsPlaneGroup) {
         prefs::set(keys::onebool, 0);
         AudioRecorder::clear();
         h.gm->lvlSelection(c.level);
-        EXPECT_EQ(GuiManagersStatics::lvlNumber, c.level);
+        EXPECT_EQ(LevelChoice::currentLevel, c.level);
         EXPECT_EQ(prefs::get(keys::lvlnum_selected), c.level);
         EXPECT_EQ(prefs::get(keys::onebool), 1);
-        EXPECT_EQ(GuiManagersStatics::planeselected, c.big);
+        EXPECT_EQ(LevelChoice::flownWithBigPlane, c.big);
         EXPECT_EQ(h.big->activeSelf(), c.big);
         EXPECT_EQ(h.small->activeSelf(), !c.big);
         EXPECT_EQ(shownPanels(), "4");
@@ -330,11 +330,11 @@ TEST_F(Hub, TheLevelButtonRemembersWhichListItWasOn) {
     enter("MainMenu");
     h.gm->GuiButtons("Play");  // the flight pages are on the selection panel
     h.gm->lvlSelection(2);
-    EXPECT_EQ(GuiManagersStatics::chosenFrom, List::Flight);
+    EXPECT_EQ(LevelChoice::chosenFrom, List::Flight);
     // The mode level list is CameraClass's; the selection panel is off then.
     h.gm->GuiButtons("Back");
     h.gm->lvlSelection(2);
-    EXPECT_EQ(GuiManagersStatics::chosenFrom, List::Mode);
+    EXPECT_EQ(LevelChoice::chosenFrom, List::Mode);
     // The level start panel keeps home as it was (only panels 1..3 are hidden).
     EXPECT_EQ(shownPanels(), "04");
     // Its back button returns to the mode level list, which is still open
@@ -345,15 +345,15 @@ TEST_F(Hub, TheLevelButtonRemembersWhichListItWasOn) {
 }
 
 TEST_F(Hub, ThePlaneRuleIsAppliedForTheCurrentLevelOnArrival) {
-    GuiManagersStatics::lvlNumber = 9;
-    GuiManagersStatics::planeselected = true;
+    LevelChoice::currentLevel = 9;
+    LevelChoice::flownWithBigPlane = true;
     enter("MainMenu");
-    EXPECT_FALSE(GuiManagersStatics::planeselected);
+    EXPECT_FALSE(LevelChoice::flownWithBigPlane);
     EXPECT_FALSE(h.big->activeSelf());
     EXPECT_TRUE(h.small->activeSelf());
-    GuiManagersStatics::lvlNumber = 0;  // launch: a big plane
+    LevelChoice::currentLevel = 0;  // launch: a big plane
     enter("MainMenu");
-    EXPECT_TRUE(GuiManagersStatics::planeselected);
+    EXPECT_TRUE(LevelChoice::flownWithBigPlane);
     EXPECT_TRUE(h.big->activeSelf());
 }
 
@@ -452,18 +452,18 @@ protected:
         sceneFor("Main Menu", [this](Scene& s) {
             quit = &s.createObject("QuitPanel");
             quit->setActive(false);
-            menu = s.createObject("Mainmenu").addComponent<Mainmenu>();
+            menu = s.createObject("Mainmenu").addComponent<QuitPanelStartMenu>();
             menu->quitpanel = quit;
         });
     }
     SceneObject* quit = nullptr;
-    Mainmenu* menu = nullptr;
+    QuitPanelStartMenu* menu = nullptr;
 };
 
 TEST_F(StartMenu, ArrivalArrangesTheBanners) {
     adsManager();
-    AdsManager::Instance().hideBannerMedium();
-    AdsManager::Instance().hideBannertopLeft();
+    AdController::Instance().hideBanner(AdController::Slot::Medium);
+    AdController::Instance().hideBanner(AdController::Slot::TopLeft);
     ASSERT_EQ(banners(), "TC ");
     enter("Main Menu");
     EXPECT_EQ(banners(), "TL M ");

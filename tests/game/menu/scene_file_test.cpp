@@ -55,7 +55,7 @@ TEST_F(MenuFiles, TheHubsButtonsLeadFromHomeToAFlightLevelsStartPanel) {
     frames(1);
     EXPECT_EQ(at("/Canvas/LevelStart/Title").getComponent<Text>()->text, "Mission 4");
     EXPECT_EQ(at("/Canvas/LevelStart/Levels").getComponent<Text>()->text, "LEVELS : 4");
-    EXPECT_EQ(GuiManagersStatics::chosenFrom, GuiManagersStatics::LevelList::Flight);
+    EXPECT_EQ(LevelChoice::chosenFrom, LevelChoice::LevelList::Flight);
 }
 
 TEST_F(MenuFiles, PagesThatOpenWithTheirPanelRestWhereTheCanvasPutsThem) {
@@ -68,7 +68,7 @@ TEST_F(MenuFiles, PagesThatOpenWithTheirPanelRestWhereTheCanvasPutsThem) {
     frames(2);
     ASSERT_TRUE(shown("/Canvas/Selection/Pages"));
     frames(1);
-    PageSwiper* pages = at("/Canvas/Selection/Pages").getComponent<PageSwiper>();
+    FlightPageSwiper* pages = at("/Canvas/Selection/Pages").getComponent<FlightPageSwiper>();
     EXPECT_NEAR(pages->panelLocation.x, 0.f, 1e-3f);  // anchored at the left edge
     click("/Canvas/Selection/Right");
     frames(40);

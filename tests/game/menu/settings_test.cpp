@@ -11,7 +11,7 @@ namespace {
 
 // The gameplay panel with every widget, or the main menu's with its marks only.
 struct PanelScene {
-    soundmanagermain* panel = nullptr;
+    MenuSettingsPanel* panel = nullptr;
     SceneObject* soundpanel = nullptr;
     Slider* slider = nullptr;
     SceneObject* ticks[3] = {};
@@ -30,12 +30,12 @@ void buildPanel(Scene& s, PanelScene& p, bool gameplay) {
     p.ticks[1]->setActive(false);
     p.ticks[2]->setActive(false);
     SceneObject& o = s.createObject("SoundManager");
-    soundmanagermain* panel = nullptr;
+    MenuSettingsPanel* panel = nullptr;
     if (gameplay) {
         const char* names[] = {"Manual1", "Manual2", "Manual3", "Manual4", "Tilt1", "Tilt2", "Joystick"};
         for (int i = 0; i < 7; ++i) p.widgets[i] = &s.createObject(names[i], &canvas);
         p.stick = p.widgets[6]->addComponent<Joystick>();
-        auto* m = o.addComponent<soundmanager>();
+        auto* m = o.addComponent<GameplaySettingsPanel>();
         m->manual1 = p.widgets[0];
         m->manual2 = p.widgets[1];
         m->manual3 = p.widgets[2];
@@ -45,7 +45,7 @@ void buildPanel(Scene& s, PanelScene& p, bool gameplay) {
         m->joystick = p.widgets[6];
         panel = m;
     } else {
-        panel = o.addComponent<soundmanagermain>();
+        panel = o.addComponent<MenuSettingsPanel>();
     }
     panel->soundpanel = p.soundpanel;
     panel->soundslider = p.slider;
@@ -112,15 +112,15 @@ TEST_F(Settings, StartUpMarksTheStoredSchemeAndTheGameplayPanelShowsItsWidgets) 
 
 TEST_F(Settings, SchemeButtonsStoreTheSchemeAndSwitchMarksAndWidgets) {
     struct Step {
-        void (*press)(soundmanagermain&);
+        void (*press)(MenuSettingsPanel&);
         const char* stored;
         const char* ticks;
         const char* widgets;
     };
     const Step steps[] = {
-        {[](soundmanagermain& m) { m.tiltcntbtn(); }, "tilt", "010", "0000110"},
-        {[](soundmanagermain& m) { m.joystickbtn(); }, "joystick", "001", "0000001"},
-        {[](soundmanagermain& m) { m.manualcntbtn(); }, "manual", "100", "1111000"},
+        {[](MenuSettingsPanel& m) { m.tiltcntbtn(); }, "tilt", "010", "0000110"},
+        {[](MenuSettingsPanel& m) { m.joystickbtn(); }, "joystick", "001", "0000001"},
+        {[](MenuSettingsPanel& m) { m.manualcntbtn(); }, "manual", "100", "1111000"},
     };
     soundPlayer();
     for (const char* scene : {"MainMenu", "level1"}) {
@@ -214,7 +214,7 @@ TEST_F(Settings, OpeningThePanelInALevelAboveOnePausesBehindAnInterstitial) {
     soundPlayer();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " level " + std::to_string(c.level));
-        GuiManagersStatics::lvlNumber = c.level;
+        LevelChoice::currentLevel = c.level;
         enter(c.scene);
         AudioRecorder::clear();
         p.panel->soundpanelfun();
@@ -235,7 +235,7 @@ TEST_F(Settings, ClosingThePanelResumesAndShowsAnInterstitialInTheMainMenuOnly) 
     soundPlayer();
     for (const char* scene : {"level1", "MainMenu"}) {
         SCOPED_TRACE(scene);
-        GuiManagersStatics::lvlNumber = 2;
+        LevelChoice::currentLevel = 2;
         enter(scene);
         p.soundpanel->setActive(true);
         Time::setTimeScale(0.f);
@@ -260,11 +260,11 @@ protected:
         sceneFor("MainMenu", [this](Scene& s) {
             on = &s.createObject("SoundOn");
             off = &s.createObject("SoundOff");
-            auto* b = s.createObject("SoundButtons").addComponent<soundsbtn>();
+            auto* b = s.createObject("SoundButtons").addComponent<SoundToggleButtons>();
             b->so = on;
             b->sof = off;
             pair = b;
-            auto* m = s.createObject("Mute").addComponent<mutesounds>();
+            auto* m = s.createObject("Mute").addComponent<MuteToggleButtons>();
             m->so = &s.createObject("SoundOn2");
             m->sof = &s.createObject("SoundOff2");
             other = m;
@@ -272,7 +272,7 @@ protected:
         sceneFor("GameLiveMenu", [this](Scene& s) {
             muteBtn = &s.createObject("Muted");
             enableBtn = &s.createObject("Enabled");
-            toggle = s.createObject("Toggle").addComponent<mutescript>();
+            toggle = s.createObject("Toggle").addComponent<MuteToggle>();
             toggle->muteButton = muteBtn;
             toggle->enableButton = enableBtn;
         });
@@ -282,11 +282,11 @@ protected:
     }
     SceneObject* on = nullptr;
     SceneObject* off = nullptr;
-    soundsbtn* pair = nullptr;
-    mutesounds* other = nullptr;
+    SoundToggleButtons* pair = nullptr;
+    MuteToggleButtons* other = nullptr;
     SceneObject* muteBtn = nullptr;
     SceneObject* enableBtn = nullptr;
-    mutescript* toggle = nullptr;
+    MuteToggle* toggle = nullptr;
 };
 
 TEST_F(Mute, StartUpFollowsTheStoredSoundd) {
@@ -327,10 +327,10 @@ TEST_F(Mute, ThePairOfButtonsMutesAndUnmutes) {
         float volume;
         int soundd;
     };
-    auto soundon = [](SoundPairButtons& b) { static_cast<soundsbtn&>(b).soundon(); };
-    auto soudoff = [](SoundPairButtons& b) { static_cast<soundsbtn&>(b).soudoff(); };
-    auto SoundOn = [](SoundPairButtons& b) { static_cast<mutesounds&>(b).SoundOn(); };
-    auto SoundOff = [](SoundPairButtons& b) { static_cast<mutesounds&>(b).SoundOff(); };
+    auto soundon = [](SoundPairButtons& b) { static_cast<SoundToggleButtons&>(b).soundon(); };
+    auto soudoff = [](SoundPairButtons& b) { static_cast<SoundToggleButtons&>(b).soudoff(); };
+    auto SoundOn = [](SoundPairButtons& b) { static_cast<MuteToggleButtons&>(b).SoundOn(); };
+    auto SoundOff = [](SoundPairButtons& b) { static_cast<MuteToggleButtons&>(b).SoundOff(); };
     const Step steps[] = {
         {pair, soundon, "-- sof", 0.f, 20},
         {pair, soudoff, "so ---", 1.f, 10},

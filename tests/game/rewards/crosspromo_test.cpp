@@ -13,10 +13,10 @@ protected:
             SceneObject& holder = s.createObject("Promo");
             strip = &s.createObject("Strip");
             strip->transform().setLocalPosition({0, 42, 7});
-            ADSAlternate* a = holder.addComponent<ADSAlternate>();
+            PromoCardStrip* a = holder.addComponent<PromoCardStrip>();
             a->scrolval.reset(strip);
             alternate = a;
-            ADSAlternatenew* b = s.createObject("Rotating").addComponent<ADSAlternatenew>();
+            PromoRotator* b = s.createObject("Rotating").addComponent<PromoRotator>();
             for (int i = 0; i < 5; ++i) {
                 SceneObject& card = s.createObject("Card" + std::to_string(i));
                 card.setActive(i == 2);  // the scene's own state before the first step
@@ -34,8 +34,8 @@ protected:
     float stripX() { return strip->transform().localPosition().x; }
 
     SceneObject* strip = nullptr;
-    ADSAlternate* alternate = nullptr;
-    ADSAlternatenew* rotating = nullptr;
+    PromoCardStrip* alternate = nullptr;
+    PromoRotator* rotating = nullptr;
 };
 
 TEST_F(Promo, TheStripRestsOnEachCardThenSlidesToTheNextAtTenPerFrame) {
@@ -61,7 +61,7 @@ TEST_F(Promo, TheStripRestsOnEachCardThenSlidesToTheNextAtTenPerFrame) {
             if (moves.empty() || moves.back().start + moves.back().frames != engine.frame())
                 moves.push_back({alternate->aa, engine.frame(), 0});
             ++moves.back().frames;
-            EXPECT_LE(std::abs(x - last), ADSAlternate::kStep + 1e-3f);
+            EXPECT_LE(std::abs(x - last), PromoCardStrip::kStep + 1e-3f);
         }
         last = x;
     }
@@ -94,7 +94,7 @@ TEST_F(Promo, AStripOnTheFarSideOfItsTargetSnapsToIt) {
         alternate->xaxis = r.from;
         frames(1);
         EXPECT_FLOAT_EQ(alternate->xaxis, r.expect) << "slot " << r.slot << " from " << r.from;
-        EXPECT_FLOAT_EQ(stripX(), r.expect - ADSAlternate::kOffset);
+        EXPECT_FLOAT_EQ(stripX(), r.expect - PromoCardStrip::kOffset);
     }
 }
 

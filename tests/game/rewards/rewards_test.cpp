@@ -20,7 +20,7 @@ protected:
         // A sound player with a click, kept across scenes.
         SceneObject& o = engine.persistentScene().createObject("SoundPlayer");
         o.addComponent<AudioSource>()->playOnAwake = false;
-        Bgsoundscript* p = o.addComponent<Bgsoundscript>();
+        SoundPlayer* p = o.addComponent<SoundPlayer>();
         p->impact.ptr = AudioClip::fromSamples("click", 22050, 1, std::vector<int16_t>(2205, 1000));
         AudioRecorder::clear();
     }
@@ -34,7 +34,7 @@ class Wheel : public RewardsTest {
 protected:
     Wheel() {
         sceneFor("MainMenu", [this](Scene& s) {
-            switchcamera* sw = s.createObject("Switch").addComponent<switchcamera>();
+            PrizeWheelView* sw = s.createObject("Switch").addComponent<PrizeWheelView>();
             auto obj = [&](const char* name) { return &s.createObject(name); };
             sw->maincam.reset(obj("MainCam"));
             sw->maincanvus.reset(obj("MainCanvas"));
@@ -56,7 +56,7 @@ protected:
         return out;
     }
     bool spinnable() { return scene().find("/Spin")->getComponent<Button>()->interactable; }
-    switchcamera* switcher = nullptr;
+    PrizeWheelView* switcher = nullptr;
 };
 
 TEST_F(Wheel, OpeningAndClosingSwapAllFiveObjectsAtOnceWithAClick) {
@@ -109,7 +109,7 @@ TEST_F(Wheel, ClosingAsksForAnInterstitialOnlyPastLevelOne) {
         enter("MainMenu");
         frames(kLatency + 1);
         ASSERT_TRUE(ads().currentInterstitial()->isLoaded());
-        GuiManagersStatics::chooseLevel(level);
+        LevelChoice::chooseLevel(level);
         switcher->fortunewheelopen();
         switcher->closefortunewheelopen();
         frames(1);
@@ -130,7 +130,7 @@ TEST_F(Wheel, ASpinCostsALifeAndPaysTheSectorItStopsOn) {
     };
     LivesCounter& lives = livesCounter(3);
     enter("MainMenu");
-    TestEvent* payouts = scene().createObject("Payouts").addComponent<TestEvent>();
+    PrizeWheelPayouts* payouts = scene().createObject("Payouts").addComponent<PrizeWheelPayouts>();
     PrizeWheel* wheel = scene().createObject("Wheel").addComponent<PrizeWheel>();
     wheel->spinSeconds = 1.f;
     // The spin button as the scene binds it: the wheel turns and a life is spent.
@@ -176,7 +176,7 @@ TEST(Payouts, EachSectorOperationLogsItsTextAndAddsItsSum) {
     auto profile = Profile::open(":memory:");
     Profile::setCurrent(profile.get());
     Engine engine;
-    TestEvent* payouts = engine.activeScene().createObject("Payouts").addComponent<TestEvent>();
+    PrizeWheelPayouts* payouts = engine.activeScene().createObject("Payouts").addComponent<PrizeWheelPayouts>();
     for (const Row& r : rows) {
         prefs::set(keys::totalCash, 1000);
         LogCapture log;
@@ -195,15 +195,15 @@ class LivesPanel : public RewardsTest {
 protected:
     LivesPanel() {
         sceneFor("MainMenu", [this](Scene& s) {
-            panel = s.createObject("Lives").addComponent<Consume_Add_Life>();
+            panel = s.createObject("Lives").addComponent<LifeVideoPanel>();
             panel->LivesText.reset(s.createObject("LivesText").addComponent<Text>());
             panel->TimeToNextLifeText.reset(s.createObject("NextLife").addComponent<Text>());
             panel->onetime = true;
-            spinVideo = s.createObject("SpinVideo").addComponent<rewardedspin>();
+            spinVideo = s.createObject("SpinVideo").addComponent<LifeVideoOffer>();
         });
     }
-    Consume_Add_Life* panel = nullptr;
-    rewardedspin* spinVideo = nullptr;
+    LifeVideoPanel* panel = nullptr;
+    LifeVideoOffer* spinVideo = nullptr;
 };
 
 TEST_F(LivesPanel, ShowsTheCounterAsItStandsAndMovesItByOne) {
@@ -248,7 +248,7 @@ TEST_F(LivesPanel, BothVideoButtonsEarnALifeAndGoBackToTheMenu) {
         EXPECT_EQ(lives.lives(), ++expected);
         EXPECT_EQ(prefs::get(keys::fortunwheeelcoins), 0);
         EXPECT_EQ(prefs::get(keys::completNext), 10);
-        frames(AdsManager::kReturnFrames + 1);
+        frames(AdController::kReturnFrames + 1);
         EXPECT_GE(watch().firstRequest, 0) << "the menu loads again";
         frames(2);
     }
@@ -258,14 +258,14 @@ TEST_F(LivesPanel, BothVideoButtonsEarnALifeAndGoBackToTheMenu) {
 
 TEST_F(RewardsTest, CashDisplaysFollowTheKeyExceptTheOneWrittenOnce) {
     sceneFor("MainMenu", [](Scene& s) {
-        totalCash* a = s.createObject("Cash").addComponent<totalCash>();
+        CashLabel* a = s.createObject("Cash").addComponent<CashLabel>();
         a->cashtotal.reset(s.createObject("CashText").addComponent<Text>());
         SceneObject& panel = s.createObject("Panel");
         panel.setActive(false);
         a->Opanepanel.reset(&panel);
-        totalCashEND* b = s.createObject("CashEnd").addComponent<totalCashEND>();
+        CashNumberLabel* b = s.createObject("CashEnd").addComponent<CashNumberLabel>();
         b->cashtotal.reset(s.createObject("CashEndText").addComponent<Text>());
-        totalbonus* c = s.createObject("Bonus").addComponent<totalbonus>();
+        CashTotalLabel* c = s.createObject("Bonus").addComponent<CashTotalLabel>();
         c->LVLNUM.reset(s.createObject("BonusText").addComponent<Text>());
     });
     prefs::set(keys::totalCash, 1500);
@@ -280,7 +280,7 @@ TEST_F(RewardsTest, CashDisplaysFollowTheKeyExceptTheOneWrittenOnce) {
     EXPECT_EQ(text("/CashEndText").text, "200");
     EXPECT_EQ(text("/BonusText").text, "Total Cash : 1500");
 
-    totalCash* cash = scene().find("/Cash")->getComponent<totalCash>();
+    CashLabel* cash = scene().find("/Cash")->getComponent<CashLabel>();
     cash->Opanepanelfun();
     EXPECT_TRUE(scene().find("/Panel")->activeSelf());
     cash->closedfun();
@@ -294,7 +294,7 @@ TEST_F(RewardsTest, TheAlertFadesOutOverItsSpeedAndStartsAgainWhenShownAgain) {
     sceneFor("MainMenu", [](Scene& s) {
         SceneObject& alert = s.createObject("Alert");
         alert.addComponent<Image>();
-        alert.addComponent<LIFEALERT>()->FadeOutSpeed = 2.f;
+        alert.addComponent<LifeAlertFade>()->FadeOutSpeed = 2.f;
     });
     enter("MainMenu");
     frames(1);  // the first frame: full opacity

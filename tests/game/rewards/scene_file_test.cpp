@@ -65,7 +65,7 @@ TEST_F(RewardFiles, AVisitToTheWheelSpendsALifePaysTheSectorAndAVideoEarnsItBack
     watch();
     frames(kWatchFrames + 2);
     EXPECT_EQ(LivesCounter::instance().lives(), 2);
-    frames(AdsManager::kReturnFrames + 2);
+    frames(AdController::kReturnFrames + 2);
     EXPECT_GE(watch().firstRequest, 0) << "back to the menu";
     EXPECT_EQ(active(), "MainMenu");
     EXPECT_EQ(prefs::get(keys::completNext), 10);

@@ -1,7 +1,7 @@
 // Pouring into the trolley through the app's wiring: particles of a system
 // with collision on are tested against the physics world each frame, and only
 // what carries the system's collision tag counts as a hit.
-#include "engine/app/modules.h"
+#include "app/modules.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/module.h"
 #include "engine/render/module.h"
@@ -51,7 +51,7 @@ protected:
             stream->simulationSpace = SimulationSpace::World;
             stream->collision = true;
             stream->collisionTag = "troly";
-            spout.addComponent<Particlecollision>()->daany = done;
+            spout.addComponent<TrolleyPour>()->pourDone = done;
         });
         enter("Trolly");
     }

@@ -59,8 +59,8 @@ protected:
 
 TEST_F(SecondFiles, TheListLoadsTheLevelsOfTheBuildInOrderAndStartsLocked) {
     open("Main Menu");
-    auto* list = comp<lvlslct>("/Canvas/Selection");
-    auto* menu = scene().findComponent<mainmenuScript>(true);
+    auto* list = comp<SecondMenuLevelList>("/Canvas/Selection");
+    auto* menu = scene().findComponent<SecondMenuDialogs>(true);
     ASSERT_TRUE(list && menu);
     EXPECT_EQ(list->loading.get(), menu->loading.get());
     EXPECT_EQ(list->lvls.get(), menu->selectionsDialogue.get());
@@ -120,7 +120,7 @@ TEST_F(SecondFiles, EveryLevelHasTheControlsTheFinishAndAFullField) {
         // The pedals and the wheel, bound to this tractor.
         auto* pedal = comp<EventTrigger>("/Canvas/Controls/Accelerator");
         auto* brake = comp<EventTrigger>("/Canvas/Controls/Brake");
-        auto* steer = comp<SteeringScriptCS>("/Canvas/Controls/Steer");
+        auto* steer = comp<SteeringWheel>("/Canvas/Controls/Steer");
         ASSERT_TRUE(pedal && brake && steer);
         EXPECT_TRUE(boundTo(pedal->pointerDown, player, "TractorControlFLAT.onRace"));
         EXPECT_TRUE(boundTo(pedal->pointerUp, player, "TractorControlFLAT.onLeave"));
@@ -129,14 +129,14 @@ TEST_F(SecondFiles, EveryLevelHasTheControlsTheFinishAndAFullField) {
         EXPECT_EQ(&steer->UI_Element->object(), &steer->object());
 
         // The finish, its panel and the button that leaves through it.
-        auto* finish = scene().findComponent<LightWithTractor>(true);
+        auto* finish = scene().findComponent<TractorFinish>(true);
         ASSERT_NE(finish, nullptr);
         EXPECT_EQ(finish->object().tag(), "home");
         EXPECT_EQ(finish->success.get(), at("/Canvas/Complete"));
         auto* button = comp<Button>("/Canvas/Complete/Board/Finish");
         ASSERT_NE(button, nullptr);
         EXPECT_TRUE(boundTo(button->onClick, &finish->object(), "LightWithTractor.onClick"));
-        auto* pause = scene().findComponent<clicksPlay>(true);
+        auto* pause = scene().findComponent<BackKeyPause>(true);
         ASSERT_NE(pause, nullptr);
         EXPECT_EQ(pause->pauseImage.get(), at("/Canvas/Pause"));
 
@@ -149,7 +149,7 @@ TEST_F(SecondFiles, EveryLevelHasTheControlsTheFinishAndAFullField) {
             EXPECT_TRUE(counted);
             EXPECT_FALSE(finish->object().activeSelf());
             bool gated = false;
-            for (TaskGate* g : scene().findComponents<TaskGate>(true)) gated = gated || g->finish.get() == &finish->object();
+            for (TaskFinishGate* g : scene().findComponents<TaskFinishGate>(true)) gated = gated || g->finish.get() == &finish->object();
             EXPECT_TRUE(gated);
         }
     }
@@ -157,13 +157,13 @@ TEST_F(SecondFiles, EveryLevelHasTheControlsTheFinishAndAFullField) {
 
 TEST_F(SecondFiles, TheTrolleyIsFilledFromAPipeAboveTheWay) {
     open("Trolly");
-    auto* pour = scene().findComponent<Particlecollision>(true);
+    auto* pour = scene().findComponent<TrolleyPour>(true);
     ASSERT_NE(pour, nullptr);
     auto* stream = pour->object().getComponent<ParticleSystem>();
     ASSERT_NE(stream, nullptr);
     EXPECT_TRUE(stream->collision);
     EXPECT_EQ(stream->collisionTag, "troly");
-    EXPECT_EQ(pour->daany.get(), &scene().findComponent<LightWithTractor>(true)->object());
+    EXPECT_EQ(pour->pourDone.get(), &scene().findComponent<TractorFinish>(true)->object());
     // What the pouring names: the heap, the vehicle that stands still while
     // it pours, and the one it lets go afterwards.
     for (const char* name : {"Daany", "Tractor", "Player"}) {

@@ -18,7 +18,7 @@ protected:
             quitDialogue = &panel(s, "Quit");
             helpDialogue = &panel(s, "Help");
             selections = &panel(s, "Selections", nullptr, false);
-            menu = s.createObject("Menu").addComponent<mainmenuScript>();
+            menu = s.createObject("Menu").addComponent<SecondMenuDialogs>();
             menu->loading = loading;
             menu->quitdialogue = quitDialogue;
             menu->helpdialogue = helpDialogue;
@@ -34,7 +34,7 @@ protected:
     SceneObject* quitDialogue = nullptr;
     SceneObject* helpDialogue = nullptr;
     SceneObject* selections = nullptr;
-    mainmenuScript* menu = nullptr;
+    SecondMenuDialogs* menu = nullptr;
 };
 
 TEST_F(SecondMenu, ArrivalHidesTheDialoguesAndOpensTheLevelChoiceAfterAWin) {
@@ -110,10 +110,10 @@ protected:
         sceneFor("Main Menu", [this](Scene& s) {
             loading = &panel(s, "Loading", nullptr, false);
             lvls = &panel(s, "Levels");
-            list = s.createObject("List").addComponent<lvlslct>();
+            list = s.createObject("List").addComponent<SecondMenuLevelList>();
             list->loading = loading;
             list->lvls = lvls;
-            copy = s.createObject("Copy").addComponent<LevelSelection>();
+            copy = s.createObject("Copy").addComponent<SecondMenuLevelUnlocker>();
             for (int i = 0; i < 6; ++i) {
                 Button* b = s.createObject("Level" + std::to_string(i + 1), lvls).addComponent<Button>();
                 b->interactable = false;
@@ -133,8 +133,8 @@ protected:
     }
     SceneObject* loading = nullptr;
     SceneObject* lvls = nullptr;
-    lvlslct* list = nullptr;
-    LevelSelection* copy = nullptr;
+    SecondMenuLevelList* list = nullptr;
+    SecondMenuLevelUnlocker* copy = nullptr;
     std::vector<Button*> buttons, copies;
 };
 
@@ -218,7 +218,7 @@ protected:
         sceneFor("Level 1", [this, key, atLeast](Scene& s) {
             finish = &s.createObject("Finish");
             hint = &s.createObject("Hint");
-            gate = s.createObject("Gate").addComponent<TaskGate>();
+            gate = s.createObject("Gate").addComponent<TaskFinishGate>();
             gate->key = key;
             gate->atLeast = atLeast;
             gate->finish = finish;
@@ -229,7 +229,7 @@ protected:
     }
     SceneObject* finish = nullptr;
     SceneObject* hint = nullptr;
-    TaskGate* gate = nullptr;
+    TaskFinishGate* gate = nullptr;
 };
 
 TEST_F(Gate, TheCropAndHallCountersReportThroughCompleteBG) {

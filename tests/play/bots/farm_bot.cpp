@@ -124,7 +124,7 @@ struct FarmBot::State {
     bool controls = false;
     Vec2 accelerator, brake, wheelCentre;
     float wheelRadius = 60;
-    Ref<SteeringScriptCS> wheel;
+    Ref<SteeringWheel> wheel;
     bool acceleratorDown = false, brakeDown = false, wheelDown = false;
     float fingerAngle = 0;  // degrees clockwise from straight up, about the wheel's centre
 
@@ -210,7 +210,7 @@ void pedals(FarmBot::State& s, int want) {
 
 // Moves the finger on the wheel round its centre until the wheel shows `angle`.
 void steer(FarmBot::State& s, float angle) {
-    SteeringScriptCS* w = s.wheel.get();
+    SteeringWheel* w = s.wheel.get();
     if (!w) return;
     const auto at = [&](float a) {
         const float r = a / kDegrees;
@@ -242,8 +242,8 @@ bool findControls(FarmBot::State& s, Scene& scene, std::string& trouble) {
     SceneObject* acc = find("/Canvas/Controls/Accelerator", "Accelerator");
     SceneObject* brk = find("/Canvas/Controls/Brake", "Brake");
     SceneObject* steerObj = find("/Canvas/Controls/Steer", "Steer");
-    SteeringScriptCS* wheel = steerObj ? steerObj->getComponent<SteeringScriptCS>() : nullptr;
-    if (!wheel) wheel = scene.findComponent<SteeringScriptCS>();
+    SteeringWheel* wheel = steerObj ? steerObj->getComponent<SteeringWheel>() : nullptr;
+    if (!wheel) wheel = scene.findComponent<SteeringWheel>();
     std::string why;
     if (!acc || !elementCentre(*acc, s.accelerator, &why)) {
         trouble = acc ? "accelerator: " + why : "no accelerator pedal (Canvas/Controls/Accelerator)";
@@ -265,7 +265,7 @@ bool findControls(FarmBot::State& s, Scene& scene, std::string& trouble) {
     }
     const UiNode* n = nodeOf(*UiSystem::current(), image);
     s.wheelCentre = wheel->centre();
-    s.wheelRadius = std::max(SteeringScriptCS::kDeadZone + 12.f, 0.3f * std::min(n->pixels.width, n->pixels.height));
+    s.wheelRadius = std::max(SteeringWheel::kDeadZone + 12.f, 0.3f * std::min(n->pixels.width, n->pixels.height));
     s.wheel = wheel;
     s.controls = true;
     return true;
@@ -373,7 +373,7 @@ bool visited(const FarmBot::State& s, const SceneObject* o) {
 }
 
 // The goal by the level's kind and phase.
-Goal chooseGoal(const FarmBot::State& s, Scene& scene, const gameScript* controller, Vec2 pos) {
+Goal chooseGoal(const FarmBot::State& s, Scene& scene, const FarmLevelController* controller, Vec2 pos) {
     auto first = [&](std::initializer_list<const char*> tags) -> SceneObject* {
         auto list = active(scene, tags);
         return list.empty() ? nullptr : list.front();
@@ -387,14 +387,14 @@ Goal chooseGoal(const FarmBot::State& s, Scene& scene, const gameScript* control
         for (SceneObject* o : active(scene, {"CheckPoint", "chechs"}))
             if (!visited(s, o)) return {o, false, "route"};
         if (pieces) return {nullptr, true, "field"};
-        if (auto* finish = scene.findComponent<LightWithTractor>()) return {&finish->object(), false, "finish"};
+        if (auto* finish = scene.findComponent<TractorFinish>()) return {&finish->object(), false, "finish"};
         return g;
     }
     const int mode = prefs::get(keys::modeselectionz);
     if (mode == 2) return {closest("home"), false, "parking"};
     if (mode != 1) return g;
     if (SceneObject* tool = first({"tool"})) return {tool, false, "tool"};
-    if (farmlevel::isRouteLevel(GuiManagersStatics::lvlNumber)) {
+    if (farmlevel::isRouteLevel(LevelChoice::currentLevel)) {
         if (SceneObject* o = first({"CheckPoint", "chechs"})) return {o, false, "route"};
         if (SceneObject* o = closest("notifier")) return {o, false, "route"};
         return {closest("home"), false, "home"};
@@ -647,7 +647,7 @@ void FarmBot::beginFrame() {
     }
 
     // The level is over: hands off.
-    const gameScript* controller = scene.findComponent<gameScript>();
+    const FarmLevelController* controller = scene.findComponent<FarmLevelController>();
     const bool over = controller ? controller->onetimeC || controller->onetime
                                  : Time::timeScale() < 0.01f && s.frames > options_.settleFrames;
     if (over) {
@@ -739,7 +739,7 @@ void FarmBot::beginFrame() {
         if (s.hold++ == 0) logInfo("bot: standing in " + goal.object->path());
         pedals(s, v.speed > 0.3f ? -1 : 0);
         steer(s, 0);
-        const auto* finish = scene.findComponent<LightWithTractor>();
+        const auto* finish = scene.findComponent<TractorFinish>();
         if (s.hold > kHoldFrames || (finish && finish->object().activeInHierarchy())) {
             s.visited.push_back(goal.object);
             s.hold = 0;

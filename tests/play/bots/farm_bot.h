@@ -41,7 +41,7 @@
 namespace glb {
 class FarmVehicle;
 class RigidBody;
-class SteeringScriptCS;
+class SteeringWheel;
 class WheelCollider;
 }  // namespace glb
 

@@ -37,10 +37,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "engine/app/modules.h"
-#include "engine/app/script.h"
-#include "engine/app/settings.h"
-#include "engine/app/trace_writer.h"
+#include "app/modules.h"
 #include "engine/content/content.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -48,6 +45,9 @@
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/profile/profile.h"
+#include "engine/service/script.h"
+#include "engine/service/settings.h"
+#include "engine/service/trace_writer.h"
 #include "game/core/keys.h"
 #include "game/core/prefs.h"
 #include "game/core/scenes.h"
@@ -119,7 +119,7 @@ void setLives(int n) {
 // The level as the menu leaves it.
 void prepareProfile(const Args& a, bool standalone) {
     prefs::set(keys::modeselectionz, a.mode);
-    GuiManagersStatics::chooseLevel(a.level);
+    LevelChoice::chooseLevel(a.level);
     prefs::set(keys::levelsSlot, a.mode, a.level - 1);
     prefs::set(keys::levels, a.level - 1);
     if (standalone) prefs::set(keys::levelselect, a.level);
@@ -143,7 +143,7 @@ public:
     void frames(int n) { engine_.runFrames(n); }
 
     Scene& scene() { return engine_.activeScene(); }
-    gameScript* controller() { return scene().findComponent<gameScript>(); }
+    FarmLevelController* controller() { return scene().findComponent<FarmLevelController>(); }
     static bool shown(const Ref<SceneObject>& o) { return o && o->activeInHierarchy(); }
 
     bool tap(SceneObject* o, const std::string& what) {
@@ -184,12 +184,12 @@ private:
 constexpr int64_t kLevelFrames = 250 * 60 + 600;
 
 int Run::complete() {
-    gameScript* gs = controller();
+    FarmLevelController* gs = controller();
     if (!gs) {
         checks.expect(false, "the scene \"" + args_.scene + "\" has no level controller (gameScript)");
         return 1;
     }
-    const Ref<gameScript> g = gs;
+    const Ref<FarmLevelController> g = gs;
     until([&] { return !g || g->onetimeC || g->onetime; }, kLevelFrames);
     if (!g || !g->onetimeC) {
         report(g && g->onetime ? "the timer ran out" : "no completion");
@@ -223,12 +223,12 @@ int Run::complete() {
 }
 
 int Run::completeStandalone() {
-    auto* finish = scene().findComponent<LightWithTractor>(true);
+    auto* finish = scene().findComponent<TractorFinish>(true);
     if (!finish) {
         checks.expect(false, "the scene \"" + args_.scene + "\" has neither a level controller nor a finish");
         return 1;
     }
-    const Ref<LightWithTractor> f = finish;
+    const Ref<TractorFinish> f = finish;
     until([&] { return !f || shown(f->success); }, kLevelFrames);
     if (!f || !shown(f->success)) {
         report("not finished");
@@ -248,7 +248,7 @@ int Run::completeStandalone() {
     frames(2);
     checks.expectInt("succcessful", 0);
 #if __has_include("game/frontend/second_menu.h")
-    auto* menu = scene().findComponent<mainmenuScript>();
+    auto* menu = scene().findComponent<SecondMenuDialogs>();
     checks.expect(menu && shown(menu->selectionsDialogue), "\"Main Menu\" opens its level choice on the return");
 #endif
     report(checks.failed ? "finished, checks failed" : "finished");
@@ -257,7 +257,7 @@ int Run::completeStandalone() {
 
 int Run::failFlow() {
     for (int round = 0; round < 2; ++round) {
-        const Ref<gameScript> g = controller();
+        const Ref<FarmLevelController> g = controller();
         if (!g) {
             checks.expect(false, "no level controller (gameScript) in \"" + args_.scene + "\"");
             return 1;

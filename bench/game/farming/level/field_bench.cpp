@@ -19,7 +19,7 @@ std::shared_ptr<Texture> groundTexture() {
 // Bytes of the three levels the painter touches.
 size_t tintedBytes(const Texture& tex) {
     size_t n = 0;
-    for (int m = 0; m < Hall::kTintLevels; ++m) n += tex.pixels(m).size() * sizeof(Color32);
+    for (int m = 0; m < GroundPainter::kTintLevels; ++m) n += tex.pixels(m).size() * sizeof(Color32);
     return n;
 }
 
@@ -27,7 +27,7 @@ void BM_HallPaint1024ThreeMips(benchmark::State& state) {
     auto tex = groundTexture();
     float u = 0;
     for (auto _ : state) {
-        Hall::paint(*tex, 3, {u, 0.5f});
+        GroundPainter::paint(*tex, 3, {u, 0.5f});
         u = u > 0.99f ? 0.f : u + 0.01f;
         benchmark::DoNotOptimize(tex->pixels(0).data());
     }
@@ -38,9 +38,9 @@ BENCHMARK(BM_HallPaint1024ThreeMips)->Unit(benchmark::kMillisecond);
 void BM_CopySameBytes(benchmark::State& state) {
     auto tex = groundTexture();
     std::vector<std::vector<Color32>> copies;
-    for (int m = 0; m < Hall::kTintLevels; ++m) copies.emplace_back(tex->pixels(m).size());
+    for (int m = 0; m < GroundPainter::kTintLevels; ++m) copies.emplace_back(tex->pixels(m).size());
     for (auto _ : state) {
-        for (int m = 0; m < Hall::kTintLevels; ++m) {
+        for (int m = 0; m < GroundPainter::kTintLevels; ++m) {
             auto src = tex->pixels(m);
             std::memcpy(copies[m].data(), src.data(), src.size() * sizeof(Color32));
         }

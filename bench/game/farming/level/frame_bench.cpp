@@ -37,7 +37,7 @@ public:
 
 void buildLevel(Scene& s) {
     auto obj = [&](const std::string& name, SceneObject* parent = nullptr) { return &s.createObject(name, parent); };
-    gameScript* game = obj("Game")->addComponent<gameScript>();
+    FarmLevelController* game = obj("Game")->addComponent<FarmLevelController>();
     for (Ref<SceneObject>* r : {&game->settingPanel, &game->PausePanel, &game->failedPanel, &game->completePanel,
                                 &game->completePaneltext, &game->failedPaneltext}) {
         SceneObject* p = obj("Panel");
@@ -60,9 +60,9 @@ void buildLevel(Scene& s) {
     trigger->setTrigger(true);
     trigger->setSize({1.5f, 1.f, 1.5f});
     vehicle->addComponent<Sweep>();
-    auto* spray = vehicle->addComponent<sprayColliderScript>();
+    auto* spray = vehicle->addComponent<PloughCounter>();
     spray->tt.reset(obj("SprayText")->addComponent<Text>());
-    auto* home = vehicle->addComponent<toolCheckPointHome>();
+    auto* home = vehicle->addComponent<ToolRoute>();
     for (int i = 0; i < 14; ++i) {
         SceneObject* l = obj("Level" + std::to_string(i + 1), levels);
         for (const char* c : {"Start", "Field", "Home"}) obj(c, l);
@@ -76,18 +76,18 @@ void buildLevel(Scene& s) {
     home->arrowenabledisable.reset(obj("ArrowHolder"));
     home->sliderfuel.reset(obj("Fuel"));
 
-    auto* guide = obj("Guide")->addComponent<Beforeaftercheck>();
+    auto* guide = obj("Guide")->addComponent<PhaseMarkers>();
     guide->beforec.reset(obj("Before"));
     guide->afterc.reset(obj("After"));
     guide->firstc.reset(obj("First"));
     obj("FieldMarker")->setTag("target");
-    obj("Arrow")->addComponent<lookarrow>();
+    obj("Arrow")->addComponent<GuideArrow>();
 
     for (int i = 0; i < 6; ++i) {
         SceneObject* c = obj("Farmer" + std::to_string(i));
         c->transform().setPosition({float(i) * 10.f - 30.f, 0.f, -20.f});
         c->addComponent<CharacterController>();
-        auto* walk = c->addComponent<CharacterMove>();
+        auto* walk = c->addComponent<CircleWalker>();
         walk->chara.reset(c->addComponent<Animator>());
     }
 }
@@ -99,7 +99,7 @@ void BM_ToolLevelFrame(benchmark::State& state) {
     auto profile = Profile::open(":memory:");
     Profile::setCurrent(profile.get());
     prefs::set(keys::modeselectionz, 1);
-    GuiManagersStatics::lvlNumber = 2;
+    LevelChoice::currentLevel = 2;
     Engine engine;
     AppConfig config;
     config.headless = true;

@@ -19,14 +19,14 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/modules.h"
-#include "engine/app/settings.h"
+#include "app/modules.h"
 #include "engine/content/content.h"
 #include "engine/core/app_config.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/screen.h"
+#include "engine/service/settings.h"
 #include "game/core/keys.h"
 #include "game/core/prefs.h"
 #include "game/core/shared.h"
@@ -70,7 +70,7 @@ struct FarmRun {
         gl = backend == RenderBackend::Offscreen;
 
         prefs::set(keys::modeselectionz, 1);
-        GuiManagersStatics::chooseLevel(level);
+        LevelChoice::chooseLevel(level);
         if (!engine->scenes().load("farm") || !engine->scenes().endOfFrame()) return;
         engine->runFrames(90);  // placed, and placed again after a second
 
@@ -92,7 +92,7 @@ struct FarmRun {
         if (auto* drive = vehicle->getComponent<FarmVehicle>()) drive->onRace();
         // A finger holds the wheel a quarter turn to the right.
         if (SceneObject* steer = s.find("/Canvas/Controls/Steer"))
-            if (auto* wheel = steer->getComponent<SteeringScriptCS>()) {
+            if (auto* wheel = steer->getComponent<SteeringWheel>()) {
                 const Vec2 c = wheel->centre();
                 PointerEvent e;
                 e.position = c + Vec2{0, 100};

@@ -66,10 +66,10 @@ protected:
 
 TEST_F(FollowCameras, WithoutATargetNothingMoves) {
     SceneObject& cam = make("Cam", {1, 2, 3});
-    cam.addComponent<SmoothFollow>();
-    cam.addComponent<RMCSmoothFollow>();
-    cam.addComponent<camsmoothfollow>();
-    cam.addComponent<RMCSmoothFollowGP>();
+    cam.addComponent<ViewpointChaseCamera>();
+    cam.addComponent<MenuChaseCamera>();
+    cam.addComponent<FrameChaseCamera>();
+    cam.addComponent<TargetFacer>();
     frames(5);
     EXPECT_NEAR(distance(cam.transform().position(), Vec3{1, 2, 3}), 0, 1e-6f);
 }
@@ -78,7 +78,7 @@ TEST_F(FollowCameras, SmoothFollowViews) {
     SceneObject& target = make("Target", {0, 0, 10});
     SceneObject& point = make("Second", {1, 0, 0});
     SceneObject& cam = make("Cam", {0, 0, 0});
-    auto* f = cam.addComponent<SmoothFollow>();
+    auto* f = cam.addComponent<ViewpointChaseCamera>();
     f->target = &target;
     f->secondpoint = &point;
     f->thirdpoint = &point;
@@ -106,7 +106,7 @@ TEST_F(FollowCameras, SmoothFollowViews) {
 TEST_F(FollowCameras, CameramoveCirclesItsTargetFacingIt) {
     SceneObject& target = make("Target", {0, 0, 0});
     SceneObject& cam = make("Cam", {0, 0, -10});
-    auto* m = cam.addComponent<Cameramove>();
+    auto* m = cam.addComponent<TargetCircler>();
     m->Target = &target;
     frames(180);  // 0.5 degrees a frame: a quarter turn
     const Vec3 p = cam.transform().position();
@@ -121,15 +121,15 @@ TEST_F(FollowCameras, TurnersFaceTheirTargets) {
     SceneObject& player = make("Tractor", {0, 0, 10});
     player.setTag("Playertest");
     SceneObject& a = make("A", {0, 0, 0});
-    a.addComponent<CAMERALOOKATT>();
+    a.addComponent<BriefCameraFacer>();
     SceneObject& b = make("B", {0, 0, 0});
-    b.addComponent<LOOKINGON>()->planepos = &plane;
+    b.addComponent<PlaneFacer>()->planepos = &plane;
     SceneObject& c = make("C", {0, 0, 0});
-    c.addComponent<LOOKINGONplayer>()->planepos = &plane;
+    c.addComponent<PlayerPlaneFacer>()->planepos = &plane;
     SceneObject& d = make("D", {0, 0, 0});
-    d.addComponent<lookscript>();
+    d.addComponent<TaggedTargetFacer>();
     SceneObject& e = make("E", {0, 0, 0});
-    e.addComponent<RMCSmoothFollowGP>()->target = &camera;
+    e.addComponent<TargetFacer>()->target = &camera;
     frames(1);
     EXPECT_NEAR(dot(a.transform().forward(), Vec3{1, 0, 0}), 1, 1e-4f);
     EXPECT_NEAR(dot(b.transform().forward(), Vec3{0, 1, 0}), 1, 1e-3f);
@@ -147,7 +147,7 @@ TEST_F(FollowCameras, CameraLookAtRemovesItself2sAfterBeingEnabled) {
     make("Camera", {0, 0, 10});
     SceneObject& marker = make("Marker");
     marker.setActive(false);
-    marker.addComponent<CAMERALOOKATT>();
+    marker.addComponent<BriefCameraFacer>();
     frames(30);
     Ref<SceneObject> ref(&marker);
     marker.setActive(true);

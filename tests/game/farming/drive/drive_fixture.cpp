@@ -68,7 +68,7 @@ DriveTest::Vehicle DriveTest::buildVehicle(FarmVehicle* drive, SceneObject& root
     return v;
 }
 
-SteeringScriptCS& DriveTest::steeringWheel() {
+SteeringWheel& DriveTest::steeringWheel() {
     SceneObject& canvas = make("Canvas");
     canvas.addComponent<Canvas>();
     SceneObject& image = make("SteerImage", {}, &canvas);
@@ -77,7 +77,7 @@ SteeringScriptCS& DriveTest::steeringWheel() {
     rect->anchoredPosition = {0, 0};
     auto* img = image.addComponent<Image>();
     SceneObject& steer = make("Steer");
-    wheel_ = steer.addComponent<SteeringScriptCS>();
+    wheel_ = steer.addComponent<SteeringWheel>();
     wheel_->UI_Element = img;
     return *wheel_;
 }

@@ -47,14 +47,14 @@ protected:
     Vehicle vehicle(Vec3 at = {0, 1, 0});
 
     // The steering wheel: a 200 x 200 image in the middle of a 1280 x 720 canvas.
-    SteeringScriptCS& steeringWheel();
+    SteeringWheel& steeringWheel();
     // Pointer events to the wheel image through its event trigger.
     void pointer(PointerEventType type, Vec2 position);
 
     LogCapture log;
     std::unique_ptr<Profile> profile;
     std::unique_ptr<Engine> engine_;
-    SteeringScriptCS* wheel_ = nullptr;
+    SteeringWheel* wheel_ = nullptr;
 
 private:
     Vehicle buildVehicle(FarmVehicle* drive, SceneObject& root, Vec3 at);

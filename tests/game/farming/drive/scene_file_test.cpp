@@ -35,8 +35,8 @@ TEST_F(DriveSceneFile, EveryFieldAndOperationOfTheFileResolves) {
 
 TEST_F(DriveSceneFile, PedalWheelAndViewButtonWork) {
     enterFile();
-    auto& tractor = at<TractorControlFLAT>("/Player");
-    auto& wheel = at<SteeringScriptCS>("/Steer");
+    auto& tractor = at<TractorDrive>("/Player");
+    auto& wheel = at<SteeringWheel>("/Steer");
     auto& pedal = at<EventTrigger>("/Canvas/HUD/Race");
     frames(30);
     EXPECT_FLOAT_EQ(tractor.MaxMotorTorque, 600.f);
@@ -62,7 +62,7 @@ TEST_F(DriveSceneFile, PedalWheelAndViewButtonWork) {
     EXPECT_FLOAT_EQ(at<WheelCollider>("/Player/RL").brakeTorque, 5.f);
 
     at<Button>("/Canvas/HUD/View").click();
-    EXPECT_EQ(at<SmoothFollow>("/Camera").view(), 1);
+    EXPECT_EQ(at<ViewpointChaseCamera>("/Camera").view(), 1);
 }
 
 }  // namespace

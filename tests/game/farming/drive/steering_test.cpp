@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(Steering, CentreIsTheImageMiddleOnScreen) {
-    SteeringScriptCS& w = steeringWheel();
+    SteeringWheel& w = steeringWheel();
     frames(1);
     // 200 x 200 in the middle of a 1280 x 720 screen.
     EXPECT_NEAR(w.centre().x, 640, 0.01f);
@@ -68,7 +68,7 @@ const DragCase kDrags[] = {
 TEST_F(Steering, AngleFromDrags) {
     for (const DragCase& d : kDrags) {
         SCOPED_TRACE(d.name);
-        SteeringScriptCS& w = steeringWheel();
+        SteeringWheel& w = steeringWheel();
         frames(1);
         sweep(d.from, d.to, d.radius);
         EXPECT_TRUE(w.held());
@@ -78,7 +78,7 @@ TEST_F(Steering, AngleFromDrags) {
 }
 
 TEST_F(Steering, DeadZoneStillTracksTheFinger) {
-    SteeringScriptCS& w = steeringWheel();
+    SteeringWheel& w = steeringWheel();
     frames(1);
     // Press outside at the top, swing round inside the dead zone to the
     // bottom, then come out at the bottom: nothing turned on the way.
@@ -92,7 +92,7 @@ TEST_F(Steering, DeadZoneStillTracksTheFinger) {
 }
 
 TEST_F(Steering, ReleaseRunsTheLastDragThenSpringsBack) {
-    SteeringScriptCS& w = steeringWheel();
+    SteeringWheel& w = steeringWheel();
     frames(1);
     sweep(0, 355);
     pointer(PointerEventType::Up, at(360));
@@ -108,7 +108,7 @@ TEST_F(Steering, ReleaseRunsTheLastDragThenSpringsBack) {
 }
 
 TEST_F(Steering, ReturnSnapsWithoutOvershootAndWaitsWhileHeld) {
-    SteeringScriptCS& w = steeringWheel();
+    SteeringWheel& w = steeringWheel();
     frames(1);
     // Held at 90: it stays.
     sweep(0, 90);
@@ -126,7 +126,7 @@ TEST_F(Steering, ReturnSnapsWithoutOvershootAndWaitsWhileHeld) {
 }
 
 TEST_F(Steering, ImageShowsTheAngleClockwise) {
-    SteeringScriptCS& w = steeringWheel();
+    SteeringWheel& w = steeringWheel();
     frames(1);
     sweep(0, 45);
     frames(1);
@@ -139,7 +139,7 @@ TEST_F(Steering, ImageShowsTheAngleClockwise) {
 
 TEST_F(Steering, MissingImageIsAContentErrorNotACrash) {
     SceneObject& steer = make("Steer");
-    auto* w = steer.addComponent<SteeringScriptCS>();
+    auto* w = steer.addComponent<SteeringWheel>();
     frames(3);
     EXPECT_FLOAT_EQ(w->GetAngle(), 0.f);
     EXPECT_TRUE(log.contains("UI_Element"));

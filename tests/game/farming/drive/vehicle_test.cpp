@@ -29,7 +29,7 @@ TEST(DriveFormulas, SpeedFigureFromRpm) {
 }
 
 TEST(DriveFormulas, SteerLimitFallsWithBodySpeed) {
-    TractorControlFLAT t;  // the defaults: 10 degrees standing, 1 from 50 m/s
+    TractorDrive t;  // the defaults: 10 degrees standing, 1 from 50 m/s
     const std::pair<float, float> cases[] = {{0, 10}, {25, 5.5f}, {50, 1}, {80, 1}};
     for (auto [speed, limit] : cases) EXPECT_NEAR(t.steerLimit(speed), limit, 1e-5f) << speed << " m/s";
     // At 25 m/s with the wheel at +100 of 200 degrees.
@@ -41,8 +41,8 @@ class Driving : public DriveTest {};
 TEST_F(Driving, StartSetsTheCentreOfMassAndTheTractorsSound) {
     ground();
     steeringWheel();
-    Vehicle t = vehicle<TractorControlFLAT>({0, 1, 0});
-    Vehicle h = vehicle<HarvesterControlFlat>({10, 1, 0});
+    Vehicle t = vehicle<TractorDrive>({0, 1, 0});
+    Vehicle h = vehicle<HarvesterDrive>({10, 1, 0});
     t.rb->setCenterOfMass({0.2f, 0, -1});
     // Engine sounds that do not start by themselves.
     auto engineSound = [](SceneObject& o) {
@@ -67,7 +67,7 @@ TEST_F(Driving, StartSetsTheCentreOfMassAndTheTractorsSound) {
 TEST_F(Driving, PedalsSetBrakeAndMotor) {
     ground();
     steeringWheel();
-    Vehicle v = vehicle<TractorControlFLAT>();
+    Vehicle v = vehicle<TractorDrive>();
     frames(30);
     struct Case {
         void (FarmVehicle::*pedal)();
@@ -96,8 +96,8 @@ TEST_F(Driving, PedalsSetBrakeAndMotor) {
 // with no key in it.
 TEST_F(Driving, DesktopKeysWorkThePedalsAndTheWheel) {
     ground();
-    SteeringScriptCS& wheel = steeringWheel();
-    Vehicle v = vehicle<TractorControlFLAT>();
+    SteeringWheel& wheel = steeringWheel();
+    Vehicle v = vehicle<TractorDrive>();
     frames(30);
     struct Step {
         const char* name;
@@ -150,7 +150,7 @@ TEST_P(SpeedLimit, CutsTheMotorAndCoasts) {
     const float limit = forward ? 12.f : 8.f;
     ground();
     steeringWheel();
-    Vehicle v = vehicle<TractorControlFLAT>();
+    Vehicle v = vehicle<TractorDrive>();
     v.drive->MaxMotorTorque = 800;
     v.drive->topSpeed = forward ? limit : 70;
     v.drive->maxReverseSpeed = forward ? 25 : limit;
@@ -180,8 +180,8 @@ INSTANTIATE_TEST_SUITE_P(Pedals, SpeedLimit, ::testing::Values(true, false),
 TEST_F(Driving, WheelOnSteerTurnsTheFrontWheels) {
     ground();
     steeringWheel();
-    Vehicle t = vehicle<TractorControlFLAT>({0, 1, 0});
-    Vehicle h = vehicle<HarvesterControlFlat>({10, 1, 0});
+    Vehicle t = vehicle<TractorDrive>({0, 1, 0});
+    Vehicle h = vehicle<HarvesterDrive>({10, 1, 0});
     frames(60);  // settled on the springs
     // A quarter turn clockwise from the top: +90 of 200 degrees.
     const Vec2 c = wheel_->centre();
@@ -205,7 +205,7 @@ TEST_F(Driving, WheelOnSteerTurnsTheFrontWheels) {
 
 TEST_F(Driving, NoSteeringWheelIsAContentErrorNotACrash) {
     ground();
-    Vehicle v = vehicle<HarvesterControlFlat>();
+    Vehicle v = vehicle<HarvesterDrive>();
     v.drive->onRace();
     frames(20);
     EXPECT_FLOAT_EQ(v.fl->steerAngle, 0.f);
@@ -216,7 +216,7 @@ TEST_F(Driving, NoSteeringWheelIsAContentErrorNotACrash) {
 TEST_F(Driving, WheelMeshesRollAtHalfRateAndFollowTheSteer) {
     ground();
     steeringWheel();
-    Vehicle v = vehicle<TractorControlFLAT>();
+    Vehicle v = vehicle<TractorDrive>();
     v.drive->MaxMotorTorque = 800;
     frames(30);
     v.drive->onRace();
@@ -245,8 +245,8 @@ TEST_F(Driving, OnTestLoadsLevel3) {
     source->add("Level 3", [](Scene&) {});
     engine_->scenes().setSource(source);
     engine_->scenes().setBuild({"Level 3"});
-    Vehicle v = vehicle<TractorControlFLAT>();
-    static_cast<TractorControlFLAT*>(v.drive)->onTest();
+    Vehicle v = vehicle<TractorDrive>();
+    static_cast<TractorDrive*>(v.drive)->onTest();
     frames(2);
     EXPECT_EQ(engine_->scenes().activeName(), "Level 3");
 }

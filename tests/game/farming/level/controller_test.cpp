@@ -18,11 +18,11 @@ TEST(TimerText, SecondsRoundHalfToEvenAndCarryIntoMinutes) {
         {2.5f, "Timer:00:02"},  {119.6f, "Timer:02:00"}, {0.f, "Timer:00:00"}, {-0.01f, "Timer:00:00"},
         {6000.f, "Timer:100:00"},
     };
-    for (const Case& c : cases) EXPECT_EQ(gameScript::timerText(c.seconds), c.text) << c.seconds;
+    for (const Case& c : cases) EXPECT_EQ(FarmLevelController::timerText(c.seconds), c.text) << c.seconds;
 }
 
 struct ControllerScene {
-    gameScript* game = nullptr;
+    FarmLevelController* game = nullptr;
     SceneObject *settings = nullptr, *pausePanel = nullptr, *failed = nullptr, *complete = nullptr,
                 *completeText = nullptr, *failedText = nullptr;
     Text* timer = nullptr;
@@ -40,7 +40,7 @@ protected:
         c.failedText = hidden("FailedText");
         c.timer = text(s, "Timer");
         SceneObject& o = s.createObject("Game");
-        c.game = o.addComponent<gameScript>();
+        c.game = o.addComponent<FarmLevelController>();
         c.game->settingPanel = c.settings;
         c.game->PausePanel = c.pausePanel;
         c.game->failedPanel = c.failed;
@@ -191,7 +191,7 @@ TEST_P(Restart, SpendsALifeOrGoesToTheMenuWithoutOne) {
     EXPECT_EQ(lives.lives(), k.livesAfter);
     EXPECT_EQ(clicks() - clicksBefore, k.clicks);
     EXPECT_GE(runUntilScene(k.scene, 3), 0);
-    EXPECT_EQ(GuiManagersStatics::lvlNumber, 5);
+    EXPECT_EQ(LevelChoice::currentLevel, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lives, Restart,
@@ -244,7 +244,7 @@ TEST_F(BackKey, PressedTwicePausesAndRestoresTheControls) {
     play(1, 1, [&](Scene& s) {
         controls = &panel(s, "Controls", nullptr, false);
         overlay = &panel(s, "PauseImage");
-        auto* p = s.createObject("Back").addComponent<clicksPlay>();
+        auto* p = s.createObject("Back").addComponent<BackKeyPause>();
         p->interactive = controls;
         p->pauseImage = overlay;
     });
@@ -252,7 +252,7 @@ TEST_F(BackKey, PressedTwicePausesAndRestoresTheControls) {
     EXPECT_FALSE(on(overlay));
     Input::injectKeyPress(Key::Escape);
     frames(1);
-    EXPECT_FLOAT_EQ(Time::timeScale(), clicksPlay::kPausedScale);
+    EXPECT_FLOAT_EQ(Time::timeScale(), BackKeyPause::kPausedScale);
     EXPECT_TRUE(on(overlay));
     EXPECT_FALSE(on(controls));
     frames(2);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/modules.h"
+#include "app/modules.h"
 #include "engine/content/content.h"
 #include "engine/core/core.h"
 #include "game/farming/field_work.h"
@@ -56,19 +56,19 @@ protected:
         }
         return *o;
     }
-    toolCheckPointHome& home(const char* vehicle) { return *at(vehicle).getComponent<toolCheckPointHome>(); }
+    ToolRoute& home(const char* vehicle) { return *at(vehicle).getComponent<ToolRoute>(); }
 
     Engine engine;
     Scene* scene = nullptr;
 };
 
 TEST_F(FarmScene, EveryLevelHasItsEntryAndStartPoint) {
-    auto& setup = *at("/LevelSetup").getComponent<Level2Enable>();
+    auto& setup = *at("/LevelSetup").getComponent<VehiclePlacer>();
     ASSERT_TRUE(setup.LevelStart && setup.parkingstartlevel);
     EXPECT_EQ(setup.LevelStart->children().size(), size_t(kFarmLevels));
     EXPECT_EQ(setup.parkingstartlevel->children().size(), size_t(kParkingLevels));
     for (const char* vehicle : {"/Tractor", "/Harvester"}) {
-        const toolCheckPointHome& h = home(vehicle);
+        const ToolRoute& h = home(vehicle);
         ASSERT_EQ(h.gameslevel.size(), size_t(kFarmLevels)) << vehicle;
         ASSERT_EQ(h.parkinglevel.size(), size_t(kParkingLevels)) << vehicle;
         ASSERT_EQ(h.alltractortools.size(), size_t(8)) << vehicle;
@@ -123,10 +123,10 @@ TEST_P(FarmLevel, HoldsItsGoalsInDrivingOrder) {
     ASSERT_NE(tool, nullptr);
     EXPECT_FALSE(tool->activeSelf()) << tool->path();
     if (harvester) {
-        ASSERT_NE(tool->getComponent<fasalColliderScript>(), nullptr) << tool->path();
-        EXPECT_EQ(countTag(field, "fasal"), static_cast<int>(fasalColliderScript::kRule.pieces)) << n;
+        ASSERT_NE(tool->getComponent<CropCounter>(), nullptr) << tool->path();
+        EXPECT_EQ(countTag(field, "fasal"), static_cast<int>(CropCounter::kRule.pieces)) << n;
     } else {
-        ASSERT_NE(tool->getComponent<sprayColliderScript>(), nullptr) << tool->path();
+        ASSERT_NE(tool->getComponent<PloughCounter>(), nullptr) << tool->path();
         EXPECT_EQ(countTag(field, "plough"), static_cast<int>(farmlevel::kFieldPieces)) << n;
         EXPECT_EQ(countTag(field, "fasal"), 0) << n;
     }
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, FarmLevel, ::testing::Range(1, kFarmLevels + 1)
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 TEST_F(FarmScene, EveryParkingLevelHasAHomeAndATool) {
-    const toolCheckPointHome& h = home("/Tractor");
+    const ToolRoute& h = home("/Tractor");
     for (int n = 1; n <= kParkingLevels; ++n) {
         ASSERT_TRUE(h.parkinglevel[n - 1]) << n;
         EXPECT_EQ(countTag(*h.parkinglevel[n - 1], "home"), 1) << "parking " << n;

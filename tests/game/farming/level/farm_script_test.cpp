@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/script.h"
 #include "engine/core/core.h"
+#include "engine/service/script.h"
 #include "game/core/shared.h"
 #include "game/farming/farm_script.h"
 
@@ -45,9 +45,9 @@ protected:
 
 TEST_F(FarmScript, SetsTheCurrentLevelInTheFirstFrame) {
     EXPECT_EQ(run(R"({"level": 9})"), "");
-    EXPECT_EQ(GuiManagersStatics::lvlNumber, 9);
+    EXPECT_EQ(LevelChoice::currentLevel, 9);
     // Like the level list, it also settles the plane size of that level.
-    EXPECT_FALSE(GuiManagersStatics::planeselected);
+    EXPECT_FALSE(LevelChoice::flownWithBigPlane);
 }
 
 struct BadLevel {
@@ -60,7 +60,7 @@ class FarmScriptRefuses : public FarmScript, public ::testing::WithParamInterfac
 TEST_P(FarmScriptRefuses, ALevelThatIsNoLevelNumber) {
     const std::string failure = run(GetParam().script);
     EXPECT_NE(failure.find("level: expected a level number"), std::string::npos) << failure;
-    EXPECT_EQ(GuiManagersStatics::lvlNumber, 0);
+    EXPECT_EQ(LevelChoice::currentLevel, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FarmScriptRefuses,

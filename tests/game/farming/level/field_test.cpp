@@ -38,8 +38,8 @@ protected:
 };
 
 TEST_F(FieldWork, PloughPiecesAreCountedOnceAndStayInSight) {
-    sprayColliderScript* spray = nullptr;
-    play(1, 2, [&](Scene& s) { spray = field<sprayColliderScript>(s, "plough", 3); });
+    PloughCounter* spray = nullptr;
+    play(1, 2, [&](Scene& s) { spray = field<PloughCounter>(s, "plough", 3); });
     for (float x : {2.f, 3.f, 2.f, 3.f, 4.f, 10.f}) toolTo(x);
     EXPECT_EQ(spray->count, 3.f);
     EXPECT_EQ(prefs::get(keys::fasalkatti), 3.f);
@@ -49,9 +49,9 @@ TEST_F(FieldWork, PloughPiecesAreCountedOnceAndStayInSight) {
 }
 
 TEST_F(FieldWork, CropPiecesAreTakenAndOtherTagsIgnored) {
-    fasalColliderScript* crop = nullptr;
+    CropCounter* crop = nullptr;
     play(1, 3, [&](Scene& s) {
-        crop = field<fasalColliderScript>(s, "fasal", 2);
+        crop = field<CropCounter>(s, "fasal", 2);
         SceneObject& other = s.createObject("Stone");
         other.setTag("plough");
         other.transform().setPosition({6, 0, 0});
@@ -78,9 +78,9 @@ TEST_P(Counting, TextAndThreshold) {
     const CountCase& k = GetParam();
     PieceCounter* counter = nullptr;
     play(1, 2, [&](Scene& s) {
-        if (k.counter == 0) counter = field<sprayColliderScript>(s, "plough", 0);
-        if (k.counter == 1) counter = field<fasalColliderScript>(s, "fasal", 0);
-        if (k.counter == 2) counter = field<hallcolliderscript>(s, "CubeCollider", 0);
+        if (k.counter == 0) counter = field<PloughCounter>(s, "plough", 0);
+        if (k.counter == 1) counter = field<CropCounter>(s, "fasal", 0);
+        if (k.counter == 2) counter = field<SoilCubeCounter>(s, "CubeCollider", 0);
     });
     counter->count = k.count;
     frames(1);
@@ -107,8 +107,8 @@ INSTANTIATE_TEST_SUITE_P(Counters, Counting,
                                            CountCase{0, 217, "99 % Done !", false}));  // no report of its own
 
 TEST_F(FieldWork, AfterTheTimeOutCountersNeitherWriteNorReport) {
-    fasalColliderScript* crop = nullptr;
-    play(1, 3, [&](Scene& s) { crop = field<fasalColliderScript>(s, "fasal", 1); });
+    CropCounter* crop = nullptr;
+    play(1, 3, [&](Scene& s) { crop = field<CropCounter>(s, "fasal", 1); });
     crop->count = 100;
     frames(1);
     EXPECT_EQ(crop->tt->text, "57% Done !");
@@ -122,7 +122,7 @@ TEST_F(FieldWork, AfterTheTimeOutCountersNeitherWriteNorReport) {
 }
 
 TEST_F(FieldWork, SoilParticlesStartAtTheBorderAndStayOn) {
-    KhetCollisionScript* khet = nullptr;
+    SoilParticles* khet = nullptr;
     std::vector<ParticleSystem*> systems;
     play(1, 2, [&](Scene& s) {
         SceneObject& border = s.createObject("Border");
@@ -132,8 +132,8 @@ TEST_F(FieldWork, SoilParticlesStartAtTheBorderAndStayOn) {
         tool = &s.createObject("Tool");
         tool->addComponent<RigidBody>()->setKinematic(true);
         tool->addComponent<BoxCollider>()->setTrigger(true);
-        khet = tool->addComponent<KhetCollisionScript>();
-        for (int i = 0; i < KhetCollisionScript::kSystems; ++i) {
+        khet = tool->addComponent<SoilParticles>();
+        for (int i = 0; i < SoilParticles::kSystems; ++i) {
             systems.push_back(s.createObject("Soil" + std::to_string(i)).addComponent<ParticleSystem>());
             khet->p.emplace_back(systems.back());
         }
@@ -145,7 +145,7 @@ TEST_F(FieldWork, SoilParticlesStartAtTheBorderAndStayOn) {
 }
 
 TEST_F(FieldWork, TheHallTriggerReportsOnceAndNotAfterTheTimeOut) {
-    TractorColliderwithHall* t = nullptr;
+    CheckPointFinish* t = nullptr;
     play(1, 2, [&](Scene& s) {
         for (int i = 0; i < 2; ++i) {
             SceneObject& c = s.createObject("Check" + std::to_string(i));
@@ -156,7 +156,7 @@ TEST_F(FieldWork, TheHallTriggerReportsOnceAndNotAfterTheTimeOut) {
         tool = &s.createObject("Tool");
         tool->addComponent<RigidBody>()->setKinematic(true);
         tool->addComponent<BoxCollider>()->setTrigger(true);
-        t = tool->addComponent<TractorColliderwithHall>();
+        t = tool->addComponent<CheckPointFinish>();
     });
     prefs::set(keys::faileddd, 10);
     toolTo(3);
@@ -170,7 +170,7 @@ TEST_F(FieldWork, TheHallTriggerReportsOnceAndNotAfterTheTimeOut) {
 
 TEST(FieldLook, TextureSlotByPositionInTheBlockOf14) {
     const std::pair<int, int> cases[] = {{1, 0}, {2, 1}, {4, 3}, {5, -1}, {14, -1}, {15, 0}, {16, 1}, {19, -1}, {0, -1}};
-    for (auto [level, slot] : cases) EXPECT_EQ(landscapetexture::slotOf(level), slot) << level;
+    for (auto [level, slot] : cases) EXPECT_EQ(FieldLook::slotOf(level), slot) << level;
 }
 
 TEST_F(FieldWork, TheFieldLookChangesTheSharedMaterial) {
@@ -182,7 +182,7 @@ TEST_F(FieldWork, TheFieldLookChangesTheSharedMaterial) {
         other = s.createObject("OtherField").addComponent<MeshRenderer>();
         ground->setSharedMaterial(shared);
         other->setSharedMaterial(shared);
-        auto* look = ground->object().addComponent<landscapetexture>();
+        auto* look = ground->object().addComponent<FieldLook>();
         look->m_MainTexture.resize(4);
         look->m_MainTexture[0].ptr = a;
         look->m_MainTexture[1].ptr = b;
@@ -193,24 +193,24 @@ TEST_F(FieldWork, TheFieldLookChangesTheSharedMaterial) {
 TEST(GroundPainter, TintsTheLevelsAndMarksTheHitPoint) {
     auto tex = Texture::create(8, 8, Color32{200, 100, 0, 128}, true);
     ASSERT_GE(tex->mipCount(), 3);
-    ASSERT_TRUE(Hall::paint(*tex, 2, {0.5f, 0.25f}));
+    ASSERT_TRUE(GroundPainter::paint(*tex, 2, {0.5f, 0.25f}));
     EXPECT_EQ(tex->getPixel(4, 2), (Color32{0, 0, 0, 255}));
     EXPECT_EQ(tex->getPixel(0, 0), (Color32{134, 67, 0, 170}));
     EXPECT_EQ(tex->getPixel(0, 0, 1), (Color32{134, 67, 0, 170}));
     EXPECT_EQ(tex->getPixel(0, 0, 2), (Color32{200, 100, 0, 128}));  // beyond mipmapCount
-    ASSERT_TRUE(Hall::paint(*tex, 0, {0.f, 0.f}));
+    ASSERT_TRUE(GroundPainter::paint(*tex, 0, {0.f, 0.f}));
     EXPECT_EQ(tex->getPixel(1, 1), (Color32{134, 67, 0, 170}));
     EXPECT_EQ(tex->getPixel(0, 0), (Color32{0, 0, 0, 255}));
 
     LogCapture log;
     auto small = Texture::create(4, 4);
-    EXPECT_FALSE(Hall::paint(*small, 2, {0, 0}));  // a texture without mips
-    EXPECT_FALSE(Hall::paint(*tex, 4, {0, 0}));
+    EXPECT_FALSE(GroundPainter::paint(*small, 2, {0, 0}));  // a texture without mips
+    EXPECT_FALSE(GroundPainter::paint(*tex, 4, {0, 0}));
     EXPECT_EQ(log.count("mipmapCount"), 2);
 }
 
 TEST_F(FieldWork, TheFinishOfTheSecondMenuRaisesTheSingleSlotOnce) {
-    LightWithTractor* finish = nullptr;
+    TractorFinish* finish = nullptr;
     SceneObject* success = nullptr;
     prefs::set(keys::levelselect, 3);
     prefs::set(keys::levels, 3);
@@ -219,7 +219,7 @@ TEST_F(FieldWork, TheFinishOfTheSecondMenuRaisesTheSingleSlotOnce) {
         SceneObject& light = s.createObject("Finish");
         light.transform().setPosition({3, 0, 0});
         light.addComponent<BoxCollider>()->setTrigger(true);
-        finish = light.addComponent<LightWithTractor>();
+        finish = light.addComponent<TractorFinish>();
         finish->success = success;
         tool = &s.createObject("Tractor");
         tool->setTag("Tractor");
@@ -229,7 +229,7 @@ TEST_F(FieldWork, TheFinishOfTheSecondMenuRaisesTheSingleSlotOnce) {
     EXPECT_FALSE(on(success));
     toolTo(3);
     EXPECT_TRUE(on(success));
-    EXPECT_FLOAT_EQ(Time::timeScale(), LightWithTractor::kPausedScale);
+    EXPECT_FLOAT_EQ(Time::timeScale(), TractorFinish::kPausedScale);
     EXPECT_EQ(prefs::get(keys::Completedscore), 2);
     EXPECT_EQ(prefs::get(keys::levels), 3);
     finish->onClick();
@@ -248,7 +248,7 @@ TEST_F(FieldWork, ThePainterAndThePieceRemoverLookStraightDown) {
         auto* r = soil->addComponent<MeshRenderer>();
         r->setSharedMaterial(std::make_shared<Material>());
         r->sharedMaterial()->setTexture("_MainTex", tex);
-        s.createObject("Painter").addComponent<Hall>()->mipmapCount = 1;
+        s.createObject("Painter").addComponent<GroundPainter>()->mipmapCount = 1;
 
         piece = &s.createObject("Piece");
         piece->setTag("plough");
@@ -256,7 +256,7 @@ TEST_F(FieldWork, ThePainterAndThePieceRemoverLookStraightDown) {
         piece->addComponent<BoxCollider>();
         SceneObject& remover = s.createObject("Remover");
         remover.transform().setPosition({10, 0, 0});
-        remover.addComponent<Hallnew>();
+        remover.addComponent<PieceRemover>();
     });
     frames(2);
     // A box has no texture coordinates: the hit reads (0, 0).
@@ -271,11 +271,11 @@ TEST_F(FieldWork, HintsGoAfterFiveSecondsAndMarkersWhenDrivenOver) {
     SceneObject *hint = nullptr, *marker = nullptr;
     play(1, 2, [&](Scene& s) {
         hint = &s.createObject("Hand");
-        hint->addComponent<handactivee>();
+        hint->addComponent<TimedHint>();
         marker = &s.createObject("Marker");
         marker->transform().setPosition({3, 0, 0});
         marker->addComponent<BoxCollider>()->setTrigger(true);
-        marker->addComponent<destroyingscriptt>();
+        marker->addComponent<DestroyOnContact>();
         tool = &s.createObject("Vehicle");
         tool->setTag("Player");
         tool->addComponent<RigidBody>()->setKinematic(true);
@@ -290,7 +290,7 @@ TEST_F(FieldWork, HintsGoAfterFiveSecondsAndMarkersWhenDrivenOver) {
 }
 
 TEST_F(FieldWork, PouringShrinksTheHeapHoldsTheTractorAndReleasesThePlayerAtTheEnd) {
-    Particlecollision* pour = nullptr;
+    TrolleyPour* pour = nullptr;
     ParticleSystem* heap = nullptr;
     SceneObject *done = nullptr, *trolley = nullptr;
     RigidBody *tractor = nullptr, *player = nullptr;
@@ -303,8 +303,8 @@ TEST_F(FieldWork, PouringShrinksTheHeapHoldsTheTractorAndReleasesThePlayerAtTheE
         player->freezeAll();
         trolley = &s.createObject("Trolley");
         trolley->setTag("troly");
-        pour = s.createObject("Pour").addComponent<Particlecollision>();
-        pour->daany = done;
+        pour = s.createObject("Pour").addComponent<TrolleyPour>();
+        pour->pourDone = done;
     });
     EXPECT_FALSE(on(done));
     SceneObject& ground = scene().createObject("Ground");

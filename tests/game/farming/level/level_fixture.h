@@ -19,7 +19,7 @@ protected:
     // A sound player with the clips "click", "completed", "failed" and "ring".
     void farmSoundPlayer() {
         soundPlayer();
-        auto* p = engine.persistentScene().findByName("SoundPlayer")->getComponent<Bgsoundscript>();
+        auto* p = engine.persistentScene().findByName("SoundPlayer")->getComponent<SoundPlayer>();
         auto clip = [](const char* name) { return AudioClip::fromSamples(name, 22050, 1, std::vector<int16_t>(220, 1000)); };
         p->completedsound.ptr = clip("completed");
         p->failedsound.ptr = clip("failed");
@@ -39,7 +39,7 @@ protected:
     // and runs its first frame (the scene's objects start in it).
     void play(int mode, int level, std::function<void(Scene&)> builder) {
         prefs::set(keys::modeselectionz, mode);
-        GuiManagersStatics::lvlNumber = level;
+        LevelChoice::currentLevel = level;
         sceneFor(scenes::farm, std::move(builder));
         enter(scenes::farm);
         frames(1);

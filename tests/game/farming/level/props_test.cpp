@@ -32,8 +32,8 @@ protected:
 };
 
 TEST_F(Characters, TheWideWalkerTurns15DegreesEvery2SecondsAndClosesItsPath) {
-    CharacterMove* c = nullptr;
-    play(1, 1, [&](Scene& s) { c = character<CharacterMove>(s, 30); });
+    CircleWalker* c = nullptr;
+    play(1, 1, [&](Scene& s) { c = character<CircleWalker>(s, 30); });
     frames(120);  // 2 s after its start
     EXPECT_NEAR(heading(*walker), 30.f, 1e-3);
     const Vec3 corner = walker->transform().position();
@@ -48,8 +48,8 @@ TEST_F(Characters, TheWideWalkerTurns15DegreesEvery2SecondsAndClosesItsPath) {
 }
 
 TEST_F(Characters, ATouchSlowsTheWalkerWhileItKeepsItsTimetable) {
-    CharacterMove* c = nullptr;
-    play(1, 1, [&](Scene& s) { c = character<CharacterMove>(s, 0); });
+    CircleWalker* c = nullptr;
+    play(1, 1, [&](Scene& s) { c = character<CircleWalker>(s, 0); });
     frames(130);  // past movebacha1
     SceneObject& player = scene().createObject("Vehicle");
     player.setTag("player");
@@ -79,7 +79,7 @@ TEST_F(Characters, ATouchSlowsTheWalkerWhileItKeepsItsTimetable) {
 }
 
 TEST_F(Characters, TheBackAndForthWalkerReversesEvery4SecondsFromTheFourth) {
-    play(1, 1, [&](Scene& s) { character<CharacterMove1>(s, 10); });
+    play(1, 1, [&](Scene& s) { character<PacingWalker>(s, 10); });
     EXPECT_NEAR(heading(*walker), 0.f, 1e-3);  // heading untouched at first
     frames(238);
     EXPECT_NEAR(heading(*walker), 0.f, 1e-3);
@@ -94,11 +94,11 @@ TEST_F(Characters, TheBackAndForthWalkerReversesEvery4SecondsFromTheFourth) {
 class Props : public FarmTest {};
 
 TEST_F(Props, TheRunnerHeadsForItsSpotAndFleesToSpot1Or2) {
-    babyrun* run = nullptr;
+    FleeingRunner* run = nullptr;
     SceneObject* runner = nullptr;
     play(1, 1, [&](Scene& s) {
         runner = &s.createObject("Runner");
-        run = runner->addComponent<babyrun>();
+        run = runner->addComponent<FleeingRunner>();
         for (int i = 0; i < 3; ++i) {
             SceneObject& spot = s.createObject("Spot" + std::to_string(i));
             spot.transform().setPosition({0, 0, float(100 * (i + 1))});
@@ -123,14 +123,14 @@ TEST_F(Props, TheRunnerHeadsForItsSpotAndFleesToSpot1Or2) {
 
 TEST_F(Props, TheCheckpointRevealsItsObjectEachTimeItIsReached) {
     SceneObject *fire = nullptr, *ladder = nullptr;
-    checkinout* check = nullptr;
+    RevealCheckpoint* check = nullptr;
     prefs::set(keys::stairleadder, "yes");
     play(1, 1, [&](Scene& s) {
         fire = &panel(s, "Fire", nullptr, false);
         ladder = &panel(s, "Ladder");
-        check = s.createObject("Check").addComponent<checkinout>();
-        check->CHECHPOINTFIRE = fire;
-        s.createObject("Leader").addComponent<leaderchech>()->lederonoff = ladder;
+        check = s.createObject("Check").addComponent<RevealCheckpoint>();
+        check->marker = fire;
+        s.createObject("Leader").addComponent<RevealedObject>()->revealed = ladder;
     });
     EXPECT_TRUE(on(fire));
     EXPECT_FALSE(on(ladder));
@@ -150,13 +150,13 @@ TEST_F(Props, TheCheckpointRevealsItsObjectEachTimeItIsReached) {
 }
 
 TEST_F(Props, TheBombSpawnerCopiesAtOnceAfterASecondAndThenEvery1To3Seconds) {
-    instat* spawner = nullptr;
+    TimedSpawner* spawner = nullptr;
     play(1, 1, [&](Scene& s) {
         panel(s, "Bomb", nullptr, false).setTag("bomb");
         SceneObject& o = s.createObject("Spawner");
         o.transform().setPosition({1, 2, 3});
-        spawner = o.addComponent<instat>();
-        spawner->bombb = s.findByName("Bomb");
+        spawner = o.addComponent<TimedSpawner>();
+        spawner->copied = s.findByName("Bomb");
     });
     auto copies = [&] { return static_cast<int>(scene().findAllWithTag("bomb", true).size()) - 1; };
     EXPECT_EQ(copies(), 1);
@@ -177,7 +177,7 @@ TEST_F(Props, TheParticleSpawnerStopsWhenDisabledAndComesBackAfter2Seconds) {
     play(1, 1, [&](Scene& s) {
         panel(s, "Spark", nullptr, false).setTag("spark");
         host = &s.createObject("Sparks");
-        host->addComponent<instantiattt>()->particalss = s.findByName("Spark");
+        host->addComponent<CopySpawner>()->copied = s.findByName("Spark");
     });
     auto copies = [&] { return static_cast<int>(scene().findAllWithTag("spark", true).size()) - 1; };
     frames(60);

@@ -18,7 +18,7 @@ Collider& tagged(Scene& s, const std::string& tag, SceneObject* parent = nullptr
 }
 
 struct Vehicles {
-    Level2Enable* enable = nullptr;
+    VehiclePlacer* enable = nullptr;
     SceneObject *tractor = nullptr, *harvester = nullptr, *harvesterOnly = nullptr;
     SceneObject *starts = nullptr, *parkingStarts = nullptr;
 };
@@ -37,7 +37,7 @@ void buildVehicles(Scene& s, Vehicles& v, int startPoints) {
     v.tractor = &s.createObject("Tractor");
     v.harvester = &s.createObject("Harvester");
     v.harvesterOnly = &s.createObject("HarvesterOnly");
-    v.enable = s.createObject("Setup").addComponent<Level2Enable>();
+    v.enable = s.createObject("Setup").addComponent<VehiclePlacer>();
     v.enable->LevelStart = v.starts;
     v.enable->parkingstartlevel = v.parkingStarts;
     v.enable->Player = {v.tractor, v.harvester};
@@ -85,7 +85,7 @@ TEST_F(VehicleChoice, ParkingPlacesOnlyTheTractor) {
 }
 
 struct Level {
-    toolCheckPointHome* home = nullptr;
+    ToolRoute* home = nullptr;
     SceneObject *blackpanel = nullptr, *intro = nullptr, *arrow = nullptr, *fuel = nullptr;
     std::vector<SceneObject*> tools, levels, parking;
     Slider* fill = nullptr;
@@ -114,7 +114,7 @@ void buildLevel(Scene& s, Level& l) {
         l.parking.push_back(hidden("Parking" + std::to_string(i + 1)));
     }
     l.vehicle = &s.createObject("Vehicle");
-    l.home = l.vehicle->addComponent<toolCheckPointHome>();
+    l.home = l.vehicle->addComponent<ToolRoute>();
     l.home->blackpanel = l.blackpanel;
     for (SceneObject* t : l.tools) l.home->alltractortools.emplace_back(t);
     for (SceneObject* t : l.levels) l.home->gameslevel.emplace_back(t);
@@ -255,12 +255,12 @@ TEST_F(Guides, MarkersFollowThePhaseAndRouteMarkersGoAt200) {
         before = &s.createObject("Before");
         after = &s.createObject("After");
         first = &s.createObject("First");
-        auto* g = s.createObject("Guide").addComponent<Beforeaftercheck>();
+        auto* g = s.createObject("Guide").addComponent<PhaseMarkers>();
         g->beforec = before;
         g->afterc = after;
         g->firstc = first;
         marker = &s.createObject("Marker");
-        marker->addComponent<destroyedcheckpoint>();
+        marker->addComponent<RouteMarkerRemover>();
     });
     EXPECT_FALSE(on(before));
     EXPECT_FALSE(on(after));
@@ -291,7 +291,7 @@ TEST_F(Guides, TheArrowTurnsToTheTaggedObjectOfThePhase) {
         field->setTag("target");
         field->transform().setPosition({0, 0, -10});
         arrow = &s.createObject("Arrow");
-        arrow->addComponent<lookarrow>();
+        arrow->addComponent<GuideArrow>();
     });
     auto facing = [&] { return arrow->transform().forward(); };
     EXPECT_NEAR(facing().x, 1.f, 1e-4);

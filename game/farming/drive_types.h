@@ -1,8 +1,0 @@
-// The component types of the farm vehicles, their steering and the follow cameras.
-#pragma once
-
-namespace glb {
-
-void registerFarmDriveTypes();
-
-}  // namespace glb
