@@ -20,9 +20,10 @@ ci_say "sanitize: configure $BUILD (clang, GLB_SANITIZE=ON, GLB_FUZZ=ON)"
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DGLB_SANITIZE=ON -DGLB_FUZZ=ON -DGLB_BENCH=OFF >/dev/null
-TARGETS=(test_app test_app_run test_audio test_content test_core test_input test_input_script test_math
-         test_physics test_platform test_profile test_render test_ui test_web_pool test_hostile_input
-         glebarrow profile_test_writer profile_test_locker fuzz_scene fuzz_script fuzz_settings)
+TARGETS=(test_app test_app_run test_audio test_content test_core test_input test_math test_physics
+         test_platform test_profile test_render test_render_frame_memory test_service test_leaderboard test_ui
+         test_web_pool test_hostile_input glebarrow profile_test_writer profile_test_locker
+         fuzz_scene fuzz_script fuzz_settings)
 ci_say "sanitize: build ($CI_JOBS jobs): ${TARGETS[*]}"
 cmake --build "$BUILD" -j "$CI_JOBS" --target "${TARGETS[@]}"
 built=$(ci_since "$start")
