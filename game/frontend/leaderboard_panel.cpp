@@ -188,8 +188,31 @@ void LeaderboardPanel::describe(Schema<LeaderboardPanel>& s) {
         .op("backedbtn", &LeaderboardPanel::back);
 }
 
+void LeaderboardWindow::onStart() {
+    if (prefs::get(keys::gameover) == lp::kPanelOpen) show(window);
+}
+
+void LeaderboardWindow::open() {
+    hub::click();
+    show(window);
+    if (LeaderboardPanel* p = panel.get()) p->signIn();
+}
+
+void LeaderboardWindow::close() {
+    hub::click();
+    hide(window);
+}
+
+void LeaderboardWindow::describe(Schema<LeaderboardWindow>& s) {
+    s.field("window", &LeaderboardWindow::window).required()
+        .field("panel", &LeaderboardWindow::panel)
+        .op("open", &LeaderboardWindow::open)
+        .op("close", &LeaderboardWindow::close);
+}
+
 void registerLeaderboardTypes() {
     Registry& r = Registry::global();
+    r.add<LeaderboardWindow>("LeaderboardWindow");
     r.add<ScoreText>("ACHI");
     r.add<LeaderboardPanel>("LeaderBoardSample");
 }

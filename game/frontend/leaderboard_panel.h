@@ -103,6 +103,21 @@ private:
     std::vector<WebRequestId> inFlight_;
 };
 
+// LeaderboardWindow: the home screen's way in to the panel: shows and hides
+// the window that holds the name field and the buttons.
+class LeaderboardWindow : public Behaviour {
+public:
+    Ref<SceneObject> window;
+    // Told to show the score line when the window opens.
+    Ref<LeaderboardPanel> panel;
+
+    static void describe(Schema<LeaderboardWindow>& s);
+    // A list left open when the scene was left is open again, with its window.
+    void onStart() override;
+    void open();
+    void close();
+};
+
 void registerLeaderboardTypes();
 
 }  // namespace glb

@@ -30,9 +30,11 @@ void ScreenCapture::onLateFrame() {
 }
 
 void ScreenCapture::takeShot() {
+    // Its own camera, or the scene's main camera when it sits on an object of its own.
     Camera* camera = object().getComponent<Camera>();
+    if (!camera) camera = Camera::main();
     if (!camera) {
-        logError("ScreenCapture on " + object().path() + ": no camera on this object; no screenshot");
+        logError("ScreenCapture on " + object().path() + ": no camera here and no main camera; no screenshot");
         return;
     }
     if (!target_) target_ = RenderTexture::create(captureWidth, captureHeight, 24);

@@ -1,4 +1,5 @@
-// ScreenCapture: on a camera, renders it into an off-screen image of a fixed
+// ScreenCapture: on a camera (or on an object of its own, for the scene's
+// main camera), renders it into an off-screen image of a fixed
 // size and writes it to a numbered file in the screenshots folder
 // (<user data folder>/screenshots unless the scene names one). The key "k"
 // takes one shot; while "v" is held a shot is taken every frame. The frame
