@@ -17,6 +17,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/screen.h"
 #include "engine/render/render.h"
+#include "engine/render/render_texture.h"
 #include "game/share/screen_capture.h"
 #include "game/share/screenshot_files.h"
 
@@ -89,6 +90,34 @@ BENCHMARK(BM_FrameWithShot)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(1.0);
+
+// The two halves of a shot's frame cost: rendering the camera into the
+// 1920x1080 image (finished with glFinish), and reading the finished image back.
+void BM_ShotParts(benchmark::State& state) {
+    const bool readBack = state.range(0) != 0;
+    World w(3);
+    if (!renderHasGl()) {
+        state.SkipWithError("no offscreen GL");
+        return;
+    }
+    Camera* camera = w.capture->object().getComponent<Camera>();
+    auto target = RenderTexture::create(1920, 1080, 24);
+    camera->targetTexture = target;
+    for (auto _ : state) {
+        if (readBack) {
+            state.PauseTiming();
+            camera->render();
+            glFinish();
+            state.ResumeTiming();
+            benchmark::DoNotOptimize(target->readPixels());
+        } else {
+            camera->render();
+            glFinish();
+        }
+    }
+    camera->targetTexture = nullptr;
+}
+BENCHMARK(BM_ShotParts)->ArgName("readback")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Encode(benchmark::State& state) {
     logging::setEcho(false);
