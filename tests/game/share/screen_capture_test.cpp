@@ -150,6 +150,27 @@ TEST_F(ScreenCaptureTest, EachFormatWritesItsOwnFile) {
     }
 }
 
+// The scenes place it on an object of its own: it shoots the main camera.
+TEST_F(ScreenCaptureTest, OnAnObjectOfItsOwnItShootsTheMainCamera) {
+    bool mainCamera = true;
+    sceneFor("farm", [&](Scene& s) {
+        SceneObject& cam = s.createObject("Camera");
+        cam.setTag(mainCamera ? "MainCamera" : "Untagged");
+        cam.addComponent<Camera>();
+        capture = s.createObject("Overlay").addComponent<ScreenCapture>();
+        capture->captureWidth = 32;
+        capture->captureHeight = 18;
+    });
+    enter("farm");
+    shoot();
+    EXPECT_TRUE(fs::exists(shots() / "screen_32x18_0.ppm"));
+    mainCamera = false;
+    enter("farm");
+    shoot();
+    EXPECT_TRUE(log.contains("no main camera"));
+    EXPECT_EQ(namesIn(shots()).size(), 1u);
+}
+
 TEST(ScreenshotPixels, RowsAreWrittenTopDownAsRgb) {
     // Bottom-up input: the bottom row red, the top row blue.
     std::vector<Color32> px = {{255, 0, 0, 255}, {255, 0, 0, 255}, {0, 0, 255, 255}, {0, 0, 255, 10}};
