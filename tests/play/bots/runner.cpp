@@ -194,7 +194,7 @@ private:
 class RouteWatch {
 public:
     explicit RouteWatch(Scene& scene) {
-        const int n = LevelChoice::lvlNumber;
+        const int n = LevelChoice::currentLevel;
         if (prefs::get(keys::modeselectionz) != 1 || !farmlevel::isRouteLevel(n)) return;
         for (auto* h : scene.findComponents<ToolRoute>()) {
             if (!h->object().activeInHierarchy() || n < 1 || n > static_cast<int>(h->gameslevel.size())) continue;
