@@ -165,8 +165,11 @@ Written writeShot(const Shot& shot) {
     Written w{shot.path, 0, false};
     const std::string part = shot.path + ".part";
     if (shot.format == Format::Png) {
-        // The renderer's encoder takes the bottom-up pixels as they are.
-        w.ok = Texture::writePng(shot.path, shot.width, shot.height, shot.pixels, &w.dataBytes);
+        // The renderer's encoder takes the bottom-up pixels as they are; the
+        // image is opaque whatever alpha the render left in the target.
+        std::vector<Color32> opaque = shot.pixels;
+        for (Color32& c : opaque) c.a = 255;
+        w.ok = Texture::writePng(shot.path, shot.width, shot.height, opaque, &w.dataBytes);
     } else {
         const std::vector<unsigned char> rgb = rgbTopDown(shot.width, shot.height, shot.pixels);
         if (shot.format == Format::Jpg) {

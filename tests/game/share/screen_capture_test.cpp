@@ -137,6 +137,7 @@ TEST_F(ScreenCaptureTest, EachFormatWritesItsOwnFile) {
                 ASSERT_TRUE(t);
                 EXPECT_EQ(t->width(), 320);
                 EXPECT_EQ(t->height(), 200);
+                EXPECT_EQ(t->getPixel(5, 5).a, 255);
                 break;
             }
             case Format::Jpg:
