@@ -1818,6 +1818,7 @@ def hud():
         ui("Reward", [rect("middle-center", (600, 50), (0, 20)), text("Great work! The next level is open.", 28)]),
         button("ui_button_green", "Next", "bottom", (300, 90), (-165, 80), "NEXT", [bind(gm, "gameScript.nextbtn")], 34),
         button("ui_button_blue", "Menu", "bottom", (300, 90), (165, 80), "MENU", [bind(gm, "gameScript.menubtn")], 34),
+        {"prefab": "share_button", "name": "Share", "components": [rect("bottom-right", (150, 60), (-100, 175))]},
     ], header_color=[0.25, 0.62, 0.2, 1])
     failed = panel("Failed", "LEVEL FAILED", (700, 520), [
         ui("Reason", [rect("top", (600, 50), (0, -120)), text("You ran out of time.", 30)]),
@@ -1967,6 +1968,8 @@ def build():
         ]),
         hud(),
     ]
+    # The black page over the scene's start and the screenshot keys.
+    objects.append({"prefab": "gameplay_overlay", "name": "GameplayOverlay"})
     for o in objects:
         if "components" in o:
             o["components"] = [c for c in o["components"] if c]
