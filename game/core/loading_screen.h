@@ -30,9 +30,9 @@ class LoadingProgress : public Behaviour {
 public:
     static constexpr float kFull = 100.f;
 
-    Ref<Text> loadingz;        // the progress text
-    Ref<SceneObject> slidrr;   // the object carrying the bar
-    bool onet = false;         // "MainMenu" was requested
+    Ref<Text> progressText;        // the progress text
+    Ref<SceneObject> progressBar;   // the object carrying the bar
+    bool menuRequested = false;         // "MainMenu" was requested
 
     void onCreate() override;
     void onFrame() override;

@@ -35,16 +35,16 @@ public:
     float height = 5;
     float heightDamping = 2;
     float rotationDamping = 3;
-    Ref<SceneObject> secondpoint, thirdpoint, fourthpoint;
+    Ref<SceneObject> rightViewpoint, leftViewpoint, topViewpoint;
 
     static void describe(Schema<ViewpointChaseCamera>& s);
     void onLateFrame() override;
 
-    void camerarnormal() { view_ = 0; }
-    void cameraright() { view_ = 1; }
-    void camerarleft() { view_ = 2; }
-    void cameratop() { view_ = 3; }
-    void camerachange() { view_ = (view_ + 1) % kViews; }
+    void showChaseView() { view_ = 0; }
+    void showRightView() { view_ = 1; }
+    void showLeftView() { view_ = 2; }
+    void showTopView() { view_ = 3; }
+    void nextView() { view_ = (view_ + 1) % kViews; }
 
     int view() const { return view_; }
 
@@ -96,8 +96,8 @@ public:
 // turning with it.
 class TargetCircler : public Behaviour {
 public:
-    Ref<SceneObject> Target;
-    float rotationangle = 0.5f;
+    Ref<SceneObject> target;
+    float degreesPerFrame = 0.5f;
 
     static void describe(Schema<TargetCircler>& s);
     void onFrame() override;
@@ -113,7 +113,7 @@ public:
     void onStart() override;
     void onEnable() override;
     void onFrame() override;
-    void desttt();
+    void removeSelf();
 
 private:
     void findCamera();
@@ -123,7 +123,7 @@ private:
 // LOOKINGON: faces `planepos` every frame.
 class PlaneFacer : public Behaviour {
 public:
-    Ref<SceneObject> planepos;
+    Ref<SceneObject> plane;
     static void describe(Schema<PlaneFacer>& s);
     void onFrame() override;
 };
@@ -131,7 +131,7 @@ public:
 // LOOKINGONplayer: faces `planepos` every frame (the player's plane).
 class PlayerPlaneFacer : public Behaviour {
 public:
-    Ref<SceneObject> planepos;
+    Ref<SceneObject> plane;
     static void describe(Schema<PlayerPlaneFacer>& s);
     void onFrame() override;
 };
