@@ -2,7 +2,7 @@
 // phase with the percentage, and the load of "MainMenu" once the bar is full.
 //
 // The bar is the Image (its fill amount, 0..1) or the Slider (its place in its
-// range) on the object `slidrr`; either reads as 0..100. LoadingBarFill moves
+// range) on the object `progressBar`; either reads as 0..100. LoadingBarFill moves
 // it on by a fixed step each frame; loadingbtn only reads it.
 #pragma once
 

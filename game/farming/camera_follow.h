@@ -10,7 +10,7 @@
 // The others: RMCSmoothFollowGP faces its target; Cameramove circles its target
 // by a fixed angle per frame; CAMERALOOKATT faces the object named "Camera" for
 // 2 seconds after being enabled, then removes itself; LOOKINGON and
-// LOOKINGONplayer face `planepos`; lookscript faces the object tagged
+// LOOKINGONplayer face `plane`; lookscript faces the object tagged
 // "Playertest".
 #pragma once
 
@@ -92,7 +92,7 @@ public:
     void onLateFrame() override;
 };
 
-// Cameramove: circles Target about the world vertical by rotationangle degrees per frame,
+// Cameramove: circles `target` about the world vertical by `degreesPerFrame` degrees per frame,
 // turning with it.
 class TargetCircler : public Behaviour {
 public:
@@ -120,7 +120,7 @@ private:
     Ref<SceneObject> camera_;
 };
 
-// LOOKINGON: faces `planepos` every frame.
+// LOOKINGON: faces `plane` every frame.
 class PlaneFacer : public Behaviour {
 public:
     Ref<SceneObject> plane;
@@ -128,7 +128,7 @@ public:
     void onFrame() override;
 };
 
-// LOOKINGONplayer: faces `planepos` every frame (the player's plane).
+// LOOKINGONplayer: faces `plane` every frame (the player's plane).
 class PlayerPlaneFacer : public Behaviour {
 public:
     Ref<SceneObject> plane;

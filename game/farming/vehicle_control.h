@@ -6,10 +6,10 @@
 //   physics step  currentSpeed = radius x 6 x rpm x 60 / 1000 of the rear-left
 //                 wheel, rounded half to even (6, not 2 pi: a speed figure,
 //                 not metres per second);
-//                 steer limit  = lerp(lowSpeedSteerAngel, highSpeedSteerAngel,
+//                 steer limit  = lerp(lowSpeedSteerAngle, highSpeedSteerAngle,
 //                                |body velocity| / lowestSteerAtSpeed);
-//                 rear brakes  = decellarationSpeed while no pedal is held;
-//                 rear motor   = MaxMotorTorque x RaceFactor while
+//                 rear brakes  = idleBrakeTorque while no pedal is held;
+//                 rear motor   = maxMotorTorque x pedal while
 //                                -maxReverseSpeed < currentSpeed < topSpeed;
 //                 front steer  = steer limit x wheel angle / maximum angle.
 //   frame         the visible wheels roll at half the colliders' rate
