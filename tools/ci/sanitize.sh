@@ -19,8 +19,7 @@ start=$(ci_now)
 ci_say "sanitize: configure $BUILD (clang, GLB_SANITIZE=ON, GLB_FUZZ=ON)"
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DGLB_SANITIZE=ON -DGLB_FUZZ=ON -DGLB_BENCH=OFF \
-  "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link" >/dev/null
+  -DGLB_SANITIZE=ON -DGLB_FUZZ=ON -DGLB_BENCH=OFF >/dev/null
 TARGETS=(test_app test_app_run test_audio test_content test_core test_input test_input_script test_math
          test_physics test_platform test_profile test_render test_ui test_web_pool test_hostile_input
          glebarrow profile_test_writer profile_test_locker fuzz_scene fuzz_script fuzz_settings)
