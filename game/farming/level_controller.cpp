@@ -17,7 +17,7 @@
 namespace glb {
 
 namespace {
-void click() { SoundPlayer::Instance().clicksoundplay(); }
+void click() { SoundPlayer::instance().playClick(); }
 
 // The banners of play: only the bottom-centre one on screen.
 void playBanners(bool centreBeforeMedium) {
@@ -70,7 +70,8 @@ void FarmLevelController::onStart() {
 void FarmLevelController::onFrame() {
     if (prefs::get(keys::completeBG) == flag::raised) {
         prefs::set(keys::completeBG, flag::answered);
-        completeBGText();
+        // Taken once: a second report (the crop counter, then home) changes nothing.
+        if (!onetimeC) completeBGText();
         onetimeC = true;
     }
     if (totalTime_ > 0.f && !onetimeC && prefs::get(keys::fieldRipe) == flag::running) {
@@ -175,7 +176,7 @@ void FarmLevelController::completeBGText() {
     show(completePaneltext);
     schedule(&FarmLevelController::completeBG, kPanelDelay);
     progress::completeSingle(LevelChoice::currentLevel);
-    SoundPlayer::Instance().completedsoundplayed();
+    SoundPlayer::instance().playLevelCompleted();
 }
 
 void FarmLevelController::completeBG() {
@@ -194,7 +195,7 @@ void FarmLevelController::failedBGText() {
     hideHints();
     show(failedPaneltext);
     schedule(&FarmLevelController::failedBG, kPanelDelay);
-    SoundPlayer::Instance().failedsoundplayed();
+    SoundPlayer::instance().playLevelFailed();
 }
 
 void FarmLevelController::failedBG() {

@@ -14,7 +14,7 @@
 namespace glb {
 
 namespace {
-void click() { SoundPlayer::Instance().clicksoundplay(); }
+void click() { SoundPlayer::instance().playClick(); }
 }  // namespace
 
 // -- arrival and every frame ------------------------------------------------------------

@@ -37,7 +37,7 @@ void SoundPairButtons::onCreate() {
 }
 
 void SoundPairButtons::mute() {
-    SoundPlayer::Instance().clicksoundplay();
+    SoundPlayer::instance().playClick();
     hide(so);
     show(sof);
     setSoundOn(false);
@@ -45,7 +45,7 @@ void SoundPairButtons::mute() {
 }
 
 void SoundPairButtons::unmute() {
-    SoundPlayer::Instance().clicksoundplay();
+    SoundPlayer::instance().playClick();
     show(so);
     hide(sof);
     setSoundOn(true);

@@ -19,7 +19,7 @@ if [ ! -x "$BUILD/tests/fuzz/fuzz_scene" ]; then
   ci_say "fuzz: building the fuzz targets in $BUILD"
   cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DGLB_SANITIZE=ON -DGLB_FUZZ=ON -DGLB_BENCH=OFF "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link" >/dev/null
+    -DGLB_SANITIZE=ON -DGLB_FUZZ=ON -DGLB_BENCH=OFF >/dev/null
   cmake --build "$BUILD" -j "$CI_JOBS" --target fuzz_scene fuzz_script fuzz_settings
 fi
 
@@ -51,7 +51,7 @@ for t in "${TARGETS[@]}"; do
   rc=$?
   set -e
   runs=$(grep -Eo "stat::number_of_executed_units: [0-9]+" "$BUILD/fuzz-$t.log" | grep -Eo "[0-9]+$" || echo 0)
-  rate=$(grep -Eo "stat::average_exec_per_sec: [0-9]+" "$BUILD/fuzz-$t.log" | grep -Eo "[0-9]+$" || echo 0)
+  rate=$((runs / SECONDS_EACH))
   cov=$(grep -Eo "cov: [0-9]+" "$BUILD/fuzz-$t.log" | tail -1 | grep -Eo "[0-9]+$" || echo 0)
   found=$(find "$scratch" -type f | wc -l)
   total=$((total + runs))
