@@ -46,6 +46,9 @@ std::string describe(Rect r) {
 
 class LayoutCheck : public AdsTest {
 protected:
+    // Frames after a scene load: its fade from black is over.
+    static constexpr int kSettleFrames = 60;
+
     LayoutCheck() {
         engine.scenes().setSource(std::make_shared<FileSceneSource>(defaultContentDir()));
         engine.scenes().setBuild(contentBuild());
@@ -221,8 +224,8 @@ TEST_F(LayoutCheck, EveryPanelOfEverySceneFitsEveryLandscapeScreen) {
             prefs::set(keys::levels, 30);
             for (int slot = 0; slot <= 19; ++slot) prefs::set(keys::levelsSlot, slot, 30);
             enter(name);
-            frames(3);
-            if (active() != name) continue;
+            frames(kSettleFrames);
+            ASSERT_EQ(active(), name) << "the scene left before it could be checked";
             const std::string where = name + " at " + std::to_string(w) + "x" + std::to_string(h) + ": ";
             for (const std::string& f : check(layout(), nullptr, adsOnScreen())) faults.push_back(where + f);
             std::vector<SceneObject*> panels;
@@ -236,7 +239,7 @@ TEST_F(LayoutCheck, EveryPanelOfEverySceneFitsEveryLandscapeScreen) {
                 frames(1);
                 if (active() != name) {
                     enter(name);
-                    frames(3);
+                    frames(kSettleFrames);
                     continue;
                 }
                 for (const std::string& f : check(layout(), p, adsOnScreen()))

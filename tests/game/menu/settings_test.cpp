@@ -294,7 +294,7 @@ TEST_F(Settings, MuteHoldsAgainstTheSliderAndTheTraceRecordsEveryChange) {
         for (float v : {0.9f, 0.2f, 1.f}) {
             p.slider->setValue(v);
             frames(30);
-            SoundPlayer::Instance().clicksoundplay();
+            SoundPlayer::instance().playClick();
         }
         EXPECT_FLOAT_EQ(AudioListener::heardVolume(), 0.f);
         for (const SoundRecord& r : AudioRecorder::records()) EXPECT_EQ(r.volume, 0.f) << r.clip;
