@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes the farm scene (content/scenes/farm.json), its prefabs
-(content/prefabs/farm_*.json) and its textures (content/textures/farm_*.png).
+(content/prefabs/farm_*.json) and its textures (content/textures/farm_*.png)
+from the farm's level table (content/levels/farm.json), which the game reads
+too (each level's kind, tool and vehicle).
 
 One scene holds every farming level (mode 1, levels 1..14) and every parking
 level (mode 2, levels 1..8); the level set-up switches on the objects of the
@@ -8,14 +10,18 @@ level being played. The map, in metres (x east, z north, y up):
 
     roads      a north-south road along x = 0 and an east-west road along z = 0
     farmyard   south-east of the crossing: barn, silo, house, the home bays
-    fields     A north-east, B north-west, C south-west, D far north-east,
-               E far north-west (the wheat of the harvester level)
-    water      two ponds (tag "failedparking"), away from every driving line
+    plots      north-east, north-west, south-west, far north-east and far
+               north-west of the crossing, where the levels lay their fields
+    water      ponds (tag "failedparking") away from the driving lines; each
+               level adds its own ponds and ditches
 
-Every level is a list of goals that a driver who steers straight at the next
-goal can follow; the generator checks that no solid prop, fence or pond lies
-within reach of the line between two goals, and prints the length of each
-level's drive.
+Each level's own obstacles (trees, ponds, ditches with bridges, gates in
+fences, a fenced paddock, poles in the field, parked vehicles and walls round
+a bay) sit in the level's objects, so they only stand in that level. The
+generator checks that every leg of a level's driving line, lined up 12 m
+before each gate, bay and tool, keeps clear of every obstacle, that a field's
+poles stand between the lanes a careful driver takes, and prints each level's
+difficulty figure (docs/levels.md).
 
 Run from the repository root: python3 tools/gen-farm.py
 """
@@ -569,28 +575,43 @@ PROGRESS_TEXT = "/Canvas/HUD/Fill bar/Text"
 CROP_TEXT = "/Canvas/HUD/Crop bar/Text"
 CROP_SPARE_TEXT = "/Canvas/HUD/Crop bar/Spare"
 
-# index: (name, counter, description)
+# index: (name, counter, working width in metres, the mark it leaves on the
+# soil, the spacing of its marks across the width). Every tool paints where
+# it has worked (its "Hall" rays mark the soil texture); the patterns differ:
+# close marks read as a worked band, wide ones as rows.
 TOOLS = [
-    ("Plough", "sprayColliderScript"),
-    ("Cultivator", "sprayColliderScript"),
-    ("Sprayer", "sprayColliderScript"),
-    ("Seeder", "sprayColliderScript"),
-    ("Rotavator", "sprayColliderScript"),
-    ("Header", "fasalColliderScript"),      # the harvester's cutting table
-    ("Harrow", "sprayColliderScript"),
-    ("Trolley", "sprayColliderScript"),     # spreads manure from its bed
+    ("Plough", "sprayColliderScript", 4.4, "#2A1C10", 0.45),      # dark turned furrows
+    ("Cultivator", "sprayColliderScript", 4.8, "#5A3E24", 0.55),  # broken-up soil
+    ("Sprayer", "sprayColliderScript", 7.0, "#3E5A2A", 0.35),     # a wet green band
+    ("Seeder", "sprayColliderScript", 4.0, "#E6D29A", 0.8),       # pale seeded rows
+    ("Rotavator", "sprayColliderScript", 3.2, "#3A2616", 0.3),    # fine dark tilth
+    ("Header", "fasalColliderScript", 6.0, "#E2C25A", 0.4),       # the harvester's cutting table: stubble
+    ("Harrow", "sprayColliderScript", 6.0, "#B08A5C", 0.6),       # light combed lines
+    ("Trolley", "sprayColliderScript", 5.0, "#24160A", 0.5),      # spread manure
 ]
+MOWER_MARK = ("#B4D27A", 0.5)  # the tractor's slot-5 mower: short pale grass
+
+
+def painter_tines(width, mark, spacing, y=0.08, z=-0.2):
+    """The ground painter's rays across a tool's working width."""
+    n = max(2, int(round(width / spacing)))
+    out = []
+    for k in range(n):
+        x = -width / 2 + (k + 0.5) * width / n
+        out.append(obj("Mark%02d" % k, (round(x, 3), y, z), comps=[{"type": "Hall", "mipmapCount": 0,
+                                                                      "markColor": mark}]))
+    return out
 
 
 def tool_counter(kind):
     return {"type": kind, "tt": PROGRESS_TEXT}
 
 
-def soil_dust(n):
+def soil_dust(n, width=5.0):
     """The 13 soil emitters of a working tool (off until it meets the field's border)."""
     out = []
     for i in range(n):
-        x = -2.4 + 4.8 * i / (n - 1)
+        x = -width / 2 + 0.2 + (width - 0.4) * i / (n - 1)
         out.append(obj("Dust%02d" % (i + 1), (x, 0.2, 0), (-60, 180, 0), comps=[
             {"type": "ParticleSystem", "emission": False, "rateOverTime": 6, "startLifetime": 0.9, "startSpeed": 1.6,
              "startSize": 0.55, "startColor": [0.55, 0.42, 0.28, 0.55], "gravityModifier": 0.3,
@@ -605,53 +626,52 @@ def tractor_tool_name(i):
 
 
 def tractor_tool(i, vehicle_path):
-    name, counter = TOOLS[i]
+    name, counter, width, mark, spacing = TOOLS[i]
     if i == 5:
-        name, counter = "Mower", "sprayColliderScript"
+        name, counter, width = "Mower", "sprayColliderScript", 5.2
+        mark, spacing = MOWER_MARK
     path = vehicle_path + "/Tools/" + name
     metal, frame = "#B8BCC4", "#D23C28"
     # The working width: from 0.15 m above the ground up, so that the ground
     # painter's rays below it do not start inside it.
-    comps = [{"type": "BoxCollider", "isTrigger": True, "size": [5.2, 0.9, 2.4], "center": [0, 0.6, 0]},
+    comps = [{"type": "BoxCollider", "isTrigger": True, "size": [width, 0.9, 2.4], "center": [0, 0.6, 0]},
              tool_counter(counter)]
-    parts = [box("Beam", (0, 0.75, 0.9), (5.0, 0.22, 0.26), col(frame)),
+    parts = [box("Beam", (0, 0.75, 0.9), (width - 0.2, 0.22, 0.26), col(frame)),
              box("Drawbar", (0, 0.7, 1.7), (0.22, 0.18, 1.4), col(frame))]
-    children = []
+    children = [obj("Painter", children=painter_tines(width, mark, spacing))]
     if name == "Plough":
-        for k in range(5):
-            x = -2.0 + k
+        for k in range(4):
+            x = -width / 2 + (k + 0.5) * width / 4
             parts.append(box("Share%d" % k, (x, 0.35, 0.2), (0.12, 0.7, 0.9), col(metal), rot=(25, 0, 0)))
         comps.append({"type": "KhetCollisionScript", "p": ["%s/Dust/Dust%02d" % (path, d + 1) for d in range(13)]})
-        children.append(obj("Dust", children=soil_dust(13)))
-        # The ground painter: each tine marks the soil it passes over.
-        for k in range(5):
-            children.append(obj("Tine%d" % k, (-2.0 + k, 0.08, -0.2), comps=[{"type": "Hall", "mipmapCount": 0}]))
+        children.append(obj("Dust", children=soil_dust(13, width)))
     elif name == "Mower":
-        parts.append(box("Deck", (0, 0.3, 0.2), (5.0, 0.25, 1.2), col("#2B6E2A")))
-        parts.append(box("Guard", (0, 0.5, -0.45), (5.0, 0.3, 0.08), col("#F2C230")))
+        parts.append(box("Deck", (0, 0.3, 0.2), (width - 0.2, 0.25, 1.2), col("#2B6E2A")))
+        parts.append(box("Guard", (0, 0.5, -0.45), (width - 0.2, 0.3, 0.08), col("#F2C230")))
     elif name in ("Cultivator", "Harrow", "Rotavator"):
         for k in range(9):
-            x = -2.2 + k * 0.55
+            x = -width / 2 + 0.3 + k * (width - 0.6) / 8
             if name == "Harrow":
                 parts.append(box("Disc%d" % k, (x, 0.35, 0.0), (0.6, 0.04, 0.6), col(metal), kind="cylinder", rot=(0, 0, 80)))
             else:
                 parts.append(box("Tine%d" % k, (x, 0.35, 0.2), (0.08, 0.7, 0.12), col(metal), rot=(20, 0, 0)))
         if name == "Rotavator":
-            parts.append(box("Hood", (0, 0.75, 0.1), (5.0, 0.5, 1.0), col("#E07020")))
+            parts.append(box("Hood", (0, 0.75, 0.1), (width - 0.2, 0.5, 1.0), col("#E07020")))
     elif name == "Sprayer":
         parts.append(box("Tank", (0, 1.2, 1.0), (0.9, 0.6, 0.9), col("#F2F2F2"), kind="cylinder", rot=(90, 0, 0)))
-        parts.append(box("Boom", (0, 0.9, 0.2), (5.4, 0.08, 0.08), col(metal)))
+        parts.append(box("Boom", (0, 0.9, 0.2), (width, 0.08, 0.08), col(metal)))
         children.append(obj("Mist", (0, 0.8, 0.2), (90, 0, 0), comps=[
             {"type": "ParticleSystem", "rateOverTime": 40, "startLifetime": 0.6, "startSpeed": 2.0, "startSize": 0.35,
              "startColor": [0.8, 0.95, 1.0, 0.35], "simulationSpace": "world", "maxParticles": 40, "shape": "box",
-             "boxSize": [5.0, 0.1, 0.1], "endSizeScale": 2.5, "fadeOut": True},
+             "boxSize": [width - 0.4, 0.1, 0.1], "endSizeScale": 2.5, "fadeOut": True},
             {"type": "ParticleRenderer", "blend": "alpha"}]))
     elif name == "Seeder":
-        parts.append(box("Hopper", (0, 1.25, 0.6), (4.6, 0.8, 1.0), col("#2E7BE0")))
-        for k in range(6):
-            parts.append(box("Coulter%d" % k, (-2.0 + k * 0.8, 0.35, 0.2), (0.08, 0.6, 0.2), col(metal)))
+        parts.append(box("Hopper", (0, 1.25, 0.6), (width - 0.4, 0.8, 1.0), col("#2E7BE0")))
+        for k in range(5):
+            parts.append(box("Coulter%d" % k, (-width / 2 + (k + 0.5) * width / 5, 0.35, 0.2), (0.08, 0.6, 0.2),
+                             col(metal)))
     elif name == "Trolley":
-        comps[0] = {"type": "BoxCollider", "isTrigger": True, "size": [5.0, 1.6, 5.0], "center": [0, 0.5, -0.6]}
+        comps[0] = {"type": "BoxCollider", "isTrigger": True, "size": [width, 1.6, 5.0], "center": [0, 0.5, -0.6]}
         parts = [box("Bed", (0, 1.0, -0.6), (2.4, 0.2, 3.6), col("#7A5632")),
                  box("Side L", (-1.2, 1.45, -0.6), (0.1, 0.7, 3.6), col(frame)),
                  box("Side R", (1.2, 1.45, -0.6), (0.1, 0.7, 3.6), col(frame)),
@@ -673,7 +693,8 @@ def tractor_tool(i, vehicle_path):
 
 def harvester_header(vehicle_path):
     yellow = "#F2C230"
-    comps = [{"type": "BoxCollider", "isTrigger": True, "size": [6.0, 1.4, 2.4], "center": [0, 0.5, 0]},
+    _, _, width, mark, spacing = TOOLS[5]
+    comps = [{"type": "BoxCollider", "isTrigger": True, "size": [width, 1.4, 2.4], "center": [0, 0.5, 0]},
              {"type": "sprayColliderScript", "tt": CROP_SPARE_TEXT},
              {"type": "fasalColliderScript", "tt": CROP_TEXT}]
     parts = [box("Table", (0, 0.45, 0), (5.8, 0.5, 1.6), col(yellow)),
@@ -686,31 +707,80 @@ def harvester_header(vehicle_path):
          "startColor": [0.9, 0.8, 0.4, 0.6], "gravityModifier": 0.2, "simulationSpace": "world", "maxParticles": 30,
          "fadeOut": True},
         {"type": "ParticleRenderer", "blend": "alpha"}])
-    return obj("Header", (0, -0.95, 4.2), comps=comps, children=[obj("Frame", children=parts), chaff], active=False)
+    # The cut stubble shows where the table has been (painted behind it, on the soil under the wheat).
+    painter = obj("Painter", children=painter_tines(width, mark, spacing, y=0.1, z=-1.4))
+    return obj("Header", (0, -0.95, 4.2), comps=comps, children=[obj("Frame", children=parts), chaff, painter],
+               active=False)
 
 
 # ---------------------------------------------------------------------------
 # The map
 
-FIELD_STEP = 1.5
-PLOUGH_GRID = (20, 11)   # 220 pieces
-CROP_GRID = (16, 11)     # 176 pieces
-
-FIELDS = {
-    # centre x, z of the pieces; the long side runs along x
-    "A": (44, 46),
-    "B": (-44, 46),
-    "C": (-44, -52),
-    "D": (44, 104),
-    "E": (-44, 104),
-}
+# The level table is read from the source tree, wherever the content is written.
+LEVELS_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "levels", "farm.json")
+PLOUGH_PIECES = 220
+CROP_PIECES = 176
+CAREFUL_SPEED = 6.0     # m/s a careful player keeps on the roads
+FIELD_SPEED = 3.5       # m/s in the field
+LEVEL_SECONDS = 250.0
+VEHICLE_WIDTH = {"tractor": 2.4, "harvester": 3.1}   # over the wheels
 
 
-def field_extent(name, grid):
-    cx, cz = FIELDS[name]
-    w = (grid[0] - 1) * FIELD_STEP
-    d = (grid[1] - 1) * FIELD_STEP
-    return cx - w / 2, cz - d / 2, cx + w / 2, cz + d / 2
+def load_levels():
+    with open(LEVELS_FILE) as f:
+        table = json.load(f)
+    farming = {row["level"]: row for row in table["farming"]}
+    parking = {row["level"]: row for row in table["parking"]}
+    return farming, parking
+
+
+def field_cells(f, target, problems, label):
+    """The pieces' places: the grid less its cuts and the room round its
+    poles, trimmed from the far corner to exactly `target` pieces."""
+    nx, nz = f["grid"]
+    step = f["step"]
+    cx, cz = f["at"]
+    x0 = cx - (nx - 1) * step / 2
+    z0 = cz - (nz - 1) * step / 2
+    cells = []
+    for j in range(nz):
+        for i in range(nx):
+            if any(a <= i <= c and b <= j <= d for (a, b, c, d) in f.get("cut", [])):
+                continue
+            p = (x0 + i * step, z0 + j * step)
+            if any(math.hypot(p[0] - q[0], p[1] - q[1]) < 1.5 for q in f.get("_poles", [])):
+                continue
+            cells.append(p)
+    if len(cells) < target:
+        problems.append("%s: the field holds %d pieces, not %d" % (label, len(cells), target))
+    return cells[:target]
+
+
+def lanes_of(cells, width):
+    """The lanes the bot drives (and a careful player would): along the long
+    side, as far apart as 0.7 of the tool's width allows. Returns (axis, lanes)."""
+    xs = [c[0] for c in cells]
+    zs = [c[1] for c in cells]
+    along_x = (max(xs) - min(xs)) >= (max(zs) - min(zs))
+    lo, hi = (min(zs), max(zs)) if along_x else (min(xs), max(xs))
+    spacing = max(0.75, min(width * 0.7, 6.0))
+    n = max(1, int(math.ceil((hi - lo) / spacing)) + 1)
+    lanes = [(lo + hi) / 2] if n == 1 else [lo + (hi - lo) * k / (n - 1) for k in range(n)]
+    return along_x, lanes
+
+
+def poles_between(f, width):
+    """Poles standing midway between two of the field's lanes: [x or z along
+    the lanes, k] puts one between lane k and k + 1."""
+    if not f.get("poles_between_lanes"):
+        return []
+    cells = field_cells(dict(f, _poles=[]), 10 ** 6, [], "")
+    along_x, lanes = lanes_of(cells, width)
+    out = []
+    for along, k in f["poles_between_lanes"]:
+        mid = (lanes[k] + lanes[k + 1]) / 2
+        out.append((along, mid) if along_x else (mid, along))
+    return out
 
 
 def field_ground(name, cx, cz, w, d):
@@ -736,13 +806,31 @@ def field_ground(name, cx, cz, w, d):
             trigger("W", (-half_w - 0.4, 0.3, 0), (1.2, 0.2, d), "khetBorder")])])
 
 
-def pieces(tag, grid, fx, fz, visual=None, name="Piece"):
-    x0 = fx - (grid[0] - 1) * FIELD_STEP / 2
-    z0 = fz - (grid[1] - 1) * FIELD_STEP / 2
-    comps = [{"type": "BoxCollider", "isTrigger": True, "size": [1.4, 0.5, 1.4], "center": [0, 0.25, 0]}]
-    p = obj(name, (x0, 0, z0), comps=comps, tag=tag, children=visual)
-    p["repeat"] = {"count": list(grid), "step": [FIELD_STEP, 0, FIELD_STEP]}
-    return p
+def piece_runs(tag, cells, step, visual=None, name="Piece", comps_extra=None):
+    """The pieces as runs along x (one entry a run, repeated one step apart)."""
+    rows = {}
+    for (x, z) in cells:
+        rows.setdefault(round(z, 3), []).append(x)
+    out = []
+    for z in sorted(rows):
+        xs = sorted(rows[z])
+        start = prev = xs[0]
+        count = 1
+        for x in xs[1:] + [None]:
+            if x is not None and abs(x - prev - step) < 1e-6:
+                prev, count = x, count + 1
+                continue
+            comps = [{"type": "BoxCollider", "isTrigger": True, "size": [1.4, 0.5, 1.4], "center": [0, 0.25, 0]}]
+            if comps_extra:
+                comps += comps_extra
+            p = obj(name, (start, 0, z), comps=comps, tag=tag, children=[dict(v) for v in visual] if visual else None)
+            if count > 1:
+                p["repeat"] = {"count": count, "step": [step, 0, 0]}
+            out.append(p)
+            if x is not None:
+                start = prev = x
+                count = 1
+    return out
 
 
 def marker(name, pos, color, tag=None, active=None, height=6.0):
@@ -753,90 +841,88 @@ def marker(name, pos, color, tag=None, active=None, height=6.0):
         box("Ring", (0, 0.05, 0), (3.2, 0.05, 3.2), glow_mat(color[:3] + [0.5]), kind="cylinder")])
 
 
-def home_bay(name, pos, heading, extra=None):
-    """A parking bay: painted lines, cones beside it (not in the way) and the
-    "home" trigger in the middle."""
+def parked_tractor(name, pos, heading, color):
+    """A vehicle standing in the next bay: solid, so a bay between two is tight."""
+    return obj(name, (pos[0], 0, pos[1]), (0, heading, 0),
+               comps=[{"type": "BoxCollider", "size": [2.3, 2.4, 4.2], "center": [0, 1.2, 0]}], children=[
+        box("Body", (0, 1.0, 0.4), (1.2, 1.0, 3.0), col(color)),
+        box("Cab", (0, 2.0, -0.6), (1.6, 1.2, 1.5), json.dumps({"color": [0.7, 0.85, 1.0, 0.5], "transparent": True})),
+        box("Wheel RL", (-0.95, 0.75, -0.9), (1.5, 0.25, 1.5), col("#1E1E1E"), kind="cylinder", rot=(0, 0, 90)),
+        box("Wheel RR", (0.95, 0.75, -0.9), (1.5, 0.25, 1.5), col("#1E1E1E"), kind="cylinder", rot=(0, 0, 90)),
+        box("Wheel FL", (-0.9, 0.45, 1.3), (0.9, 0.2, 0.9), col("#1E1E1E"), kind="cylinder", rot=(0, 0, 90)),
+        box("Wheel FR", (0.9, 0.45, 1.3), (0.9, 0.2, 0.9), col("#1E1E1E"), kind="cylinder", rot=(0, 0, 90))])
+
+
+def wall(name, a, b, height=2.2, thick=0.4, color="#A0522D"):
+    """A solid wall from a to b (x, z)."""
+    length = math.hypot(b[0] - a[0], b[1] - a[1])
+    heading = math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
+    return box(name, ((a[0] + b[0]) / 2, height / 2, (a[1] + b[1]) / 2), (thick, height, length), col(color),
+               solid=True, rot=(0, heading, 0))
+
+
+def home_bay(name, pos, heading, extra=None, gap=None, parked=False, back_wall=False, side_walls=False,
+             front_gate=None):
+    """A parking bay driven into along `heading`: painted lines, cones (or,
+    in a tight bay, parked vehicles and walls) and the "home" trigger in the
+    middle. Returns (object, solid obstacles as world segments)."""
     x, z = pos
+    h = math.radians(heading)
+    fwd = (math.sin(h), math.cos(h))
+    right = (math.cos(h), -math.sin(h))
+
+    def world(lx, lz):
+        return (x + right[0] * lx + fwd[0] * lz, z + right[1] * lx + fwd[1] * lz)
     kids = [
         box("Pad", (0, 0.03, 0), (5.0, 0.02, 7.0), glow_mat([0.2, 0.9, 0.3, 0.35])),
         box("Line L", (-2.5, 0.04, 0), (0.2, 0.02, 7.0), glow_mat([1, 1, 1, 0.95])),
         box("Line R", (2.5, 0.04, 0), (0.2, 0.02, 7.0), glow_mat([1, 1, 1, 0.95])),
         box("Line End", (0, 0.04, 3.5), (5.2, 0.02, 0.2), glow_mat([1, 1, 1, 0.95])),
-        obj("Cone FL", (-3.1, 0, 3.3), prefab="farm_cone"),
-        obj("Cone FR", (3.1, 0, 3.3), prefab="farm_cone"),
-        obj("Cone ML", (-3.1, 0, 0), prefab="farm_cone"),
-        obj("Cone MR", (3.1, 0, 0), prefab="farm_cone"),
         trigger("Home", (0, 1.0, 0.5), (3.4, 2.0, 4.0), "home"),
     ]
+    solids = []
+    half = (gap or 6.2) / 2
+    if parked:
+        kids.append(parked_tractor("Parked L", (-(half + 1.15), 0.3), 0, "#3A6EA8"))
+        kids.append(parked_tractor("Parked R", (half + 1.15, -0.2), 0, "#C8A22A"))
+        for sx in (-1, 1):
+            cxl = sx * (half + 1.15)
+            solids.append((world(cxl, -2.1), world(cxl, 2.1), 1.15))
+    else:
+        for i, (cx, cz) in enumerate([(-3.1, 3.3), (3.1, 3.3), (-3.1, 0), (3.1, 0)]):
+            kids.append(obj("Cone%d" % i, (cx, 0, cz), prefab="farm_cone"))
+    if back_wall:
+        kids.append(wall("Back wall", (-half - 3, 5.0), (half + 3, 5.0)))
+        solids.append((world(-half - 3, 5.0), world(half + 3, 5.0), 0.2))
+    if side_walls:
+        for sx, nm in ((-1, "Wall L"), (1, "Wall R")):
+            wx = sx * (half + 2.6)
+            kids.append(wall(nm, (wx, -3.5), (wx, 5.0)))
+            solids.append((world(wx, -3.5), world(wx, 5.0), 0.2))
+    if front_gate:
+        # A wall across the way in with a gate in it, 9 m before the bay.
+        g = front_gate / 2
+        span = half + 2.6
+        for sx, nm in ((-1, "Gate wall L"), (1, "Gate wall R")):
+            a, b = (sx * g, -9.0), (sx * (span + 6), -9.0)
+            kids.append(wall(nm, a, b, height=1.6))
+            solids.append((world(*a), world(*b), 0.2))
     if extra:
         kids += extra
-    return obj(name, (x, 0, z), (0, heading, 0), children=kids)
+    return obj(name, (x, 0, z), (0, heading, 0), children=kids), solids
 
 
 def heading_to(a, b):
     return math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
 
 
-# Farm levels -----------------------------------------------------------------
-# Start points are (x, z, heading). Goals are (x, z).
+def ahead(p, heading, d):
+    h = math.radians(heading)
+    return (p[0] + math.sin(h) * d, p[1] + math.cos(h) * d)
 
-YARD = (24, -24)
 
-TOOL_LEVELS = {
-    # level: field, start, tool spot, field entry checkpoint, parkk, home bay.
-    # The entry is 6 m off the field's road side; parkk lies beyond the
-    # field's turning room on the side towards home, away from the way in.
-    2: dict(field="A", start=(8, -12, 0), tool=(8, 14), entry=(23.5, 46), parkk=(44, 22.5), home=(20, -22)),
-    3: dict(field="B", start=(-8, -12, 0), tool=(-8, 18), entry=(-23.5, 46), parkk=(-44, 22.5), home=(28, -22)),
-    5: dict(field="C", start=(12, -10, 270), tool=(-14, -10), entry=(-23.5, -52), parkk=(-44, -28.5), home=(20, -22)),
-    6: dict(field="D", start=(8, -12, 0), tool=(8, 90), entry=(23.5, 104), parkk=(20, 84), home=(28, -22)),
-    8: dict(field="A", start=(20, -12, 0), tool=(12, 8), entry=(23.5, 46), parkk=(44, 22.5), home=(36, -22)),
-    9: dict(field="E", start=(-8, -12, 0), tool=(-8, 90), entry=(-26.5, 104), parkk=(-22, 84), home=(20, -22)),
-    11: dict(field="B", start=(-8, -14, 0), tool=(-8, 24), entry=(-23.5, 46), parkk=(-44, 22.5), home=(36, -22)),
-    13: dict(field="C", start=(10, -8, 270), tool=(-18, -8), entry=(-23.5, -52), parkk=(-44, -28.5), home=(28, -22)),
-}
-
-ROUTE_LEVELS = {
-    # level: start, route points (checkpoints and rings alternate), notifier, home
-    1: dict(start=(8, -14, 0),
-            route=[(8, 20), (8, 60), (-8, 80), (-30, 78), (-62, 76), (-80, 60), (-80, 20), (-90, -12),
-                   (-60, -24), (-30, -12)],
-            notifier=(-4, -8), home=(20, -22)),
-    4: dict(start=(10, -8, 90),
-            route=[(40, -8), (80, -8), (96, 10), (96, 40), (110, 80), (84, 88), (60, 76), (26, 76), (8, 50),
-                   (8, 16)],
-            notifier=(-4, 4), home=(28, -22)),
-    7: dict(start=(-8, -14, 180),
-            route=[(-8, -40), (-8, -80), (-20, -96), (-60, -96), (-96, -110), (-80, -80), (-100, -50), (-82, -30),
-                   (-62, -8), (-30, -8)],
-            notifier=(-12, 4), home=(36, -22)),
-    10: dict(start=(8, -14, 0),
-             route=[(8, 30), (8, 76), (-8, 130), (-30, 140), (-70, 134), (-82, 110), (-80, 76), (-62, 76),
-                    (-20, 78), (-8, 50), (-8, 10)],
-             notifier=(-4, -8), home=(20, -22)),
-    12: dict(start=(10, -8, 90),
-             route=[(60, -8), (96, 0), (110, 40), (96, 78), (80, 140), (60, 146), (26, 142), (8, 110), (8, 40),
-                    (8, 10)],
-             notifier=(-4, 4), home=(28, -22)),
-    14: dict(start=(-8, -14, 180),
-             route=[(-8, -60), (-20, -110), (-40, -118), (-80, -110), (-96, -80), (-96, -30), (-80, 0),
-                    (-96, 40), (-80, 80), (-40, 80), (-16, 72), (-8, 40), (-8, 8)],
-             notifier=(-18, -2), home=(36, -22)),
-}
-
-PARKING_LEVELS = {
-    # level: start (x, z, heading), bay position and heading (180: driven into
-    # from the north). The level set-up also switches on the route level of
-    # the same number (1, 4, 7), so those bays share the route level's home.
-    1: dict(start=(-8, 150, 180), bay=(20, -22), bay_heading=180),
-    2: dict(start=(-120, -8, 90), bay=(44, -27), bay_heading=180),
-    3: dict(start=(122, 8, 270), bay=(20, 30), bay_heading=0),
-    4: dict(start=(-150, 60, 90), bay=(28, -22), bay_heading=180),
-    5: dict(start=(100, 100, 225), bay=(60, 14), bay_heading=180),
-    6: dict(start=(20, 150, 180), bay=(-20, 16), bay_heading=180),
-    7: dict(start=(100, 60, 225), bay=(36, -22), bay_heading=180),
-    8: dict(start=(-90, -120, 0), bay=(-60, 14), bay_heading=180),
-}
+# How far before a goal the bot (and a careful player) lines up with the way through it.
+APPROACH = 12.0
 
 
 def start_point(name, s, y=0.9):
@@ -938,8 +1024,8 @@ def world():
     fences = [
         fence_line("Fence yard S", 4, -52, 62, -52),
         fence_line("Fence yard E", 62, -52, 62, -14),
-        fence_line("Fence field A N", 26, 66, 64, 66),
-        fence_line("Fence field B N", -26, 66, -64, 66),
+        fence_line("Fence field A N", 32, 66, 64, 66),
+        fence_line("Fence field B N", -32, 66, -64, 66),
         fence_line("Fence field C S", -26, -72, -64, -72),
         fence_line("Fence field D N", 26, 124, 64, 124),
         fence_line("Fence field E N", -26, 124, -64, 124),
@@ -970,7 +1056,7 @@ def world():
                 continue
             for i in range(4):
                 k += 1
-                trees.append(tree("Row%02d" % k, side * (30 + i * 8), fz + sign * 5, pine=(i % 2 == 1)))
+                trees.append(tree("Row%02d" % k, side * (34 + i * 8), fz + sign * 5, pine=(i % 2 == 1)))
     for i in range(7):
         k += 1
         trees.append(tree("Yard row%02d" % k, 8 + i * 8, -58, pine=(i % 2 == 0)))
@@ -999,17 +1085,14 @@ def world():
             box("Hat", (0, 0.25, 0), (0.6, 0.05, 0.6), col("#4A3A2A"), kind="cylinder")])]))
     items.append(obj("Pumpkin patch", children=pumpkins))
 
-    # Behind the barn: a ladder that shows up once the tractor has been by
-    # the loft's marker.
+    # Behind the barn: a ladder up to the loft. (The marker-and-reveal pair
+    # of components shares one stored key; the route levels use it for their
+    # checkpoints, so nothing in the world may set it.)
     items.append(obj("Loft", (44, 0, -48.5), children=[
-        trigger("Marker", (6.5, 1.0, 0), (3.0, 2.0, 3.0), None,
-                comps=[{"type": "checkinout", "CHECHPOINTFIRE": "/World/Loft/Marker/Glow"}],
-                children=[box("Glow", (0, -0.95, 0), (2.6, 0.05, 2.6), glow_mat([1.0, 0.8, 0.2, 0.6]), kind="cylinder")]),
-        obj("Ladder", comps=[{"type": "leaderchech", "lederonoff": "/World/Loft/Ladder/Steps"}], children=[
-            obj("Steps", (0, 0, 0), (-15, 0, 0), children=[
-                box("Rail L", (-0.4, 2.0, 0), (0.08, 4.0, 0.08), col("#9C7444")),
-                box("Rail R", (0.4, 2.0, 0), (0.08, 4.0, 0.08), col("#9C7444"))] + [
-                box("Rung%d" % i, (0, 0.4 + i * 0.5, 0), (0.8, 0.06, 0.06), col("#9C7444")) for i in range(7)])])]))
+        obj("Steps", (0, 0, 0), (-15, 0, 0), children=[
+            box("Rail L", (-0.4, 2.0, 0), (0.08, 4.0, 0.08), col("#9C7444")),
+            box("Rail R", (0.4, 2.0, 0), (0.08, 4.0, 0.08), col("#9C7444"))] + [
+            box("Rung%d" % i, (0, 0.4 + i * 0.5, 0), (0.8, 0.06, 0.06), col("#9C7444")) for i in range(7)])]))
 
     # Tufts of straw along the yard lane: driven over, they are gone.
     tufts = [obj("Tuft%02d" % i, (14 + i * 4, 0, -12), comps=[
@@ -1075,6 +1158,187 @@ def world():
 # ---------------------------------------------------------------------------
 # Levels
 
+def fence_run(name, a, b, solids):
+    """Fence sections from a to b (x, z), solid; recorded in `solids`."""
+    length = math.hypot(b[0] - a[0], b[1] - a[1])
+    n = max(1, round(length / 4))
+    heading = math.degrees(math.atan2(b[0] - a[0], b[1] - a[1])) - 90
+    kids = []
+    for i in range(n):
+        t = (i + 0.5) / n
+        kids.append(obj("Section%02d" % (i + 1), (a[0] + (b[0] - a[0]) * t, 0, a[1] + (b[1] - a[1]) * t),
+                        (0, heading, 0), prefab="farm_fence"))
+    solids.append(("segment", (a[0], a[1], b[0], b[1]), name))
+    return obj(name, children=kids)
+
+
+def gate_post(name, p):
+    return box(name, (p[0], 1.4, p[1]), (0.35, 1.4, 0.35), col("#F2F2F2"), solid=True, kind="cylinder", children=[
+        box("Band", (0, 0.6, 0), (1.05, 0.12, 1.05), col("#D23C28"), kind="cylinder")])
+
+
+def gate(name, at, heading, gap, length, solids):
+    """A fence across the way with one narrow opening at `at`, crossed along `heading`."""
+    h = math.radians(heading)
+    perp = (math.cos(h), -math.sin(h))
+    g = gap / 2
+    kids = []
+    for sx, side in ((-1, "L"), (1, "R")):
+        a = (at[0] + perp[0] * sx * g, at[1] + perp[1] * sx * g)
+        b = (at[0] + perp[0] * sx * (g + length), at[1] + perp[1] * sx * (g + length))
+        kids.append(fence_run("Fence " + side, a, b, solids))
+        kids.append(gate_post("Post " + side, a))
+        solids.append(("circle", (a[0], a[1], 0.4), name + " post"))
+    return obj(name, children=kids)
+
+
+def water_strip(name, a, b, width):
+    """A strip of water from a to b (axis-aligned), tagged so touching it sounds."""
+    cx, cz = (a[0] + b[0]) / 2, (a[1] + b[1]) / 2
+    sx = abs(b[0] - a[0]) or width
+    sz = abs(b[1] - a[1]) or width
+    return obj(name, (cx, 0, cz), children=[
+        box("Bank", (0, 0.02, 0), (sx + 1.6, 0.02, sz + 1.6), col("#6A5A3A")),
+        box("Water", (0, 0.05, 0), (sx, 0.03, sz), tex_mat("farm_water.png", (max(1, sx / 6), max(1, sz / 6)), 0.9)),
+        trigger("Splash", (0, 1.0, 0), (sx * 0.9, 2.0, sz * 0.9), "failedparking")])
+
+
+def ditch(name, spec, solids, wet):
+    """A ditch of water with bridges over it: each bridge a plank deck between two rails."""
+    a, b = spec["from"], spec["to"]
+    along_x = abs(b[0] - a[0]) >= abs(b[1] - a[1])
+    width, half_gap = 3.0, 4.5
+    lo, hi = (min(a[0], b[0]), max(a[0], b[0])) if along_x else (min(a[1], b[1]), max(a[1], b[1]))
+    fixed = a[1] if along_x else a[0]
+    cuts = sorted((br[0] if along_x else br[1]) for br in spec.get("bridges", []))
+    kids = []
+    pos = lo
+    pieces = []
+    for c in cuts + [None]:
+        end = hi if c is None else c - half_gap
+        if end - pos > 1:
+            pieces.append((pos, end))
+        if c is not None:
+            pos = c + half_gap
+    for i, (p0, p1) in enumerate(pieces):
+        pa = (p0, fixed) if along_x else (fixed, p0)
+        pb = (p1, fixed) if along_x else (fixed, p1)
+        kids.append(water_strip("Water%d" % (i + 1), pa, pb, width))
+        x0, x1 = (p0, p1) if along_x else (fixed - width / 2, fixed + width / 2)
+        z0, z1 = (fixed - width / 2, fixed + width / 2) if along_x else (p0, p1)
+        wet.append((x0, z0, x1, z1))
+        solids.append(("box", (x0, z0, x1, z1), name + " water"))
+    for i, c in enumerate(cuts):
+        centre = (c, fixed) if along_x else (fixed, c)
+        deck = []
+        # Planks across the crossing, and a rail on each side of the way over.
+        for k in range(9):
+            off = -4 + k
+            px, pz = (off, 0) if along_x else (0, off)
+            deck.append(box("Plank%d" % k, (px, 0.1, pz), (0.9 if along_x else 5.4, 0.12, 5.4 if along_x else 0.9),
+                            col("#8A6238")))
+        for sx in (-1, 1):
+            rx, rz = (sx * half_gap, 0) if along_x else (0, sx * half_gap)
+            deck.append(box("Rail%d" % (sx + 1), (rx, 0.55, rz), (0.25 if along_x else 6.0, 1.1, 6.0 if along_x else 0.25),
+                            col("#6B4A2B"), solid=True))
+            wx, wz = centre[0] + rx, centre[1] + rz
+            if along_x:
+                solids.append(("segment", (wx, wz - 3, wx, wz + 3), name + " rail"))
+            else:
+                solids.append(("segment", (wx - 3, wz, wx + 3, wz), name + " rail"))
+        kids.append(obj("Bridge%d" % (i + 1), (centre[0], 0, centre[1]), children=deck))
+    return obj(name, children=kids)
+
+
+def power_pole(name, p):
+    return box(name, (p[0], 3.5, p[1]), (0.3, 3.5, 0.3), col("#7A5632"), solid=True, kind="cylinder", children=[
+        box("Arm", (0, 0.9, 0), (6.0, 0.04, 0.3), col("#5A3C22")),
+        box("Cap", (0, 1.02, 0), (1.4, 0.03, 1.4), col("#D23C28"), kind="cylinder")])
+
+
+def level_obstacles(spec, path, solids, wet, poles=()):
+    """What stands in the way in this level only: trees, ponds, ditches and
+    their bridges, gated fences, a fenced paddock and the poles in the field."""
+    kids = []
+    for i, (x, z) in enumerate(spec.get("trees", [])):
+        kids.append(obj("Tree%d" % (i + 1), (x, 0, z), prefab="farm_pine" if i % 2 else "farm_tree"))
+        solids.append(("circle", (x, z, 1.6), "tree %d" % (i + 1)))
+    for i, (x, z, r) in enumerate(spec.get("ponds", [])):
+        kids.append(obj("Pond%d" % (i + 1), (x, 0, z), children=[
+            box("Bank", (0, 0.03, 0), (2 * r + 2.4, 0.03, 2 * r + 2.4), col("#7A6A48"), kind="cylinder"),
+            box("Water", (0, 0.07, 0), (2 * r, 0.03, 2 * r), tex_mat("farm_water.png", (3, 3), 0.9), kind="cylinder"),
+            trigger("Splash", (0, 1.0, 0), (2 * r * 0.8, 2.0, 2 * r * 0.8), "failedparking")]))
+        solids.append(("circle", (x, z, r), "pond %d" % (i + 1)))
+        wet.append((x - r * 0.8, z - r * 0.8, x + r * 0.8, z + r * 0.8))
+    for i, d in enumerate(spec.get("ditches", [])):
+        kids.append(ditch("Ditch%d" % (i + 1), d, solids, wet))
+    for i, g in enumerate(spec.get("gates", [])):
+        kids.append(gate("Gate%d" % (i + 1), g["at"], g["heading"], g["gap"], g["length"], solids))
+    if "paddock" in spec:
+        pd = spec["paddock"]
+        (ax, az), (bx, bz) = pd["min"], pd["max"]
+        x0, x1, z0, z1 = min(ax, bx), max(ax, bx), min(az, bz), max(az, bz)
+        gx, gz = pd["gate"]
+        g = pd["gap"] / 2
+        sides = {"S": ((x0, z0), (x1, z0)), "E": ((x1, z0), (x1, z1)), "N": ((x1, z1), (x0, z1)),
+                 "W": ((x0, z1), (x0, z0))}
+        fences = []
+        for side, (a, b) in sides.items():
+            if side == pd["gate_side"]:
+                along_x = a[1] == b[1]
+                ga = (gx - g, gz) if along_x else (gx, gz - g)
+                gb = (gx + g, gz) if along_x else (gx, gz + g)
+                lo_end, hi_end = (a, b) if (a[0] + a[1]) <= (b[0] + b[1]) else (b, a)
+                fences.append(fence_run("Fence %s1" % side, lo_end, ga, solids))
+                fences.append(fence_run("Fence %s2" % side, gb, hi_end, solids))
+                fences.append(gate_post("Post %s1" % side, ga))
+                fences.append(gate_post("Post %s2" % side, gb))
+            else:
+                fences.append(fence_run("Fence " + side, a, b, solids))
+        kids.append(obj("Paddock", children=fences))
+    for i, p in enumerate(poles):
+        kids.append(power_pole("Pole%d" % (i + 1), p))
+        solids.append(("circle", (p[0], p[1], 0.3), "pole %d" % (i + 1)))
+    return obj("Obstacles", children=kids)
+
+
+def obstacle_distance(kind, d, a, b):
+    if kind == "circle":
+        return seg_point_dist(a[0], a[1], b[0], b[1], d[0], d[1]) - d[2]
+    if kind == "segment":
+        return seg_seg_dist((a[0], a[1], b[0], b[1]), d)
+    x0, z0, x1, z1 = d
+    if x0 <= a[0] <= x1 and z0 <= a[1] <= z1:
+        return 0.0
+    return min(seg_seg_dist((a[0], a[1], b[0], b[1]), e) for e in
+               [(x0, z0, x1, z0), (x1, z0, x1, z1), (x1, z1, x0, z1), (x0, z1, x0, z0)])
+
+
+def check_legs(points, label, problems, solids, clearance=CLEARANCE):
+    """Every leg must keep `clearance` from the world's obstacles and the level's own.
+    Returns the closest pass (m) and the obstacles within 10 m of the way."""
+    closest = 99.0
+    near = set()
+    for i in range(len(points) - 1):
+        a, b = points[i], points[i + 1]
+        for kind, d, what in OBSTACLES + solids:
+            dist = obstacle_distance(kind, d, a, b)
+            closest = min(closest, dist)
+            if dist < 10:
+                near.add(what)
+            if dist < clearance:
+                problems.append("%s: leg %d (%.0f,%.0f)->(%.0f,%.0f) passes %.1f m from %s"
+                                % (label, i + 1, a[0], a[1], b[0], b[1], dist, what))
+    return closest, near
+
+
+def through(prev, p, nxt=None):
+    """The way through a goal at p: the heading from the previous point, and
+    the lined-up point APPROACH metres before it."""
+    h = heading_to(prev, p)
+    return h, ahead(p, h + 180, APPROACH)
+
+
 def guide(level_path, tool=None, field=None, home=None):
     """The level's phase markers: at the tool (phase 10, the arrow's
     "destination"), at the field (phase 100, the arrow's "target"), at home
@@ -1092,7 +1356,7 @@ def guide(level_path, tool=None, field=None, home=None):
 
 def tool_pickup(i, pos, heading):
     """The tool standing on the verge, waiting to be hitched."""
-    name, _ = TOOLS[i]
+    name = TOOLS[i][0]
     stand = [box("Stand", (0, 0.4, 0), (4.6, 0.8, 1.4), col("#D23C28")),
              box("Stand top", (0, 0.85, 0), (4.8, 0.1, 1.6), col("#B8BCC4")),
              box("Sign", (0, 2.2, 0), (0.1, 1.4, 0.1), col("#7A5632")),
@@ -1110,93 +1374,224 @@ def tool_pickup(i, pos, heading):
                    children=[obj("Look", (0, -1.0, 0), children=stand)])
 
 
-def checkpoint(name, pos, tag="CheckPoint"):
-    """A glowing gate the vehicle drives through."""
+def checkpoint(name, pos, tag="CheckPoint", heading=0, active=None, path=None):
+    """A glowing gate the vehicle drives through, turned across the way
+    (`heading`). With `path`, passing it also tells the level's reveal chain
+    (its glow is the marker the chain's "checkinout" puts out)."""
     color = [0.2, 0.9, 0.3] if tag == "CheckPoint" else [1.0, 0.75, 0.1]
-    return trigger(name, (pos[0], 1.5, pos[1]), (6.0, 3.0, 6.0), tag, children=[
+    kids = [
         box("Post L", (-3.2, 0.5, 0), (0.35, 2.0, 0.35), glow_mat(color + [0.85]), kind="cylinder"),
         box("Post R", (3.2, 0.5, 0), (0.35, 2.0, 0.35), glow_mat(color + [0.85]), kind="cylinder"),
         box("Bar", (0, 2.5, 0), (6.8, 0.35, 0.35), glow_mat(color + [0.85])),
-        box("Glow", (0, 0.0, 0), (6.0, 3.0, 0.1), glow_mat(color + [0.18]))])
+        box("Glow", (0, 0.0, 0), (6.0, 3.0, 0.1), glow_mat(color + [0.18]))]
+    if path:
+        kids.append(passing(path + "/Glow"))
+    return trigger(name, (pos[0], 1.5, pos[1]), (6.0, 3.0, 6.0), tag, rot=(0, heading, 0), active=active,
+                   children=kids)
+
+
+def passing(marker_path):
+    """A trigger a little wider than the checkpoint it sits in: the vehicle's
+    body meets it just before its goal sensor takes the checkpoint (which
+    switches the checkpoint, and this with it, off), and its "checkinout"
+    tells the level's reveal chain."""
+    return trigger("Pass", (0, 0, 0), (9.0, 3.0, 9.0), None,
+                   comps=[{"type": "checkinout", "CHECHPOINTFIRE": marker_path}])
+
+
+def shows_when_on(name, target):
+    """Switches `target` on the moment this object is switched on (the
+    "checkinout" marker it holds has no trigger of its own)."""
+    return obj(name, comps=[{"type": "checkinout", "CHECHPOINTFIRE": target}])
+
+
+def reveal_chain(path, targets):
+    """Shows `targets` one at a time, each after the vehicle has passed one
+    more of the level's "checkinout" checkpoints. Step 1 watches for the
+    first pass and switches on step 2, which shows targets[0] and holds the
+    watcher of step 3, and so on. The deepest watcher runs first in a frame
+    and answers the pass, so each pass moves the chain on by one step."""
+    def step(k, p):
+        kids = []
+        if k >= 2:
+            kids.append(shows_when_on("Show", targets[k - 2]))
+        if k - 1 < len(targets):
+            nxt = p + "/Step%02d" % (k + 1)
+            kids.append(step(k + 1, nxt))
+            kids.append(obj("Watch", comps=[{"type": "leaderchech", "lederonoff": nxt}]))
+        return obj("Step%02d" % k, active=None if k == 1 else False, children=kids)
+    return step(1, path + "/Step01")
+
+
+def leg_feature(pts, leg):
+    """The middle of leg `leg` (from pts[leg] to pts[leg + 1]) and its heading."""
+    a, b = pts[leg], pts[leg + 1]
+    return ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2), heading_to(a, b)
+
+
+def route_features(spec, pts):
+    """A route level's gates and ditches, given by the leg they cross."""
+    gates, ditches = [], []
+    for g in spec.get("gates", []):
+        at, h = leg_feature(pts, g["leg"])
+        gates.append({"at": at, "heading": h, "gap": g["gap"], "length": g.get("length", 16)})
+    for d in spec.get("ditches", []):
+        at, h = leg_feature(pts, d["leg"])
+        half = d.get("length", 50) / 2
+        # Across the leg's main direction; the bridge where the leg crosses it.
+        if abs(math.sin(math.radians(h))) > abs(math.cos(math.radians(h))):
+            ditches.append({"from": [at[0], at[1] - half], "to": [at[0], at[1] + half], "bridges": [at]})
+        else:
+            ditches.append({"from": [at[0] - half, at[1]], "to": [at[0] + half, at[1]], "bridges": [at]})
+    return dict(spec, gates=gates, ditches=ditches)
+
+
+def difficulty(distance, field_m, room, obstacles, goal_seconds=0.0):
+    """The level's figure: the share of the 250 s a careful player needs
+    (roads at 6 m/s, field work at 3.5 m/s, a moment at each goal), the room
+    left on each side of the vehicle in the tightest place it must go
+    through, and the obstacles along the way. Roughly 0 is a stroll and 100
+    a level that fills its timer."""
+    seconds = distance / CAREFUL_SPEED + field_m / FIELD_SPEED + goal_seconds
+    share = seconds / LEVEL_SECONDS
+    tight = min(1.0, max(0.0, 3.0 - room) / 3.0)          # 0 open .. 1 scraping by
+    figure = 100 * share + 20 * tight + 1.5 * min(len(obstacles), 12)
+    return seconds, share, figure
+
+
+def narrowest(spec, vehicle):
+    """The room (m) each side of the vehicle in the level's narrowest opening."""
+    width = VEHICLE_WIDTH[vehicle]
+    openings = [g["gap"] for g in spec.get("gates", [])]
+    openings += [2 * 4.5 - 0.25 for d in spec.get("ditches", []) if d.get("bridges")]
+    if "paddock" in spec:
+        openings.append(spec["paddock"]["gap"])
+    return min(openings) / 2 - width / 2 if openings else 3.0
 
 
 def tool_level(n, spec, problems, timings):
     path = "/Levels/Farming/Level%02d" % n
-    t = TOOLS[{2: 0, 3: 1, 5: 2, 6: 3, 8: 4, 9: 5, 11: 6, 13: 7}[n]]
-    fname = spec["field"]
-    fx, fz = FIELDS[fname]
-    kind = t[1]
-    if kind == "sprayColliderScript":
-        grid, tag, visual = PLOUGH_GRID, "plough", None
-    elif kind == "fasalColliderScript":
-        grid, tag = CROP_GRID, "fasal"
-        visual = [box("Wheat", (0, 0.55, 0), (1.35, 0.55, 1.35), col("#E2C25A")),
-                  box("Ears", (0, 1.15, 0), (1.2, 0.12, 1.2), col("#C9A43A"))]
-    else:
-        grid, tag = CROP_GRID, "CubeCollider"
-        visual = [box("Hay", (0, 0.3, 0), (0.9, 0.6, 0.9), col("#D9B44A"), kind="sphere")]
-    w = (grid[0] - 1) * FIELD_STEP + 1.4
-    d = (grid[1] - 1) * FIELD_STEP + 1.4
-    entry, parkk, home = spec["entry"], spec["parkk"], spec["home"]
+    t_index = spec["tool"]
+    t = TOOLS[t_index]
+    harvester = spec.get("vehicle") == "harvester"
+    width = t[2]
+    f = spec["field"]
+    poles = poles_between(f, width)
+    f = dict(f, _poles=poles)
+    label = "level %d" % n
+    cells = field_cells(f, PLOUGH_PIECES, problems, label)
+    step = f["step"]
+    xs, zs = [c[0] for c in cells], [c[1] for c in cells]
+    x0, x1, z0, z1 = min(xs), max(xs), min(zs), max(zs)
+    fx, fz = (x0 + x1) / 2, (z0 + z1) / 2
+    w, d = x1 - x0 + 1.4, z1 - z0 + 1.4
+    entry, parkk, home = tuple(spec["entry"]), tuple(spec["parkk"]), tuple(spec["home"])
     start = spec["start"]
-    tool_pos = spec["tool"]
+    tool_pos = tuple(spec["tool_at"])
+    solids, wet = [], []
+    obstacles = level_obstacles(spec, path, solids, wet, poles)
+    entry_h = spec.get("entry_heading", heading_to(entry, (fx, fz)))
+    parkk_h = spec.get("parkk_heading", heading_to((fx, fz), parkk))
     field_children = [
         field_ground("Ground", fx, fz, w + 1.0, d + 1.0),
-        checkpoint("Entry", entry),
-        pieces(tag, grid, fx, fz, visual),
+        checkpoint("Entry", entry, heading=entry_h),
     ]
-    if tag == "fasal":
-        # Under each stand of wheat, a "plough" piece of its own: the
-        # harvester's bar counts those.
-        field_children.append(pieces("plough", grid, fx, fz, None, name="Stubble"))
-    field_children += [
-        trigger("Parkk", (parkk[0], 1.0, parkk[1]), (6.0, 2.0, 6.0), "parkk",
-                children=[marker("Look", (0, -1.0, 0), [0.9, 0.4, 1.0, 1], height=3.0)]),
-    ]
+    wheat = [box("Wheat", (0, 0.55, 0), (1.35, 0.55, 1.35), col("#E2C25A")),
+             box("Ears", (0, 1.15, 0), (1.2, 0.12, 1.2), col("#C9A43A"))]
+    way_home = [shows_when_on("Show parkk", path + "/Field/Parkk")]
+    if harvester:
+        # The stubble under the whole field counts the work (its 220 pieces
+        # end the field); the wheat stands on all but the outer columns, and
+        # the last sheaves wait by the yard: the crop counter (95 % of 176)
+        # is only reached once they are cut on the way home.
+        left_out = f.get("crop_left_out", 10)
+        inner = sorted(cells, key=lambda c: (abs(c[0] - fx), abs(c[1] - fz)))[:CROP_PIECES - left_out]
+        field_children.append(obj("Stubble", children=piece_runs("plough", cells, step)))
+        field_children.append(obj("Wheat", children=piece_runs("fasal", inner, step, wheat, name="Stand")))
+        sx, sz = spec["sheaves"]
+        sheaves = [(sx + (i % 5 - 2) * 1.2, sz + (i // 5) * 1.2) for i in range(left_out)]
+        field_children.append(obj("Sheaves", active=False, children=piece_runs("fasal", sheaves, 1.2, wheat,
+                                                                                 name="Sheaf")))
+        way_home.append(shows_when_on("Show sheaves", path + "/Field/Sheaves"))
+        if len(inner) + left_out != CROP_PIECES or len(inner) >= math.ceil(0.945 * CROP_PIECES):
+            problems.append("%s: the crop must be %d pieces with fewer than 95 %% in the field" % (label, CROP_PIECES))
+    else:
+        field_children.append(obj("Pieces", children=piece_runs("plough", cells, step)))
+    field_children.append(
+        trigger("Parkk", (parkk[0], 1.0, parkk[1]), (6.0, 2.0, 6.0), "parkk", rot=(0, parkk_h, 0), active=False,
+                children=[marker("Look", (0, -1.0, 0), [0.9, 0.4, 1.0, 1], height=3.0)]))
+    bay, bay_solids = home_bay("Bay", home, 180)
+    way_home.append(bay)
     level = obj("Level%02d" % n, active=False, children=[
         # The guide markers sit with the tool, ahead of the field's pieces.
         obj("Start", children=[guide(path + "/Start", tool_pos, entry, home),
-                               tool_pickup(TOOLS.index(t), tool_pos, heading_to(tool_pos, entry))]),
+                               tool_pickup(t_index, tool_pos, heading_to(tool_pos, entry))]),
         obj("Field", active=False, children=field_children),
-        obj("Way home", active=False, children=[home_bay("Bay", home, 180 + 0)]),
+        obj("Way home", active=False, children=way_home),
+        obstacles,
     ])
-    # Driving lines: start -> tool -> entry; field work; leave -> parkk -> home.
-    x0, z0, x1, z1 = field_extent(fname, grid)
-    legs = [(start[0], start[1]), tool_pos, entry]
-    # Goals of later phases: parkk (6 m box) and the home trigger; the
-    # vehicle's sensor reaches 2.3 m out.
-    later = [(parkk[0], parkk[1], 3 * 1.42 + 2.3, "parkk"), (home[0], home[1], 2.7 + 2.3, "home")]
-    check_line(legs, "level %d (to the field)" % n, problems, later)
-    gap = math.hypot(max(x0 - parkk[0], 0, parkk[0] - x1), max(z0 - parkk[1], 0, parkk[1] - z1))
-    if gap < 8 + 3 + 2.3 + 2:
-        problems.append("level %d: parkk lies within the field's turning room" % n)
-    check_line([parkk, home], "level %d (home)" % n, problems)
-    # The field with its turning room must be free.
-    for kind_, dd, what in OBSTACLES:
+    # Driving lines: start -> tool -> entry (lined up); the field; parkk (lined up) -> home (lined up).
+    entry_in = ahead(entry, entry_h + 180, APPROACH)
+    to_field = [(start[0], start[1]), tool_pos, entry_in, entry]
+    out = ahead(parkk, parkk_h + 180, APPROACH)
+    home_in = ahead(home, 0, APPROACH)
+    homeward = [out, parkk, home_in, home]
+    c1, near1 = check_legs(to_field, label + " (to the field)", problems, solids)
+    c2, near2 = check_legs(homeward, label + " (home)", problems, solids)
+    if harvester:
+        c3, _ = check_legs([parkk, (sx, sz), home_in], label + " (sheaves)", problems, solids)
+    # The field with its turning room must be free of everything but its own poles.
+    along_x, lanes = lanes_of(cells, width)
+    for kind_, dd, what in OBSTACLES + solids:
+        if what.startswith("pole"):
+            for lane in lanes:
+                off = abs((dd[1] if along_x else dd[0]) - lane)
+                if off < 2.0:
+                    problems.append("%s: %s stands %.1f m from a lane" % (label, what, off))
+            continue
         if kind_ == "circle":
             cx, cz, r = dd
             if x0 - 8 - r < cx < x1 + 8 + r and z0 - 8 - r < cz < z1 + 8 + r:
-                problems.append("level %d: %s lies within 8 m of field %s" % (n, what, fname))
+                problems.append("%s: %s lies within 8 m of the field" % (label, what))
         else:
-            for (px, pz) in [(dd[0], dd[1]), (dd[2], dd[3]), ((dd[0] + dd[2]) / 2, (dd[1] + dd[3]) / 2)]:
-                if x0 - 8 < px < x1 + 8 and z0 - 8 < pz < z1 + 8:
-                    problems.append("level %d: %s lies within 8 m of field %s" % (n, what, fname))
-                    break
-    passes = math.ceil((z1 - z0 + 1.4) / 4.5)
-    work = passes * (x1 - x0 + 16)
-    timings.append((n, path_length(legs) + work + path_length([(x1, z1), parkk, home]), "tool " + t[0]))
+            ends = [(dd[0], dd[1]), (dd[2], dd[3]), ((dd[0] + dd[2]) / 2, (dd[1] + dd[3]) / 2)]
+            if any(x0 - 8 < px < x1 + 8 and z0 - 8 < pz < z1 + 8 for (px, pz) in ends):
+                problems.append("%s: %s lies within 8 m of the field" % (label, what))
+    lane_len = (x1 - x0 if along_x else z1 - z0) + 14
+    field_m = len(lanes) * lane_len + (len(lanes) - 1) * 14
+    distance = path_length(to_field) + path_length(homeward) + math.hypot(out[0] - fx, out[1] - fz)
+    near = near1 | near2 | {"pole"} if poles else near1 | near2
+    closest = min(c1, c2)
+    vehicle = spec.get("vehicle", "tractor")
+    room = narrowest(spec, vehicle)
+    for p in poles:
+        off = min(abs((p[1] if along_x else p[0]) - lane) for lane in lanes)
+        room = min(room, off - 0.15 - VEHICLE_WIDTH[vehicle] / 2)
+    seconds, share, figure = difficulty(distance, field_m, room, near, 6.0)
+    timings.append(dict(n=n, kind="tool", what=("harvest" if harvester else t[0].lower()), distance=distance,
+                        field=field_m, lanes=len(lanes), seconds=seconds, share=share, figure=figure,
+                        closest=closest, room=room, obstacles=sorted(near), width=width,
+                        size="%.0f x %.0f m" % (w, d), asks=spec.get("asks", "")))
     return level
 
 
 def route_level(n, spec, problems, timings):
     path = "/Levels/Farming/Level%02d" % n
+    start = (spec["start"][0], spec["start"][1])
+    pts = [start] + [tuple(p) for p in spec["route"]]
+    notifier = tuple(spec["notifier"])
+    home = tuple(spec["home"])
+    spec = route_features(spec, pts + [notifier])
+    solids, wet = [], []
+    obstacles = level_obstacles(spec, path, solids, wet)
     cps = []
-    for i, p in enumerate(spec["route"]):
+    for i, p in enumerate(pts[1:]):
         tag = "CheckPoint" if i % 2 == 0 else "chechs"
-        cps.append(checkpoint("CP%02d" % (i + 1), p, tag))
+        name = "CP%02d" % (i + 1)
+        cps.append(checkpoint(name, p, tag, heading_to(pts[i], p), active=None if i == 0 else False,
+                              path=path + "/Route/" + name))
     # Road arrows between the checkpoints; they go when the route is done.
     arrows = []
-    pts = [(spec["start"][0], spec["start"][1])] + spec["route"]
     for i in range(len(pts) - 1):
         a, b = pts[i], pts[i + 1]
         h = heading_to(a, b)
@@ -1204,35 +1599,77 @@ def route_level(n, spec, problems, timings):
         arrows.append(obj("Arrow%02d" % (i + 1), (m[0], 0.05, m[1]), (0, h, 0), children=[
             box("Shaft", (0, 0, -0.6), (0.6, 0.02, 2.0), glow_mat([1, 1, 1, 0.7])),
             box("Head", (0, 0, 0.7), (1.3, 0.02, 1.3), glow_mat([1, 1, 1, 0.7]), rot=(0, 45, 0))]))
-    notifier = spec["notifier"]
-    home = spec["home"]
+    nh = heading_to(pts[-1], notifier)
+    bay, _ = home_bay("Bay", home, 180)
+    targets = [path + "/Route/CP%02d" % (i + 1) for i in range(1, len(pts) - 1)] + [path + "/Notifier",
+                                                                                     path + "/Way home"]
     level = obj("Level%02d" % n, active=False, children=[
         obj("Route", children=cps),
         obj("Markers", comps=[{"type": "destroyedcheckpoint"}], children=arrows),
-        trigger("Notifier", (notifier[0], 1.5, notifier[1]), (6.0, 3.0, 6.0), "notifier",
-                children=[marker("Look", (0, -1.5, 0), [1.0, 0.3, 0.3, 1], height=4.0)]),
-        home_bay("Bay", home, 180),
+        trigger("Notifier", (notifier[0], 1.5, notifier[1]), (6.0, 3.0, 6.0), "notifier", rot=(0, nh, 0), active=False,
+                children=[marker("Look", (0, -1.5, 0), [1.0, 0.3, 0.3, 1], height=4.0),
+                          passing(path + "/Notifier/Look")]),
+        obj("Way home", active=False, children=[bay]),
         guide(path),
+        obj("Chain", children=[reveal_chain(path + "/Chain", targets)]),
+        obstacles,
     ])
-    line = pts + [notifier, home]
-    check_line(pts, "level %d (route)" % n, problems,
-               [(notifier[0], notifier[1], 3 * 1.42 + 2.3, "the notifier"), (home[0], home[1], 2.7 + 2.3, "home")])
-    check_line(line[-3:], "level %d (route end)" % n, problems)
-    timings.append((n, path_length(line), "route"))
+    # The lined-up way: each goal APPROACH metres before, then through it.
+    line = [start]
+    goals = pts[1:] + [notifier]
+    prev = start
+    for g in goals:
+        _, before = through(prev, g)
+        line += [before, g]
+        prev = g
+    line += [ahead(home, 0, APPROACH), home]
+    closest, near = check_legs(line, "level %d (route)" % n, problems, solids)
+    distance = path_length(line)
+    room = narrowest(spec, "tractor")
+    seconds, share, figure = difficulty(distance, 0, room, near, 1.5 * len(goals))
+    timings.append(dict(n=n, kind="route", what="route", distance=distance, field=0, lanes=0, seconds=seconds,
+                        share=share, figure=figure, closest=closest, room=room, obstacles=sorted(near),
+                        gates=len(spec["gates"]), bridges=len(spec["ditches"]), checkpoints=len(goals) - 1,
+                        asks=spec.get("asks", "")))
     return level
 
 
 def parking_level(n, spec, problems, timings):
-    bay = spec["bay"]
-    level = obj("Parking%02d" % n, active=False, children=[
-        home_bay("Bay", bay, spec["bay_heading"],
-                 extra=[marker("Look", (0, 0, 0), [0.2, 1.0, 0.35, 1], height=4.0)])])
+    bay_pos = tuple(spec["bay"])
+    h = spec["heading"]
+    # The arrow's "destination": the bay itself.
+    look = marker("Look", (0, 0, 0), [0.2, 1.0, 0.35, 1], height=4.0, tag="destination")
+    bay, solids_raw = home_bay("Bay", bay_pos, h, extra=[look], gap=spec.get("gap"), parked=spec.get("parked", False),
+                               back_wall=spec.get("back_wall", False), side_walls=spec.get("side_walls", False),
+                               front_gate=spec.get("front_gate"))
+    solids = []
+    for (a, b, r) in solids_raw:
+        solids.append(("segment", (a[0], a[1], b[0], b[1]), "the bay's sides"))
+    level = obj("Parking%02d" % n, active=False, children=[bay])
     s = spec["start"]
-    # The way in: from 10 m in front of the bay.
-    h = math.radians(spec["bay_heading"])
-    front = (bay[0] - 10 * math.sin(h), bay[1] - 10 * math.cos(h))
-    check_line([(s[0], s[1]), front, bay], "parking %d" % n, problems)
-    timings.append((100 + n, path_length([(s[0], s[1]), front, bay]), "parking"))
+    bay_in = ahead(bay_pos, h + 180, APPROACH)
+    # A bay that opens away from the start is reached round a turning point.
+    line = [(s[0], s[1])] + [tuple(v) for v in spec.get("via", [])] + [bay_in, bay_pos]
+    label = "parking %d" % n
+    # Only the lined-up run into the bay may come close to its sides.
+    closest_way, near = check_legs(line[:-1], label, problems, solids)
+    width = VEHICLE_WIDTH["tractor"]
+    room = (spec.get("gap") or 6.2) - width
+    if spec.get("front_gate"):
+        room = min(room, spec["front_gate"] - width)
+    closest = closest_way
+    distance = path_length(line)
+    kinds = {"parked vehicles"} if spec.get("parked") else set()
+    kinds |= {"back wall"} if spec.get("back_wall") else set()
+    kinds |= {"side walls"} if spec.get("side_walls") else set()
+    kinds |= {"gate"} if spec.get("front_gate") else set()
+    seconds, share, figure = difficulty(distance, 0, room / 2, near | kinds, 3.0)
+    # A bay that opens away from the start needs a way round.
+    turn = abs((heading_to((s[0], s[1]), bay_pos) - h + 180) % 360 - 180)
+    figure += 10 * turn / 180
+    timings.append(dict(n=100 + n, kind="parking", what="parking", distance=distance, field=0, lanes=0,
+                        seconds=seconds, share=share, figure=figure, closest=closest, obstacles=sorted(near),
+                        room=room / 2, turn=turn, asks=spec.get("asks", "")))
     return level
 
 
@@ -1293,7 +1730,7 @@ def hud():
             ui("Edge", [rect("stretch-bottom", (0, 5), (0, 0), pivot=(0.5, 0)), image((1.0, 0.78, 0.24, 0.95))]),
             ui("Timer", [rect("stretch", (-20, 0), (0, 2)), text("Timer:04:10", 36, (1, 0.92, 0.5, 1))])]),
         bar("Fill bar", "FIELD WORK", 220),
-        bar("Crop bar", "HARVEST", 176, spare=True),
+        bar("Crop bar", "HARVEST", 220, spare=True),
         obj("Fuel", active=False, comps=[rect("top-right", (330, 30), (-190, -118)), image((0.02, 0.03, 0.06, 0.9))],
             children=[ui("Track", [rect("stretch", (-8, -8), (0, 0)), image((0.16, 0.18, 0.24, 1))]),
                       ui("Level", [rect("stretch-left", (220, -8), (4, 0), pivot=(0, 0.5)), image((1.0, 0.62, 0.12, 1))]),
@@ -1381,6 +1818,7 @@ def hud():
         ui("Reward", [rect("middle-center", (600, 50), (0, 20)), text("Great work! The next level is open.", 28)]),
         button("ui_button_green", "Next", "bottom", (300, 90), (-165, 80), "NEXT", [bind(gm, "gameScript.nextbtn")], 34),
         button("ui_button_blue", "Menu", "bottom", (300, 90), (165, 80), "MENU", [bind(gm, "gameScript.menubtn")], 34),
+        {"prefab": "share_button", "name": "Share", "components": [rect("bottom-right", (150, 60), (-100, 175))]},
     ], header_color=[0.25, 0.62, 0.2, 1])
     failed = panel("Failed", "LEVEL FAILED", (700, 520), [
         ui("Reason", [rect("top", (600, 50), (0, -120)), text("You ran out of time.", 30)]),
@@ -1410,20 +1848,19 @@ def build():
     problems = []
     timings = []
     world_obj = world()
+    farming_rows, parking_rows = load_levels()
 
     farming = []
     for n in range(1, 15):
-        if n in ROUTE_LEVELS:
-            farming.append(route_level(n, ROUTE_LEVELS[n], problems, timings))
+        row = farming_rows[n]
+        if row["kind"] == "route":
+            farming.append(route_level(n, row, problems, timings))
         else:
-            farming.append(tool_level(n, TOOL_LEVELS[n], problems, timings))
-    parking = [parking_level(n, PARKING_LEVELS[n], problems, timings) for n in range(1, 9)]
+            farming.append(tool_level(n, row, problems, timings))
+    parking = [parking_level(n, parking_rows[n], problems, timings) for n in range(1, 9)]
 
-    starts_f = []
-    for n in range(1, 15):
-        s = ROUTE_LEVELS[n]["start"] if n in ROUTE_LEVELS else TOOL_LEVELS[n]["start"]
-        starts_f.append(start_point("Start%02d" % n, s))
-    starts_p = [start_point("Start%02d" % n, PARKING_LEVELS[n]["start"]) for n in range(1, 9)]
+    starts_f = [start_point("Start%02d" % n, farming_rows[n]["start"]) for n in range(1, 15)]
+    starts_p = [start_point("Start%02d" % n, parking_rows[n]["start"]) for n in range(1, 9)]
 
     # Slot 5 is the harvester's header in field work; the tractor carries a
     # mower there, for the parking level that hitches tool 5.
@@ -1531,6 +1968,8 @@ def build():
         ]),
         hud(),
     ]
+    # The black page over the scene's start and the screenshot keys.
+    objects.append({"prefab": "gameplay_overlay", "name": "GameplayOverlay"})
     for o in objects:
         if "components" in o:
             o["components"] = [c for c in o["components"] if c]
@@ -1590,9 +2029,12 @@ def main():
     with open(SCENE, "w") as f:
         f.write(dump(scene))
     print("wrote %s, %d prefabs, %d textures" % (SCENE, len(prefabs()), len(tex)))
-    for n, length, what in sorted(timings):
-        label = "parking %d" % (n - 100) if n > 100 else "level %d" % n
-        print("  %-11s %-18s %5.0f m  ~%3.0f s at 7 m/s" % (label, what, length, length / 7))
+    print("  level       kind        drive m  field m  careful s  share  room  obstacles  difficulty")
+    for t in sorted(timings, key=lambda t: t["n"]):
+        label = "parking %d" % (t["n"] - 100) if t["n"] > 100 else "level %d" % t["n"]
+        print("  %-11s %-10s %7.0f  %7.0f  %9.0f  %4.0f%%  %4.1f  %9d  %10.1f"
+              % (label, t["what"], t["distance"], t["field"], t["seconds"], 100 * t["share"], t["room"],
+                 len(t["obstacles"]), t["figure"]))
     if problems:
         print("driving-line problems:")
         for p in problems:

@@ -321,7 +321,8 @@ def hud_prefab():
                      rotation=[0, 0, 0])
                 for i in range(3)]),
             ui("Text", "middle-center", [560, 50], [0, -20], [text("Great work, farmer!", 30, WHITE)]),
-            button("ui_button_green", "Finish", "middle-center", [320, 90], [0, -115], "FINISH", [])],
+            button("ui_button_green", "Finish", "middle-center", [320, 90], [0, -115], "FINISH", []),
+            {"prefab": "share_button", "name": "Share", "components": [rect("bottom-right", [140, 56], [-90, 150])]}],
             active=True)],
         active=False)
     return obj("second_hud", None, [{"type": "Canvas"}], [controls, task, pause_btn, pause, complete])
@@ -532,6 +533,8 @@ def clod_visual():
 def level_scene(hint, tools, work, gates, finish_z, hidden, progress=""):
     objects = [camera()] + look() + [ground()] + farm_decor(finish_z) + work + [
         player(tools), finish(finish_z, hidden), level_object(gates), hud(hint, progress)]
+    # The black page over the scene's start and the screenshot keys.
+    objects.append({"prefab": "gameplay_overlay", "name": "GameplayOverlay"})
     return {"objects": objects}
 
 
@@ -691,7 +694,7 @@ def main_menu():
         {"prefab": "second_tree", "name": "Tree", "position": [13, 0, 6], "scale": 1.4},
         {"prefab": "second_tree", "name": "Tree", "position": [-14, 0, 18], "scale": 1.5},
         {"prefab": "second_fence", "name": "Fence", "position": [-3.5, 0, 2]},
-        tractor_show, menu, canvas]
+        tractor_show, menu, canvas, {"prefab": "fade_page", "name": "FadePage"}]
     return {"objects": scene}
 
 

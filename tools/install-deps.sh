@@ -12,7 +12,7 @@ PACKAGES=(
   nlohmann-json3-dev
   libimgui-dev libstb-dev
   libcpp-httplib-dev libhiredis-dev
-  libpng-dev
+  libpng-dev libjpeg62-turbo-dev
   libtinygltf-dev
   libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -3,7 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <unordered_map>
 
 #include "engine/core/engine.h"
@@ -43,10 +47,21 @@ void UiSystem::shutdown() {
 // What a component type is to the UI, worked out once per registered type (its
 // TypeInfo) with one dynamic_cast, then read for every component of that type.
 uint32_t uiRoleOf(const Component& c) {
+    // A small cache in front of the map: walks meet the same few types over and over.
+    struct Slot {
+        const TypeInfo* type = nullptr;
+        uint32_t role = 0;
+    };
+    static std::array<Slot, 64> recent;
     static std::unordered_map<const TypeInfo*, uint32_t> roles;
     const TypeInfo* type = &c.typeInfo();
+    Slot& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % recent.size()];
+    if (slot.type == type) return slot.role;
     auto it = roles.find(type);
-    if (it != roles.end()) return it->second;
+    if (it != roles.end()) {
+        slot = {type, it->second};
+        return it->second;
+    }
     uint32_t r = 0;
     const Component* p = &c;
     if (dynamic_cast<const UiRect*>(p)) r |= UiRole::Rect;
@@ -60,27 +75,34 @@ uint32_t uiRoleOf(const Component& c) {
     if (dynamic_cast<const InputField*>(p)) r |= UiRole::Field;
     if (dynamic_cast<const PointerHandler*>(p)) r |= UiRole::Pointer;
     roles.emplace(type, r);
+    slot = {type, r};
     return r;
 }
 
 // -- layout --------------------------------------------------------------------------
 
-namespace {
-
-// FNV-1a over the bytes of plain values.
-struct InputHash {
+// A running hash of plain values of up to 8 bytes, a word at a time.
+struct UiInputHash {
     uint64_t h = 1469598103934665603ull;
     template <class T>
     void add(const T& v) {
-        const auto* b = reinterpret_cast<const unsigned char*>(&v);
-        for (std::size_t i = 0; i < sizeof(T); ++i) h = (h ^ b[i]) * 1099511628211ull;
+        static_assert(sizeof(T) <= 8 && std::is_trivially_copyable_v<T>);
+        uint64_t w = 0;
+        std::memcpy(&w, &v, sizeof(T));
+        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 32;
     }
 };
+
+namespace {
+
+
 
 // Everything a layout reads of an object and below: which objects are
 // active, which components are on and enabled, the rectangles, the groups'
 // alpha and raycast flags and the transforms (moved, turned or scaled).
-void hashInputs(const SceneObject& o, InputHash& h) {
+// The object itself; its children follow (hashInputs, or the layout's walk).
+void hashObject(const SceneObject& o, UiInputHash& h) {
     h.add(&o);
     h.add(o.transform().version());
     for (auto& comp : o.components()) {
@@ -106,6 +128,10 @@ void hashInputs(const SceneObject& o, InputHash& h) {
             h.add(sb->handleRect.get());
         }
     }
+}
+
+void hashInputs(const SceneObject& o, UiInputHash& h) {
+    hashObject(o, h);
     for (auto& child : o.children()) {
         h.add(child->activeSelf());
         if (child->activeSelf()) hashInputs(*child, h);
@@ -129,7 +155,7 @@ void UiSystem::gatherCanvases() {
 }
 
 uint64_t UiSystem::inputsSignature() const {
-    InputHash h;
+    UiInputHash h;
     const int w = Screen::width(), height = Screen::height();
     h.add(w), h.add(height);
     for (const Canvas* c : canvases_) {
@@ -147,20 +173,26 @@ const std::vector<UiNode>& UiSystem::layout() {
     fields_.clear();
     tinted_.clear();
     const int w = Screen::width(), h = Screen::height();
+    // The walk hashes what it reads as inputsSignature() does, each object
+    // after the layout has placed it (it writes the transforms it places).
+    UiInputHash hash;
+    hash.add(w), hash.add(h);
     for (Canvas* c : canvases_) {
         UiFrame f = layoutCanvas(*c, w, h);
+        hash.add(static_cast<const Canvas*>(c)), hash.add(c->sortOrder), hash.add(c->scaleFor(w, h));
+        hash.add(c->object().parent());
         // The transforms of a canvas at the scene root map to screen pixels.
         rootIsScreen_ = c->object().parent() == nullptr;
-        visit(c->object(), f, 1.0f, true);
+        visit(c->object(), f, 1.0f, true, hash);
     }
-    // Taken after the layout, which writes the transforms it places.
-    signature_ = inputsSignature();
+    signature_ = hash.h;
     laidOut_ = true;
     ++layouts_;
     return nodes_;
 }
 
-void UiSystem::visit(SceneObject& o, const UiFrame& frame, float alpha, bool blocks) {
+void UiSystem::visit(SceneObject& o, const UiFrame& frame, float alpha, bool blocks, UiInputHash& hash) {
+    hashObject(o, hash);
     UiNode node;
     node.object = &o;
     for (auto& comp : o.components()) {
@@ -194,9 +226,16 @@ void UiSystem::visit(SceneObject& o, const UiFrame& frame, float alpha, bool blo
     node.unitsToPixels = std::fabs(frame.toPixels.scale.y);
     nodes_.push_back(node);
     for (auto& child : o.children()) {
+        hash.add(child->activeSelf());
         if (!child->activeSelf()) continue;
-        UiFrame cf = layoutChild(frame, *child, child->getComponent<UiRect>());
-        visit(*child, cf, alpha, blocks);
+        UiRect* rect = nullptr;
+        for (auto& comp : child->components())
+            if (uiRoleOf(*comp) & UiRole::Rect) {
+                rect = static_cast<UiRect*>(comp.get());
+                break;
+            }
+        UiFrame cf = layoutChild(frame, *child, rect);
+        visit(*child, cf, alpha, blocks, hash);
     }
 }
 

@@ -118,7 +118,7 @@ private:
     void showScreenKeyboard(bool on);
     void upkeep();
     void draw();
-    void visit(SceneObject& o, const struct UiFrame& frame, float alpha, bool blocks);
+    void visit(SceneObject& o, const struct UiFrame& frame, float alpha, bool blocks, struct UiInputHash& hash);
     void gatherCanvases();
     uint64_t inputsSignature() const;
 

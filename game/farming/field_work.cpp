@@ -11,6 +11,7 @@
 #include "game/core/scenes.h"
 #include "game/core/shared.h"
 #include "game/farming/level_setup.h"
+#include "game/farming/level_table.h"
 #include "game/core/tags.h"
 
 namespace glb {
@@ -110,7 +111,7 @@ void SoilParticles::describe(Schema<SoilParticles>& s) { s.field("p", &SoilParti
 
 int FieldLook::slotOf(int level) {
     if (level < 1) return -1;
-    const int r = (level - 1) % 14 + 1;
+    const int r = (level - 1) % farmlevel::levelTable().block + 1;
     return r <= 4 ? r - 1 : -1;
 }
 
@@ -142,7 +143,7 @@ namespace {
 constexpr int kKeep = 172;
 }  // namespace
 
-bool GroundPainter::paint(Texture& tex, int mips, Vec2 uv) {
+bool GroundPainter::paint(Texture& tex, int mips, Vec2 uv, Color32 mark) {
     if (mips < 0 || mips > kTintLevels || mips > tex.mipCount()) {
         logError("Hall: mipmapCount " + std::to_string(mips) + " is more than the texture's " +
                  std::to_string(tex.mipCount()) + " levels or the " + std::to_string(kTintLevels) + " tints");
@@ -151,7 +152,7 @@ bool GroundPainter::paint(Texture& tex, int mips, Vec2 uv) {
     for (int m = 0; m < mips; ++m) tex.fadeTowardsBlack(m, kKeep);
     const int x = static_cast<int>(uv.x * static_cast<float>(tex.width()));
     const int y = static_cast<int>(uv.y * static_cast<float>(tex.height()));
-    tex.setPixel(x, y, Color32{0, 0, 0, 255});
+    tex.setPixel(x, y, mark);
     // Every tine paints the CPU copy; the changed rows are copied once, when
     // the ground is next drawn, and GL rebuilds the mips from them.
     tex.setGpuMips(true);
@@ -167,10 +168,12 @@ void GroundPainter::onFrame() {
     if (!r) return;
     std::shared_ptr<Texture> tex = r->sharedMaterial()->getTexture("_MainTex");
     if (!tex || tex.get() == badTexture_) return;
-    if (!paint(*tex, mipmapCount, hit.textureCoord)) badTexture_ = tex.get();
+    if (!paint(*tex, mipmapCount, hit.textureCoord, toColor32(markColor))) badTexture_ = tex.get();
 }
 
-void GroundPainter::describe(Schema<GroundPainter>& s) { s.field("mipmapCount", &GroundPainter::mipmapCount); }
+void GroundPainter::describe(Schema<GroundPainter>& s) {
+    s.field("mipmapCount", &GroundPainter::mipmapCount).field("markColor", &GroundPainter::markColor);
+}
 
 void PieceRemover::onFrame() {
     const Vec3 down = transform().rotation() * Vec3(0, -1, 0);

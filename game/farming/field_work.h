@@ -106,7 +106,7 @@ class FieldLook : public Behaviour {
 public:
     std::vector<Asset<Texture>> m_MainTexture;
     static void describe(Schema<FieldLook>& s);
-    // The texture slot of `level` (r - 1 for r = 1..4 in its block of 14), or -1.
+    // The texture slot of `level` (r - 1 for r = 1..4 in its block of the level table's levels), or -1.
     static int slotOf(int level);
     void onStart() override;
 
@@ -121,11 +121,12 @@ public:
     static constexpr float kTint = 0.33f;  // of the way towards the tint colour
     RaycastHit hit;
     int mipmapCount = 0;
+    Color markColor = Color::black();  // the tool's mark on the ground ("markColor"; black unless the tool says)
     static void describe(Schema<GroundPainter>& s);
     void onFrame() override;
     // Darkens levels 0..mips-1 of `tex` a third towards black and marks (u, v)
-    // black. Returns false (logged) for a mip count the texture cannot take.
-    static bool paint(Texture& tex, int mips, Vec2 uv);
+    // with `mark`. Returns false (logged) for a mip count the texture cannot take.
+    static bool paint(Texture& tex, int mips, Vec2 uv, Color32 mark = Color32{0, 0, 0, 255});
 
 private:
     const Texture* badTexture_ = nullptr;  // refused once already: not painted or logged again

@@ -69,7 +69,8 @@ void FarmLevelController::onStart() {
 void FarmLevelController::onFrame() {
     if (prefs::get(keys::completeBG) == flag::raised) {
         prefs::set(keys::completeBG, flag::answered);
-        completeBGText();
+        // Taken once: a second report (the crop counter, then home) changes nothing.
+        if (!onetimeC) completeBGText();
         onetimeC = true;
     }
     if (totalTime_ > 0.f && !onetimeC && prefs::get(keys::fieldRipe) == flag::running) {

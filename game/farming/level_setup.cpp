@@ -9,37 +9,36 @@
 #include "game/core/shared.h"
 #include "game/core/sound_player.h"
 #include "game/core/tags.h"
+#include "game/farming/level_table.h"
 
 namespace glb {
 
 namespace farmlevel {
 
 bool isRouteLevel(int level) {
-    switch (level) {
-    case 1: case 4: case 7: case 10: case 12: case 14: return true;
-    default: return false;
-    }
+    const LevelRow* row = levelTable().farmingRow(level);
+    return row && row->route;
 }
 
 bool isToolLevel(int level) { return toolOf(level) >= 0; }
 
 int toolOf(int level) {
-    switch (level) {
-    case 2: return 0;
-    case 3: return 1;
-    case 5: return 2;
-    case 6: return 3;
-    case 8: return 4;
-    case 9: return 5;
-    case 11: return 6;
-    case 13: return 7;
-    default: return -1;
-    }
+    const LevelRow* row = levelTable().farmingRow(level);
+    return row ? row->tool : -1;
 }
 
-int parkingToolOf(int level) { return level >= 1 && level <= 8 ? level - 1 : 1; }
+int parkingToolOf(int level) {
+    const std::vector<int>& tools = levelTable().parkingTools;
+    if (level >= 1 && level <= static_cast<int>(tools.size()) && tools[level - 1] >= 0) return tools[level - 1];
+    return 1;
+}
 
-bool isHarvesterLevel(int level) { return level >= 1 && level <= 140 && level % 14 == 9; }
+bool isHarvesterLevel(int level) {
+    const LevelTable& t = levelTable();
+    if (level < 1 || level > t.block * t.blocks) return false;
+    const LevelRow* row = t.farmingRow((level - 1) % t.block + 1);
+    return row && row->harvester;
+}
 
 std::string percentText(double percent) {
     char buf[32];
@@ -146,7 +145,8 @@ void ToolRoute::onStart() {
     allfollowone = false;
     ads = false;
     const int n = level();
-    if (farmlevel::isRouteLevel(n)) {
+    // Parking levels are never routes: they share only the number with a farming level.
+    if (mode() == 1 && farmlevel::isRouteLevel(n)) {
         if (SceneObject* lvl = entry(gameslevel, n - 1, "gameslevel")) lvl->setActive(true);
         prefs::set(keys::allfollow, farmlevel::kRoute);
         show(sliderfuel);

@@ -21,15 +21,14 @@ inline constexpr int kToHome = 300;
 // Pieces of a field worked by the plough-type tools.
 inline constexpr float kFieldPieces = 220.f;
 
-// Route levels (1, 4, 7, 10, 12, 14) against tool levels (every other level).
+// Route levels against tool levels, as the level table (level_table.h) has them.
 bool isRouteLevel(int level);
-// Tool levels: 2, 3, 5, 6, 8, 9, 11, 13.
 bool isToolLevel(int level);
 // The tool carried in tool level `level`, an index into the eight tools; -1 for other levels.
 int toolOf(int level);
-// The tool of parking level `level`: its own for 1..8, tool 1 otherwise.
+// The tool of parking level `level`: the table's, tool 1 for a level the table does not list.
 int parkingToolOf(int level);
-// Whether `level` is played with the harvester: 1..140 with remainder 9 of 14.
+// Whether `level` is played with the harvester: the table's vehicle, repeated every block of levels.
 bool isHarvesterLevel(int level);
 // A progress percentage as the counters write it: rounded half to even, no decimals.
 std::string percentText(double percent);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <numbers>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/physics/character_controller.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render_system.h"
 #include "engine/render/texture.h"
@@ -41,6 +43,9 @@ constexpr int kWheelFinger = 9;
 constexpr float kStep = 0.5f;          // metres between the points of a followed path
 constexpr float kOffPath = 3.f;        // metres off the path before planning again
 constexpr float kWaterMargin = 3.f;    // metres kept from water
+constexpr float kSolidMargin = 1.6f;   // metres kept between the vehicle's centre line and anything solid
+constexpr float kLineUp = 12.f;        // metres before a goal the vehicle lines up with the way through it
+constexpr float kRunOn = 8.f;          // metres a path goes on past its goal
 constexpr int kStuckFrames = 60;       // frames with the accelerator held and no motion
 constexpr int kBackUpFrames = 75;      // frames of backing up when stuck
 constexpr int kHoldFrames = 600;       // frames to stand in a stand-alone scene's checkpoint
@@ -348,6 +353,38 @@ bool wet(const std::vector<Vec2>& points, const std::vector<Box2>& boxes, float 
     return false;
 }
 
+// What a driver sees standing in the way: everything solid that does not
+// move (fences, walls, trees, poles, parked vehicles, buildings), seen from
+// above. Moving things (bodies, walkers) and the ground are left out.
+void collectSolids(const SceneObject& o, const SceneObject* vehicle, std::vector<Box2>& out) {
+    if (!o.activeSelf() || &o == vehicle) return;
+    if (o.getComponent<RigidBody>() || o.getComponent<CharacterController>()) return;
+    for (auto& c : o.components()) {
+        auto* col = dynamic_cast<Collider*>(c.get());
+        if (!col || !col->isActiveAndEnabled() || col->isTrigger()) continue;
+        const Aabb a = col->bounds();
+        if (a.max.y < 0.3f || a.max.x - a.min.x > 40.f || a.max.z - a.min.z > 40.f) continue;
+        out.push_back({{a.min.x, a.min.z}, {a.max.x, a.max.z}});
+    }
+    for (const auto& child : o.children()) collectSolids(*child, vehicle, out);
+}
+
+std::vector<Box2> solids(Scene& scene, const SceneObject* vehicle) {
+    std::vector<Box2> out;
+    for (const auto& root : scene.roots()) collectSolids(*root, vehicle, out);
+    return out;
+}
+
+// Whether the first `length` metres of a path (after the first two) stay dry and clear.
+bool clear(const Path& p, float length, const std::vector<Box2>& water, const std::vector<Box2>& solid) {
+    std::vector<Vec2> pts = p.sample(kStep);
+    const size_t from = static_cast<size_t>(2.f / kStep);
+    const size_t to = std::min(pts.size(), static_cast<size_t>(std::max(0.f, length) / kStep) + 1);
+    if (to <= from) return true;
+    std::vector<Vec2> part(pts.begin() + static_cast<std::ptrdiff_t>(from), pts.begin() + static_cast<std::ptrdiff_t>(to));
+    return !wet(part, water, kWaterMargin) && !wet(part, solid, kSolidMargin);
+}
+
 // Joins `second` (which starts where `first` ends) onto `first`.
 void join(Path& first, const Path& second) {
     for (const Piece& p : second.pieces) first.pieces.push_back(p);
@@ -373,7 +410,8 @@ bool visited(const FarmBot::State& s, const SceneObject* o) {
 }
 
 // The goal by the level's kind and phase.
-Goal chooseGoal(const FarmBot::State& s, Scene& scene, const FarmLevelController* controller, Vec2 pos) {
+Goal chooseGoal(const FarmBot::State& s, Scene& scene, const FarmLevelController* controller, Vec2 pos,
+                bool shortcut) {
     auto first = [&](std::initializer_list<const char*> tags) -> SceneObject* {
         auto list = active(scene, tags);
         return list.empty() ? nullptr : list.front();
@@ -393,6 +431,12 @@ Goal chooseGoal(const FarmBot::State& s, Scene& scene, const FarmLevelController
     const int mode = prefs::get(keys::modeselectionz);
     if (mode == 2) return {closest("home"), false, "parking"};
     if (mode != 1) return g;
+    if (shortcut) {
+        // Straight at whatever goal is in sight, the nearest first; no route, no field.
+        if (SceneObject* o = nearest(active(scene, {"home", "parkk", "notifier", "tool"}), pos))
+            return {o, false, "shortcut"};
+        return g;
+    }
     if (SceneObject* tool = first({"tool"})) return {tool, false, "tool"};
     if (farmlevel::isRouteLevel(LevelChoice::currentLevel)) {
         if (SceneObject* o = first({"CheckPoint", "chechs"})) return {o, false, "route"};
@@ -513,31 +557,65 @@ bool planFieldLeg(FarmBot::State& s, Scene& scene, const Pose& here, float radiu
     return true;
 }
 
-// A path into the goal and on through it, round any water on the way.
-void planToGoal(FarmBot::State& s, Scene& scene, const Pose& here, Vec2 target, float radius) {
-    Path p = shortestPathTo(here, target, radius);
-    appendStraight(p, 8.f);
-    const std::vector<Box2> boxes = water(scene);
-    if (!boxes.empty() && wet(p.sample(kStep), boxes, kWaterMargin)) {
-        // By one of the water's corners, whichever is the shortest dry way.
-        float bestLen = std::numeric_limits<float>::infinity();
-        Path bestPath = p;
-        for (const Box2& b : boxes) {
-            const float m = kWaterMargin + radius;
-            for (Vec2 corner : {Vec2{b.min.x - m, b.min.y - m}, Vec2{b.max.x + m, b.min.y - m},
-                                Vec2{b.min.x - m, b.max.y + m}, Vec2{b.max.x + m, b.max.y + m}}) {
-                Path a = shortestPathTo(here, corner, radius);
-                join(a, shortestPathTo(a.at(a.length()), target, radius));
-                appendStraight(a, 8.f);
-                if (a.length() < bestLen && !wet(a.sample(kStep), boxes, kWaterMargin * 0.5f)) {
-                    bestLen = a.length();
-                    bestPath = std::move(a);
-                }
+// A path into the goal and on through it, round water and anything solid on
+// the way. A goal turned to face a way through (a gate, a bay, a tool on its
+// stand) is driven through along its forward, lined up kLineUp metres
+// before; an unturned goal may also be met from any side, whichever is the
+// shorter clear way.
+void planToGoal(FarmBot::State& s, Scene& scene, const Pose& here, const SceneObject& goal, float radius) {
+    const Vec2 target = flat(goal.transform().position());
+    const Vec3 f = goal.transform().forward();
+    const Vec2 along = normalized(Vec2{f.x, f.z});
+    const bool turned = std::fabs(f.x) > 1e-3f || f.z < 0.999f;
+    const std::vector<Box2> wetBoxes = water(scene);
+    const std::vector<Box2> solid = solids(scene, s.vehicle.get());
+    auto linedUp = [&](const Pose& from) {
+        Path p = shortestPath(from, {target - along * kLineUp, std::atan2(along.y, along.x)}, radius);
+        appendStraight(p, kLineUp + kRunOn);
+        return p;
+    };
+    auto anySide = [&](const Pose& from) {
+        Path p = shortestPathTo(from, target, radius);
+        appendStraight(p, kRunOn);
+        return p;
+    };
+    std::vector<Path> tries;
+    tries.push_back(linedUp(here));
+    if (!turned) tries.push_back(anySide(here));
+    float bestLen = std::numeric_limits<float>::infinity();
+    const Path* best = nullptr;
+    for (const Path& p : tries)
+        if (p.length() < bestLen && clear(p, p.length() - kRunOn, wetBoxes, solid)) {
+            bestLen = p.length();
+            best = &p;
+        }
+    if (best) {
+        s.path = *best;
+        s.runEnd = 0;
+        return;
+    }
+    // By a corner of whatever is in the way, whichever is the shortest clear way.
+    Path bestPath = tries.front();
+    std::vector<Box2> blocks = wetBoxes;
+    blocks.insert(blocks.end(), solid.begin(), solid.end());
+    const Vec2 mid = (here.p + target) * 0.5f;
+    const float reach = distance(here.p, target) * 0.6f + 20.f;
+    for (const Box2& b : blocks) {
+        if (distance((b.min + b.max) * 0.5f, mid) > reach) continue;
+        const float m = kWaterMargin + radius;
+        for (Vec2 corner : {Vec2{b.min.x - m, b.min.y - m}, Vec2{b.max.x + m, b.min.y - m},
+                            Vec2{b.min.x - m, b.max.y + m}, Vec2{b.max.x + m, b.max.y + m}}) {
+            Path a = shortestPathTo(here, corner, radius);
+            const Pose at = a.at(a.length());
+            const Path rest = turned ? linedUp(at) : anySide(at);
+            join(a, rest);
+            if (a.length() < bestLen && clear(a, a.length() - kRunOn, wetBoxes, solid)) {
+                bestLen = a.length();
+                bestPath = std::move(a);
             }
         }
-        p = std::move(bestPath);
     }
-    s.path = std::move(p);
+    s.path = std::move(bestPath);
     s.runEnd = 0;
 }
 
@@ -683,7 +761,7 @@ void FarmBot::beginFrame() {
     s.havePos = true;
 
     // -- the goal and the path to it ------------------------------------------------
-    const Goal goal = chooseGoal(s, scene, controller, v.pos);
+    const Goal goal = chooseGoal(s, scene, controller, v.pos, options_.shortcut);
     if (!goal.object && !goal.field) {
         releaseAll(s);
         setPhase("idle");
@@ -711,7 +789,7 @@ void FarmBot::beginFrame() {
     if (!s.planned) {
         if (goal.field) s.planned = planFieldLeg(s, scene, here, radius);
         else {
-            planToGoal(s, scene, here, flat(goal.object->transform().position()), radius);
+            planToGoal(s, scene, here, *goal.object, radius);
             s.planned = true;
         }
         if (s.planned) {
@@ -764,16 +842,23 @@ void FarmBot::beginFrame() {
 
 void FarmBot::present() {
     const State& s = *s_;
-    // Mid-field: a lane or more done, and the vehicle in the middle of the field.
+    // Mid-field: half the lanes or more done, and the vehicle in the middle of the field.
     bool midField = false;
-    if (s.vehicle && s.lanesTotal > 0 && static_cast<int>(s.lanes.size()) < s.lanesTotal) {
+    if (s.vehicle && s.lanesTotal > 0 && static_cast<int>(s.lanes.size()) <= s.lanesTotal / 2) {
         const Vec2 p = flat(s.vehicle->transform().position());
         const float a = dot(p, s.u), b = dot(p, s.v), third = (s.sMax - s.sMin) / 3;
         midField = a > s.sMin + third && a < s.sMax - third && b > s.tMin && b < s.tMax;
     }
     for (Shot& shot : shots_) {
-        if (shot.taken || shot.phase != phase_) continue;
-        const bool due = phase_ == "field" ? midField : framesInPhase_ >= 90;
+        if (shot.taken) continue;
+        bool due = false;
+        float x = 0, z = 0;
+        if (std::sscanf(shot.phase.c_str(), "near@%f,%f", &x, &z) == 2) {
+            // A place rather than a phase: once the vehicle is within 4 m of it.
+            due = s.vehicle && distance(flat(s.vehicle->transform().position()), Vec2{x, z}) < 4.f;
+        } else if (shot.phase == phase_) {
+            due = phase_ == "field" ? midField : framesInPhase_ >= 90;
+        }
         if (!due) continue;
         shot.taken = true;
         const int w = Screen::width(), h = Screen::height();

@@ -27,7 +27,10 @@
 // next goal (round any water), follows them by pure pursuit, replans when it
 // drifts off, and backs up with the wheel turned the other way when it is
 // stuck. A field is swept in lanes along its long side, the nearest lane
-// next, then piece by piece until the level reports the field done.
+// next, then piece by piece until the level reports the field done. Goals
+// turned to face a way through (gates, bays, tools) are driven through along
+// that way, lined up 12 m before; paths keep clear of water and of anything
+// solid that stands still (fences, walls, trees, poles, parked vehicles).
 #pragma once
 
 #include <cstdint>
@@ -59,6 +62,10 @@ struct BotOptions {
     float slow = 3.5f;           // m/s in tight turns; the planned turns fit the wheel lock at this speed
     int settleFrames = 75;       // frames to wait in a new scene (the vehicle is placed again after 1 s)
     bool verbose = false;        // log each goal and replan
+    // The shortcut driver: straight at every goal it can see ("home", "parkk",
+    // the "notifier", the "tool"), never along the route or over the field. A
+    // level it can win has a shortcut.
+    bool shortcut = false;
 };
 
 class FarmBot : public Subsystem {
@@ -74,12 +81,13 @@ public:
     bool isDriving() const { return driving_; }
 
     // What it is doing: "wait", "tool", "route", "field", "home", "parking",
-    // "finish", "done" (the level's completed panel is up), "failed", "idle".
+    // "finish", "shortcut", "done" (the level's completed panel is up), "failed", "idle".
     const std::string& phase() const { return phase_; }
     int framesInPhase() const { return framesInPhase_; }
 
     // A window screenshot to take when the phase is first reached and has
-    // lasted a moment ("field": half way through the field's lanes).
+    // lasted a moment ("field": half way through the field's lanes), or, for
+    // "near@X,Z", once the vehicle is within 4 m of that place.
     void addShot(std::string phase, std::string path);
     const std::vector<std::string>& shotsTaken() const { return shotsTaken_; }
 

@@ -14,6 +14,12 @@
 //              mode's slot and "levels" must be N, the score 107 (+2 for a
 //              level at least "levels", +5 for the raised slot) and the lives 4
 //              (the completion gives one back); "Next" must lead to "MainMenu".
+//              The run also proves the work: a route level's checkpoints must
+//              have been passed, every one and in the route's order; a field
+//              level's counter ("fasalkatti") must have passed its threshold.
+//   --shortcut the shortcut driver (straight at every goal in sight, no route,
+//              no field): passes when the level is NOT won before the timer
+//              runs out, so a level that can be won without its work fails.
 //   --fail     the bot keeps its hands off: the timer runs out; the failed
 //              panel must show with "faileddd" 10 and the timer at 00:00.
 //              "Restart" with one life reloads the level and costs the life;
@@ -23,7 +29,8 @@
 //              script made them). Used for whole routes from the main menu.
 //
 // Stand-alone farm scenes (no level controller, a LightWithTractor finish) pass
-// when the finish's success panel shows; its "Finish" button must lead to
+// when the finish's success panel shows and every task the scene gates its
+// finish on ("TaskGate") is done; its "Finish" button must lead to
 // "Main Menu" with "levels" raised to the level chosen ("levelselect").
 //
 // Exit status: 0 passed, 1 a check failed, 2 bad arguments or content.
@@ -54,10 +61,9 @@
 #include "game/core/shared.h"
 #include "game/farming/field_work.h"
 #include "game/farming/level_controller.h"
+#include "game/farming/level_setup.h"
 #include "game/module.h"
-#if __has_include("game/frontend/second_menu.h")
 #include "game/frontend/second_menu.h"
-#endif
 #include "platform/lives/lives.h"
 #include "tests/play/bots/farm_bot.h"
 
@@ -79,6 +85,7 @@ struct Args {
     std::string size = "1280x720";
     std::vector<std::string> shots;
     bool fail = false;
+    bool shortcut = false;
     std::string script;
     std::string trace;
     bool verbose = false;
@@ -171,6 +178,7 @@ public:
     int complete();
     int completeStandalone();
     int failFlow();
+    int shortcut();
 
     Checks checks;
 
@@ -178,6 +186,50 @@ private:
     Engine& engine_;
     bot::FarmBot& bot_;
     const Args& args_;
+};
+
+// The route's checkpoints of a farming level, in the route's order, and the
+// order in which the vehicle took them (each is switched off when taken; the
+// ones not yet shown are off before they come up).
+class RouteWatch {
+public:
+    explicit RouteWatch(Scene& scene) {
+        const int n = LevelChoice::currentLevel;
+        if (prefs::get(keys::modeselectionz) != 1 || !farmlevel::isRouteLevel(n)) return;
+        for (auto* h : scene.findComponents<ToolRoute>()) {
+            if (!h->object().activeInHierarchy() || n < 1 || n > static_cast<int>(h->gameslevel.size())) continue;
+            if (SceneObject* level = h->gameslevel[n - 1].get()) collect(*level);
+            break;
+        }
+        route_ = true;
+        seen_.assign(checkpoints_.size(), false);
+    }
+    void frame() {
+        for (size_t i = 0; i < checkpoints_.size(); ++i) {
+            SceneObject* cp = checkpoints_[i].get();
+            const bool on = cp && cp->activeSelf();
+            if (on) seen_[i] = true;
+            if (!on && seen_[i] && std::find(taken_.begin(), taken_.end(), i) == taken_.end()) taken_.push_back(i);
+        }
+    }
+    bool route() const { return route_; }
+    size_t total() const { return checkpoints_.size(); }
+    size_t taken() const { return taken_.size(); }
+    bool inOrder() const {
+        for (size_t k = 0; k < taken_.size(); ++k)
+            if (taken_[k] != k) return false;
+        return true;
+    }
+
+private:
+    void collect(SceneObject& o) {
+        if (o.compareTag("CheckPoint") || o.compareTag("chechs")) checkpoints_.emplace_back(&o);
+        for (auto& c : o.children()) collect(*c);
+    }
+    bool route_ = false;
+    std::vector<Ref<SceneObject>> checkpoints_;
+    std::vector<bool> seen_;
+    std::vector<size_t> taken_;
 };
 
 // 250 s of level time and the panels after it.
@@ -190,7 +242,11 @@ int Run::complete() {
         return 1;
     }
     const Ref<FarmLevelController> g = gs;
-    until([&] { return !g || g->onetimeC || g->onetime; }, kLevelFrames);
+    RouteWatch watch(scene());
+    until([&] {
+        watch.frame();
+        return !g || g->onetimeC || g->onetime;
+    }, kLevelFrames);
     if (!g || !g->onetimeC) {
         report(g && g->onetime ? "the timer ran out" : "no completion");
         checks.expect(false, "the level was not completed within its timer");
@@ -199,6 +255,18 @@ int Run::complete() {
     const float left = g->totalTime();
     std::printf("farm_bot: completed with %.1f s left\n", left);
     checks.expect(left > 0, "the timer had run out at completion");
+    // The work behind the win.
+    if (args_.mode == 1 && watch.route()) {
+        std::printf("farm_bot: %zu of %zu route checkpoints taken%s\n", watch.taken(), watch.total(),
+                    watch.inOrder() ? ", in order" : ", out of order");
+        checks.expect(watch.total() > 0 && watch.taken() == watch.total(), "every route checkpoint was taken");
+        checks.expect(watch.inOrder(), "the route's checkpoints were taken in the route's order");
+    } else if (args_.mode == 1) {
+        const float worked = prefs::get(keys::fasalkatti);
+        std::printf("farm_bot: %.0f of %.0f field pieces worked\n", worked, farmlevel::kFieldPieces);
+        checks.expect(worked / farmlevel::kFieldPieces * 100.f > 99.f,
+                      "the field's counter passed its threshold (\"fasalkatti\" " + std::to_string(worked) + ")");
+    }
     until([&] { return !g || shown(g->completePanel); }, 4 * 60);
     checks.expect(g && shown(g->completePanel), "the completed panel shows 2 s after the completion");
     if (!g || checks.failed) return 1;
@@ -222,6 +290,23 @@ int Run::complete() {
     return checks.failed ? 1 : 0;
 }
 
+int Run::shortcut() {
+    const Ref<FarmLevelController> g = controller();
+    if (!g) {
+        checks.expect(false, "the scene \"" + args_.scene + "\" has no level controller (gameScript)");
+        return 1;
+    }
+    until([&] { return !g || g->onetimeC || g->onetime; }, kLevelFrames);
+    if (g && g->onetimeC) {
+        report("won by the shortcut");
+        checks.expect(false, "the shortcut driver won the level without its work: it has a shortcut");
+        return 1;
+    }
+    checks.expect(g && g->onetime, "the timer ran out on the shortcut driver");
+    report(checks.failed ? "shortcut run, checks failed" : "no shortcut: the timer ran out");
+    return checks.failed ? 1 : 0;
+}
+
 int Run::completeStandalone() {
     auto* finish = scene().findComponent<TractorFinish>(true);
     if (!finish) {
@@ -236,6 +321,15 @@ int Run::completeStandalone() {
         return 1;
     }
     frames(10);
+    // The work behind the finish: every task the scene gates its finish on was done.
+    const auto gates = scene().findComponents<TaskFinishGate>(true);
+    int open = 0;
+    for (const TaskFinishGate* gate : gates) {
+        open += gate->done;
+        checks.expect(gate->done, "the task \"" + gate->key + "\" (at least " + std::to_string(gate->atLeast) +
+                                      ") was done before the finish");
+    }
+    std::printf("farm_bot: %d of %zu task gates open at the finish\n", open, gates.size());
     checks.expectInt("levels", args_.level);
     checks.expectInt("Completedscore", kStartScore + 2);
     SceneObject* button = findBelow(f->success.get(), "Finish");
@@ -247,10 +341,8 @@ int Run::completeStandalone() {
     // The menu takes the return request at once and opens its level choice.
     frames(2);
     checks.expectInt("succcessful", 0);
-#if __has_include("game/frontend/second_menu.h")
     auto* menu = scene().findComponent<SecondMenuDialogs>();
     checks.expect(menu && shown(menu->selectionsDialogue), "\"Main Menu\" opens its level choice on the return");
-#endif
     report(checks.failed ? "finished, checks failed" : "finished");
     return checks.failed ? 1 : 0;
 }
@@ -321,8 +413,9 @@ int main(int argc, char** argv) {
     cli.add_option("--content", a.content, "content folder (default: the game's)");
     cli.add_option("--render", a.render, "render backend")->check(CLI::IsMember({"none", "offscreen", "window"}));
     cli.add_option("--size", a.size, "screen size WxH");
-    cli.add_option("--shot", a.shots, "screenshot PHASE:PATH when the bot reaches that phase (field, route, home, ...)");
+    cli.add_option("--shot", a.shots, "screenshot PHASE:PATH when the bot reaches that phase (field, route, home, ...) or place (near@X,Z)");
     cli.add_flag("--fail", a.fail, "keep hands off and check the failed flow");
+    cli.add_flag("--shortcut", a.shortcut, "drive straight at every goal in sight; passes when that does not win");
     cli.add_option("--script", a.script, "run a script alongside; it decides the outcome");
     cli.add_option("--trace", a.trace, "write a trace (JSON Lines)");
     cli.add_option("--seed", a.seed, "seed of the random generator");
@@ -386,6 +479,7 @@ int main(int argc, char** argv) {
         ScriptRunner* runner = script ? &engine.addSubsystem(std::move(script)) : nullptr;
         bot::BotOptions options;
         options.verbose = a.verbose;
+        options.shortcut = a.shortcut;
         auto& bot = engine.addSubsystem(std::make_unique<bot::FarmBot>(options));
         for (auto& [phase, path] : shots) bot.addShot(phase, path);
         bot.setDriving(!a.fail);
@@ -411,6 +505,9 @@ int main(int argc, char** argv) {
             run.report(status == 0 ? "script passed" : "script failed");
         } else if (a.fail) {
             status = run.failFlow();
+        } else if (a.shortcut) {
+            run.frames(1);
+            status = run.shortcut();
         } else {
             run.frames(1);
             status = run.controller() ? run.complete() : run.completeStandalone();

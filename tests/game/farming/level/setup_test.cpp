@@ -350,7 +350,7 @@ TEST_F(FarmLevelTypes, RegisteredByNameWithTheirFieldsAndOperations) {
         {"hallcolliderscript", {"count", "tt", "ads", "onetime"}, {"LoadLevelSpray"}},
         {"KhetCollisionScript", {"p"}, {}},
         {"landscapetexture", {"m_MainTexture"}, {}},
-        {"Hall", {"mipmapCount"}, {}},
+        {"Hall", {"mipmapCount", "markColor"}, {}},
         {"Hallnew", {}, {}},
         {"destroyingscriptt", {}, {}},
         {"handactivee", {}, {"hands"}},
