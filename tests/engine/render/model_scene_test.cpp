@@ -138,6 +138,32 @@ TEST(ModelScene, TheContentCheckNamesModelFilesThatCannotBeRead) {
     EXPECT_NE(all.find("/Missing: Model.model: cannot load model asset \"models/missing.glb\""), std::string::npos) << all;
 }
 
+TEST(ModelScene, ASceneFileGivesANodeItsComponentsByName) {
+    RenderHarness h(RenderBackend::None);
+    const std::string dir = std::string(GLB_SOURCE_DIR) + "/tests/engine/render/fixtures/models";
+    const std::string before = render::contentDir();
+    setRenderContentDir(dir);
+    h.engine().scenes().setBuild(readBuild(dir));
+    h.engine().scenes().setSource(std::make_shared<FileSceneSource>(dir));
+    h.engine().scenes().load("show");
+    h.frames(2);
+    setRenderContentDir(before);
+    SceneObject* fine = h.scene().find("Fine");
+    ASSERT_TRUE(fine);
+    Model* m = fine->getComponent<Model>();
+    ASSERT_TRUE(m);
+    SceneObject* body = m->node("Body");
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->parent(), m->node("Fence"));
+    ASSERT_TRUE(body->getComponent<Light>());
+    EXPECT_FLOAT_EQ(body->getComponent<Light>()->intensity, 0.5f);
+    EXPECT_TRUE(body->getComponent<MeshRenderer>());
+    EXPECT_EQ(fine->getComponentsInChildren<Light>().size(), 1u);  // one Body, not a second made beside it
+    SceneObject* missing = h.scene().find("Missing");
+    ASSERT_TRUE(missing && missing->getComponent<Model>());
+    EXPECT_TRUE(missing->getComponent<Model>()->shown().standIn);
+}
+
 TEST(ModelScene, TheModelsDrawThroughTheRenderer) {
     const char* keep = std::getenv("GLB_MODEL_SHOW");
     std::vector<Screenshot> shots;
