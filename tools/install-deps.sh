@@ -16,6 +16,8 @@ PACKAGES=(
   libtinygltf-dev
   libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  redis-server                  # the leaderboard tests run it when it is there
+  clang libclang-rt-14-dev      # the sanitizer and fuzzing gates of .ci/run
 )
 
 missing=()

@@ -16,7 +16,7 @@
 namespace glb {
 
 namespace {
-void click() { SoundPlayer::Instance().clicksoundplay(); }
+void click() { SoundPlayer::instance().playClick(); }
 
 // The banners of play: only the bottom-centre one on screen.
 void playBanners(bool centreBeforeMedium) {
@@ -155,7 +155,7 @@ void FarmLevelController::completeBGText() {
     show(completePaneltext);
     schedule(&FarmLevelController::completeBG, kPanelDelay);
     progress::completeSingle(LevelChoice::currentLevel);
-    SoundPlayer::Instance().completedsoundplayed();
+    SoundPlayer::instance().playLevelCompleted();
 }
 
 void FarmLevelController::completeBG() {
@@ -173,7 +173,7 @@ void FarmLevelController::completeBG() {
 void FarmLevelController::failedBGText() {
     show(failedPaneltext);
     schedule(&FarmLevelController::failedBG, kPanelDelay);
-    SoundPlayer::Instance().failedsoundplayed();
+    SoundPlayer::instance().playLevelFailed();
 }
 
 void FarmLevelController::failedBG() {

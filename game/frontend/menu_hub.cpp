@@ -11,7 +11,7 @@
 namespace glb {
 
 namespace {
-void click() { SoundPlayer::Instance().clicksoundplay(); }
+void click() { SoundPlayer::instance().playClick(); }
 }  // namespace
 
 // -- arrival and every frame ------------------------------------------------------------

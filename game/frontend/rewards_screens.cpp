@@ -12,7 +12,7 @@
 namespace glb {
 
 namespace {
-void click() { SoundPlayer::Instance().clicksoundplay(); }
+void click() { SoundPlayer::instance().playClick(); }
 
 void setText(const Behaviour& owner, const Ref<Text>& field, std::string text) {
     if (!owner.checkRef(&field, static_cast<bool>(field))) return;

@@ -32,7 +32,7 @@ void SoundPairButtons::onCreate() {
 }
 
 void SoundPairButtons::mute() {
-    SoundPlayer::Instance().clicksoundplay();
+    SoundPlayer::instance().playClick();
     hide(so);
     show(sof);
     AudioListener::setVolume(0.f);
@@ -40,7 +40,7 @@ void SoundPairButtons::mute() {
 }
 
 void SoundPairButtons::unmute() {
-    SoundPlayer::Instance().clicksoundplay();
+    SoundPlayer::instance().playClick();
     show(so);
     hide(sof);
     AudioListener::setVolume(1.f);

@@ -51,19 +51,19 @@ void MenuSettingsPanel::applyScheme(Scheme scheme) { markOnly(scheme); }
 void MenuSettingsPanel::manualcntbtn() {
     prefs::set(keys::controlcheck, kManual);
     applyScheme(Scheme::Manual);
-    SoundPlayer::Instance().clicksoundplay();
+    SoundPlayer::instance().playClick();
 }
 
 void MenuSettingsPanel::tiltcntbtn() {
     prefs::set(keys::controlcheck, kTilt);
     applyScheme(Scheme::Tilt);
-    SoundPlayer::Instance().clicksoundplay();
+    SoundPlayer::instance().playClick();
 }
 
 void MenuSettingsPanel::joystickbtn() {
     prefs::set(keys::controlcheck, kJoystick);
     applyScheme(Scheme::Joystick);
-    SoundPlayer::Instance().clicksoundplay();
+    SoundPlayer::instance().playClick();
 }
 
 // Opening the panel during a level above level 1 pauses it behind an interstitial.
@@ -73,14 +73,14 @@ void MenuSettingsPanel::soundpanelfun() {
         AdController::Instance().ShowInterstitialAd();
         Time::setTimeScale(0.f);
     }
-    SoundPlayer::Instance().clicksoundplay();
+    SoundPlayer::instance().playClick();
 }
 
 void MenuSettingsPanel::closedfun() {
     Time::setTimeScale(1.f);
     hide(soundpanel);
     if (Engine::get().scenes().activeName() == scenes::MainMenu) AdController::Instance().ShowInterstitialAd();
-    SoundPlayer::Instance().clicksoundplay();
+    SoundPlayer::instance().playClick();
 }
 
 void MenuSettingsPanel::sonoff() { onoff = true; }
