@@ -20,6 +20,7 @@ generators=(
   "tools/gen-liveries.py ."
   "tools/gen-second.py ."
   "tools/gen-sounds.py sounds"
+  "tools/gen-wheel.py ."
 )
 
 update=0
