@@ -10,8 +10,16 @@ endif
 
 .PHONY: play test deps build configure bench check-content check-generated check-layers check-moved-tree install clean
 
+# `make play LEADERBOARD=1` also starts a local leaderboard service (tools/run-leaderboard.sh)
+# and plays with settings that point at it; the service stops when the game ends.
 play: build
+ifeq ($(LEADERBOARD),1)
+	@BUILD=$(BUILD) bash tools/run-leaderboard.sh > $(BUILD)/leaderboard.log 2>&1 & lb=$$!; \
+	  for i in $$(seq 50); do [ -s $(BUILD)/leaderboard/settings.json ] && break; sleep 0.1; done; \
+	  $(BUILD)/app/glebarrow --settings $(BUILD)/leaderboard/settings.json; rc=$$?; kill $$lb 2>/dev/null; exit $$rc
+else
 	$(BUILD)/app/glebarrow
+endif
 
 # ctest runs tools/check-layers.py and tools/check-generated.sh too (tests tree.layers and tree.generated).
 test: build

@@ -2,8 +2,10 @@
 
 #include "game/ads/ads_types.h"
 #include "game/core/core_types.h"
+#include "game/effects/effects_types.h"
 #include "game/farming/farming_types.h"
 #include "game/frontend/frontend_types.h"
+#include "game/share/share_types.h"
 
 namespace glb {
 
@@ -15,6 +17,8 @@ void registerGameTypes() {
     registerAdsTypes();
     registerFrontendTypes();
     registerFarmingTypes();
+    registerShareTypes();
+    registerEffectsTypes();
 }
 
 }  // namespace glb

@@ -12,9 +12,12 @@ PACKAGES=(
   nlohmann-json3-dev
   libimgui-dev libstb-dev
   libcpp-httplib-dev libhiredis-dev
-  libpng-dev
+  libpng-dev libjpeg62-turbo-dev
+  libtinygltf-dev
   libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  redis-server                  # the leaderboard tests run it when it is there
+  clang libclang-rt-14-dev      # the sanitizer and fuzzing gates of .ci/run
 )
 
 missing=()

@@ -43,31 +43,31 @@ bool writeProgressBar(SceneObject& bar, float v) {
 
 void LoadingProgress::onCreate() {
     firstrun::loadingScreen();
-    onet = false;
+    menuRequested = false;
 }
 
 void LoadingProgress::onFrame() {
-    if (!checkRef(&slidrr, static_cast<bool>(slidrr))) return;
-    std::optional<float> v = readProgressBar(*slidrr);
+    if (!checkRef(&progressBar, static_cast<bool>(progressBar))) return;
+    std::optional<float> v = readProgressBar(*progressBar);
     if (!v) {
         if (!reportedNoBar_)
-            logError("content error: loadingbtn.slidrr (" + slidrr->path() + ") carries no Image or Slider");
+            logError("content error: loadingbtn.slidrr (" + progressBar->path() + ") carries no Image or Slider");
         reportedNoBar_ = true;
         return;
     }
-    if (*v >= kFull && !onet) {
+    if (*v >= kFull && !menuRequested) {
         loadScene(scenes::MainMenu, LoadMode::Immediate);
-        onet = true;
+        menuRequested = true;
     }
     if (std::optional<std::string> text = loadingText(*v)) {
-        if (checkRef(&loadingz, static_cast<bool>(loadingz))) loadingz->setText(std::move(*text));
+        if (checkRef(&progressText, static_cast<bool>(progressText))) progressText->setText(std::move(*text));
     }
 }
 
 void LoadingProgress::describe(Schema<LoadingProgress>& s) {
-    s.field("loadingz", &LoadingProgress::loadingz).required()
-        .field("slidrr", &LoadingProgress::slidrr).required()
-        .field("onet", &LoadingProgress::onet);
+    s.field("loadingz", &LoadingProgress::progressText).required()
+        .field("slidrr", &LoadingProgress::progressBar).required()
+        .field("onet", &LoadingProgress::menuRequested);
 }
 
 // -- LoadingBarFill ---------------------------------------------------------------------

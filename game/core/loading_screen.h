@@ -2,7 +2,7 @@
 // phase with the percentage, and the load of "MainMenu" once the bar is full.
 //
 // The bar is the Image (its fill amount, 0..1) or the Slider (its place in its
-// range) on the object `slidrr`; either reads as 0..100. LoadingBarFill moves
+// range) on the object `progressBar`; either reads as 0..100. LoadingBarFill moves
 // it on by a fixed step each frame; loadingbtn only reads it.
 #pragma once
 
@@ -30,9 +30,9 @@ class LoadingProgress : public Behaviour {
 public:
     static constexpr float kFull = 100.f;
 
-    Ref<Text> loadingz;        // the progress text
-    Ref<SceneObject> slidrr;   // the object carrying the bar
-    bool onet = false;         // "MainMenu" was requested
+    Ref<Text> progressText;        // the progress text
+    Ref<SceneObject> progressBar;   // the object carrying the bar
+    bool menuRequested = false;         // "MainMenu" was requested
 
     void onCreate() override;
     void onFrame() override;

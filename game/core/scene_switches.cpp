@@ -20,27 +20,27 @@ Routine loadAfterFrames(int n, SceneTarget target, LoadMode mode) {
     target.load(mode);
 }
 
-void SplashToLoadingTimer::onCreate() { schedule(&SplashToLoadingTimer::splashsc, kDelay); }
-void SplashToLoadingTimer::splashsc() { loadScene(scenes::nxt, LoadMode::Immediate); }
-void SplashToLoadingTimer::describe(Schema<SplashToLoadingTimer>& s) { s.op("splashsc", &SplashToLoadingTimer::splashsc); }
+void SplashToLoadingTimer::onCreate() { schedule(&SplashToLoadingTimer::loadLoadingScreen, kDelay); }
+void SplashToLoadingTimer::loadLoadingScreen() { loadScene(scenes::nxt, LoadMode::Immediate); }
+void SplashToLoadingTimer::describe(Schema<SplashToLoadingTimer>& s) { s.op("splashsc", &SplashToLoadingTimer::loadLoadingScreen); }
 
-void SplashToMenuTimer::onCreate() { schedule(&SplashToMenuTimer::loadscenenow, kDelay); }
-void SplashToMenuTimer::loadscenenow() { loadScene(scenes::MainMenu, LoadMode::Background); }
-void SplashToMenuTimer::describe(Schema<SplashToMenuTimer>& s) { s.op("loadscenenow", &SplashToMenuTimer::loadscenenow); }
+void SplashToMenuTimer::onCreate() { schedule(&SplashToMenuTimer::loadMainMenu, kDelay); }
+void SplashToMenuTimer::loadMainMenu() { loadScene(scenes::MainMenu, LoadMode::Background); }
+void SplashToMenuTimer::describe(Schema<SplashToMenuTimer>& s) { s.op("loadscenenow", &SplashToMenuTimer::loadMainMenu); }
 
-void StartToMenuTimer::onCreate() { schedule(&StartToMenuTimer::nextscene, kDelay); }
-void StartToMenuTimer::nextscene() { loadScene(scenes::MainMenu, LoadMode::Background); }
-void StartToMenuTimer::describe(Schema<StartToMenuTimer>& s) { s.op("nextscene", &StartToMenuTimer::nextscene); }
+void StartToMenuTimer::onCreate() { schedule(&StartToMenuTimer::loadMainMenu, kDelay); }
+void StartToMenuTimer::loadMainMenu() { loadScene(scenes::MainMenu, LoadMode::Background); }
+void StartToMenuTimer::describe(Schema<StartToMenuTimer>& s) { s.op("nextscene", &StartToMenuTimer::loadMainMenu); }
 
-void LoadingPositionTimer::onCreate() { schedule(&LoadingPositionTimer::loadingnew, kDelay); }
-void LoadingPositionTimer::loadingnew() { loadScene(scenes::kLoadingPosition, LoadMode::Immediate); }
-void LoadingPositionTimer::describe(Schema<LoadingPositionTimer>& s) { s.op("loadingnew", &LoadingPositionTimer::loadingnew); }
+void LoadingPositionTimer::onCreate() { schedule(&LoadingPositionTimer::loadLoadingPosition, kDelay); }
+void LoadingPositionTimer::loadLoadingPosition() { loadScene(scenes::kLoadingPosition, LoadMode::Immediate); }
+void LoadingPositionTimer::describe(Schema<LoadingPositionTimer>& s) { s.op("loadingnew", &LoadingPositionTimer::loadLoadingPosition); }
 
-void MainMenuLoadButton::MainMenu() { loadScene(scenes::MainMenu, LoadMode::Background); }
-void MainMenuLoadButton::describe(Schema<MainMenuLoadButton>& s) { s.op("MainMenu", &MainMenuLoadButton::MainMenu); }
+void MainMenuLoadButton::loadMainMenu() { loadScene(scenes::MainMenu, LoadMode::Background); }
+void MainMenuLoadButton::describe(Schema<MainMenuLoadButton>& s) { s.op("MainMenu", &MainMenuLoadButton::loadMainMenu); }
 
-void RaceRestartButton::Restart() { loadScene(scenes::GamePlay, LoadMode::Immediate); }
-void RaceRestartButton::describe(Schema<RaceRestartButton>& s) { s.op("Restart", &RaceRestartButton::Restart); }
+void RaceRestartButton::restartRace() { loadScene(scenes::GamePlay, LoadMode::Immediate); }
+void RaceRestartButton::describe(Schema<RaceRestartButton>& s) { s.op("Restart", &RaceRestartButton::restartRace); }
 
 void SceneLinkButton::go() {
     if (going_) return;
@@ -49,7 +49,7 @@ void SceneLinkButton::go() {
         logError("SceneLink on '" + object().path() + "' names no scene");
         return;
     }
-    if (click) SoundPlayer::Instance().clicksoundplay();
+    if (click) SoundPlayer::instance().playClick();
     if (resumeTime) Time::setTimeScale(1.f);
     if (loadingPanel) show(loadingPanel);
     if (returnRequest) prefs::set(keys::completNext, flag::raised);

@@ -42,7 +42,7 @@ class SplashToLoadingTimer : public Behaviour {
 public:
     static constexpr float kDelay = 3.f;
     void onCreate() override;
-    void splashsc();
+    void loadLoadingScreen();
     static void describe(Schema<SplashToLoadingTimer>& s);
 };
 
@@ -51,7 +51,7 @@ class SplashToMenuTimer : public Behaviour {
 public:
     static constexpr float kDelay = 4.f;
     void onCreate() override;
-    void loadscenenow();
+    void loadMainMenu();
     static void describe(Schema<SplashToMenuTimer>& s);
 };
 
@@ -60,7 +60,7 @@ class StartToMenuTimer : public Behaviour {
 public:
     static constexpr float kDelay = 3.5f;
     void onCreate() override;
-    void nextscene();
+    void loadMainMenu();
     static void describe(Schema<StartToMenuTimer>& s);
 };
 
@@ -69,21 +69,21 @@ class LoadingPositionTimer : public Behaviour {
 public:
     static constexpr float kDelay = 3.f;
     void onCreate() override;
-    void loadingnew();
+    void loadLoadingPosition();
     static void describe(Schema<LoadingPositionTimer>& s);
 };
 
 // loading: button handler: loads "MainMenu" in the background.
 class MainMenuLoadButton : public Behaviour {
 public:
-    void MainMenu();
+    void loadMainMenu();
     static void describe(Schema<MainMenuLoadButton>& s);
 };
 
 // GameManager: button handler of the race scene: loads "GamePlay" immediately.
 class RaceRestartButton : public Behaviour {
 public:
-    void Restart();
+    void restartRace();
     static void describe(Schema<RaceRestartButton>& s);
 };
 

@@ -6,12 +6,12 @@
 
 namespace glb {
 
-SoundPlayer& SoundPlayer::Instance() { return singleInstance<SoundPlayer>(); }
+SoundPlayer& SoundPlayer::instance() { return singleInstance<SoundPlayer>(); }
 
 void SoundPlayer::onCreate() {
     if (!claimSingleInstance(*this)) return;
     live_ = true;
-    if (!audioSource) audioSource.reset(object().getComponent<AudioSource>());
+    if (!oneShotSource) oneShotSource.reset(object().getComponent<AudioSource>());
 }
 
 void SoundPlayer::onFrame() {
@@ -34,49 +34,48 @@ void SoundPlayer::updateMusic() {
 }
 
 void SoundPlayer::setLayers(float menu, float gameplay) {
-    checkRef(&menubgsound, static_cast<bool>(menubgsound));
-    checkRef(&gameplaysound, static_cast<bool>(gameplaysound));
-    if (AudioSource* m = menubgsound.get()) m->volume = menu;
-    if (AudioSource* g = gameplaysound.get()) g->volume = gameplay;
+    checkRef(&menuMusic, static_cast<bool>(menuMusic));
+    checkRef(&gameplayLoop, static_cast<bool>(gameplayLoop));
+    if (AudioSource* m = menuMusic.get()) m->volume = menu;
+    if (AudioSource* g = gameplayLoop.get()) g->volume = gameplay;
 }
 
 void SoundPlayer::playOneShot(const Asset<AudioClip>& clip, float scale) {
     if (!live_) return;  // the do-nothing stand-in, or a copy on its way out
-    if (!checkRef(&audioSource, static_cast<bool>(audioSource))) return;
-    audioSource->playOneShot(clip, scale);
+    if (!checkRef(&oneShotSource, static_cast<bool>(oneShotSource))) return;
+    oneShotSource->playOneShot(clip, scale);
 }
 
-void SoundPlayer::clicksoundplay() { playOneShot(impact, prefs::get(keys::soundslider)); }
-void SoundPlayer::completedsoundplayed() { playOneShot(completedsound, prefs::get(keys::soundslider)); }
-void SoundPlayer::failedsoundplayed() { playOneShot(failedsound, 1.f); }
-void SoundPlayer::explusionsoundplay() { playOneShot(explusionsound, prefs::get(keys::soundslider)); }
-void SoundPlayer::ringclickplayed() { playOneShot(ringclick, prefs::get(keys::soundslider)); }
-void SoundPlayer::ringclickplay() { ringclickplayed(); }
-void SoundPlayer::nxtTractorplayed() { playOneShot(nxtTractor, prefs::get(keys::soundslider)); }
-void SoundPlayer::opentire_played() { playOneShot(opentire, prefs::get(keys::soundslider)); }
-void SoundPlayer::typewritersound_played() { playOneShot(typewritersound, prefs::get(keys::soundslider)); }
+void SoundPlayer::playClick() { playOneShot(clickClip, prefs::get(keys::soundslider)); }
+void SoundPlayer::playLevelCompleted() { playOneShot(levelCompletedClip, prefs::get(keys::soundslider)); }
+void SoundPlayer::playLevelFailed() { playOneShot(levelFailedClip, 1.f); }
+void SoundPlayer::playExplosion() { playOneShot(explosionClip, prefs::get(keys::soundslider)); }
+void SoundPlayer::playRing() { playOneShot(ringClip, prefs::get(keys::soundslider)); }
+void SoundPlayer::playVehicleSwitch() { playOneShot(vehicleSwitchClip, prefs::get(keys::soundslider)); }
+void SoundPlayer::playLandingGear() { playOneShot(landingGearClip, prefs::get(keys::soundslider)); }
+void SoundPlayer::playTypewriter() { playOneShot(typewriterClip, prefs::get(keys::soundslider)); }
 
 void SoundPlayer::describe(Schema<SoundPlayer>& s) {
-    s.field("impact", &SoundPlayer::impact)
-        .field("completedsound", &SoundPlayer::completedsound)
-        .field("failedsound", &SoundPlayer::failedsound)
-        .field("explusionsound", &SoundPlayer::explusionsound)
-        .field("ringclick", &SoundPlayer::ringclick)
-        .field("nxtTractor", &SoundPlayer::nxtTractor)
-        .field("typewritersound", &SoundPlayer::typewritersound)
-        .field("opentire", &SoundPlayer::opentire)
-        .field("menubgsound", &SoundPlayer::menubgsound).required()
-        .field("gameplaysound", &SoundPlayer::gameplaysound).required()
-        .field("audioSource", &SoundPlayer::audioSource)
-        .op("clicksoundplay", &SoundPlayer::clicksoundplay)
-        .op("completedsoundplayed", &SoundPlayer::completedsoundplayed)
-        .op("failedsoundplayed", &SoundPlayer::failedsoundplayed)
-        .op("explusionsoundplay", &SoundPlayer::explusionsoundplay)
-        .op("ringclickplayed", &SoundPlayer::ringclickplayed)
-        .op("ringclickplay", &SoundPlayer::ringclickplay)
-        .op("nxtTractorplayed", &SoundPlayer::nxtTractorplayed)
-        .op("opentire_played", &SoundPlayer::opentire_played)
-        .op("typewritersound_played", &SoundPlayer::typewritersound_played);
+    s.field("impact", &SoundPlayer::clickClip)
+        .field("completedsound", &SoundPlayer::levelCompletedClip)
+        .field("failedsound", &SoundPlayer::levelFailedClip)
+        .field("explusionsound", &SoundPlayer::explosionClip)
+        .field("ringclick", &SoundPlayer::ringClip)
+        .field("nxtTractor", &SoundPlayer::vehicleSwitchClip)
+        .field("typewritersound", &SoundPlayer::typewriterClip)
+        .field("opentire", &SoundPlayer::landingGearClip)
+        .field("menubgsound", &SoundPlayer::menuMusic).required()
+        .field("gameplaysound", &SoundPlayer::gameplayLoop).required()
+        .field("audioSource", &SoundPlayer::oneShotSource)
+        .op("clicksoundplay", &SoundPlayer::playClick)
+        .op("completedsoundplayed", &SoundPlayer::playLevelCompleted)
+        .op("failedsoundplayed", &SoundPlayer::playLevelFailed)
+        .op("explusionsoundplay", &SoundPlayer::playExplosion)
+        .op("ringclickplayed", &SoundPlayer::playRing)
+        .op("ringclickplay", &SoundPlayer::playRing)
+        .op("nxtTractorplayed", &SoundPlayer::playVehicleSwitch)
+        .op("opentire_played", &SoundPlayer::playLandingGear)
+        .op("typewritersound_played", &SoundPlayer::playTypewriter);
 }
 
 }  // namespace glb

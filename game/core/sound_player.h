@@ -12,7 +12,7 @@
 //   "farm"                        0              soundslider
 //   any other                     unchanged      unchanged
 //
-// Callers use Bgsoundscript::Instance() and never keep it; with no player (a
+// Callers use SoundPlayer::instance() and never keep it; with no player (a
 // scene started on its own) the calls do nothing.
 #pragma once
 
@@ -28,33 +28,32 @@ public:
     // Menu music volume on the splash screen.
     static constexpr float kSplashMusic = 0.2f;
 
-    Asset<AudioClip> impact;           // button click
-    Asset<AudioClip> completedsound;   // level completed
-    Asset<AudioClip> failedsound;      // level failed (always at full scale)
-    Asset<AudioClip> explusionsound;   // explosion
-    Asset<AudioClip> ringclick;        // checkpoint ring
-    Asset<AudioClip> nxtTractor;       // next / previous vehicle in the showroom
-    Asset<AudioClip> typewritersound;  // typewriter tick
-    Asset<AudioClip> opentire;         // landing gear
-    Ref<AudioSource> menubgsound;      // looping menu music
-    Ref<AudioSource> gameplaysound;    // looping gameplay sound
-    Ref<AudioSource> audioSource;      // plays the one-shots; the source on this object when empty
+    Asset<AudioClip> clickClip;           // button click
+    Asset<AudioClip> levelCompletedClip;   // level completed
+    Asset<AudioClip> levelFailedClip;      // level failed (always at full scale)
+    Asset<AudioClip> explosionClip;   // explosion
+    Asset<AudioClip> ringClip;        // checkpoint ring
+    Asset<AudioClip> vehicleSwitchClip;       // next / previous vehicle in the showroom
+    Asset<AudioClip> typewriterClip;  // typewriter tick
+    Asset<AudioClip> landingGearClip;         // landing gear
+    Ref<AudioSource> menuMusic;      // looping menu music
+    Ref<AudioSource> gameplayLoop;    // looping gameplay sound
+    Ref<AudioSource> oneShotSource;      // plays the one-shots; the source on this object when empty
 
-    static SoundPlayer& Instance();
+    static SoundPlayer& instance();
     static void describe(Schema<SoundPlayer>& s);
 
     void onCreate() override;
     void onFrame() override;
 
-    void clicksoundplay();
-    void completedsoundplayed();
-    void failedsoundplayed();
-    void explusionsoundplay();
-    void ringclickplayed();
-    void ringclickplay();
-    void nxtTractorplayed();
-    void opentire_played();
-    void typewritersound_played();
+    void playClick();
+    void playLevelCompleted();
+    void playLevelFailed();
+    void playExplosion();
+    void playRing();  // both "ringclickplayed" and "ringclickplay"
+    void playVehicleSwitch();
+    void playLandingGear();
+    void playTypewriter();
 
     // Sets the music layers for the active scene (what onFrame does).
     void updateMusic();

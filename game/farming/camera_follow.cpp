@@ -28,17 +28,17 @@ void ViewpointChaseCamera::describe(Schema<ViewpointChaseCamera>& s) {
         .field("height", &ViewpointChaseCamera::height)
         .field("heightDamping", &ViewpointChaseCamera::heightDamping)
         .field("rotationDamping", &ViewpointChaseCamera::rotationDamping)
-        .field("secondpoint", &ViewpointChaseCamera::secondpoint)
-        .field("thirdpoint", &ViewpointChaseCamera::thirdpoint)
-        .field("fourthpoint", &ViewpointChaseCamera::fourthpoint)
+        .field("secondpoint", &ViewpointChaseCamera::rightViewpoint)
+        .field("thirdpoint", &ViewpointChaseCamera::leftViewpoint)
+        .field("fourthpoint", &ViewpointChaseCamera::topViewpoint)
         .property<int>(
             "changeposint", [](const ViewpointChaseCamera& f) { return f.view_; },
             [](ViewpointChaseCamera&, const int&) {})
-        .op("camerarnormal", &ViewpointChaseCamera::camerarnormal)
-        .op("cameraright", &ViewpointChaseCamera::cameraright)
-        .op("camerarleft", &ViewpointChaseCamera::camerarleft)
-        .op("cameratop", &ViewpointChaseCamera::cameratop)
-        .op("camerachange", &ViewpointChaseCamera::camerachange);
+        .op("camerarnormal", &ViewpointChaseCamera::showChaseView)
+        .op("cameraright", &ViewpointChaseCamera::showRightView)
+        .op("camerarleft", &ViewpointChaseCamera::showLeftView)
+        .op("cameratop", &ViewpointChaseCamera::showTopView)
+        .op("camerachange", &ViewpointChaseCamera::nextView);
 }
 
 void ViewpointChaseCamera::onLateFrame() {
@@ -47,7 +47,7 @@ void ViewpointChaseCamera::onLateFrame() {
         chaseStep(transform(), target->transform(), distance, height, heightDamping, rotationDamping, Time::delta());
         return;
     }
-    const Ref<SceneObject>* points[] = {&secondpoint, &thirdpoint, &fourthpoint};
+    const Ref<SceneObject>* points[] = {&rightViewpoint, &leftViewpoint, &topViewpoint};
     const Ref<SceneObject>& point = *points[view_ - 1];
     if (!checkRef(&point, point.get() != nullptr)) return;
     transform().setPosition(moveTowards(transform().position(), point->transform().position(), kViewStep));
@@ -95,17 +95,17 @@ void TargetFacer::onLateFrame() { face(transform(), target); }
 // -- Cameramove ---------------------------------------------------------------------
 
 void TargetCircler::describe(Schema<TargetCircler>& s) {
-    s.field("Target", &TargetCircler::Target).required().field("rotationangle", &TargetCircler::rotationangle);
+    s.field("Target", &TargetCircler::target).required().field("rotationangle", &TargetCircler::degreesPerFrame);
 }
 
 void TargetCircler::onFrame() {
-    if (!checkRef(&Target, Target.get() != nullptr)) return;
-    transform().rotateAround(Target->transform().position(), Vec3::up(), rotationangle);
+    if (!checkRef(&target, target.get() != nullptr)) return;
+    transform().rotateAround(target->transform().position(), Vec3::up(), degreesPerFrame);
 }
 
 // -- CAMERALOOKATT ------------------------------------------------------------------
 
-void BriefCameraFacer::describe(Schema<BriefCameraFacer>& s) { s.op("desttt", &BriefCameraFacer::desttt); }
+void BriefCameraFacer::describe(Schema<BriefCameraFacer>& s) { s.op("desttt", &BriefCameraFacer::removeSelf); }
 
 void BriefCameraFacer::findCamera() { camera_ = scene().findByName(kCameraObject, false); }
 
@@ -113,7 +113,7 @@ void BriefCameraFacer::onStart() { findCamera(); }
 
 void BriefCameraFacer::onEnable() {
     findCamera();
-    schedule(&BriefCameraFacer::desttt, kLifetime);
+    schedule(&BriefCameraFacer::removeSelf, kLifetime);
 }
 
 void BriefCameraFacer::onFrame() {
@@ -123,20 +123,20 @@ void BriefCameraFacer::onFrame() {
         findCamera();
 }
 
-void BriefCameraFacer::desttt() { scene().destroy(object()); }
+void BriefCameraFacer::removeSelf() { scene().destroy(object()); }
 
 // -- LOOKINGON, LOOKINGONplayer, lookscript -------------------------------------------
 
-void PlaneFacer::describe(Schema<PlaneFacer>& s) { s.field("planepos", &PlaneFacer::planepos).required(); }
+void PlaneFacer::describe(Schema<PlaneFacer>& s) { s.field("planepos", &PlaneFacer::plane).required(); }
 void PlaneFacer::onFrame() {
-    if (checkRef(&planepos, planepos.get() != nullptr)) face(transform(), planepos);
+    if (checkRef(&plane, plane.get() != nullptr)) face(transform(), plane);
 }
 
 void PlayerPlaneFacer::describe(Schema<PlayerPlaneFacer>& s) {
-    s.field("planepos", &PlayerPlaneFacer::planepos).required();
+    s.field("planepos", &PlayerPlaneFacer::plane).required();
 }
 void PlayerPlaneFacer::onFrame() {
-    if (checkRef(&planepos, planepos.get() != nullptr)) face(transform(), planepos);
+    if (checkRef(&plane, plane.get() != nullptr)) face(transform(), plane);
 }
 
 void TaggedTargetFacer::describe(Schema<TaggedTargetFacer>&) {}

@@ -10,7 +10,7 @@
 // The others: RMCSmoothFollowGP faces its target; Cameramove circles its target
 // by a fixed angle per frame; CAMERALOOKATT faces the object named "Camera" for
 // 2 seconds after being enabled, then removes itself; LOOKINGON and
-// LOOKINGONplayer face `planepos`; lookscript faces the object tagged
+// LOOKINGONplayer face `plane`; lookscript faces the object tagged
 // "Playertest".
 #pragma once
 
@@ -35,16 +35,16 @@ public:
     float height = 5;
     float heightDamping = 2;
     float rotationDamping = 3;
-    Ref<SceneObject> secondpoint, thirdpoint, fourthpoint;
+    Ref<SceneObject> rightViewpoint, leftViewpoint, topViewpoint;
 
     static void describe(Schema<ViewpointChaseCamera>& s);
     void onLateFrame() override;
 
-    void camerarnormal() { view_ = 0; }
-    void cameraright() { view_ = 1; }
-    void camerarleft() { view_ = 2; }
-    void cameratop() { view_ = 3; }
-    void camerachange() { view_ = (view_ + 1) % kViews; }
+    void showChaseView() { view_ = 0; }
+    void showRightView() { view_ = 1; }
+    void showLeftView() { view_ = 2; }
+    void showTopView() { view_ = 3; }
+    void nextView() { view_ = (view_ + 1) % kViews; }
 
     int view() const { return view_; }
 
@@ -92,12 +92,12 @@ public:
     void onLateFrame() override;
 };
 
-// Cameramove: circles Target about the world vertical by rotationangle degrees per frame,
+// Cameramove: circles `target` about the world vertical by `degreesPerFrame` degrees per frame,
 // turning with it.
 class TargetCircler : public Behaviour {
 public:
-    Ref<SceneObject> Target;
-    float rotationangle = 0.5f;
+    Ref<SceneObject> target;
+    float degreesPerFrame = 0.5f;
 
     static void describe(Schema<TargetCircler>& s);
     void onFrame() override;
@@ -113,25 +113,25 @@ public:
     void onStart() override;
     void onEnable() override;
     void onFrame() override;
-    void desttt();
+    void removeSelf();
 
 private:
     void findCamera();
     Ref<SceneObject> camera_;
 };
 
-// LOOKINGON: faces `planepos` every frame.
+// LOOKINGON: faces `plane` every frame.
 class PlaneFacer : public Behaviour {
 public:
-    Ref<SceneObject> planepos;
+    Ref<SceneObject> plane;
     static void describe(Schema<PlaneFacer>& s);
     void onFrame() override;
 };
 
-// LOOKINGONplayer: faces `planepos` every frame (the player's plane).
+// LOOKINGONplayer: faces `plane` every frame (the player's plane).
 class PlayerPlaneFacer : public Behaviour {
 public:
-    Ref<SceneObject> planepos;
+    Ref<SceneObject> plane;
     static void describe(Schema<PlayerPlaneFacer>& s);
     void onFrame() override;
 };

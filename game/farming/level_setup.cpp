@@ -180,7 +180,7 @@ void ToolRoute::onTriggerEnter(Collider& other) {
     const std::string& tag = touched.tag();
     const int n = level();
     if (tag == tags::failedParking) {
-        SoundPlayer::Instance().failedsoundplayed();
+        SoundPlayer::instance().playLevelFailed();
         touched.setActive(false);
         prefs::set(keys::fellinwater, "done");
         return;
@@ -220,7 +220,7 @@ void ToolRoute::onTriggerEnter(Collider& other) {
         touched.setActive(false);
         show(blackpanel);
     } else if (tag == tags::ring) {
-        SoundPlayer::Instance().ringclickplayed();
+        SoundPlayer::instance().playRing();
         touched.setActive(false);
     }
 }

@@ -18,8 +18,8 @@ void FarmCharacter::begin(float firstDelay) {
 }
 
 void FarmCharacter::setAnimation(int value) {
-    if (!checkRef(&chara, static_cast<bool>(chara))) return;
-    chara->setInteger("chara", value);
+    if (!checkRef(&animator, static_cast<bool>(animator))) return;
+    animator->setInteger("chara", value);
 }
 
 void FarmCharacter::faceHeading() { transform().setEulerAngles({0, yRotation, 0}); }
@@ -51,37 +51,37 @@ void FarmCharacter::onControllerHit(const ControllerHit& hit) {
     }
 }
 
-void CircleWalker::movebacha1() {
+void CircleWalker::walkStep1() {
     faceHeading();
     schedule("movebacha2", kStepSeconds);
     yRotation += kTurn;
 }
 
-void CircleWalker::movebacha2() {
+void CircleWalker::walkStep2() {
     faceHeading();
     schedule("movebacha3", kStepSeconds);
     yRotation += kTurn;
 }
 
-void CircleWalker::movebacha3() {
+void CircleWalker::walkStep3() {
     faceHeading();
     schedule("movebacha1", kStepSeconds);
     yRotation += kTurn;
     setAnimation(0);
 }
 
-void PacingWalker::movebacha1() {
+void PacingWalker::walkStep1() {
     yRotation += 90;
     schedule("movebacha2", kStepSeconds);
 }
 
-void PacingWalker::movebacha2() {
+void PacingWalker::walkStep2() {
     faceHeading();
     schedule("movebacha3", kStepSeconds);
     yRotation += 180;
 }
 
-void PacingWalker::movebacha3() {
+void PacingWalker::walkStep3() {
     faceHeading();
     schedule("movebacha2", kStepSeconds);
     yRotation += 180;
@@ -91,20 +91,20 @@ void PacingWalker::movebacha3() {
 // -- babyrun -----------------------------------------------------------------
 
 void FleeingRunner::onFrame() {
-    if (currPt < 0 || currPt >= static_cast<int>(points.size()) || !points[currPt]) {
+    if (currentSpot < 0 || currentSpot >= static_cast<int>(points.size()) || !points[currentSpot]) {
         checkRef(&points, false);
         return;
     }
     transform().setPosition(
-        moveTowards(transform().position(), points[currPt]->transform().position(), speed * Time::delta()));
+        moveTowards(transform().position(), points[currentSpot]->transform().position(), speed * Time::delta()));
 }
 
 void FleeingRunner::onCollision(const Collision& c) {
-    if (c.object && c.object->compareTag(tags::vehicleBumper)) currPt = Random::rangeInclusive(1, 2);
+    if (c.object && c.object->compareTag(tags::vehicleBumper)) currentSpot = Random::rangeInclusive(1, 2);
 }
 
 void FleeingRunner::describe(Schema<FleeingRunner>& s) {
-    s.field("points", &FleeingRunner::points).field("currPt", &FleeingRunner::currPt).field("speed", &FleeingRunner::speed);
+    s.field("points", &FleeingRunner::points).field("currPt", &FleeingRunner::currentSpot).field("speed", &FleeingRunner::speed);
 }
 
 // -- checkpoint and revealed object ------------------------------------------
@@ -143,16 +143,16 @@ void TimedSpawner::spawn() {
 
 void TimedSpawner::onStart() {
     spawn();
-    schedule(&TimedSpawner::one, 1.f);
+    schedule(&TimedSpawner::spawnAndWait, 1.f);
 }
 
-void TimedSpawner::one() {
+void TimedSpawner::spawnAndWait() {
     nextDelay_ = Random::range(1.f, 3.f);
     spawn();
-    schedule(&TimedSpawner::one, nextDelay_);
+    schedule(&TimedSpawner::spawnAndWait, nextDelay_);
 }
 
-void TimedSpawner::describe(Schema<TimedSpawner>& s) { s.field("bombb", &TimedSpawner::copied).required().op("one", &TimedSpawner::one); }
+void TimedSpawner::describe(Schema<TimedSpawner>& s) { s.field("bombb", &TimedSpawner::copied).required().op("one", &TimedSpawner::spawnAndWait); }
 
 void CopySpawner::spawn() {
     if (!checkRef(&copied, static_cast<bool>(copied))) return;

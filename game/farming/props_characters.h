@@ -17,18 +17,18 @@ public:
     static constexpr float kTouchedSpeed = 5.f;
     static constexpr float kObstacleTurn = 2.f;  // degrees per hit of a tree or pumpkin
 
-    Ref<Animator> chara;
+    Ref<Animator> animator;
     float runSpeed = 10;
     float yRotation = 5;
 
     template <class T>
     static void describeCharacter(Schema<T>& s) {
-        s.field("chara", &T::chara).required()
+        s.field("chara", &T::animator).required()
             .field("runSpeed", &T::runSpeed)
             .field("yRotation", &T::yRotation)
-            .op("movebacha1", &T::movebacha1)
-            .op("movebacha2", &T::movebacha2)
-            .op("movebacha3", &T::movebacha3);
+            .op("movebacha1", &T::walkStep1)
+            .op("movebacha2", &T::walkStep2)
+            .op("movebacha3", &T::walkStep3);
     }
 
     void onFrame() override;
@@ -36,9 +36,9 @@ public:
     void onCollision(const Collision& c) override;
     void onControllerHit(const ControllerHit& hit) override;
 
-    virtual void movebacha1() = 0;
-    virtual void movebacha2() = 0;
-    virtual void movebacha3() = 0;
+    virtual void walkStep1() = 0;
+    virtual void walkStep2() = 0;
+    virtual void walkStep3() = 0;
 
 protected:
     void begin(float firstDelay);
@@ -57,9 +57,9 @@ public:
     static constexpr float kTurn = 15.f;
     static void describe(Schema<CircleWalker>& s) { describeCharacter(s); }
     void onStart() override { begin(kStepSeconds); }
-    void movebacha1() override;
-    void movebacha2() override;
-    void movebacha3() override;
+    void walkStep1() override;
+    void walkStep2() override;
+    void walkStep3() override;
 };
 
 // CharacterMove1: a farm character that walks back and forth and stops when the vehicle touches it.
@@ -68,16 +68,16 @@ public:
     static constexpr float kStepSeconds = 4.f;
     static void describe(Schema<PacingWalker>& s) { describeCharacter(s); }
     void onStart() override { begin(0.f); }
-    void movebacha1() override;
-    void movebacha2() override;
-    void movebacha3() override;
+    void walkStep1() override;
+    void walkStep2() override;
+    void walkStep3() override;
 };
 
 // babyrun: a small runner that flees to one of its spots when the vehicle bumps it.
 class FleeingRunner : public Behaviour {
 public:
     std::vector<Ref<SceneObject>> points;
-    int currPt = 0;
+    int currentSpot = 0;
     float speed = 10;
     static void describe(Schema<FleeingRunner>& s);
     void onFrame() override;
@@ -108,7 +108,7 @@ public:
     Ref<SceneObject> copied;
     static void describe(Schema<TimedSpawner>& s);
     void onStart() override;
-    void one();
+    void spawnAndWait();  // spawns, then waits a random 1..3 s to do it again
     float nextDelay() const { return nextDelay_; }
 
 private:

@@ -9,30 +9,30 @@
 namespace glb {
 
 void SteeringWheel::describe(Schema<SteeringWheel>& s) {
-    s.field("UI_Element", &SteeringWheel::UI_Element)
+    s.field("UI_Element", &SteeringWheel::wheelImage)
         .required()
         .field("maximumSteeringAngle", &SteeringWheel::maximumSteeringAngle)
         .field("wheelReleasedSpeed", &SteeringWheel::wheelReleasedSpeed)
         // Read-only views for scripts and the trace; the wheel itself is
         // turned only by the pointer (and the desktop keys).
         .property<float>(
-            "wheelAngle", [](const SteeringWheel& w) { return w.wheelAngle; }, [](SteeringWheel&, const float&) {})
+            "wheelAngle", [](const SteeringWheel& w) { return w.angle_; }, [](SteeringWheel&, const float&) {})
         .property<bool>(
-            "wheelBeingHeld", [](const SteeringWheel& w) { return w.wheelBeingHeld; },
+            "wheelBeingHeld", [](const SteeringWheel& w) { return w.held_; },
             [](SteeringWheel&, const bool&) {});
 }
 
 void SteeringWheel::onStart() {
-    if (!checkRef(&UI_Element, UI_Element.get() != nullptr)) return;
-    SceneObject& element = UI_Element->object();
+    if (!checkRef(&wheelImage, wheelImage.get() != nullptr)) return;
+    SceneObject& element = wheelImage->object();
     rect_ = element.getComponent<UiRect>();
     EventTrigger* trigger = element.getComponent<EventTrigger>();
     if (!trigger) trigger = element.addComponent<EventTrigger>();
     // The wheel stays alive as long as the scene; the listeners check it anyway.
     Ref<SteeringWheel> self(this);
-    trigger->addListener(PointerEventType::Down, [self](const PointerEvent& e) { if (self) self->PressEvent(e); });
-    trigger->addListener(PointerEventType::Drag, [self](const PointerEvent& e) { if (self) self->DragEvent(e); });
-    trigger->addListener(PointerEventType::Up, [self](const PointerEvent& e) { if (self) self->ReleaseEvent(e); });
+    trigger->addListener(PointerEventType::Down, [self](const PointerEvent& e) { if (self) self->pointerPressed(e); });
+    trigger->addListener(PointerEventType::Drag, [self](const PointerEvent& e) { if (self) self->pointerDragged(e); });
+    trigger->addListener(PointerEventType::Up, [self](const PointerEvent& e) { if (self) self->pointerReleased(e); });
 
     if (!rect_) {
         logError("SteeringScriptCS on '" + object().name() + "': the wheel image '" + element.name() +
@@ -55,27 +55,27 @@ float SteeringWheel::pointerAngle(Vec2 p) const {
     return std::acos(c) * 57.29578f;
 }
 
-void SteeringWheel::PressEvent(const PointerEvent& eventData) {
-    wheelBeingHeld = true;
-    wheelPrevAngle = pointerAngle(eventData.position);
+void SteeringWheel::pointerPressed(const PointerEvent& eventData) {
+    held_ = true;
+    previousPointerAngle_ = pointerAngle(eventData.position);
 }
 
-void SteeringWheel::DragEvent(const PointerEvent& eventData) {
+void SteeringWheel::pointerDragged(const PointerEvent& eventData) {
     const Vec2 p = eventData.position;
     const float a = pointerAngle(p);
     if (distance(p, centre_) > kDeadZone) {
         if (p.x > centre_.x)
-            wheelAngle += a - wheelPrevAngle;
+            angle_ += a - previousPointerAngle_;
         else
-            wheelAngle -= a - wheelPrevAngle;
+            angle_ -= a - previousPointerAngle_;
     }
-    wheelAngle = clamp(wheelAngle, -maximumSteeringAngle, maximumSteeringAngle);
-    wheelPrevAngle = a;
+    angle_ = clamp(angle_, -maximumSteeringAngle, maximumSteeringAngle);
+    previousPointerAngle_ = a;
 }
 
-void SteeringWheel::ReleaseEvent(const PointerEvent& eventData) {
-    DragEvent(eventData);
-    wheelBeingHeld = false;
+void SteeringWheel::pointerReleased(const PointerEvent& eventData) {
+    pointerDragged(eventData);
+    held_ = false;
 }
 
 void SteeringWheel::onFrame() {
@@ -83,17 +83,17 @@ void SteeringWheel::onFrame() {
     // it, at the speed it springs back; let go, it springs back as usual.
     const int keys = (Input::key(Key::D) || Input::key(Key::Right) ? 1 : 0) -
                      (Input::key(Key::A) || Input::key(Key::Left) ? 1 : 0);
-    if (!wheelBeingHeld && keys != 0) {
-        wheelAngle = std::clamp(wheelAngle + static_cast<float>(keys) * wheelReleasedSpeed * Time::delta(),
+    if (!held_ && keys != 0) {
+        angle_ = std::clamp(angle_ + static_cast<float>(keys) * wheelReleasedSpeed * Time::delta(),
                                 -maximumSteeringAngle, maximumSteeringAngle);
-    } else if (!wheelBeingHeld && !approximately(wheelAngle, 0.f)) {
+    } else if (!held_ && !approximately(angle_, 0.f)) {
         const float d = wheelReleasedSpeed * Time::delta();
-        if (std::fabs(d) > std::fabs(wheelAngle))
-            wheelAngle = 0;
+        if (std::fabs(d) > std::fabs(angle_))
+            angle_ = 0;
         else
-            wheelAngle += wheelAngle > 0 ? -d : d;
+            angle_ += angle_ > 0 ? -d : d;
     }
-    if (UI_Element) UI_Element->transform().setLocalEulerAngles({0, 0, -wheelAngle});
+    if (wheelImage) wheelImage->transform().setLocalEulerAngles({0, 0, -angle_});
 }
 
 }  // namespace glb

@@ -24,7 +24,7 @@ class SteeringWheel : public Behaviour {
 public:
     static constexpr float kDeadZone = 20.f;  // pixels around the centre that do not turn the wheel
 
-    Ref<Graphic> UI_Element;           // the wheel image the player drags
+    Ref<Graphic> wheelImage;           // the wheel image the player drags
     float maximumSteeringAngle = 200;  // degrees either way
     float wheelReleasedSpeed = 200;    // degrees a second back to centre once released
 
@@ -33,14 +33,14 @@ public:
     void onStart() override;
     void onFrame() override;
 
-    float GetClampedValue() const { return maximumSteeringAngle != 0 ? wheelAngle / maximumSteeringAngle : 0.f; }
-    float GetAngle() const { return wheelAngle; }
+    float steerFraction() const { return maximumSteeringAngle != 0 ? angle_ / maximumSteeringAngle : 0.f; }
+    float angle() const { return angle_; }
 
-    void PressEvent(const PointerEvent& eventData);
-    void DragEvent(const PointerEvent& eventData);
-    void ReleaseEvent(const PointerEvent& eventData);
+    void pointerPressed(const PointerEvent& eventData);
+    void pointerDragged(const PointerEvent& eventData);
+    void pointerReleased(const PointerEvent& eventData);
 
-    bool held() const { return wheelBeingHeld; }
+    bool held() const { return held_; }
     Vec2 centre() const { return centre_; }
     // Degrees (0..180) between the screen's up and the point seen from the centre.
     float pointerAngle(Vec2 screenPoint) const;
@@ -48,9 +48,9 @@ public:
 private:
     Ref<UiRect> rect_;
     Vec2 centre_{};
-    float wheelAngle = 0;
-    float wheelPrevAngle = 0;
-    bool wheelBeingHeld = false;
+    float angle_ = 0;
+    float previousPointerAngle_ = 0;
+    bool held_ = false;
 };
 
 }  // namespace glb

@@ -17,12 +17,12 @@ float FarmVehicle::speedFigure(float radius, float rpm) {
 
 float FarmVehicle::steerLimit(float bodySpeed) const {
     const float t = lowestSteerAtSpeed > 0 ? bodySpeed / lowestSteerAtSpeed : 1.f;
-    return lerp(lowSpeedSteerAngel, highSpeedSteerAngel, t);
+    return lerp(lowSpeedSteerAngle, highSpeedSteerAngle, t);
 }
 
 bool FarmVehicle::wheelsPresent() const {
-    const bool ok = checkRef(&WheelFL, WheelFL.get() != nullptr) & checkRef(&WheelFR, WheelFR.get() != nullptr) &
-                    checkRef(&WheelRL, WheelRL.get() != nullptr) & checkRef(&WheelRR, WheelRR.get() != nullptr);
+    const bool ok = checkRef(&frontLeftWheel, frontLeftWheel.get() != nullptr) & checkRef(&frontRightWheel, frontRightWheel.get() != nullptr) &
+                    checkRef(&rearLeftWheel, rearLeftWheel.get() != nullptr) & checkRef(&rearRightWheel, rearRightWheel.get() != nullptr);
     return ok;
 }
 
@@ -39,18 +39,18 @@ void FarmVehicle::onStart() {
 
 void FarmVehicle::onPhysicsStep() {
     if (!wheelsPresent()) return;
-    currentSpeed = speedFigure(WheelRL->radius, WheelRL->rpm());
+    currentSpeed = speedFigure(rearLeftWheel->radius, rearLeftWheel->rpm());
 
     const RigidBody* rb = object().getComponent<RigidBody>();
     const float limit = steerLimit(rb ? length(rb->velocity()) : 0.f);
 
-    const float brake = RaceFactor == 0 ? decellarationSpeed : 0.f;
-    WheelRR->brakeTorque = brake;
-    WheelRL->brakeTorque = brake;
+    const float brake = pedal == 0 ? idleBrakeTorque : 0.f;
+    rearRightWheel->brakeTorque = brake;
+    rearLeftWheel->brakeTorque = brake;
 
-    const float motor = (-maxReverseSpeed < currentSpeed && currentSpeed < topSpeed) ? MaxMotorTorque * RaceFactor : 0.f;
-    WheelRL->motorTorque = motor;
-    WheelRR->motorTorque = motor;
+    const float motor = (-maxReverseSpeed < currentSpeed && currentSpeed < topSpeed) ? maxMotorTorque * pedal : 0.f;
+    rearLeftWheel->motorTorque = motor;
+    rearRightWheel->motorTorque = motor;
 
     // The wheel is the object named "Steer"; the scene may swap it, so a
     // remembered one counts only while it is alive, active and so named.
@@ -67,8 +67,8 @@ void FarmVehicle::onPhysicsStep() {
         reportedSteer_ = true;
         logError("farm vehicle '" + object().name() + "': no SteeringScriptCS on an object named \"Steer\"");
     }
-    WheelFL->steerAngle = steer;
-    WheelFR->steerAngle = steer;
+    frontLeftWheel->steerAngle = steer;
+    frontRightWheel->steerAngle = steer;
 }
 
 void FarmVehicle::turnMesh(const Ref<SceneObject>& mesh, const Ref<WheelCollider>& wheel, bool front) {
@@ -93,39 +93,39 @@ void FarmVehicle::pedalKeys() {
                           Input::keyUp(Key::Down);
     if (!pressed && !released) return;
     if (race && !brake)
-        onRace();
+        pressAccelerator();
     else if (brake && !race)
-        onBreak();
+        pressBrake();
     else
-        onLeave();
+        releasePedals();
 }
 
 void FarmVehicle::onFrame() {
     pedalKeys();
     if (!wheelsPresent()) return;
-    checkRef(&WheelFLtransform, WheelFLtransform.get() != nullptr);
-    checkRef(&WheelFRtransform, WheelFRtransform.get() != nullptr);
-    checkRef(&WheelRLtransform, WheelRLtransform.get() != nullptr);
-    checkRef(&WheelRRtransform, WheelRRtransform.get() != nullptr);
-    turnMesh(WheelFLtransform, WheelFL, true);
-    turnMesh(WheelFRtransform, WheelFR, true);
-    turnMesh(WheelRLtransform, WheelRL, false);
-    turnMesh(WheelRRtransform, WheelRR, false);
+    checkRef(&frontLeftMesh, frontLeftMesh.get() != nullptr);
+    checkRef(&frontRightMesh, frontRightMesh.get() != nullptr);
+    checkRef(&rearLeftMesh, rearLeftMesh.get() != nullptr);
+    checkRef(&rearRightMesh, rearRightMesh.get() != nullptr);
+    turnMesh(frontLeftMesh, frontLeftWheel, true);
+    turnMesh(frontRightMesh, frontRightWheel, true);
+    turnMesh(rearLeftMesh, rearLeftWheel, false);
+    turnMesh(rearRightMesh, rearRightWheel, false);
 }
 
 float TractorDrive::steerFrom(const SteeringWheel& wheel, float limit) const {
-    return wheel.maximumSteeringAngle != 0 ? limit * wheel.GetAngle() / wheel.maximumSteeringAngle : 0.f;
+    return wheel.maximumSteeringAngle != 0 ? limit * wheel.angle() / wheel.maximumSteeringAngle : 0.f;
 }
 
-void TractorDrive::onTest() { loadScene(scenes::Level3, LoadMode::Immediate); }
+void TractorDrive::loadTestLevel() { loadScene(scenes::Level3, LoadMode::Immediate); }
 
 void TractorDrive::describe(Schema<TractorDrive>& s) {
     describeDriving(s);
-    s.op("onTest", &TractorDrive::onTest);
+    s.op("onTest", &TractorDrive::loadTestLevel);
 }
 
 float HarvesterDrive::steerFrom(const SteeringWheel& wheel, float limit) const {
-    return limit * wheel.GetClampedValue();
+    return limit * wheel.steerFraction();
 }
 
 void HarvesterDrive::describe(Schema<HarvesterDrive>& s) { describeDriving(s); }

@@ -6,10 +6,10 @@
 //   physics step  currentSpeed = radius x 6 x rpm x 60 / 1000 of the rear-left
 //                 wheel, rounded half to even (6, not 2 pi: a speed figure,
 //                 not metres per second);
-//                 steer limit  = lerp(lowSpeedSteerAngel, highSpeedSteerAngel,
+//                 steer limit  = lerp(lowSpeedSteerAngle, highSpeedSteerAngle,
 //                                |body velocity| / lowestSteerAtSpeed);
-//                 rear brakes  = decellarationSpeed while no pedal is held;
-//                 rear motor   = MaxMotorTorque x RaceFactor while
+//                 rear brakes  = idleBrakeTorque while no pedal is held;
+//                 rear motor   = maxMotorTorque x pedal while
 //                                -maxReverseSpeed < currentSpeed < topSpeed;
 //                 front steer  = steer limit x wheel angle / maximum angle.
 //   frame         the visible wheels roll at half the colliders' rate
@@ -35,14 +35,14 @@ public:
     static constexpr float kSpeedFactor = 6.f;      // stands in for 2 pi in the speed figure
     static constexpr float kMeshRpmDivisor = 120.f; // meshes turn at half the real rate
 
-    Ref<WheelCollider> WheelFL, WheelFR, WheelRL, WheelRR;
-    Ref<SceneObject> WheelFLtransform, WheelFRtransform, WheelRLtransform, WheelRRtransform;
-    float decellarationSpeed = 5;   // N*m on each rear wheel while no pedal is held
+    Ref<WheelCollider> frontLeftWheel, frontRightWheel, rearLeftWheel, rearRightWheel;
+    Ref<SceneObject> frontLeftMesh, frontRightMesh, rearLeftMesh, rearRightMesh;
+    float idleBrakeTorque = 5;   // N*m on each rear wheel while no pedal is held
     float lowestSteerAtSpeed = 50;  // m/s from which the steer limit is at its lowest
-    float lowSpeedSteerAngel = 10;  // degrees at full lock, standing still
-    float highSpeedSteerAngel = 1;  // degrees at full lock from lowestSteerAtSpeed up
-    float MaxMotorTorque = 20;      // N*m on each rear wheel at full pedal
-    float RaceFactor = 0;           // 1 accelerator, 0 released, -1 brake and reverse
+    float lowSpeedSteerAngle = 10;  // degrees at full lock, standing still
+    float highSpeedSteerAngle = 1;  // degrees at full lock from lowestSteerAtSpeed up
+    float maxMotorTorque = 20;      // N*m on each rear wheel at full pedal
+    float pedal = 0;           // 1 accelerator, 0 released, -1 brake and reverse
     float currentSpeed = 0;         // speed figure of the rear-left wheel, signed
     float topSpeed = 70;            // forward limit of currentSpeed for motor torque
     float maxReverseSpeed = 25;     // reverse limit of currentSpeed for motor torque
@@ -55,9 +55,9 @@ public:
     void onFrame() override;
 
     // Pedals.
-    void onRace() { RaceFactor = 1; }
-    void onLeave() { RaceFactor = 0; }
-    void onBreak() { RaceFactor = -1; }
+    void pressAccelerator() { pedal = 1; }
+    void releasePedals() { pedal = 0; }
+    void pressBrake() { pedal = -1; }
     // The desktop keys for the pedals (W/Up, S/Down), read each frame.
     void pedalKeys();
 
@@ -89,7 +89,7 @@ class TractorDrive : public FarmVehicle {
 public:
     static void describe(Schema<TractorDrive>& s);
     // A test hook of the older farming scenes: loads "Level 3".
-    void onTest();
+    void loadTestLevel();
 
 protected:
     float centreOfMassHeight() const override { return -0.75f; }
@@ -110,26 +110,26 @@ protected:
 
 template <class T>
 void FarmVehicle::describeDriving(Schema<T>& s) {
-    s.field("WheelFL", &FarmVehicle::WheelFL)
-        .field("WheelFR", &FarmVehicle::WheelFR)
-        .field("WheelRL", &FarmVehicle::WheelRL)
-        .field("WheelRR", &FarmVehicle::WheelRR)
-        .field("WheelFLtransform", &FarmVehicle::WheelFLtransform)
-        .field("WheelFRtransform", &FarmVehicle::WheelFRtransform)
-        .field("WheelRLtransform", &FarmVehicle::WheelRLtransform)
-        .field("WheelRRtransform", &FarmVehicle::WheelRRtransform)
-        .field("decellarationSpeed", &FarmVehicle::decellarationSpeed)
+    s.field("WheelFL", &FarmVehicle::frontLeftWheel)
+        .field("WheelFR", &FarmVehicle::frontRightWheel)
+        .field("WheelRL", &FarmVehicle::rearLeftWheel)
+        .field("WheelRR", &FarmVehicle::rearRightWheel)
+        .field("WheelFLtransform", &FarmVehicle::frontLeftMesh)
+        .field("WheelFRtransform", &FarmVehicle::frontRightMesh)
+        .field("WheelRLtransform", &FarmVehicle::rearLeftMesh)
+        .field("WheelRRtransform", &FarmVehicle::rearRightMesh)
+        .field("decellarationSpeed", &FarmVehicle::idleBrakeTorque)
         .field("lowestSteerAtSpeed", &FarmVehicle::lowestSteerAtSpeed)
-        .field("lowSpeedSteerAngel", &FarmVehicle::lowSpeedSteerAngel)
-        .field("highSpeedSteerAngel", &FarmVehicle::highSpeedSteerAngel)
-        .field("MaxMotorTorque", &FarmVehicle::MaxMotorTorque)
-        .field("RaceFactor", &FarmVehicle::RaceFactor)
+        .field("lowSpeedSteerAngel", &FarmVehicle::lowSpeedSteerAngle)
+        .field("highSpeedSteerAngel", &FarmVehicle::highSpeedSteerAngle)
+        .field("MaxMotorTorque", &FarmVehicle::maxMotorTorque)
+        .field("RaceFactor", &FarmVehicle::pedal)
         .field("currentSpeed", &FarmVehicle::currentSpeed)
         .field("topSpeed", &FarmVehicle::topSpeed)
         .field("maxReverseSpeed", &FarmVehicle::maxReverseSpeed)
-        .op("onRace", &FarmVehicle::onRace)
-        .op("onLeave", &FarmVehicle::onLeave)
-        .op("onBreak", &FarmVehicle::onBreak);
+        .op("onRace", &FarmVehicle::pressAccelerator)
+        .op("onLeave", &FarmVehicle::releasePedals)
+        .op("onBreak", &FarmVehicle::pressBrake);
 }
 
 }  // namespace glb

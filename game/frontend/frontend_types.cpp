@@ -4,6 +4,7 @@
 #include "game/frontend/coming_soon.h"
 #include "game/frontend/crosspromo_panels.h"
 #include "game/frontend/hub_camera.h"
+#include "game/frontend/leaderboard_panel.h"
 #include "game/frontend/levels_lists.h"
 #include "game/frontend/levels_texts.h"
 #include "game/frontend/levels_third.h"
@@ -62,6 +63,7 @@ void registerFrontendTypes() {
     r.add<LifeAlertFade>("LIFEALERT");
     r.add<PromoCardStrip>("ADSAlternate");
     r.add<PromoRotator>("ADSAlternatenew");
+    registerLeaderboardTypes();
 }
 
 }  // namespace glb

@@ -44,6 +44,6 @@ SceneObject* childOf(const Ref<SceneObject>& panel, int i) {
     return p->child(i);
 }
 
-void click() { SoundPlayer::Instance().clicksoundplay(); }
+void click() { SoundPlayer::instance().playClick(); }
 
 }  // namespace glb::hub

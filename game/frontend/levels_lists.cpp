@@ -113,7 +113,7 @@ Routine FlightPageSwiper::glide(Vec3 from, Vec3 to) {
 }
 
 void FlightPageSwiper::leftfn() {
-    SoundPlayer::Instance().clicksoundplay();
+    SoundPlayer::instance().playClick();
     place();
     percentagetest = kLeftSwipe;
     setContentX(panelLocation.x - kArrowJump);
@@ -121,7 +121,7 @@ void FlightPageSwiper::leftfn() {
 }
 
 void FlightPageSwiper::rightfn() {
-    SoundPlayer::Instance().clicksoundplay();
+    SoundPlayer::instance().playClick();
     place();
     percentagetest = kRightSwipe;
     setContentX(panelLocation.x - kArrowJump);
@@ -185,12 +185,12 @@ void LevelPageScroller::onFrame() {
 }
 
 void LevelPageScroller::nextbtn() {
-    SoundPlayer::Instance().clicksoundplay();
+    SoundPlayer::instance().playClick();
     if (scrol_pos < kLastPos) ++scrol_pos;
 }
 
 void LevelPageScroller::prevbtn() {
-    SoundPlayer::Instance().clicksoundplay();
+    SoundPlayer::instance().playClick();
     if (scrol_pos > 0) --scrol_pos;
 }
 

@@ -24,7 +24,7 @@ void QuitPanelStartMenu::onFrame() {
 }
 
 void QuitPanelStartMenu::OnPlay() {
-    SoundPlayer::Instance().clicksoundplay();
+    SoundPlayer::instance().playClick();
     loadScene(scenes::LevelsMenu, LoadMode::Immediate);
 }
 
@@ -36,7 +36,7 @@ void QuitPanelStartMenu::onno() {
 }
 
 void QuitPanelStartMenu::onrateus() {
-    SoundPlayer::Instance().clicksoundplay();
+    SoundPlayer::instance().playClick();
     menulinks::openStorePage(menulinks::StorePage::Rate);
 }
 

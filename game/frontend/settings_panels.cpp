@@ -30,7 +30,7 @@ void MenuSettingsPanel::startUp() {
     onoff = false;
     const float volume = prefs::get(keys::soundslider);
     if (checkRef(&soundslider, static_cast<bool>(soundslider))) soundslider->setValue(volume, false);
-    AudioListener::setVolume(volume);
+    if (!AudioListener::muted()) AudioListener::setVolume(volume);
     schedule(&MenuSettingsPanel::sonoff, kSliderHold);
 }
 
@@ -51,19 +51,19 @@ void MenuSettingsPanel::applyScheme(Scheme scheme) { markOnly(scheme); }
 void MenuSettingsPanel::manualcntbtn() {
     prefs::set(keys::controlcheck, kManual);
     applyScheme(Scheme::Manual);
-    SoundPlayer::Instance().clicksoundplay();
+    SoundPlayer::instance().playClick();
 }
 
 void MenuSettingsPanel::tiltcntbtn() {
     prefs::set(keys::controlcheck, kTilt);
     applyScheme(Scheme::Tilt);
-    SoundPlayer::Instance().clicksoundplay();
+    SoundPlayer::instance().playClick();
 }
 
 void MenuSettingsPanel::joystickbtn() {
     prefs::set(keys::controlcheck, kJoystick);
     applyScheme(Scheme::Joystick);
-    SoundPlayer::Instance().clicksoundplay();
+    SoundPlayer::instance().playClick();
 }
 
 // Opening the panel during a level above level 1 pauses it behind an interstitial.
@@ -73,22 +73,23 @@ void MenuSettingsPanel::soundpanelfun() {
         AdController::Instance().ShowInterstitialAd();
         Time::setTimeScale(0.f);
     }
-    SoundPlayer::Instance().clicksoundplay();
+    SoundPlayer::instance().playClick();
 }
 
 void MenuSettingsPanel::closedfun() {
     Time::setTimeScale(1.f);
     hide(soundpanel);
     if (Engine::get().scenes().activeName() == scenes::MainMenu) AdController::Instance().ShowInterstitialAd();
-    SoundPlayer::Instance().clicksoundplay();
+    SoundPlayer::instance().playClick();
 }
 
 void MenuSettingsPanel::sonoff() { onoff = true; }
 
 void MenuSettingsPanel::onFrame() {
+    // While muted the slider is only remembered: the sound stays off until unmuted.
     if (onoff && soundslider) {
         prefs::set(keys::soundslider, soundslider->value());
-        AudioListener::setVolume(prefs::get(keys::soundslider));
+        if (!AudioListener::muted()) AudioListener::setVolume(prefs::get(keys::soundslider));
     }
 }
 

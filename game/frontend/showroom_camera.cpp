@@ -47,7 +47,7 @@ void ShowroomCamera::previousv() { browse(-1); }
 void ShowroomCamera::browse(int step) {
     if (posint < 0 || posint >= kShowroomPositions) posint = 0;  // set from outside: start over
     show(firworkon);
-    SoundPlayer::Instance().nxtTractorplayed();
+    SoundPlayer::instance().playVehicleSwitch();
     if (SceneObject* display = hub::element(*this, target, 0, "target")) {
         display->transform().setLocalPosition(kDisplayPosition);
         display->transform().setLocalEulerAngles({0.f, step > 0 ? kDisplayTurnNext : kDisplayTurnPrevious, 0.f});

@@ -51,7 +51,7 @@ for t in "${TARGETS[@]}"; do
   rc=$?
   set -e
   runs=$(grep -Eo "stat::number_of_executed_units: [0-9]+" "$BUILD/fuzz-$t.log" | grep -Eo "[0-9]+$" || echo 0)
-  rate=$(grep -Eo "stat::average_exec_per_sec: [0-9]+" "$BUILD/fuzz-$t.log" | grep -Eo "[0-9]+$" || echo 0)
+  rate=$((runs / SECONDS_EACH))
   cov=$(grep -Eo "cov: [0-9]+" "$BUILD/fuzz-$t.log" | tail -1 | grep -Eo "[0-9]+$" || echo 0)
   found=$(find "$scratch" -type f | wc -l)
   total=$((total + runs))

@@ -20,9 +20,10 @@ ci_say "sanitize: configure $BUILD (clang, GLB_SANITIZE=ON, GLB_FUZZ=ON)"
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DGLB_SANITIZE=ON -DGLB_FUZZ=ON -DGLB_BENCH=OFF >/dev/null
-TARGETS=(test_app test_app_run test_audio test_content test_core test_input test_input_script test_math
-         test_physics test_platform test_profile test_render test_ui test_web_pool test_hostile_input
-         glebarrow profile_test_writer profile_test_locker fuzz_scene fuzz_script fuzz_settings)
+TARGETS=(test_app test_app_run test_audio test_content test_core test_input test_math test_physics
+         test_platform test_profile test_render test_render_frame_memory test_service test_leaderboard test_ui
+         test_web_pool test_hostile_input glebarrow profile_test_writer profile_test_locker
+         fuzz_scene fuzz_script fuzz_settings)
 ci_say "sanitize: build ($CI_JOBS jobs): ${TARGETS[*]}"
 cmake --build "$BUILD" -j "$CI_JOBS" --target "${TARGETS[@]}"
 built=$(ci_since "$start")
@@ -30,6 +31,13 @@ built=$(ci_since "$start")
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$ROOT/tools/ci/lsan.supp:print_suppressions=0"
+# Mesa unloads its software driver when the display closes; what the driver
+# still holds then shows as leaks from an unknown module. Loaded up front it
+# stays (its allocations stay reachable and named).
+for driver in /usr/lib/*/dri/swrast_dri.so; do
+  [ -f "$driver" ] && export LD_PRELOAD="$driver" && ci_say "sanitize: LD_PRELOAD=$driver"
+  break
+done
 ci_say "sanitize: ctest (ASAN_OPTIONS=$ASAN_OPTIONS UBSAN_OPTIONS=$UBSAN_OPTIONS)"
 tstart=$(ci_now)
 # The binaries not built here only have their placeholder test; the bots are not built.

@@ -249,8 +249,8 @@ protected:
             Text* text = s.createObject("Progress", &canvas).addComponent<Text>();
             text->text = "(start)";
             LoadingProgress* screen = s.createObject("Loading").addComponent<LoadingProgress>();
-            screen->loadingz.reset(text);
-            screen->slidrr.reset(&bar);
+            screen->progressText.reset(text);
+            screen->progressBar.reset(&bar);
             if (perFrame > 0) {
                 LoadingBarFiller* fill = bar.addComponent<LoadingBarFiller>();
                 fill->from = from;
@@ -303,7 +303,7 @@ TEST_F(LoadingScreen, AsksForTheMainMenuOncePerScene) {
     enter("nxt");
     frames(10);
     EXPECT_EQ(log.count("\"MainMenu\" is not in the build"), 1);
-    EXPECT_TRUE(engine.activeScene().find("/Loading")->getComponent<LoadingProgress>()->onet);
+    EXPECT_TRUE(engine.activeScene().find("/Loading")->getComponent<LoadingProgress>()->menuRequested);
     EXPECT_EQ(text(), "Entering Now  100 %");
 }
 
@@ -311,7 +311,7 @@ TEST_F(LoadingScreen, ABarObjectWithoutABarIsReportedOnce) {
     sceneFor("nxt", [](Scene& s) {
         SceneObject& bare = s.createObject("Bar");
         LoadingProgress* screen = s.createObject("Loading").addComponent<LoadingProgress>();
-        screen->slidrr.reset(&bare);
+        screen->progressBar.reset(&bare);
     });
     enter("nxt");
     frames(5);

@@ -34,12 +34,12 @@ SoundPlayer& addSoundPlayer(Scene& s, const std::string& name = "SoundPlayer") {
     AudioSource* menu = loop("menumusic");
     AudioSource* game = loop("gameplay");
     SoundPlayer* p = o.addComponent<SoundPlayer>();
-    p->menubgsound.reset(menu);
-    p->gameplaysound.reset(game);
-    for (auto [field, clip] : {std::pair{&p->impact, "click"}, {&p->completedsound, "completed"},
-                               {&p->failedsound, "failed"}, {&p->explusionsound, "explosion"},
-                               {&p->ringclick, "ring"}, {&p->nxtTractor, "next"},
-                               {&p->typewritersound, "type"}, {&p->opentire, "gear"}})
+    p->menuMusic.reset(menu);
+    p->gameplayLoop.reset(game);
+    for (auto [field, clip] : {std::pair{&p->clickClip, "click"}, {&p->levelCompletedClip, "completed"},
+                               {&p->levelFailedClip, "failed"}, {&p->explosionClip, "explosion"},
+                               {&p->ringClip, "ring"}, {&p->vehicleSwitchClip, "next"},
+                               {&p->typewriterClip, "type"}, {&p->landingGearClip, "gear"}})
         field->ptr = tone(clip);
     return *p;
 }
@@ -50,7 +50,7 @@ protected:
         sceneFor("splash", [](Scene& s) { addSoundPlayer(s); });
     }
     AudioSource& layer(const char* child) {
-        SceneObject* o = SoundPlayer::Instance().object().findChild(child);
+        SceneObject* o = SoundPlayer::instance().object().findChild(child);
         return *o->getComponent<AudioSource>();
     }
     float menu() { return layer("menumusic").volume; }
@@ -109,15 +109,15 @@ TEST_F(SoundPlayerTest, OneShotsPlayAtTheSliderExceptTheFailureSound) {
         bool fullScale;
     };
     const Row rows[] = {
-        {&SoundPlayer::clicksoundplay, "click", false},
-        {&SoundPlayer::completedsoundplayed, "completed", false},
-        {&SoundPlayer::failedsoundplayed, "failed", true},
-        {&SoundPlayer::explusionsoundplay, "explosion", false},
-        {&SoundPlayer::ringclickplayed, "ring", false},
-        {&SoundPlayer::ringclickplay, "ring", false},
-        {&SoundPlayer::nxtTractorplayed, "next", false},
-        {&SoundPlayer::opentire_played, "gear", false},
-        {&SoundPlayer::typewritersound_played, "type", false},
+        {&SoundPlayer::playClick, "click", false},
+        {&SoundPlayer::playLevelCompleted, "completed", false},
+        {&SoundPlayer::playLevelFailed, "failed", true},
+        {&SoundPlayer::playExplosion, "explosion", false},
+        {&SoundPlayer::playRing, "ring", false},
+        {&SoundPlayer::playRing, "ring", false},
+        {&SoundPlayer::playVehicleSwitch, "next", false},
+        {&SoundPlayer::playLandingGear, "gear", false},
+        {&SoundPlayer::playTypewriter, "type", false},
     };
     struct Setting {
         float slider;
@@ -128,7 +128,7 @@ TEST_F(SoundPlayerTest, OneShotsPlayAtTheSliderExceptTheFailureSound) {
         AudioListener::setVolume(set.listener);
         for (const Row& r : rows) {
             AudioRecorder::clear();
-            (SoundPlayer::Instance().*r.op)();
+            (SoundPlayer::instance().*r.op)();
             ASSERT_EQ(AudioRecorder::records().size(), 1u) << r.clip;
             const SoundRecord& rec = AudioRecorder::records().back();
             EXPECT_EQ(rec.operation, "oneShot");
@@ -142,18 +142,18 @@ TEST_F(SoundPlayerTest, OneShotsPlayAtTheSliderExceptTheFailureSound) {
 TEST_F(SoundPlayerTest, QuickClicksOverlap) {
     enter("splash");
     prefs::set(keys::soundslider, 1.f);
-    SoundPlayer::Instance().clicksoundplay();
-    SoundPlayer::Instance().clicksoundplay();
-    EXPECT_EQ(SoundPlayer::Instance().audioSource->oneShotsPlaying(), 2);
+    SoundPlayer::instance().playClick();
+    SoundPlayer::instance().playClick();
+    EXPECT_EQ(SoundPlayer::instance().oneShotSource->oneShotsPlaying(), 2);
 }
 
 TEST_F(SoundPlayerTest, ALaterCopyRemovesItselfAndTheFirstKeepsPlaying) {
     sceneFor("MainMenu", [](Scene& s) { addSoundPlayer(s, "SecondPlayer"); });
     enter("splash");
-    SoundPlayer* first = &SoundPlayer::Instance();
+    SoundPlayer* first = &SoundPlayer::instance();
     enter("MainMenu");
     frames(2);
-    EXPECT_EQ(&SoundPlayer::Instance(), first);
+    EXPECT_EQ(&SoundPlayer::instance(), first);
     EXPECT_EQ(scene().find("/SecondPlayer"), nullptr);
     EXPECT_TRUE(first->object().keptAcrossScenes());
     EXPECT_TRUE(layer("menumusic").isPlaying());
@@ -165,8 +165,8 @@ TEST_F(SoundPlayerTest, ALaterCopyRemovesItselfAndTheFirstKeepsPlaying) {
 TEST_F(SoundPlayerTest, WithoutAPlayerTheCallsDoNothing) {
     enter("MainMenu");  // started on its own, without the splash
     AudioRecorder::clear();
-    SoundPlayer::Instance().clicksoundplay();
-    SoundPlayer::Instance().failedsoundplayed();
+    SoundPlayer::instance().playClick();
+    SoundPlayer::instance().playLevelFailed();
     EXPECT_TRUE(AudioRecorder::records().empty());
 }
 
@@ -182,8 +182,8 @@ TEST_F(SoundPlayerTest, LaunchReachesTheMainMenuThroughTheLoadingScreenAtFullVol
         bar.addComponent<Image>()->setFillAmount(0);
         bar.addComponent<LoadingBarFiller>();
         LoadingProgress* screen = s.createObject("Loading").addComponent<LoadingProgress>();
-        screen->loadingz.reset(s.createObject("Progress").addComponent<Text>());
-        screen->slidrr.reset(&bar);
+        screen->progressText.reset(s.createObject("Progress").addComponent<Text>());
+        screen->progressBar.reset(&bar);
     });
     enter("splash");
     const int64_t launched = engine.frame();

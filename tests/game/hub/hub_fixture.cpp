@@ -25,10 +25,10 @@ void addSoundPlayer(Scene& s) {
     AudioSource* menu = s.createObject("menumusic", &o).addComponent<AudioSource>();
     AudioSource* game = s.createObject("gameplay", &o).addComponent<AudioSource>();
     SoundPlayer* p = o.addComponent<SoundPlayer>();
-    p->menubgsound.reset(menu);
-    p->gameplaysound.reset(game);
-    p->impact.ptr = tone("click");
-    p->nxtTractor.ptr = tone("next");
+    p->menuMusic.reset(menu);
+    p->gameplayLoop.reset(game);
+    p->clickClip.ptr = tone("click");
+    p->vehicleSwitchClip.ptr = tone("next");
 }
 
 SceneObject& panel(Scene& s, const std::string& name, SceneObject* parent = nullptr, bool active = true) {

@@ -97,9 +97,9 @@ protected:
         AudioSource* src = o.addComponent<AudioSource>();
         src->playOnAwake = false;
         SoundPlayer* p = o.addComponent<SoundPlayer>();
-        p->impact.ptr = AudioClip::fromSamples("click", 22050, 1, std::vector<int16_t>(2205, 1000));
-        p->menubgsound.reset(src);
-        p->gameplaysound.reset(src);
+        p->clickClip.ptr = AudioClip::fromSamples("click", 22050, 1, std::vector<int16_t>(2205, 1000));
+        p->menuMusic.reset(src);
+        p->gameplayLoop.reset(src);
     }
     int clicks() { return AudioRecorder::count("oneShot", "click"); }
 

@@ -21,7 +21,7 @@ protected:
         SceneObject& o = engine.persistentScene().createObject("SoundPlayer");
         o.addComponent<AudioSource>()->playOnAwake = false;
         SoundPlayer* p = o.addComponent<SoundPlayer>();
-        p->impact.ptr = AudioClip::fromSamples("click", 22050, 1, std::vector<int16_t>(2205, 1000));
+        p->clickClip.ptr = AudioClip::fromSamples("click", 22050, 1, std::vector<int16_t>(2205, 1000));
         AudioRecorder::clear();
     }
     int clicks() { return AudioRecorder::count("oneShot", "click"); }

@@ -126,7 +126,7 @@ TEST_F(SecondFiles, EveryLevelHasTheControlsTheFinishAndAFullField) {
         EXPECT_TRUE(boundTo(pedal->pointerUp, player, "TractorControlFLAT.onLeave"));
         EXPECT_TRUE(boundTo(brake->pointerDown, player, "TractorControlFLAT.onBreak"));
         EXPECT_TRUE(boundTo(brake->pointerUp, player, "TractorControlFLAT.onLeave"));
-        EXPECT_EQ(&steer->UI_Element->object(), &steer->object());
+        EXPECT_EQ(&steer->wheelImage->object(), &steer->object());
 
         // The finish, its panel and the button that leaves through it.
         auto* finish = scene().findComponent<TractorFinish>(true);

@@ -234,7 +234,7 @@ void steer(FarmBot::State& s, float angle) {
         s.wheelDown = true;
         return;
     }
-    const float error = angle - w->GetAngle();
+    const float error = angle - w->angle();
     if (std::fabs(error) < 0.5f) return;
     s.fingerAngle += std::clamp(error, -12.f, 12.f);
     Input::injectPointerMove(kWheelFinger, at(s.fingerAngle));
@@ -265,11 +265,11 @@ bool findControls(FarmBot::State& s, Scene& scene, std::string& trouble) {
         trouble = brk ? "brake: " + why : "no brake pedal (Canvas/Controls/Brake)";
         return false;
     }
-    if (!wheel || !wheel->UI_Element) {
+    if (!wheel || !wheel->wheelImage) {
         trouble = "no steering wheel (SteeringScriptCS on Canvas/Controls/Steer)";
         return false;
     }
-    SceneObject& image = wheel->UI_Element->object();
+    SceneObject& image = wheel->wheelImage->object();
     Vec2 c;
     if (!elementCentre(image, c, &why)) {
         trouble = "steering wheel: " + why;
@@ -293,9 +293,9 @@ bool findVehicle(FarmBot::State& s, Scene& scene) {
         s.vehicle = o;
         s.drive = drive;
         s.body = body;
-        if (drive->WheelFL && drive->WheelRL) {
-            const Vec3 f = drive->WheelFL->object().transform().position();
-            const Vec3 r = drive->WheelRL->object().transform().position();
+        if (drive->frontLeftWheel && drive->rearLeftWheel) {
+            const Vec3 f = drive->frontLeftWheel->object().transform().position();
+            const Vec3 r = drive->rearLeftWheel->object().transform().position();
             s.wheelbase = std::max(1.f, std::fabs(dot(f - r, o->transform().forward())));
         }
         s.planned = false;

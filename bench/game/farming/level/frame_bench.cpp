@@ -88,7 +88,7 @@ void buildLevel(Scene& s) {
         c->transform().setPosition({float(i) * 10.f - 30.f, 0.f, -20.f});
         c->addComponent<CharacterController>();
         auto* walk = c->addComponent<CircleWalker>();
-        walk->chara.reset(c->addComponent<Animator>());
+        walk->animator.reset(c->addComponent<Animator>());
     }
 }
 

@@ -89,17 +89,17 @@ struct FarmRun {
         engine->runFrames(5);
         vehicle->transform().setPosition({in.x + (in.x > 0 ? 16.f : -16.f), 1.f, in.z - 4.f});
         engine->runFrames(30);
-        if (auto* drive = vehicle->getComponent<FarmVehicle>()) drive->onRace();
+        if (auto* drive = vehicle->getComponent<FarmVehicle>()) drive->pressAccelerator();
         // A finger holds the wheel a quarter turn to the right.
         if (SceneObject* steer = s.find("/Canvas/Controls/Steer"))
             if (auto* wheel = steer->getComponent<SteeringWheel>()) {
                 const Vec2 c = wheel->centre();
                 PointerEvent e;
                 e.position = c + Vec2{0, 100};
-                wheel->PressEvent(e);
+                wheel->pointerPressed(e);
                 for (int a = 10; a <= 90; a += 10) {
                     e.position = c + Vec2{100 * std::sin(a * 3.14159265f / 180), 100 * std::cos(a * 3.14159265f / 180)};
-                    wheel->DragEvent(e);
+                    wheel->pointerDragged(e);
                 }
             }
         engine->runFrames(120);

@@ -80,16 +80,16 @@ TEST_F(FollowCameras, SmoothFollowViews) {
     SceneObject& cam = make("Cam", {0, 0, 0});
     auto* f = cam.addComponent<ViewpointChaseCamera>();
     f->target = &target;
-    f->secondpoint = &point;
-    f->thirdpoint = &point;
-    f->fourthpoint = &point;
+    f->rightViewpoint = &point;
+    f->leftViewpoint = &point;
+    f->topViewpoint = &point;
 
     for (int i = 1; i <= 4; ++i) {
-        f->camerachange();
+        f->nextView();
         EXPECT_EQ(f->view(), i % 4);
     }
     // View 1: 0.1 units a frame towards a viewpoint 1 unit away.
-    f->cameraright();
+    f->showRightView();
     frames(9);
     EXPECT_NEAR(cam.transform().position().x, 0.9f, 1e-4f);
     frames(1);
@@ -98,7 +98,7 @@ TEST_F(FollowCameras, SmoothFollowViews) {
     EXPECT_NEAR(distance(cam.transform().position(), point.transform().position()), 0, 1e-5f);
     EXPECT_NEAR(dot(cam.transform().forward(), normalized(Vec3{-1, 0, 10})), 1, 1e-4f);
     // Back to the chase view.
-    f->camerarnormal();
+    f->showChaseView();
     frames(1);
     EXPECT_NEAR(cam.transform().position().y, 5 * 2 / 60.f, 1e-4f);
 }
@@ -107,7 +107,7 @@ TEST_F(FollowCameras, CameramoveCirclesItsTargetFacingIt) {
     SceneObject& target = make("Target", {0, 0, 0});
     SceneObject& cam = make("Cam", {0, 0, -10});
     auto* m = cam.addComponent<TargetCircler>();
-    m->Target = &target;
+    m->target = &target;
     frames(180);  // 0.5 degrees a frame: a quarter turn
     const Vec3 p = cam.transform().position();
     EXPECT_NEAR(p.x, -10, 1e-2f);  // a positive turn about up is to the right: -z swings to -x
@@ -123,9 +123,9 @@ TEST_F(FollowCameras, TurnersFaceTheirTargets) {
     SceneObject& a = make("A", {0, 0, 0});
     a.addComponent<BriefCameraFacer>();
     SceneObject& b = make("B", {0, 0, 0});
-    b.addComponent<PlaneFacer>()->planepos = &plane;
+    b.addComponent<PlaneFacer>()->plane = &plane;
     SceneObject& c = make("C", {0, 0, 0});
-    c.addComponent<PlayerPlaneFacer>()->planepos = &plane;
+    c.addComponent<PlayerPlaneFacer>()->plane = &plane;
     SceneObject& d = make("D", {0, 0, 0});
     d.addComponent<TaggedTargetFacer>();
     SceneObject& e = make("E", {0, 0, 0});

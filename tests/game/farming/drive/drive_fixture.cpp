@@ -57,14 +57,14 @@ DriveTest::Vehicle DriveTest::buildVehicle(FarmVehicle* drive, SceneObject& root
     v.fr = wheel("FR", 0.9f, 1.4f, 1);
     v.rl = wheel("RL", -0.9f, -1.4f, 2);
     v.rr = wheel("RR", 0.9f, -1.4f, 3);
-    drive->WheelFL = v.fl;
-    drive->WheelFR = v.fr;
-    drive->WheelRL = v.rl;
-    drive->WheelRR = v.rr;
-    drive->WheelFLtransform = v.meshes[0];
-    drive->WheelFRtransform = v.meshes[1];
-    drive->WheelRLtransform = v.meshes[2];
-    drive->WheelRRtransform = v.meshes[3];
+    drive->frontLeftWheel = v.fl;
+    drive->frontRightWheel = v.fr;
+    drive->rearLeftWheel = v.rl;
+    drive->rearRightWheel = v.rr;
+    drive->frontLeftMesh = v.meshes[0];
+    drive->frontRightMesh = v.meshes[1];
+    drive->rearLeftMesh = v.meshes[2];
+    drive->rearRightMesh = v.meshes[3];
     return v;
 }
 
@@ -78,13 +78,13 @@ SteeringWheel& DriveTest::steeringWheel() {
     auto* img = image.addComponent<Image>();
     SceneObject& steer = make("Steer");
     wheel_ = steer.addComponent<SteeringWheel>();
-    wheel_->UI_Element = img;
+    wheel_->wheelImage = img;
     return *wheel_;
 }
 
 void DriveTest::pointer(PointerEventType type, Vec2 position) {
     ASSERT_NE(wheel_, nullptr);
-    auto* trigger = wheel_->UI_Element->object().getComponent<EventTrigger>();
+    auto* trigger = wheel_->wheelImage->object().getComponent<EventTrigger>();
     ASSERT_NE(trigger, nullptr) << "the wheel hooks its image before its first frame";
     PointerEvent e;
     e.position = position;

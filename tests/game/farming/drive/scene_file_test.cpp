@@ -39,11 +39,11 @@ TEST_F(DriveSceneFile, PedalWheelAndViewButtonWork) {
     auto& wheel = at<SteeringWheel>("/Steer");
     auto& pedal = at<EventTrigger>("/Canvas/HUD/Race");
     frames(30);
-    EXPECT_FLOAT_EQ(tractor.MaxMotorTorque, 600.f);
+    EXPECT_FLOAT_EQ(tractor.maxMotorTorque, 600.f);
 
     PointerEvent e;
     pedal.onPointer(PointerEventType::Down, e);
-    EXPECT_FLOAT_EQ(tractor.RaceFactor, 1.f);
+    EXPECT_FLOAT_EQ(tractor.pedal, 1.f);
     // A quarter turn clockwise on the wheel the steering script hooked.
     auto& hooks = at<EventTrigger>("/Canvas/HUD/Wheel");
     const Vec2 c = wheel.centre();
@@ -51,7 +51,7 @@ TEST_F(DriveSceneFile, PedalWheelAndViewButtonWork) {
     hooks.onPointer(PointerEventType::Down, e);
     e.position = c + Vec2{100, 0};
     hooks.onPointer(PointerEventType::Drag, e);
-    EXPECT_NEAR(wheel.GetAngle(), 90, 1e-3f);
+    EXPECT_NEAR(wheel.angle(), 90, 1e-3f);
     frames(100);
     const Transform& player = scene().find("/Player")->transform();
     EXPECT_GT(player.position().z, 1.f);

@@ -72,8 +72,8 @@ TEST_F(Steering, AngleFromDrags) {
         frames(1);
         sweep(d.from, d.to, d.radius);
         EXPECT_TRUE(w.held());
-        EXPECT_NEAR(w.GetAngle(), d.expected, 0.05f);
-        EXPECT_NEAR(w.GetClampedValue(), d.expected / 200.f, 0.001f);
+        EXPECT_NEAR(w.angle(), d.expected, 0.05f);
+        EXPECT_NEAR(w.steerFraction(), d.expected / 200.f, 0.001f);
     }
 }
 
@@ -86,9 +86,9 @@ TEST_F(Steering, DeadZoneStillTracksTheFinger) {
     pointer(PointerEventType::Drag, at(90, 10));
     pointer(PointerEventType::Drag, at(180, 10));
     pointer(PointerEventType::Drag, at(180, 100));
-    EXPECT_NEAR(w.GetAngle(), 0, 1e-3f);
+    EXPECT_NEAR(w.angle(), 0, 1e-3f);
     pointer(PointerEventType::Drag, at(135, 100));
-    EXPECT_NEAR(w.GetAngle(), -45, 1e-3f);
+    EXPECT_NEAR(w.angle(), -45, 1e-3f);
 }
 
 TEST_F(Steering, ReleaseRunsTheLastDragThenSpringsBack) {
@@ -97,14 +97,14 @@ TEST_F(Steering, ReleaseRunsTheLastDragThenSpringsBack) {
     sweep(0, 355);
     pointer(PointerEventType::Up, at(360));
     EXPECT_FALSE(w.held());
-    EXPECT_NEAR(w.GetAngle(), 200, 1e-3f);
+    EXPECT_NEAR(w.angle(), 200, 1e-3f);
     // 200 degrees a second: half-way after half a second, 0 after one.
     frames(30);
-    EXPECT_NEAR(w.GetAngle(), 100, 0.05f);
+    EXPECT_NEAR(w.angle(), 100, 0.05f);
     frames(30);
-    EXPECT_NEAR(w.GetAngle(), 0, 0.05f);
+    EXPECT_NEAR(w.angle(), 0, 0.05f);
     frames(1);
-    EXPECT_FLOAT_EQ(w.GetAngle(), 0.f);
+    EXPECT_FLOAT_EQ(w.angle(), 0.f);
 }
 
 TEST_F(Steering, ReturnSnapsWithoutOvershootAndWaitsWhileHeld) {
@@ -113,16 +113,16 @@ TEST_F(Steering, ReturnSnapsWithoutOvershootAndWaitsWhileHeld) {
     // Held at 90: it stays.
     sweep(0, 90);
     frames(20);
-    EXPECT_NEAR(w.GetAngle(), 90, 1e-3f);
+    EXPECT_NEAR(w.angle(), 90, 1e-3f);
     // Back to within one frame's step (200 / 60 = 3.33) of the centre.
     pointer(PointerEventType::Drag, at(88));
     pointer(PointerEventType::Up, at(88));
-    ASSERT_NEAR(w.GetAngle(), 88, 1e-3f);
+    ASSERT_NEAR(w.angle(), 88, 1e-3f);
     // 88 = 26 frames of 3.333 (86.67), leaving 1.33: the next frame snaps to 0.
     frames(26);
-    EXPECT_NEAR(w.GetAngle(), 88 - 26 * 200.f / 60.f, 0.01f);
+    EXPECT_NEAR(w.angle(), 88 - 26 * 200.f / 60.f, 0.01f);
     frames(1);
-    EXPECT_FLOAT_EQ(w.GetAngle(), 0.f);
+    EXPECT_FLOAT_EQ(w.angle(), 0.f);
 }
 
 TEST_F(Steering, ImageShowsTheAngleClockwise) {
@@ -130,7 +130,7 @@ TEST_F(Steering, ImageShowsTheAngleClockwise) {
     frames(1);
     sweep(0, 45);
     frames(1);
-    const Transform& image = w.UI_Element->transform();
+    const Transform& image = w.wheelImage->transform();
     // Local Euler z = -45, read back in 0..360.
     EXPECT_NEAR(image.localEulerAngles().z, 315, 0.01f);
     // Turned clockwise on screen: its up leans to the right.
@@ -141,7 +141,7 @@ TEST_F(Steering, MissingImageIsAContentErrorNotACrash) {
     SceneObject& steer = make("Steer");
     auto* w = steer.addComponent<SteeringWheel>();
     frames(3);
-    EXPECT_FLOAT_EQ(w->GetAngle(), 0.f);
+    EXPECT_FLOAT_EQ(w->angle(), 0.f);
     EXPECT_TRUE(log.contains("UI_Element"));
 }
 

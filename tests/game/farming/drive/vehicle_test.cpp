@@ -74,10 +74,10 @@ TEST_F(Driving, PedalsSetBrakeAndMotor) {
         float motor, brake;
     };
     const Case cases[] = {
-        {&FarmVehicle::onLeave, 0, 5},
-        {&FarmVehicle::onRace, 20, 0},
-        {&FarmVehicle::onBreak, -20, 0},
-        {&FarmVehicle::onLeave, 0, 5},
+        {&FarmVehicle::releasePedals, 0, 5},
+        {&FarmVehicle::pressAccelerator, 20, 0},
+        {&FarmVehicle::pressBrake, -20, 0},
+        {&FarmVehicle::releasePedals, 0, 5},
     };
     for (const Case& c : cases) {
         (v.drive->*c.pedal)();
@@ -120,24 +120,24 @@ TEST_F(Driving, DesktopKeysWorkThePedalsAndTheWheel) {
         EXPECT_FLOAT_EQ(v.rl->motorTorque, st.motor);
         EXPECT_FLOAT_EQ(v.rl->brakeTorque, st.brake);
     }
-    v.drive->onRace();  // a finger on the pedal
+    v.drive->pressAccelerator();  // a finger on the pedal
     frames(5);
     EXPECT_FLOAT_EQ(v.rl->motorTorque, 20.f);
-    v.drive->onLeave();
+    v.drive->releasePedals();
 
     // D turns the wheel clockwise at its return speed (200 a second) up to its
     // limit; let go, it springs back; A turns it the other way.
     Input::injectKeyDown(Key::D);
     frames(25);  // half a second at 0.02 s a frame
-    EXPECT_NEAR(wheel.GetAngle(), 100.f, 4.1f);
+    EXPECT_NEAR(wheel.angle(), 100.f, 4.1f);
     frames(50);
-    EXPECT_FLOAT_EQ(wheel.GetAngle(), 200.f);
+    EXPECT_FLOAT_EQ(wheel.angle(), 200.f);
     Input::injectKeyUp(Key::D);
     frames(60);
-    EXPECT_FLOAT_EQ(wheel.GetAngle(), 0.f);
+    EXPECT_FLOAT_EQ(wheel.angle(), 0.f);
     Input::injectKeyDown(Key::Left);
     frames(10);
-    EXPECT_LT(wheel.GetAngle(), -30.f);
+    EXPECT_LT(wheel.angle(), -30.f);
     Input::injectKeyUp(Key::Left);
 }
 
@@ -151,11 +151,11 @@ TEST_P(SpeedLimit, CutsTheMotorAndCoasts) {
     ground();
     steeringWheel();
     Vehicle v = vehicle<TractorDrive>();
-    v.drive->MaxMotorTorque = 800;
+    v.drive->maxMotorTorque = 800;
     v.drive->topSpeed = forward ? limit : 70;
     v.drive->maxReverseSpeed = forward ? 25 : limit;
     frames(30);
-    forward ? v.drive->onRace() : v.drive->onBreak();
+    forward ? v.drive->pressAccelerator() : v.drive->pressBrake();
     int step = 0;
     for (; step < 1500 && std::fabs(v.drive->currentSpeed) < limit; ++step) {
         frames(1);
@@ -196,8 +196,8 @@ TEST_F(Driving, WheelOnSteerTurnsTheFrontWheels) {
         EXPECT_FLOAT_EQ(v->rl->steerAngle, 0.f);
     }
     // Driven with the wheel held right, the tractor turns right.
-    t.drive->MaxMotorTorque = 800;
-    t.drive->onRace();
+    t.drive->maxMotorTorque = 800;
+    t.drive->pressAccelerator();
     frames(150);
     EXPECT_GT(t.root->transform().forward().x, 0.05f);
     EXPECT_GT(t.root->transform().position().x, 0.1f);
@@ -206,7 +206,7 @@ TEST_F(Driving, WheelOnSteerTurnsTheFrontWheels) {
 TEST_F(Driving, NoSteeringWheelIsAContentErrorNotACrash) {
     ground();
     Vehicle v = vehicle<HarvesterDrive>();
-    v.drive->onRace();
+    v.drive->pressAccelerator();
     frames(20);
     EXPECT_FLOAT_EQ(v.fl->steerAngle, 0.f);
     EXPECT_FLOAT_EQ(v.rl->motorTorque, 20.f);
@@ -217,9 +217,9 @@ TEST_F(Driving, WheelMeshesRollAtHalfRateAndFollowTheSteer) {
     ground();
     steeringWheel();
     Vehicle v = vehicle<TractorDrive>();
-    v.drive->MaxMotorTorque = 800;
+    v.drive->maxMotorTorque = 800;
     frames(30);
-    v.drive->onRace();
+    v.drive->pressAccelerator();
     frames(40);
     ASSERT_GT(v.rl->rpm(), 10);
     // One frame: the rear mesh turns about its own x by dt x rpm / 120 x 360.
@@ -246,7 +246,7 @@ TEST_F(Driving, OnTestLoadsLevel3) {
     engine_->scenes().setSource(source);
     engine_->scenes().setBuild({"Level 3"});
     Vehicle v = vehicle<TractorDrive>();
-    static_cast<TractorDrive*>(v.drive)->onTest();
+    static_cast<TractorDrive*>(v.drive)->loadTestLevel();
     frames(2);
     EXPECT_EQ(engine_->scenes().activeName(), "Level 3");
 }

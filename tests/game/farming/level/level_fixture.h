@@ -21,9 +21,9 @@ protected:
         soundPlayer();
         auto* p = engine.persistentScene().findByName("SoundPlayer")->getComponent<SoundPlayer>();
         auto clip = [](const char* name) { return AudioClip::fromSamples(name, 22050, 1, std::vector<int16_t>(220, 1000)); };
-        p->completedsound.ptr = clip("completed");
-        p->failedsound.ptr = clip("failed");
-        p->ringclick.ptr = clip("ring");
+        p->levelCompletedClip.ptr = clip("completed");
+        p->levelFailedClip.ptr = clip("failed");
+        p->ringClip.ptr = clip("ring");
     }
     // A lives counter on a clock that stands still, holding `count` lives.
     LivesCounter& livesCounter(int count) {

@@ -23,7 +23,7 @@ protected:
         walker->addComponent<CharacterController>();
         anim = walker->addComponent<Animator>();
         T* c = walker->addComponent<T>();
-        c->chara = anim;
+        c->animator = anim;
         c->yRotation = yRotation;
         return c;
     }
@@ -114,9 +114,9 @@ TEST_F(Props, TheRunnerHeadsForItsSpotAndFleesToSpot1Or2) {
     bool seen[3] = {};
     for (int i = 0; i < 200; ++i) {
         run->onCollision(hit);
-        ASSERT_GE(run->currPt, 1);
-        ASSERT_LE(run->currPt, 2);
-        seen[run->currPt] = true;
+        ASSERT_GE(run->currentSpot, 1);
+        ASSERT_LE(run->currentSpot, 2);
+        seen[run->currentSpot] = true;
     }
     EXPECT_TRUE(seen[1] && seen[2]);
 }

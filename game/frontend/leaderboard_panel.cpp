@@ -1,0 +1,220 @@
+#include "game/frontend/leaderboard_panel.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/core/log.h"
+#include "engine/core/screen.h"
+#include "engine/service/settings.h"
+#include "game/ads/ads_manager.h"
+#include "game/core/keys.h"
+#include "game/core/prefs.h"
+#include "game/frontend/hub_refs.h"
+#include "platform/platform_system.h"
+#include "services/leaderboard/common/names.h"
+
+namespace glb {
+
+namespace leaderboard_panel {
+
+std::string writeAddress() {
+    if (const char* env = std::getenv(kWriteAddressVariable); env && *env) return env;
+    return settings::getString("leaderboard", "write");
+}
+
+std::string readAddress() { return settings::getString("leaderboard", "read"); }
+
+std::string boardName() {
+    std::string read = readAddress();
+    while (!read.empty() && read.back() == '/') read.pop_back();
+    const std::size_t slash = read.rfind('/');
+    // "http://host" alone has no board segment.
+    if (slash == std::string::npos || slash < 2 || read[slash - 1] == '/') return "(unnamed board)";
+    return read.substr(slash + 1);
+}
+
+WebOptions requestOptions() {
+    WebOptions o;
+    o.connectTimeout = std::chrono::milliseconds(3000);
+    o.readTimeout = std::chrono::milliseconds(4000);
+    o.totalTimeout = std::chrono::milliseconds(8000);
+    o.maxBytes = 256 * 1024;
+    return o;
+}
+
+std::vector<leaderboard::BoardRow> drawableRows(const std::string& response) {
+    std::vector<leaderboard::BoardRow> rows = leaderboard::parseBoard(response).rows;
+    std::erase_if(rows, [](const leaderboard::BoardRow& r) {
+        return r.score.empty() ||
+               !std::all_of(r.score.begin(), r.score.end(), [](char c) { return c >= '0' && c <= '9'; });
+    });
+    return rows;
+}
+
+}  // namespace leaderboard_panel
+
+namespace lp = leaderboard_panel;
+
+// -- ScoreText -------------------------------------------------------------------
+
+void ScoreText::refresh() {
+    if (Text* t = object().getComponent<Text>()) t->setText(std::to_string(prefs::get(keys::Completedscore)));
+}
+
+void ScoreText::describe(Schema<ScoreText>&) {}
+
+// -- LeaderboardPanel --------------------------------------------------------------
+
+void LeaderboardPanel::onCreate() {
+    privateUrl_ = lp::writeAddress();
+    publicUrl_ = lp::readAddress();
+}
+
+void LeaderboardPanel::onStart() {
+    hide(bgload);
+    hide(bgloadcup);
+    if (!prefs::has(keys::Completedscore)) prefs::set(keys::Completedscore, 0);
+}
+
+void LeaderboardPanel::keepName() {
+    if (!playerName_.empty()) return;
+    playerName_ = std::string(leaderboard::kDefaultName);
+    prefs::set(keys::savename, playerName_);
+    playerName_ = prefs::get(keys::savename);
+}
+
+void LeaderboardPanel::onFrame() {
+    totalScore_ = prefs::get(keys::Completedscore);
+    if (InputField* field = maininput.get()) {
+        field->setCharacterLimit(static_cast<int>(leaderboard::kMaxNameCharacters));
+        playerName_ = field->text();
+        prefs::set(keys::savename, playerName_);
+        playerName_ = prefs::get(keys::savename);
+    } else {
+        checkRef(&maininput, false);
+    }
+    keepName();
+}
+
+void LeaderboardPanel::save() {
+    prefs::set(keys::gameover, lp::kPanelOpen);
+    if (privateUrl_.empty()) {
+        logWarning("leaderboard: no write address for board " + lp::boardName() + " (setting leaderboard.write or " +
+                   lp::kWriteAddressVariable + "); the score is not sent");
+        highScores_.clear();
+        rows_.clear();
+    } else {
+        logInfo("leaderboard: sending " + std::to_string(totalScore_) + " to board " + lp::boardName());
+        const std::string url = leaderboard::addRequestUrl(privateUrl_, playerName_, totalScore_);
+        Ref<LeaderboardPanel> self(this);
+        auto id = std::make_shared<WebRequestId>(0);
+        *id = platform::web().get(url, lp::requestOptions(), [self, id](const std::string& text) {
+            if (LeaderboardPanel* p = self.get()) p->received(*id, text);
+        });
+        inFlight_.push_back(*id);
+    }
+    gs = PanelState::Leaderboard;
+    hub::click();
+    AdController& ads = AdController::Instance();
+    ads.hideBanner(AdController::Slot::BottomLeft);
+    ads.hideBanner(AdController::Slot::TopLeft);
+    ads.hideBanner(AdController::Slot::BottomCentre);
+    ads.hideBanner(AdController::Slot::Medium);
+}
+
+void LeaderboardPanel::received(WebRequestId id, const std::string& text) {
+    std::erase(inFlight_, id);
+    // Whichever answer comes last stays.
+    highScores_ = text;
+    rows_ = lp::drawableRows(text);
+}
+
+void LeaderboardPanel::back() {
+    prefs::set(keys::gameover, lp::kPanelClosed);
+    hide(bgload);
+    hide(bgloadcup);
+    AdController& ads = AdController::Instance();
+    ads.hideBanner(AdController::Slot::BottomLeft);
+    ads.showBanner(AdController::Slot::TopLeft);
+    ads.hideBanner(AdController::Slot::BottomLeft);
+    ads.showBanner(AdController::Slot::Medium);
+}
+
+void LeaderboardPanel::onGui() {
+    if (prefs::get(keys::gameover) != lp::kPanelOpen) return;
+    keepName();
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    Gui::beginArea({w * 0.031f, h * 0.19f, w * 0.55f, h});
+    Gui::beginVertical();
+    guiStyle_.fontSize = Screen::width() / 28;
+    guiStyle_.color = Color::yellow();
+    if (gs == PanelState::EnterScore) {
+        Gui::label(std::string(lp::kHeader) + std::to_string(prefs::get(keys::Completedscore)), guiStyle_);
+    } else if (gs == PanelState::Leaderboard) {
+        Gui::label(lp::kHeader, guiStyle_);
+        show(bgload);
+        show(bgloadcup);
+        if (rows_.empty()) {
+            Gui::label(lp::kLoading, guiStyle_);
+        } else {
+            for (const leaderboard::BoardRow& row : rows_) {
+                Gui::beginHorizontal();
+                Gui::label(row.name, guiStyle_);
+                Gui::label(row.score, guiStyle_);
+                Gui::endHorizontal();
+            }
+        }
+    }
+    Gui::endVertical();
+    Gui::endArea();
+}
+
+void LeaderboardPanel::onDestroy() {
+    for (WebRequestId id : inFlight_) platform::web().cancel(id);
+    inFlight_.clear();
+}
+
+void LeaderboardPanel::describe(Schema<LeaderboardPanel>& s) {
+    s.field("playername", &LeaderboardPanel::playername)
+        .field("bgload", &LeaderboardPanel::bgload).required()
+        .field("bgloadcup", &LeaderboardPanel::bgloadcup).required()
+        .field("maininput", &LeaderboardPanel::maininput).required()
+        .field("gs", &LeaderboardPanel::gs,
+               {{"waiting", PanelState::Waiting}, {"running", PanelState::Running},
+                {"enterscore", PanelState::EnterScore}, {"leaderboard", PanelState::Leaderboard}})
+        .op("savebtn", &LeaderboardPanel::save)
+        .op("savebtnLeaderboard", &LeaderboardPanel::save)
+        .op("getsignin", &LeaderboardPanel::signIn)
+        .op("backedbtn", &LeaderboardPanel::back);
+}
+
+void LeaderboardWindow::onStart() {
+    if (prefs::get(keys::gameover) == lp::kPanelOpen) show(window);
+}
+
+void LeaderboardWindow::open() {
+    hub::click();
+    show(window);
+    if (LeaderboardPanel* p = panel.get()) p->signIn();
+}
+
+void LeaderboardWindow::close() {
+    hub::click();
+    hide(window);
+}
+
+void LeaderboardWindow::describe(Schema<LeaderboardWindow>& s) {
+    s.field("window", &LeaderboardWindow::window).required()
+        .field("panel", &LeaderboardWindow::panel)
+        .op("open", &LeaderboardWindow::open)
+        .op("close", &LeaderboardWindow::close);
+}
+
+void registerLeaderboardTypes() {
+    Registry& r = Registry::global();
+    r.add<LeaderboardWindow>("LeaderboardWindow");
+    r.add<ScoreText>("ACHI");
+    r.add<LeaderboardPanel>("LeaderBoardSample");
+}
+
+}  // namespace glb

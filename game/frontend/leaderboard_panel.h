@@ -1,0 +1,123 @@
+// The online leaderboard on the main menu: the running score as a number, and
+// the panel that sends the score under the player's name and draws the list
+// the service answers.
+//
+// The service has two addresses, deployment settings: the public read address
+// (leaderboard.read) and the private write address (leaderboard.write, or the
+// environment variable GLB_LEADERBOARD_WRITE) whose last segment is the
+// board's write code. The write address never sits in the repository and never
+// reaches a log line or the trace; the log names the board by its public name
+// (the last segment of the read address).
+//
+// A save sends one GET through the device's web client (off the main thread,
+// with a timeout); the list arrives a few frames later and is drawn with the
+// immediate-mode GUI while "gameover" holds 10. Until a list has arrived, and
+// whenever the service failed or answered nothing drawable, the panel shows
+// its loading text.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+#include "engine/ui/gui.h"
+#include "engine/ui/widgets.h"
+#include "platform/device/web.h"
+#include "services/leaderboard/common/names.h"
+#include "services/leaderboard/common/protocol.h"
+
+namespace glb {
+
+namespace leaderboard_panel {
+inline constexpr const char* kHeader = "Toper of the Games are:";
+inline constexpr const char* kLoading = "(loading... Check Internet..)";
+inline constexpr int kPanelOpen = 10;
+inline constexpr int kPanelClosed = 0;
+inline constexpr const char* kWriteAddressVariable = "GLB_LEADERBOARD_WRITE";
+// The write address: the environment variable, else setting leaderboard.write.
+std::string writeAddress();
+std::string readAddress();
+// The board's public name, for the log: the read address's last segment.
+std::string boardName();
+// The add request's limits.
+WebOptions requestOptions();
+// The rows the panel draws from a response: lines of at least two fields whose
+// score is plain digits (anything else is not a board entry).
+std::vector<leaderboard::BoardRow> drawableRows(const std::string& response);
+}  // namespace leaderboard_panel
+
+// ACHI: shows "Completedscore" as a plain number on its own text.
+class ScoreText : public Behaviour {
+public:
+    static void describe(Schema<ScoreText>& s);
+    void onCreate() override { refresh(); }
+    void onFrame() override { refresh(); }
+
+private:
+    void refresh();
+};
+
+// LeaderBoardSample: the leaderboard panel.
+class LeaderboardPanel : public Behaviour {
+public:
+    enum class PanelState { Waiting = 0, Running = 1, EnterScore = 2, Leaderboard = 3 };
+
+    std::string playername = std::string(leaderboard::kDefaultName);  // kept for scenes; nothing reads it
+    Ref<SceneObject> bgload;
+    Ref<SceneObject> bgloadcup;
+    Ref<InputField> maininput;
+    PanelState gs = PanelState::Waiting;
+
+    static void describe(Schema<LeaderboardPanel>& s);
+
+    void onCreate() override;
+    void onStart() override;
+    void onFrame() override;
+    void onGui() override;
+    void onDestroy() override;
+
+    // savebtn, savebtnLeaderboard: send the score and open the list.
+    void save();
+    // getsignin: show the score line.
+    void signIn() { gs = PanelState::EnterScore; }
+    // backedbtn: close the list.
+    void back();
+
+    const std::string& playerName() const { return playerName_; }
+    int totalScore() const { return totalScore_; }
+    const std::string& highScores() const { return highScores_; }
+    // Requests sent and not answered yet.
+    std::size_t requestsInFlight() const { return inFlight_.size(); }
+
+private:
+    void keepName();
+    void received(WebRequestId id, const std::string& text);
+
+    std::string privateUrl_;
+    std::string publicUrl_;
+    GuiStyle guiStyle_;
+    int totalScore_ = 0;
+    std::string playerName_ = std::string(leaderboard::kDefaultName);
+    std::string highScores_;
+    std::vector<leaderboard::BoardRow> rows_;
+    std::vector<WebRequestId> inFlight_;
+};
+
+// LeaderboardWindow: the home screen's way in to the panel: shows and hides
+// the window that holds the name field and the buttons.
+class LeaderboardWindow : public Behaviour {
+public:
+    Ref<SceneObject> window;
+    // Told to show the score line when the window opens.
+    Ref<LeaderboardPanel> panel;
+
+    static void describe(Schema<LeaderboardWindow>& s);
+    // A list left open when the scene was left is open again, with its window.
+    void onStart() override;
+    void open();
+    void close();
+};
+
+void registerLeaderboardTypes();
+
+}  // namespace glb
