@@ -16,12 +16,14 @@ level being played. The map, in metres (x east, z north, y up):
                level adds its own ponds and ditches
 
 Each level's own obstacles (trees, ponds, ditches with bridges, gates in
-fences, a fenced paddock, poles in the field, parked vehicles and walls round
-a bay) sit in the level's objects, so they only stand in that level. The
-generator checks that every leg of a level's driving line, lined up 12 m
-before each gate, bay and tool, keeps clear of every obstacle, that a field's
-poles stand between the lanes a careful driver takes, and prints each level's
-difficulty figure (docs/levels.md).
+fences, a fenced paddock, poles and trees in the field, parked vehicles and
+walls round a bay, a walled lane to a bay that must be backed into) sit in
+the level's objects, so they only stand in that level. The generator checks
+that every leg of a level's driving line, lined up 12 m before each gate, bay
+and tool, keeps clear of every obstacle, that a field's poles and trees stand
+between the lanes a careful driver takes, that the way backed into a bay fits
+its pocket's mouth, and prints each level's difficulty figure
+(docs/levels.md).
 
 Run from the repository root: python3 tools/gen-farm.py
 """
@@ -770,16 +772,20 @@ def lanes_of(cells, width):
 
 
 def poles_between(f, width):
-    """Poles standing midway between two of the field's lanes: [x or z along
-    the lanes, k] puts one between lane k and k + 1."""
+    """Poles and trees standing midway between two of the field's lanes: [x
+    or z along the lanes, k] puts a pole between lane k and k + 1, [.., ..,
+    "tree"] a tree. The field's grid leaves out the pieces round each one,
+    so every piece can be reached."""
     if not f.get("poles_between_lanes"):
         return []
     cells = field_cells(dict(f, _poles=[]), 10 ** 6, [], "")
     along_x, lanes = lanes_of(cells, width)
     out = []
-    for along, k in f["poles_between_lanes"]:
+    for entry in f["poles_between_lanes"]:
+        along, k = entry[0], entry[1]
+        kind = entry[2] if len(entry) > 2 else "pole"
         mid = (lanes[k] + lanes[k + 1]) / 2
-        out.append((along, mid) if along_x else (mid, along))
+        out.append((along, mid, kind) if along_x else (mid, along, kind))
     return out
 
 
@@ -1297,8 +1303,12 @@ def level_obstacles(spec, path, solids, wet, poles=()):
                 fences.append(fence_run("Fence " + side, a, b, solids))
         kids.append(obj("Paddock", children=fences))
     for i, p in enumerate(poles):
-        kids.append(power_pole("Pole%d" % (i + 1), p))
-        solids.append(("circle", (p[0], p[1], 0.3), "pole %d" % (i + 1)))
+        if p[2] == "tree":
+            kids.append(obj("Field tree%d" % (i + 1), (p[0], 0, p[1]), prefab="farm_tree"))
+            solids.append(("circle", (p[0], p[1], 0.35), "field tree %d" % (i + 1)))
+        else:
+            kids.append(power_pole("Pole%d" % (i + 1), p))
+            solids.append(("circle", (p[0], p[1], 0.3), "pole %d" % (i + 1)))
     return obj("Obstacles", children=kids)
 
 
@@ -1543,10 +1553,10 @@ def tool_level(n, spec, problems, timings):
     # The field with its turning room must be free of everything but its own poles.
     along_x, lanes = lanes_of(cells, width)
     for kind_, dd, what in OBSTACLES + solids:
-        if what.startswith("pole"):
+        if what.startswith(("pole", "field tree")):
             for lane in lanes:
                 off = abs((dd[1] if along_x else dd[0]) - lane)
-                if off < 2.0:
+                if off < VEHICLE_WIDTH[spec.get("vehicle", "tractor")] / 2 + 0.5:
                     problems.append("%s: %s stands %.1f m from a lane" % (label, what, off))
             continue
         if kind_ == "circle":
@@ -1560,7 +1570,11 @@ def tool_level(n, spec, problems, timings):
     lane_len = (x1 - x0 if along_x else z1 - z0) + 14
     field_m = len(lanes) * lane_len + (len(lanes) - 1) * 14
     distance = path_length(to_field) + path_length(homeward) + math.hypot(out[0] - fx, out[1] - fz)
-    near = near1 | near2 | {"pole"} if poles else near1 | near2
+    near = near1 | near2
+    if any(p[2] == "pole" for p in poles):
+        near |= {"pole"}
+    if any(p[2] == "tree" for p in poles):
+        near |= {"tree in the field"}
     closest = min(c1, c2)
     vehicle = spec.get("vehicle", "tractor")
     room = narrowest(spec, vehicle)
@@ -1623,7 +1637,9 @@ def route_level(n, spec, problems, timings):
         line += [before, g]
         prev = g
     line += [ahead(home, 0, APPROACH), home]
-    closest, near = check_legs(line, "level %d (route)" % n, problems, solids)
+    # A narrow gate is passed closer than the open road allows.
+    clearance = min([CLEARANCE] + [g["gap"] / 2 - 0.5 for g in spec["gates"]])
+    closest, near = check_legs(line, "level %d (route)" % n, problems, solids, clearance)
     distance = path_length(line)
     room = narrowest(spec, "tractor")
     seconds, share, figure = difficulty(distance, 0, room, near, 1.5 * len(goals))
@@ -1634,7 +1650,123 @@ def route_level(n, spec, problems, timings):
     return level
 
 
+# The turning radius the bot (and a careful player at walking pace) keeps.
+TURN_RADIUS = 4.7
+REVERSE_SPEED = 1.5   # m/s a careful player backs up at
+
+
+def reverse_bay(n, spec, problems):
+    """A bay off a narrow walled lane that ends in a wall: it opens at a
+    slant back towards the lane's way in, so a vehicle arriving along the
+    lane drives past it, stops and backs in with the wheel turned. Returns
+    (children, solids as segments, the forward line to the pull-up point,
+    the metres backed up, the bay's place and heading)."""
+    r = spec["reverse"]
+    (ax, az), (bx, bz) = r["lane"]
+    hl = heading_to((ax, az), (bx, bz))
+    length = math.hypot(bx - ax, bz - az)
+    dl = (math.sin(math.radians(hl)), math.cos(math.radians(hl)))
+    sgn = 1 if r.get("side", "left") == "left" else -1
+    side = (-dl[1] * sgn, dl[0] * sgn)          # towards the bay, across the lane
+    hw = r["width"] / 2
+    out_h = hl + sgn * r["angle"]
+    half = spec["gap"] / 2
+    bh = math.radians(out_h + 180)
+    fwd, right = (math.sin(bh), math.cos(bh)), (math.cos(bh), -math.sin(bh))
+    # The bay stands back from the lane just so far that its vehicles keep
+    # half a metre clear of the lane's wall line.
+    corners = [(sx * (half + 1.15) + cx, 0.3 + cz) for sx in (-1, 1) for cx in (-1.15, 1.15) for cz in (-2.1, 2.1)]
+    nearest = min((right[0] * lx + fwd[0] * lz) * side[0] + (right[1] * lx + fwd[1] * lz) * side[1]
+                  for (lx, lz) in corners)
+    offset = hw + 0.7 - nearest
+    bay_pos = (ax + dl[0] * r["at"] + side[0] * offset, az + dl[1] * r["at"] + side[1] * offset)
+
+    def lane_coords(p):
+        q = (p[0] - ax, p[1] - az)
+        return q[0] * dl[0] + q[1] * dl[1], q[0] * side[0] + q[1] * side[1]
+    # The way out of the bay, driven forwards (the reverse in, played back):
+    # straight out, an arc back to the lane's heading, on to the pull-up point.
+    home_at = ahead(bay_pos, out_h + 180, 0.5)
+    pts, h, p = [], out_h, home_at
+    step = 0.25
+    while True:
+        p = ahead(p, h, step)
+        pts.append((p, h))
+        if h == hl or len(pts) > 800:
+            break
+        # Turn back to the lane's heading once the arc from here ends on the lane's middle.
+        turn_left = math.radians(abs(((h - hl) + 180) % 360 - 180))
+        if lane_coords(p)[1] <= TURN_RADIUS * (1 - math.cos(turn_left)) + 1e-3:
+            h -= sgn * math.degrees(step / TURN_RADIUS)
+            if sgn * (h - hl) <= 0:
+                h = hl
+    pull_up = ahead(p, hl, 3.0)
+    backed = step * len(pts) + 3.0
+    # The lane's walls: the far side whole, the bay's side open where the
+    # bay's vehicles and the way in cross it, and the wall at its end.
+    wall_lat = hw + 0.2
+    band = []
+
+    def bay_world(lx, lz):
+        return (bay_pos[0] + right[0] * lx + fwd[0] * lz, bay_pos[1] + right[1] * lx + fwd[1] * lz)
+    # The pocket round the bay: its back wall and a side wall out past each
+    # parked vehicle to the lane's wall, so the bay is only reached from the
+    # lane, between the parked vehicles.
+    def lat_of(lx, lz):
+        q = bay_world(lx, lz)
+        return lane_coords(q)[1]
+    pocket = []
+    for sx in (-1, 1):
+        wx = sx * (half + 2.6)
+        # Where the side wall's line meets the lane's wall line.
+        l0, l1 = lat_of(wx, 0.0), lat_of(wx, 1.0)
+        z_meet = (wall_lat - l0) / (l1 - l0)
+        pocket.append(((wx, 5.0), (wx, z_meet)))
+    outline = []
+    for (q, qh) in pts:
+        for lx in (-1.3, 1.3):
+            for lz in (-2.3, 2.3):
+                hh = math.radians(qh)
+                outline.append((q[0] + math.cos(hh) * lx + math.sin(hh) * lz, q[1] - math.sin(hh) * lx + math.cos(hh) * lz))
+    band = [lane_coords(q)[0] for q in outline if abs(lane_coords(q)[1] - wall_lat) < 0.4]
+    meets = sorted(lane_coords(bay_world(*b))[0] for (a, b) in pocket)
+    g0, g1 = meets
+    if min(band) < g0 + 1.0 or max(band) > g1 - 1.0:
+        problems.append("parking %d: the way in (%.1f..%.1f m along the lane) does not fit the pocket's mouth "
+                        "(%.1f..%.1f m)" % (n, min(band), max(band), g0, g1))
+    end_along = lane_coords(pull_up)[0] + 12.0
+    if end_along > length:
+        problems.append("parking %d: the lane ends %.1f m short of the room past the pull-up point" % (n, end_along - length))
+    end_along = max(end_along, length)
+
+    def lane_world(along, lat_):
+        return (ax + dl[0] * along + side[0] * lat_, az + dl[1] * along + side[1] * lat_)
+    walls = [(lane_world(0, -wall_lat), lane_world(end_along, -wall_lat)),
+             (lane_world(0, wall_lat), lane_world(g0, wall_lat)),
+             (lane_world(g1, wall_lat), lane_world(end_along, wall_lat)),
+             (lane_world(end_along, -wall_lat), lane_world(end_along, wall_lat))]
+    kids, solids = [], []
+    walls += [(bay_world(*a), bay_world(*b)) for (a, b) in pocket]
+    k = 0
+    for (a, b) in walls:
+        # In lengths of 10 m or so (slanting ones of 1.5 m), as a wall of blocks is built.
+        slant = min(abs(b[0] - a[0]), abs(b[1] - a[1])) > 0.01
+        pieces = max(1, int(math.ceil(math.hypot(b[0] - a[0], b[1] - a[1]) / (1.5 if slant else 10.0))))
+        for j in range(pieces):
+            pa = (a[0] + (b[0] - a[0]) * j / pieces, a[1] + (b[1] - a[1]) * j / pieces)
+            pb = (a[0] + (b[0] - a[0]) * (j + 1) / pieces, a[1] + (b[1] - a[1]) * (j + 1) / pieces)
+            k += 1
+            kids.append(wall("Lane wall %d" % k, pa, pb, height=2.0))
+        solids.append(("segment", (a[0], a[1], b[0], b[1]), "the lane's walls"))
+    mid = lane_world(end_along / 2, 0)
+    kids.append(box("Lane", (mid[0], 0.02, mid[1]), (2 * hw, 0.02, end_along), col("#8A7F6A"), rot=(0, hl, 0)))
+    line = [lane_world(-APPROACH, 0), lane_world(0, 0), pull_up]
+    return kids, solids, line, backed, bay_pos, (out_h + 180) % 360
+
+
 def parking_level(n, spec, problems, timings):
+    if "reverse" in spec:
+        return reverse_parking_level(n, spec, problems, timings)
     bay_pos = tuple(spec["bay"])
     h = spec["heading"]
     # The arrow's "destination": the bay itself.
@@ -1670,6 +1802,33 @@ def parking_level(n, spec, problems, timings):
     timings.append(dict(n=100 + n, kind="parking", what="parking", distance=distance, field=0, lanes=0,
                         seconds=seconds, share=share, figure=figure, closest=closest, obstacles=sorted(near),
                         room=room / 2, turn=turn, asks=spec.get("asks", "")))
+    return level
+
+
+def reverse_parking_level(n, spec, problems, timings):
+    lane_kids, lane_solids, lane_line, backed, bay_pos, h = reverse_bay(n, spec, problems)
+    look = marker("Look", (0, 0, 0), [0.2, 1.0, 0.35, 1], height=4.0, tag="destination")
+    bay, solids_raw = home_bay("Bay", bay_pos, h, extra=[look], gap=spec["gap"], parked=True, back_wall=True)
+    level = obj("Parking%02d" % n, active=False, children=[bay, obj("Lane", children=lane_kids)])
+    s = spec["start"]
+    line = [(s[0], s[1])] + [tuple(v) for v in spec.get("via", [])] + lane_line
+    label = "parking %d" % n
+    bay_solids = [("segment", (a[0], a[1], b[0], b[1]), "the bay's sides") for (a, b, r) in solids_raw]
+    closest, near = check_legs(line[:-2], label, problems, lane_solids + bay_solids)
+    # Along the lane the vehicle passes the bay's vehicles and the walls with a hand's breadth to spare.
+    lane_closest, _ = check_legs(line[-2:], label + " (the lane)", problems, lane_solids + bay_solids,
+                                 clearance=VEHICLE_WIDTH["tractor"] / 2 + 0.6)
+    width = VEHICLE_WIDTH["tractor"]
+    room = min(spec["gap"] - width, spec["reverse"]["width"] - width)
+    distance = path_length(line)
+    kinds = {"parked vehicles", "back wall", "narrow lane with an end wall", "a reverse into the bay"}
+    seconds, share, figure = difficulty(distance, 0, room / 2, near | kinds, 3.0 + backed / REVERSE_SPEED)
+    # Backed into, not driven into: as hard as a bay that faces away, and more.
+    figure += 12
+    timings.append(dict(n=100 + n, kind="parking", what="parking", distance=distance + backed, field=0, lanes=0,
+                        seconds=seconds, share=share, figure=figure, closest=min(closest, lane_closest),
+                        obstacles=sorted(near | kinds), room=room / 2, turn=180, backed=backed,
+                        asks=spec.get("asks", "")))
     return level
 
 

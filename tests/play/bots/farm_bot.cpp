@@ -49,6 +49,8 @@ constexpr float kRunOn = 8.f;          // metres a path goes on past its goal
 constexpr int kStuckFrames = 60;       // frames with the accelerator held and no motion
 constexpr int kBackUpFrames = 75;      // frames of backing up when stuck
 constexpr int kHoldFrames = 600;       // frames to stand in a stand-alone scene's checkpoint
+constexpr float kBackSpeed = 1.5f;     // m/s backing into a bay
+constexpr float kBayDepth = 7.f;       // metres of a backed-up path inside the bay, close to its sides
 constexpr float kDegrees = 180.f / std::numbers::pi_v<float>;
 
 const char* const kPieceTags[] = {"plough", "fasal", "CubeCollider"};
@@ -165,6 +167,11 @@ struct FarmBot::State {
     // them, so the bot remembers where it has been.
     std::vector<Ref<SceneObject>> visited;
     int hold = 0;  // frames the vehicle has stood in the current checkpoint
+
+    // Backing into a bay: 1 while driving on to the place it backs up
+    // from, 2 while backing in along `backPoints` (the bay's last point last).
+    int manoeuvre = 0;
+    std::vector<Vec2> backPoints;
 
     // Backing up.
     int stuck = 0;
@@ -520,11 +527,25 @@ bool planFieldLeg(FarmBot::State& s, Scene& scene, const Pose& here, float radiu
     float bestLen = std::numeric_limits<float>::infinity();
     float bestRun = 0;
     int bestLane = -1;
+    // A piece left over next to a pole or a tree is met from the side whose
+    // run past it is clear (the lanes themselves run between them).
+    std::vector<Box2> inField;
+    if (s.cleanup || s.lanes.empty())
+        for (const Box2& b : solids(scene, s.vehicle.get())) {
+            const Vec2 c = (b.min + b.max) * 0.5f;
+            const float a = dot(c, s.u), t = dot(c, s.v);
+            if (a > s.sMin - 2.f && a < s.sMax + 2.f && t > s.tMin - 2.f && t < s.tMax + 2.f) inField.push_back(b);
+        }
     auto tryLeg = [&](Vec2 entry, Vec2 dir, float run, int lane) {
         Path p = shortestPath(here, {entry, std::atan2(dir.y, dir.x)}, radius);
         const float approach = p.length();
         if (approach >= bestLen) return;
         appendStraight(p, run + 3.f);
+        if (lane < 0 && !inField.empty()) {
+            std::vector<Vec2> pts = p.sample(kStep);
+            pts.erase(pts.begin(), pts.begin() + std::min(pts.size(), static_cast<size_t>(approach / kStep)));
+            if (wet(pts, inField, kSolidMargin)) return;
+        }
         bestLen = approach;
         bestPath = std::move(p);
         bestRun = approach + run;
@@ -543,9 +564,12 @@ bool planFieldLeg(FarmBot::State& s, Scene& scene, const Pose& here, float radiu
         }
     } else {
         const float lead = s.marginIn + 1.5f;
-        for (const Vec2& p : ps) {
-            tryLeg(p - s.u * lead, s.u, lead + s.marginOut, -1);
-            tryLeg(p + s.u * lead, s.u * -1.f, lead + s.marginOut, -1);
+        for (int pass = 0; pass < 2 && !std::isfinite(bestLen); ++pass) {
+            if (pass == 1) inField.clear();  // no clear side: the nearest after all
+            for (const Vec2& p : ps) {
+                tryLeg(p - s.u * lead, s.u, lead + s.marginOut, -1);
+                tryLeg(p + s.u * lead, s.u * -1.f, lead + s.marginOut, -1);
+            }
         }
     }
     if (bestLane >= 0) s.lanes.erase(s.lanes.begin() + bestLane);
@@ -557,12 +581,123 @@ bool planFieldLeg(FarmBot::State& s, Scene& scene, const Pose& here, float radiu
     return true;
 }
 
+// The places to drive round whatever is in the way between two points: a
+// turning circle and a margin off each corner of everything nearby.
+std::vector<Vec2> cornersBetween(Vec2 from, Vec2 to, float radius, const std::vector<Box2>& wetBoxes,
+                                 const std::vector<Box2>& solid) {
+    std::vector<Box2> blocks = wetBoxes;
+    blocks.insert(blocks.end(), solid.begin(), solid.end());
+    const Vec2 mid = (from + to) * 0.5f;
+    const float reach = distance(from, to) * 0.6f + 20.f;
+    const float m = kWaterMargin + radius;
+    std::vector<Vec2> out;
+    for (const Box2& b : blocks) {
+        if (distance((b.min + b.max) * 0.5f, mid) > reach) continue;
+        for (Vec2 corner : {Vec2{b.min.x - m, b.min.y - m}, Vec2{b.max.x + m, b.min.y - m},
+                            Vec2{b.min.x - m, b.max.y + m}, Vec2{b.max.x + m, b.max.y + m}})
+            out.push_back(corner);
+    }
+    return out;
+}
+
+// The shortest clear forward way to a pose: straight there, or by a corner
+// of whatever stands in the way. False when neither is clear.
+bool clearWayTo(const Pose& here, const Pose& to, float radius, const std::vector<Box2>& wetBoxes,
+                const std::vector<Box2>& solid, Path& out) {
+    Path direct = shortestPath(here, to, radius);
+    if (clear(direct, direct.length(), wetBoxes, solid)) {
+        out = std::move(direct);
+        return true;
+    }
+    float bestLen = std::numeric_limits<float>::infinity();
+    for (Vec2 corner : cornersBetween(here.p, to.p, radius, wetBoxes, solid)) {
+        Path a = shortestPathTo(here, corner, radius);
+        join(a, shortestPath(a.at(a.length()), to, radius));
+        if (a.length() < bestLen && clear(a, a.length(), wetBoxes, solid)) {
+            bestLen = a.length();
+            out = std::move(a);
+        }
+    }
+    return std::isfinite(bestLen);
+}
+
+// A bay that cannot be driven into forwards (its way in turns back on a
+// narrow lane) is backed into: the way out of it, driven forwards, is
+// straight out, one arc and a short straight to the place to stop; backing
+// in is that way played backwards. Of the ways out that are clear, the one
+// whose stopping place is the shortest clear forward drive away wins.
+bool planReverse(FarmBot::State& s, const Pose& here, Vec2 target, Vec2 along, float radius,
+                 const std::vector<Box2>& wetBoxes, const std::vector<Box2>& solid) {
+    const Pose inBay{target, std::atan2(-along.y, -along.x)};
+    std::vector<std::pair<float, Path>> ways;  // clear ways out, by a guess of the whole drive
+    for (int turn : {1, -1})
+        for (float degrees = 10.f; degrees <= 80.f; degrees += 5.f)
+            for (float out = 3.f; out <= 21.f; out += 2.f) {
+                Path way;
+                way.start = inBay;
+                way.radius = radius;
+                way.pieces = {{0, out}, {turn, degrees / kDegrees * radius}, {0, 4.f}};
+                Path room = way;
+                appendStraight(room, 6.f);  // room to stop in
+                std::vector<Vec2> pts = room.sample(kStep);
+                pts.erase(pts.begin(), pts.begin() + std::min(pts.size(), static_cast<size_t>(kBayDepth / kStep)));
+                if (wet(pts, wetBoxes, kWaterMargin) || wet(pts, solid, kSolidMargin)) continue;
+                const float guess = way.length() + distance(here.p, way.at(way.length()).p);
+                ways.emplace_back(guess, std::move(way));
+            }
+    std::sort(ways.begin(), ways.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    float bestLen = std::numeric_limits<float>::infinity();
+    Path bestOut, bestIn;
+    // The straight ways first; by a corner only for the few likeliest.
+    for (int pass = 0; pass < 2 && !std::isfinite(bestLen); ++pass)
+        for (size_t i = 0; i < ways.size() && (pass == 0 || i < 6); ++i) {
+            const Path& way = ways[i].second;
+            const Pose stop = way.at(way.length());
+            // Lined up with the place to stop some way before it, as along a lane.
+            const Vec2 dir{std::cos(stop.heading), std::sin(stop.heading)};
+            Path there;
+            bool found = false;
+            for (float lineUp : {0.f, 12.f, 24.f, 36.f}) {
+                const Pose before{stop.p - dir * lineUp, stop.heading};
+                Path p;
+                if (pass == 0) {
+                    p = shortestPath(here, before, radius);
+                    appendStraight(p, lineUp);
+                    if (!clear(p, p.length(), wetBoxes, solid)) continue;
+                } else {
+                    if (!clearWayTo(here, before, radius, wetBoxes, solid, p)) continue;
+                    appendStraight(p, lineUp);
+                    if (!clear(p, p.length(), wetBoxes, solid)) continue;
+                }
+                if (!found || p.length() < there.length()) there = std::move(p);
+                found = true;
+            }
+            if (!found) continue;
+            if (there.length() + way.length() >= bestLen) continue;
+            bestLen = there.length() + way.length();
+            bestOut = std::move(there);
+            bestIn = way;
+        }
+    if (!std::isfinite(bestLen)) {
+        logInfo("bot: no clear way to back into the bay at " + fmt(target));
+        return false;
+    }
+    logInfo("bot: backing into the bay at " + fmt(target) + " from " + fmt(bestIn.at(bestIn.length()).p));
+    s.path = std::move(bestOut);
+    s.runEnd = 0;
+    s.backPoints = bestIn.sample(kStep);
+    std::reverse(s.backPoints.begin(), s.backPoints.end());
+    s.manoeuvre = 1;
+    return true;
+}
+
 // A path into the goal and on through it, round water and anything solid on
 // the way. A goal turned to face a way through (a gate, a bay, a tool on its
 // stand) is driven through along its forward, lined up kLineUp metres
 // before; an unturned goal may also be met from any side, whichever is the
 // shorter clear way.
-void planToGoal(FarmBot::State& s, Scene& scene, const Pose& here, const SceneObject& goal, float radius) {
+void planToGoal(FarmBot::State& s, Scene& scene, const Pose& here, const SceneObject& goal, float radius,
+                bool mayReverse) {
     const Vec2 target = flat(goal.transform().position());
     const Vec3 f = goal.transform().forward();
     const Vec2 along = normalized(Vec2{f.x, f.z});
@@ -594,25 +729,17 @@ void planToGoal(FarmBot::State& s, Scene& scene, const Pose& here, const SceneOb
         s.runEnd = 0;
         return;
     }
+    if (mayReverse && turned && planReverse(s, here, target, along, radius, wetBoxes, solid)) return;
     // By a corner of whatever is in the way, whichever is the shortest clear way.
     Path bestPath = tries.front();
-    std::vector<Box2> blocks = wetBoxes;
-    blocks.insert(blocks.end(), solid.begin(), solid.end());
-    const Vec2 mid = (here.p + target) * 0.5f;
-    const float reach = distance(here.p, target) * 0.6f + 20.f;
-    for (const Box2& b : blocks) {
-        if (distance((b.min + b.max) * 0.5f, mid) > reach) continue;
-        const float m = kWaterMargin + radius;
-        for (Vec2 corner : {Vec2{b.min.x - m, b.min.y - m}, Vec2{b.max.x + m, b.min.y - m},
-                            Vec2{b.min.x - m, b.max.y + m}, Vec2{b.max.x + m, b.max.y + m}}) {
-            Path a = shortestPathTo(here, corner, radius);
-            const Pose at = a.at(a.length());
-            const Path rest = turned ? linedUp(at) : anySide(at);
-            join(a, rest);
-            if (a.length() < bestLen && clear(a, a.length() - kRunOn, wetBoxes, solid)) {
-                bestLen = a.length();
-                bestPath = std::move(a);
-            }
+    for (Vec2 corner : cornersBetween(here.p, target, radius, wetBoxes, solid)) {
+        Path a = shortestPathTo(here, corner, radius);
+        const Pose at = a.at(a.length());
+        const Path rest = turned ? linedUp(at) : anySide(at);
+        join(a, rest);
+        if (a.length() < bestLen && clear(a, a.length() - kRunOn, wetBoxes, solid)) {
+            bestLen = a.length();
+            bestPath = std::move(a);
         }
     }
     s.path = std::move(bestPath);
@@ -633,13 +760,21 @@ void track(FarmBot::State& s, Vec2 pos, bool field, bool verbose) {
         }
     }
     s.index = bestI;
+    if (s.manoeuvre == 1 && s.index + 2 >= s.points.size()) {
+        // At the place to stop: back in from here.
+        s.manoeuvre = 2;
+        s.points = s.backPoints;
+        s.index = 0;
+        logInfo("bot: backing into the bay from " + fmt(pos));
+        return;
+    }
     if (bestD > kOffPath) {
         if (verbose) logInfo("bot: off the path by " + std::to_string(bestD).substr(0, 4) + " m");
         s.planned = false;
     } else if (field && s.onLeg && s.index * kStep >= s.runEnd - 0.25f) {
         s.onLeg = false;
         s.planned = false;
-    } else if (!field && s.index + 1 >= s.points.size()) {
+    } else if (!field && s.index + 1 >= s.points.size() && s.manoeuvre != 2) {
         s.planned = false;  // through the goal's place without taking it: come round again
     }
 }
@@ -675,7 +810,9 @@ void follow(FarmBot::State& s, const FarmVehicle& drive, const Sight& v, const B
         bend = std::fabs(wrapAngle(std::atan2(b.y, b.x) - std::atan2(a.y, a.x)));
     }
     const bool tight = bend > 0.5f || std::fabs(alpha) > 0.5f || std::fabs(wheelAngle) > 0.6f * maxAngle;
-    const float want = tight ? options.slow : options.cruise;
+    float want = tight ? options.slow : options.cruise;
+    if (s.manoeuvre == 1)  // coming to a stop where it backs up from
+        want = std::min(want, 0.6f + 0.3f * static_cast<float>(s.points.size() - 1 - s.index) * kStep);
     int pedal = s.acceleratorDown ? 1 : (s.brakeDown ? -1 : 0);
     if (v.speed < want - 0.3f) pedal = 1;
     else if (v.speed > want + 2.f) pedal = -1;
@@ -684,12 +821,43 @@ void follow(FarmBot::State& s, const FarmVehicle& drive, const Sight& v, const B
 
     if (s.acceleratorDown && std::fabs(v.speed) < 0.4f) ++s.stuck;
     else s.stuck = 0;
-    if (s.stuck > kStuckFrames) {
+    if (s.stuck > kStuckFrames && !options.forwardOnly) {
         s.stuck = 0;
         s.backUp = kBackUpFrames;
         s.backUpWheel = wheelAngle > 0 ? -maxAngle : maxAngle;
         logInfo("bot: stuck at " + fmt(v.pos) + ", backing up");
     }
+}
+
+// Backing along the path: once stopped, the brake held (which backs the
+// vehicle up), the wheel turned so that the back of the vehicle heads for a
+// point a little further along (pure pursuit seen from the back: the wheel
+// turns the other way round than going forwards).
+void followBack(FarmBot::State& s, const FarmVehicle& drive, const Sight& v) {
+    const float maxAngle = s.wheel ? s.wheel->maximumSteeringAngle : 200.f;
+    if (v.speed > 0.3f) {  // still rolling forwards: stop first
+        pedals(s, -1);
+        steer(s, 0);
+        return;
+    }
+    const float look = 3.f;
+    const size_t ahead = s.index + static_cast<size_t>(look / kStep);
+    Vec2 aim;
+    if (ahead < s.points.size()) {
+        aim = s.points[ahead];
+    } else {
+        const Vec2 last = s.points.back(), before = s.points[s.points.size() - 2];
+        aim = last + normalized(last - before) * (static_cast<float>(ahead - (s.points.size() - 1)) * kStep);
+    }
+    const float backwards = v.heading + std::numbers::pi_v<float>;
+    const float alpha = wrapAngle(std::atan2(aim.y - v.pos.y, aim.x - v.pos.x) - backwards);
+    const float turn = std::atan2(2.f * s.wheelbase * std::sin(alpha), look) * kDegrees;
+    steer(s, std::clamp(turn / std::max(1.f, drive.steerLimit(std::fabs(v.speed))) * maxAngle, -maxAngle, maxAngle));
+    int pedal = s.brakeDown ? -1 : 0;
+    if (v.speed > -(kBackSpeed - 0.3f)) pedal = -1;
+    else if (v.speed < -(kBackSpeed + 0.3f)) pedal = 0;
+    if (s.index + 1 >= s.points.size()) pedal = 0;  // in: let it roll to a stop
+    pedals(s, pedal);
 }
 
 // Whether the vehicle's centre is inside the object's trigger, seen from above.
@@ -789,7 +957,8 @@ void FarmBot::beginFrame() {
     if (!s.planned) {
         if (goal.field) s.planned = planFieldLeg(s, scene, here, radius);
         else {
-            planToGoal(s, scene, here, *goal.object, radius);
+            s.manoeuvre = 0;
+            planToGoal(s, scene, here, *goal.object, radius, goal.phase == "parking" && !options_.forwardOnly);
             s.planned = true;
         }
         if (s.planned) {
@@ -837,7 +1006,8 @@ void FarmBot::beginFrame() {
         steer(s, 0);
         return;
     }
-    follow(s, drive, v, options_);
+    if (s.manoeuvre == 2) followBack(s, drive, v);
+    else follow(s, drive, v, options_);
 }
 
 void FarmBot::present() {

@@ -26,7 +26,12 @@
 // How it drives: it plans forward paths of arcs and lines (paths.h) to the
 // next goal (round any water), follows them by pure pursuit, replans when it
 // drifts off, and backs up with the wheel turned the other way when it is
-// stuck. A field is swept in lanes along its long side, the nearest lane
+// stuck. A bay it cannot drive into forwards (it opens back towards a
+// narrow lane) it backs into: it plans the way out of the bay (straight
+// out, one arc, a short straight) and a clear forward drive to where that
+// way ends, drives there, stops, and follows the way out backwards with the
+// brake held (which backs the vehicle up), the wheel turned as the back of
+// the vehicle must go. A field is swept in lanes along its long side, the nearest lane
 // next, then piece by piece until the level reports the field done. Goals
 // turned to face a way through (gates, bays, tools) are driven through along
 // that way, lined up 12 m before; paths keep clear of water and of anything
@@ -66,6 +71,9 @@ struct BotOptions {
     // the "notifier", the "tool"), never along the route or over the field. A
     // level it can win has a shortcut.
     bool shortcut = false;
+    // Forwards only: never backs into a bay nor backs up when stuck. A bay it
+    // can park in that way does not need the reverse its level asks for.
+    bool forwardOnly = false;
 };
 
 class FarmBot : public Subsystem {

@@ -4,8 +4,8 @@
 // one turning radius and straight lines (three pieces at most: turn, straight,
 // turn; or turn, turn, turn when the poses are close).
 //
-// The bot plans with these and follows the sampled points; it never drives
-// backwards along a plan (backing up is its recovery, not part of a path).
+// The bot plans with these and follows the sampled points. Backing into a
+// bay it follows a path backwards: the way out of the bay, played back.
 #pragma once
 
 #include <vector>

@@ -86,6 +86,7 @@ struct Args {
     std::vector<std::string> shots;
     bool fail = false;
     bool shortcut = false;
+    bool forwardOnly = false;
     std::string script;
     std::string trace;
     bool verbose = false;
@@ -179,6 +180,7 @@ public:
     int completeStandalone();
     int failFlow();
     int shortcut();
+    int mustRunOut(const std::string& who, const std::string& what);
 
     Checks checks;
 
@@ -290,7 +292,11 @@ int Run::complete() {
     return checks.failed ? 1 : 0;
 }
 
-int Run::shortcut() {
+int Run::shortcut() { return mustRunOut("the shortcut driver", "shortcut"); }
+
+// A driver that skips what the level asks for (its work, or a reverse into
+// the bay) must run out of time.
+int Run::mustRunOut(const std::string& who, const std::string& what) {
     const Ref<FarmLevelController> g = controller();
     if (!g) {
         checks.expect(false, "the scene \"" + args_.scene + "\" has no level controller (gameScript)");
@@ -298,12 +304,12 @@ int Run::shortcut() {
     }
     until([&] { return !g || g->onetimeC || g->onetime; }, kLevelFrames);
     if (g && g->onetimeC) {
-        report("won by the shortcut");
-        checks.expect(false, "the shortcut driver won the level without its work: it has a shortcut");
+        report(("won by the " + what).c_str());
+        checks.expect(false, who + " won the level: it has a " + what);
         return 1;
     }
-    checks.expect(g && g->onetime, "the timer ran out on the shortcut driver");
-    report(checks.failed ? "shortcut run, checks failed" : "no shortcut: the timer ran out");
+    checks.expect(g && g->onetime, "the timer ran out on " + who);
+    report((checks.failed ? what + " run, checks failed" : "no " + what + ": the timer ran out").c_str());
     return checks.failed ? 1 : 0;
 }
 
@@ -416,6 +422,7 @@ int main(int argc, char** argv) {
     cli.add_option("--shot", a.shots, "screenshot PHASE:PATH when the bot reaches that phase (field, route, home, ...) or place (near@X,Z)");
     cli.add_flag("--fail", a.fail, "keep hands off and check the failed flow");
     cli.add_flag("--shortcut", a.shortcut, "drive straight at every goal in sight; passes when that does not win");
+    cli.add_flag("--forward-only", a.forwardOnly, "never back up; passes when that does not win");
     cli.add_option("--script", a.script, "run a script alongside; it decides the outcome");
     cli.add_option("--trace", a.trace, "write a trace (JSON Lines)");
     cli.add_option("--seed", a.seed, "seed of the random generator");
@@ -480,6 +487,7 @@ int main(int argc, char** argv) {
         bot::BotOptions options;
         options.verbose = a.verbose;
         options.shortcut = a.shortcut;
+        options.forwardOnly = a.forwardOnly;
         auto& bot = engine.addSubsystem(std::make_unique<bot::FarmBot>(options));
         for (auto& [phase, path] : shots) bot.addShot(phase, path);
         bot.setDriving(!a.fail);
@@ -508,6 +516,9 @@ int main(int argc, char** argv) {
         } else if (a.shortcut) {
             run.frames(1);
             status = run.shortcut();
+        } else if (a.forwardOnly) {
+            run.frames(1);
+            status = run.mustRunOut("the forward-only driver", "way in without backing up");
         } else {
             run.frames(1);
             status = run.controller() ? run.complete() : run.completeStandalone();
