@@ -50,6 +50,8 @@ public:
                 pipeline_.reset();
                 backend_.reset();
                 backend_ = makeNoneBackend(config.width, config.height);
+            } else {
+                pipeline_->setShadowMapSize(1024);
             }
         }
         previous_ = g_system;
