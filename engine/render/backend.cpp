@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/render/gl.h"
@@ -186,6 +187,49 @@ private:
 };
 
 }  // namespace
+
+void MultisampleScreen::bindScreen() {
+    int w = 0, h = 0;
+    screen_.size(w, h);
+    if (failed_ || w <= 0 || h <= 0) {
+        screen_.bindScreen();
+        return;
+    }
+    if (!fbo_ || w != w_ || h != h_) {
+        fbo_ = gl::makeFramebuffer();
+        color_ = gl::makeRenderbuffer();
+        depth_ = gl::makeRenderbuffer();
+        glBindRenderbuffer(GL_RENDERBUFFER, color_.get());
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth_.get());
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_.get());
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_.get());
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_.get());
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            logWarning("render: no " + std::to_string(samples_) + "x multisampled target; drawing without it");
+            failed_ = true;
+            fbo_.reset();
+            screen_.bindScreen();
+            return;
+        }
+        w_ = w, h_ = h;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_.get());
+}
+
+bool MultisampleScreen::resolve() {
+    if (failed_ || !fbo_) return false;
+    screen_.bindScreen();
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_.get());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, w_, h_, 0, 0, w_, h_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    screen_.bindScreen();
+    return true;
+}
 
 std::unique_ptr<Backend> makeNoneBackend(int w, int h) { return std::make_unique<NoneBackend>(w, h); }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/app_config.h"
+#include "engine/render/gl.h"
 
 namespace glb::render {
 
@@ -19,6 +20,29 @@ public:
     virtual void swap() {}
     virtual void* windowHandle() { return nullptr; }
     virtual void* contextHandle() { return nullptr; }
+};
+
+// A multisampled picture in front of a backend's screen: the 3D passes draw
+// into it (bindScreen), and resolve() averages it into the real screen, before
+// the UI is drawn there at one sample a pixel. Follows the screen's size.
+class MultisampleScreen final : public Backend {
+public:
+    MultisampleScreen(Backend& screen, int samples) : screen_(screen), samples_(samples) {}
+    bool hasGl() const override { return true; }
+    void bindScreen() override;
+    void size(int& width, int& height) override { screen_.size(width, height); }
+    // Copies the averaged picture into the backend's screen; false when the
+    // multisampled target could not be made (the 3D passes then drew straight
+    // to the screen).
+    bool resolve();
+
+private:
+    Backend& screen_;
+    int samples_;
+    int w_ = 0, h_ = 0;
+    bool failed_ = false;
+    gl::Framebuffer fbo_;
+    gl::Renderbuffer color_, depth_;
 };
 
 // Makes the backend config.render asks for, falling back (logged) from

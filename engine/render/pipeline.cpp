@@ -1,6 +1,8 @@
 // The GL side of drawing: shader programs, camera passes and the 2D overlay.
 //
 // A camera pass: bind the target and clear it by the camera's clear flags;
+// first the sun's shadow map (the depth of the opaque surfaces near the
+// camera, seen along the sun's rays through the box fitted over them); then
 // opaque meshes that pass the frustum test, sorted by (mesh, material,
 // texture, near to far) and drawn instanced; the sky gradient on the far
 // plane, so only uncovered pixels are shaded; transparent meshes back to
@@ -53,6 +55,13 @@ constexpr int kMaxLights = 8;
 // as sky.vert has.
 constexpr int kSkyCells = 8;
 
+// A mesh's bounding sphere in the world: its radius, and its centre in `centre`.
+float boundingSphere(const Mesh& mesh, const Mat4& model, Vec3 scale, Vec3& centre) {
+    centre = transformPoint(model, (mesh.boundsMin() + mesh.boundsMax()) * 0.5f);
+    return length(mesh.boundsMax() - mesh.boundsMin()) * 0.5f *
+           std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+}
+
 void setBlend(bool on, bool additive) {
     if (!on) {
         glDisable(GL_BLEND);
@@ -71,7 +80,7 @@ void setBlend(bool on, bool additive) {
 struct Pipeline::LitProgram {
     gl::Program program;  // empty when this variant does not build
     GLint viewProj, uvTransform, tex, color, ambient, lightPos, lightColor, lightSpot, cameraPos, specular,
-        fogColor, fogParams;
+        fogColor, fogParams, shadowMatrix, shadowOffset, shadowTexel, shadowMap;
     std::uint64_t preparedPass = 0;  // the pass whose camera, lights and fog it holds
 };
 
@@ -79,13 +88,14 @@ namespace {
 
 // What a lit program is specialised for, packed into a map key.
 struct LitVariant {
-    bool perPixel = false, textured = false, unlit = false, specular = false;
+    bool perPixel = false, textured = false, unlit = false, specular = false, shadow = false;
     int fogMode = 0;  // 0 off, 1 linear, 2 exp, 3 exp2
     int dir = 0, point = 0, spot = 0;
     std::uint32_t key() const {
         return (perPixel ? 1u : 0u) | (textured ? 2u : 0u) | (unlit ? 4u : 0u) | (specular ? 8u : 0u) |
                static_cast<std::uint32_t>(fogMode) << 4 | static_cast<std::uint32_t>(dir) << 8 |
-               static_cast<std::uint32_t>(point) << 12 | static_cast<std::uint32_t>(spot) << 16;
+               static_cast<std::uint32_t>(point) << 12 | static_cast<std::uint32_t>(spot) << 16 |
+               (shadow ? 1u << 20 : 0u);
     }
     std::string defines() const {
         std::string d = "#version 330 core\n";
@@ -93,6 +103,7 @@ struct LitVariant {
         if (textured) d += "#define TEXTURED 1\n";
         if (unlit) d += "#define UNLIT 1\n";
         if (specular) d += "#define SPECULAR 1\n";
+        if (shadow) d += "#define SHADOW 1\n";
         d += "#define DIR_LIGHTS " + std::to_string(dir) + "\n#define POINT_LIGHTS " + std::to_string(point) +
              "\n#define SPOT_LIGHTS " + std::to_string(spot) + "\n#define FOG_MODE " +
              std::to_string(fogMode) + "\n";
@@ -104,7 +115,8 @@ struct LitVariant {
 
 struct Pipeline::Programs {
     std::unordered_map<std::uint32_t, std::unique_ptr<LitProgram>> lit;
-    gl::Program sprite[2], sky;  // sprite[textured]
+    gl::Program sprite[2], sky, shadow;  // sprite[textured]
+    GLint shadowViewProj = -1;
     struct {
         GLint matrix, tex, color;
     } s[2]{};
@@ -151,6 +163,11 @@ bool Pipeline::init() {
     p.sky = gl::makeProgram("sky", shaders::sky_vert, shaders::sky_frag);
     if (!p.sky) return false;
     p.k = {u(p.sky, "uInvViewProj"), u(p.sky, "uTop"), u(p.sky, "uBottom")};
+    const std::string version = "#version 330 core\n";
+    p.shadow = gl::makeProgram("shadow", (version + shaders::shadow_vert).c_str(),
+                               (version + shaders::shadow_frag).c_str());
+    if (!p.shadow) return false;
+    p.shadowViewProj = u(p.shadow, "uViewProj");
     glUseProgram(0);
 
     instanceVbo_ = gl::makeBuffer();
@@ -202,6 +219,7 @@ Pipeline::LitProgram* Pipeline::litProgram(std::uint32_t key) {
     v.fogMode = static_cast<int>(key >> 4 & 15u);
     v.dir = static_cast<int>(key >> 8 & 15u), v.point = static_cast<int>(key >> 12 & 15u);
     v.spot = static_cast<int>(key >> 16 & 15u);
+    v.shadow = key & (1u << 20);
     slot = std::make_unique<LitProgram>();
     LitProgram& l = *slot;
     const std::string head = v.defines();
@@ -215,10 +233,13 @@ Pipeline::LitProgram* Pipeline::litProgram(std::uint32_t key) {
     l.ambient = u("uAmbient"), l.lightPos = u("uLightPos"), l.lightColor = u("uLightColor");
     l.lightSpot = u("uLightSpot"), l.cameraPos = u("uCameraPos"), l.specular = u("uSpecular");
     l.fogColor = u("uFogColor"), l.fogParams = u("uFogParams");
+    l.shadowMatrix = u("uShadowMatrix"), l.shadowOffset = u("uShadowOffset");
+    l.shadowTexel = u("uShadowTexel"), l.shadowMap = u("uShadowMap");
     GLint current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
     glUseProgram(g.get());
     glUniform1i(l.tex, 0);
+    if (l.shadowMap >= 0) glUniform1i(l.shadowMap, 1);
     glUseProgram(static_cast<GLuint>(current));
     return &l;
 }
@@ -289,10 +310,13 @@ void Pipeline::gatherLights(Vec3 cameraPos) {
         float weight;
     };
     std::vector<Pick> picks;
+    const Light* sun = sunLight();
     for (const Light* l : world().lights.items) {
         if (l->intensity <= 0) continue;
         float w = l->intensity * std::max({l->color.r, l->color.g, l->color.b});
-        if (l->type == LightType::Directional)
+        if (l == sun)
+            w += 2e6f;  // the sun first: the shadow map darkens the first light
+        else if (l->type == LightType::Directional)
             w += 1e6f;  // directional lights first
         else
             w /= 1 + distance(l->transform().position(), cameraPos) / std::max(l->range, 0.001f);
@@ -336,9 +360,157 @@ void Pipeline::preparePass(const LitProgram& l, const Mat4& viewProj, Vec3 camPo
     glUniform3f(l.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
     glUniform3f(l.fogParams, rs.fogDensity, rs.fogStart, rs.fogEnd);
     glUniform3f(l.ambient, rs.ambientColor.r, rs.ambientColor.g, rs.ambientColor.b);
+    if (l.shadowMatrix >= 0 && shadow_.active) {
+        // Clip space (-1..1) to texture coordinates and depth (0..1).
+        Mat4 bias = Mat4::scaling({0.5f, 0.5f, 0.5f});
+        bias.at(0, 3) = bias.at(1, 3) = bias.at(2, 3) = 0.5f;
+        const Mat4 m = bias * shadow_.frustum.viewProjection;
+        glUniformMatrix4fv(l.shadowMatrix, 1, GL_FALSE, m.m);
+        glUniform1f(l.shadowOffset, shadow_.frustum.texelSize * 1.5f);
+        glUniform1f(l.shadowTexel, 1.0f / static_cast<float>(shadow_.builtSize));
+    }
+}
+
+void Pipeline::setShadowMapSize(int size) {
+    shadowSize_ = std::clamp(size, 0, 8192);
+}
+
+const Light* Pipeline::sunLight() {
+    const Light* best = nullptr;
+    for (const Light* l : world().lights.items) {
+        if (l->type != LightType::Directional || l->intensity <= 0) continue;
+        if (l->object().compareTag("dir")) return l;
+        if (!best || l->intensity * std::max({l->color.r, l->color.g, l->color.b}) >
+                         best->intensity * std::max({best->color.r, best->color.g, best->color.b}))
+            best = l;
+    }
+    return best;
+}
+
+void Pipeline::uploadInstances(const std::vector<float>& data) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.get());
+    const std::size_t bytes = data.size() * sizeof(float);
+    if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    // A fresh store each time (orphaning): the draws of the last upload may still be reading.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data.data());
+}
+
+void Pipeline::drawShadowMap(const Camera& cam, Vec3 camPos) {
+    shadow_.active = false;
+    if (shadowSize_ <= 0) return;
+    const Light* sun = sunLight();
+    if (!sun) return;
+    // The play area: the opaque, lit surfaces the camera may show, within
+    // kReach metres of it across the ground (a far-off field casts nothing
+    // that can be seen, and would spread the map's texels thin).
+    constexpr float kReach = 80.0f;
+    casters_.clear();
+    Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    for (MeshRenderer* r : world().meshes.items) {
+        if (!(cam.cullingMask & (1 << (r->object().layer() & 31)))) continue;
+        const Material& m = r->drawMaterial(0);
+        if (m.transparent || m.unlit) continue;
+        const std::shared_ptr<Mesh>& mesh = r->meshData();
+        if (!mesh || !ensureMesh(*mesh)) continue;
+        const Mat4 model = r->transform().localToWorld();
+        const Vec3 scale = r->transform().lossyScale();
+        Vec3 centre;
+        const float radius = boundingSphere(*mesh, model, scale, centre);
+        if (std::fabs(centre.x - camPos.x) > kReach + radius || std::fabs(centre.z - camPos.z) > kReach + radius)
+            continue;
+        lo = min(lo, centre - Vec3{radius, radius, radius});
+        hi = max(hi, centre + Vec3{radius, radius, radius});
+        casters_.push_back({mesh.get(), model});
+    }
+    if (casters_.empty()) return;
+    lo.x = std::max(lo.x, camPos.x - kReach), hi.x = std::min(hi.x, camPos.x + kReach);
+    lo.z = std::max(lo.z, camPos.z - kReach), hi.z = std::min(hi.z, camPos.z + kReach);
+    shadow_.frustum = fitShadowFrustum(sun->transform().forward(), lo, hi, shadowSize_);
+    if (!shadow_.frustum.valid) return;
+
+    if (shadow_.builtSize != shadowSize_ || !shadow_.depth) {
+        shadow_.depth = gl::makeTexture();
+        glBindTexture(GL_TEXTURE_2D, shadow_.depth.get());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+        const float border[4] = {1, 1, 1, 1};  // beyond the map: nothing in front, lit
+        glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        shadow_.framebuffer = gl::makeFramebuffer();
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow_.framebuffer.get());
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_.depth.get(), 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            logWarning("render: the shadow map's framebuffer is not complete: sun shadows are off");
+            shadow_.depth.reset();
+            shadow_.framebuffer.reset();
+            shadowSize_ = 0;
+            return;
+        }
+        shadow_.builtSize = shadowSize_;
+    }
+
+    // One instanced draw per mesh.
+    std::sort(casters_.begin(), casters_.end(), [](const Caster& a, const Caster& b) { return a.mesh < b.mesh; });
+    constexpr int kFloats = 16;
+    instanceData_.resize(casters_.size() * kFloats);
+    for (std::size_t i = 0; i < casters_.size(); ++i)
+        std::copy(casters_[i].model.m, casters_[i].model.m + 16, &instanceData_[i * kFloats]);
+    uploadInstances(instanceData_);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_.framebuffer.get());
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glDepthMask(GL_TRUE);
+    glClearDepth(1);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);  // open meshes (a roof, a leaf) cast from either side
+    setBlend(false, false);
+    // Against self-shadowing on slopes; the lit shader also looks up off the surface.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(programs_->shadow.get());
+    glUniformMatrix4fv(programs_->shadowViewProj, 1, GL_FALSE, shadow_.frustum.viewProjection.m);
+    const GLsizei stride = kFloats * sizeof(float);
+    for (std::size_t i = 0; i < casters_.size();) {
+        std::size_t j = i + 1;
+        while (j < casters_.size() && casters_[j].mesh == casters_[i].mesh) ++j;
+        Mesh& mesh = *casters_[i].mesh;
+        glBindVertexArray(mesh.gpu()->vao.get());
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.get());
+        const std::size_t base = i * kFloats * sizeof(float);
+        for (GLuint a = 0; a < 4; ++a)
+            glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + a * 16));
+        // Unused here, but enabled in the mesh's layout: kept inside the buffer.
+        glVertexAttribPointer(7, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base));
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.gpu()->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(j - i));
+        ++stats_.drawCalls;
+        i = j;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadow_.active = true;
 }
 
 void Pipeline::drawCamera(Camera& cam, Backend& screen) {
+    drawShadowMap(cam, cam.transform().position());
     int tw = 0, th = 0;
     if (cam.targetTexture) {
         if (!cam.targetTexture->bind()) return;
@@ -436,10 +608,9 @@ void Pipeline::drawMeshes(const Camera& cam, const Mat4& viewProj, Vec3 camPos, 
         if (!mesh || !ensureMesh(*mesh)) continue;
         const Mat4 model = r->transform().localToWorld();
         // Bounding sphere against the frustum.
-        const Vec3 centre = transformPoint(model, (mesh->boundsMin() + mesh->boundsMax()) * 0.5f);
         const Vec3 scale = r->transform().lossyScale();
-        const float radius = length(mesh->boundsMax() - mesh->boundsMin()) * 0.5f *
-                             std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+        Vec3 centre;
+        const float radius = boundingSphere(*mesh, model, scale, centre);
         bool outside = false;
         for (const Vec4& pl : planes)
             if (pl.x * centre.x + pl.y * centre.y + pl.z * centre.z + pl.w < -radius) {
@@ -500,18 +671,15 @@ void Pipeline::drawMeshes(const Camera& cam, const Mat4& viewProj, Vec3 camPos, 
         const Color c = it.renderer->color;
         d[20] = c.r, d[21] = c.g, d[22] = c.b, d[23] = c.a;
     }
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_.get());
-    const std::size_t bytes = instanceData_.size() * sizeof(float);
-    if (bytes > instanceCapacity_) {
-        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-    } else {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
-                     GL_STREAM_DRAW);  // orphan
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData_.data());
+    uploadInstances(instanceData_);
 
     gatherLights(camPos);
+    // The shadow map darkens the first light, which is the sun when it shines.
+    const bool sunShadow = shadow_.active && passLights_.ofType[0] > 0;
+    if (sunShadow) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadow_.depth.get());
+    }
     ++passId_;
     const RenderSettings& rs = RenderSettings::current();
     const int fogMode =
@@ -549,6 +717,7 @@ void Pipeline::drawMeshes(const Camera& cam, const Mat4& viewProj, Vec3 camPos, 
         variant.textured = it.texture != nullptr;
         variant.specular = !m.unlit && m.specular > 0;
         variant.fogMode = fogMode;
+        variant.shadow = sunShadow && !m.unlit;
         if (!m.unlit) {
             variant.dir = passLights_.ofType[0];
             variant.point = passLights_.ofType[1];

@@ -12,9 +12,11 @@
 #include "engine/math/color.h"
 #include "engine/math/mat4.h"
 #include "engine/render/gl.h"
+#include "engine/render/shadow_frustum.h"
 
 namespace glb {
 class Camera;
+class Light;
 class Draw2D;
 class Texture;
 class Mesh;
@@ -46,6 +48,10 @@ public:
     void clear(Color color, int width, int height);
     // Draws the 2D batch over the bound framebuffer of the given size.
     void drawOverlay(const Draw2D& batch, int width, int height);
+
+    // The sun's shadow map's side in texels; 0 turns sun shadows off.
+    void setShadowMapSize(int size);
+    int shadowMapSize() const { return shadowSize_; }
 
     const PipelineStats& stats() const { return stats_; }
     void resetStats() { stats_ = {}; }
@@ -81,10 +87,31 @@ private:
     // The lit program for a variant key, built on first use; null when it
     // does not build.
     LitProgram* litProgram(std::uint32_t key);
+    // The light that casts the shadows: the directional light tagged "dir",
+    // else the strongest directional light; null when none shines.
+    static const Light* sunLight();
+    // Draws the shadow map for a camera's pass (opaque casters it can see
+    // by its culling mask, near it); shadow_.active says whether one is in force.
+    void drawShadowMap(const Camera& camera, Vec3 cameraPos);
+    // Writes instance data into the shared instance buffer (grown as needed).
+    void uploadInstances(const std::vector<float>& data);
     unsigned textureHandle(const Texture* t) const;
     bool ensureMesh(Mesh& mesh);
 
     std::unique_ptr<Programs> programs_;
+    struct ShadowMap {
+        gl::TextureObject depth;
+        gl::Framebuffer framebuffer;
+        int builtSize = 0;  // the size the texture was made at
+        ShadowFrustum frustum;
+        bool active = false;  // drawn for the current pass
+    } shadow_;
+    int shadowSize_ = 0;
+    struct Caster {
+        Mesh* mesh;
+        Mat4 model;
+    };
+    std::vector<Caster> casters_;
     gl::VertexArray spriteVao_, overlayVao_, skyVao_;
     gl::Buffer spriteVbo_, overlayVbo_, instanceVbo_;
     std::size_t instanceCapacity_ = 0;

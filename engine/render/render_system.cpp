@@ -24,6 +24,7 @@
 #include "engine/render/gl.h"
 #include "engine/render/module.h"
 #include "engine/render/pipeline.h"
+#include "engine/render/quality.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/screenshot_writer.h"
@@ -50,6 +51,10 @@ public:
                 pipeline_.reset();
                 backend_.reset();
                 backend_ = makeNoneBackend(config.width, config.height);
+            } else {
+                const QualityLevel q = qualityFromSettings();
+                pipeline_->setShadowMapSize(q.shadowMapSize);
+                if (q.samples > 1) multisample_ = std::make_unique<MultisampleScreen>(*backend_, q.samples);
             }
         }
         previous_ = g_system;
@@ -62,6 +67,7 @@ public:
         if (Draw2D::current() == &draw2d_) Draw2D::setCurrent(nullptr);
         // GL objects go while their context is still current.
         pipeline_.reset();
+        multisample_.reset();
         backend_.reset();
         if (g_system == this) g_system = previous_;
     }
@@ -121,11 +127,14 @@ public:
                 screenCleared = true;
                 break;
             }
+        // The 3D picture goes through the multisampled target when there is one.
+        Backend& scene = multisample_ ? static_cast<Backend&>(*multisample_) : *backend_;
         if (!screenCleared) {
-            backend_->bindScreen();
+            scene.bindScreen();
             pipeline_->clear(Color::black(), Screen::width(), Screen::height());
         }
-        for (Camera* c : cams) pipeline_->drawCamera(*c, *backend_);
+        for (Camera* c : cams) pipeline_->drawCamera(*c, scene);
+        if (multisample_) multisample_->resolve();
         backend_->bindScreen();
     }
 
@@ -193,6 +202,7 @@ private:
 
     std::unique_ptr<Backend> backend_;
     std::unique_ptr<Pipeline> pipeline_;
+    std::unique_ptr<MultisampleScreen> multisample_;  // null without multisampling
     Draw2D draw2d_;
     std::vector<Screenshot> screenshots_;
     ScreenshotWriter writer_;

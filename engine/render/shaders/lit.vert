@@ -17,6 +17,11 @@ uniform vec4 uColor;
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
+#ifdef SHADOW
+uniform mat4 uShadowMatrix;   // world to the shadow map's texture coordinates and depth, 0..1
+uniform float uShadowOffset;  // metres along the normal, against self-shadowing
+out vec3 vShadow;
+#endif
 #ifdef PIXEL_LIT
 out vec4 vColor;
 out vec3 vWorld;
@@ -25,6 +30,12 @@ out vec3 vNormal;
 out vec4 vLit;     // colour times light (plus the highlight when untextured), alpha
 #ifdef TEXTURED
 out vec3 vSpec;
+#endif
+#ifdef SHADOW
+out vec3 vSunLit;  // the sun's share, darkened in shadow (with its highlight when untextured)
+#ifdef TEXTURED
+out vec3 vSunSpec;
+#endif
 #endif
 #if FOG_MODE != 0
 out float vFog;
@@ -38,6 +49,10 @@ void main() {
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
 #endif
     vec4 color = iColor * uColor * aColor;
+#ifdef SHADOW
+    // Looked up a little off the surface, so that it does not shadow itself.
+    vShadow = (uShadowMatrix * vec4(world.xyz + normalize(n) * uShadowOffset, 1.0)).xyz;
+#endif
 #ifdef PIXEL_LIT
     vColor = color;
     vWorld = world.xyz;
@@ -50,6 +65,16 @@ void main() {
     vSpec = spec;
 #else
     vLit = vec4(color.rgb * light + spec, color.a);
+#endif
+#ifdef SHADOW
+    vec3 sun, sunSpec;
+    shadeSun(world.xyz, normalize(n), sun, sunSpec);
+#ifdef TEXTURED
+    vSunLit = color.rgb * sun;
+    vSunSpec = sunSpec;
+#else
+    vSunLit = color.rgb * sun + sunSpec;
+#endif
 #endif
 #if FOG_MODE != 0
     vFog = fogFactor(world.xyz);

@@ -8,7 +8,9 @@
 // sides of a branch, so a branch-free shader is the cheap one.
 //
 // Defines (put before this file with the version line): PIXEL_LIT, TEXTURED,
-// UNLIT, SPECULAR, DIR_LIGHTS, POINT_LIGHTS, SPOT_LIGHTS (the light arrays
+// UNLIT, SPECULAR, SHADOW (the first directional light, the sun, is shadowed
+// by the shadow map: shade() leaves it out and shadeSun() gives its share on
+// its own, for the pixels to darken), DIR_LIGHTS, POINT_LIGHTS, SPOT_LIGHTS (the light arrays
 // hold directional, then point, then spot lights) and FOG_MODE (0 off,
 // 1 linear, 2 exp, 3 exp2).
 uniform vec3 uAmbient;
@@ -37,6 +39,11 @@ float falloff(int i, vec3 world, out vec3 l) {
     float att = clamp(1.0 - r * r, 0.0, 1.0);
     return att * att;
 }
+#ifdef SHADOW
+#define FIRST_DIR 1
+#else
+#define FIRST_DIR 0
+#endif
 void shade(vec3 world, vec3 n, out vec3 diffuse, out vec3 spec) {
     diffuse = vec3(1.0);
     spec = vec3(0.0);
@@ -47,7 +54,7 @@ void shade(vec3 world, vec3 n, out vec3 diffuse, out vec3 spec) {
 #else
     vec3 v = vec3(0.0);
 #endif
-    for (int i = 0; i < DIR_LIGHTS; ++i) addLight(i, uLightPos[i].xyz, 1.0, n, v, diffuse, spec);
+    for (int i = FIRST_DIR; i < DIR_LIGHTS; ++i) addLight(i, uLightPos[i].xyz, 1.0, n, v, diffuse, spec);
     for (int i = DIR_LIGHTS; i < DIR_LIGHTS + POINT_LIGHTS; ++i) {
         vec3 l;
         float att = falloff(i, world, l);
@@ -63,6 +70,18 @@ void shade(vec3 world, vec3 n, out vec3 diffuse, out vec3 spec) {
     }
 #endif
 }
+#ifdef SHADOW
+void shadeSun(vec3 world, vec3 n, out vec3 diffuse, out vec3 spec) {
+    diffuse = vec3(0.0);
+    spec = vec3(0.0);
+#ifdef SPECULAR
+    vec3 v = normalize(uCameraPos - world);
+#else
+    vec3 v = vec3(0.0);
+#endif
+    addLight(0, uLightPos[0].xyz, 1.0, n, v, diffuse, spec);
+}
+#endif
 #if FOG_MODE != 0
 float fogFactor(vec3 world) {
     float d = length(uCameraPos - world);

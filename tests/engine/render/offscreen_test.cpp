@@ -12,6 +12,7 @@
 #include "engine/core/object.h"
 #include "engine/render/content_path.h"
 #include "engine/render/world_lines.h"
+#include "engine/service/settings.h"
 #include "tests/engine/render/harness.h"
 
 namespace glb::test {
@@ -397,7 +398,12 @@ TEST_F(Offscreen, ParticlesAndTrailsDrawAsCameraFacingSprites) {
 
 TEST_F(Offscreen, WorldLinesDrawOverTheSceneOnScreenCamerasOnly) {
     // A vertical yellow line through the middle, behind a wall that covers
-    // the view: debug outlines show through what is in front of them.
+    // the view: debug outlines show through what is in front of them. One
+    // pixel wide, so drawn without multisampling, which would halve it.
+    h.reset();  // one render system at a time
+    settings::loadText(R"({"render": {"quality": "low"}})");
+    h = std::make_unique<RenderHarness>(RenderBackend::Offscreen);
+    settings::loadText("{}");
     Camera& cam = h->camera({0, 0, -3}, {}, Color::black());
     h->mesh(PrimitiveType::Cube, "unlit", {0, 0, 0}, {}, {10, 10, 0.1f}).color = Color::blue();
     setWorldLineSource([](std::vector<WorldLine>& out) {

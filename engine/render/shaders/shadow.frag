@@ -1,0 +1,2 @@
+// Depth only: the map keeps the nearest surface's depth.
+void main() {}

@@ -1,0 +1,95 @@
+// Render quality levels from the settings: the sun's shadow map and the
+// multisampling of the 3D picture follow "render"/"quality".
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/render/quality.h"
+#include "engine/service/settings.h"
+#include "tests/engine/render/harness.h"
+
+namespace glb::test {
+namespace {
+
+using render::Quality;
+
+TEST(RenderQuality, NamesGiveTheirLevelsAndAnythingElseLow) {
+    struct Case {
+        const char* name;
+        Quality quality;
+        int shadowMapSize, samples;
+    } cases[] = {{"low", Quality::Low, 0, 1},
+                 {"medium", Quality::Medium, 1024, 2},
+                 {"high", Quality::High, 2048, 4},
+                 {"ultra", Quality::Low, 0, 1},
+                 {"", Quality::Low, 0, 1},
+                 {"HIGH", Quality::Low, 0, 1}};
+    for (const Case& c : cases) {
+        const render::QualityLevel q = render::qualityLevel(c.name);
+        EXPECT_EQ(q.quality, c.quality) << c.name;
+        EXPECT_EQ(q.shadowMapSize, c.shadowMapSize) << c.name;
+        EXPECT_EQ(q.samples, c.samples) << c.name;
+    }
+    settings::loadText(R"({"render": {"quality": "high"}})");
+    EXPECT_EQ(render::qualityFromSettings().quality, Quality::High);
+    settings::loadText(R"({"render": {"quality": 3}})");
+    EXPECT_EQ(render::qualityFromSettings().quality, Quality::Low) << "a number is not a level";
+    settings::loadText("{}");
+    EXPECT_EQ(render::qualityFromSettings().quality, Quality::Low) << "the default";
+}
+
+// A white box on a lit white plane seen from above, sun at 45 degrees (the
+// shadow on the +Z side), at a quality level: whether the shadow is there,
+// and how many grey levels the box's slanted edge against the blue
+// background takes (multisampling gives in-between colours).
+struct Picture {
+    bool hasGl = false;
+    int shadowRed = 0, openRed = 0;
+    std::set<int> edgeBlues;
+};
+
+Picture draw(const std::string& quality) {
+    settings::loadText(R"({"render": {"quality": ")" + quality + R"("}})");
+    RenderHarness h(RenderBackend::Offscreen, 128, 96);
+    Picture p;
+    p.hasGl = h.hasGl();
+    settings::loadText("{}");
+    if (!p.hasGl) return p;
+    h.settings().ambientColor = Color{0.2f, 0.2f, 0.2f, 1};
+    h.camera({0, 12, 0}, {90, 0, 0}, Color::blue());
+    h.mesh(PrimitiveType::Plane, "color:#FFFFFF", {8, 0, 0}, {}, {1, 1, 4});  // the right half of the view
+    h.mesh(PrimitiveType::Cube, "color:#FFFFFF", {5, 1, 0}, {}, {1, 2, 1});
+    // Unlit, so that the box's top is one colour and only its edges vary.
+    h.mesh(PrimitiveType::Cube, "color:#FFFFFF", {-4, 0, 0}, {0, 20, 0}, {3, 1, 3}).material().unlit = true;
+    h.light(LightType::Directional, {0, 10, 0}, {45, 0, 0}).object().setTag("dir");
+    h.frames(1);
+    // 12 m up with a 60 degree view: 13.9 m across 96 rows, about 6.9 pixels a metre.
+    auto px = [](float x, float z, int& sx, int& sy) {
+        sx = 64 + static_cast<int>(x * 96 / 13.86f), sy = 48 + static_cast<int>(z * 96 / 13.86f);
+    };
+    int sx = 0, sy = 0;
+    px(5, 1.4f, sx, sy);
+    p.shadowRed = h.screenPixel(sx, sy).r;
+    px(5, -3, sx, sy);
+    p.openRed = h.screenPixel(sx, sy).r;
+    for (int y = 20; y < 76; ++y)
+        for (int x = 0; x < 50; ++x) p.edgeBlues.insert(h.screenPixel(x, y).r);
+    return p;
+}
+
+TEST(RenderQuality, LowDrawsNoShadowAndHardEdgesHighBoth) {
+    const Picture low = draw("low"), high = draw("high");
+    if (!low.hasGl) GTEST_SKIP() << "no offscreen GL on this machine";
+    EXPECT_GT(low.openRed, 120);
+    EXPECT_GE(low.shadowRed + 16, low.openRed) << "low has no shadow map";
+    EXPECT_LT(high.shadowRed, high.openRed / 2) << "high has the sun's shadow";
+    // Without multisampling a pixel is the box's or the background's; with
+    // 4x the edge pixels take the steps in between.
+    EXPECT_LE(low.edgeBlues.size(), 3u);
+    EXPECT_GE(high.edgeBlues.size(), low.edgeBlues.size() + 2);
+}
+
+}  // namespace
+}  // namespace glb::test
