@@ -8,6 +8,7 @@
 
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
+#include "engine/service/settings.h"
 #include "tests/engine/render/harness.h"
 
 namespace glb::test {
@@ -18,6 +19,8 @@ constexpr int kW = 128, kH = 96;
 class SunShadow : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Sun shadows are drawn from the medium quality level up (low, the default, has none).
+        settings::loadText(R"({"render": {"quality": "medium"}})");
         h = std::make_unique<RenderHarness>(RenderBackend::Offscreen, kW, kH);
         if (!h->hasGl()) GTEST_SKIP() << "no offscreen GL on this machine";
         h->settings().ambientColor = Color{0.2f, 0.2f, 0.2f, 1};
@@ -27,6 +30,7 @@ protected:
         sun = &h->light(LightType::Directional, {0, 10, 0}, {45, 0, 0});
         sun->object().setTag("dir");
     }
+    void TearDown() override { settings::loadText("{}"); }
     // The screen pixel that shows the ground point (x, y, z).
     Color32 at(Vec3 p) const {
         const Vec4 c = cam->projectionMatrix() * cam->viewMatrix() * Vec4{p.x, p.y, p.z, 1};
