@@ -3,9 +3,17 @@
 # once per target instead of once per source file. Applied at the end of the
 # top-level CMakeLists.txt to every target of ours with GLB_PCH_MIN_SOURCES
 # C++ sources or more (below that the header costs more than it saves).
-# GLB_PCH=OFF builds without them (to check that every file includes what it
-# uses).
-option(GLB_PCH "Precompile the heaviest headers of the larger targets" ON)
+# On by default with clang only: the game library built at -O0 with the
+# sanitizers took 22% less CPU time with them, while GCC's precompiled
+# headers (160 MB a target at -O2 -g, loaded by every file) made the same
+# library 21% slower. GLB_PCH=OFF builds without them (to check that every
+# file includes what it uses).
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(_glb_pch_default ON)
+else()
+  set(_glb_pch_default OFF)
+endif()
+option(GLB_PCH "Precompile the heaviest headers of the larger targets" ${_glb_pch_default})
 set(GLB_PCH_MIN_SOURCES 3 CACHE STRING "The fewest C++ sources a target needs to get precompiled headers")
 
 set(GLB_PCH_STD
