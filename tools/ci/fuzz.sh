@@ -10,16 +10,14 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 ROOT="$(ci_root)"
 cd "$ROOT"
-BUILD="${BUILD_ASAN:-build-asan}"
+BUILD="$CI_BUILD_ASAN"
 SECONDS_EACH="${FUZZ_SECONDS:-60}"
 TARGETS=(scene script settings)
 ci_need_clang
 
 if [ ! -x "$BUILD/tests/fuzz/fuzz_scene" ]; then
   ci_say "fuzz: building the fuzz targets in $BUILD"
-  cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DGLB_SANITIZE=ON -DGLB_FUZZ=ON -DGLB_BENCH=OFF >/dev/null
+  ci_configure_asan
   cmake --build "$BUILD" -j "$CI_JOBS" --target fuzz_scene fuzz_script fuzz_settings
 fi
 

@@ -3,6 +3,8 @@
 # the JSON robustness table, test_hostile_input, with the rest of the suite):
 #   sanitize  the test suite under address + undefined-behaviour sanitizers
 #   fuzz      the scene builder, the script runner and the settings reader, 60 s each
+#   determinism  the farm bot plays two levels twice in the sanitizer tree
+#             (a Debug build) with address randomisation on; the traces match
 #   tsan      the web, profile and scene-loading tests under the thread sanitizer
 #   profile   locked, full, zero-byte and foreign profiles with the real game; kill rounds
 #   soak      108,000 headless frames with limits on memory growth and frame time
@@ -12,7 +14,7 @@ set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 ROOT="$(ci_root)"
 cd "$ROOT"
-GATES="${GATES:-sanitize fuzz tsan profile soak}"
+GATES="${GATES:-sanitize fuzz determinism tsan profile soak}"
 status=0
 summary=()
 all=$(ci_now)
@@ -22,7 +24,7 @@ for g in $GATES; do
   bash "tools/ci/$g.sh"
   rc=$?
   t=$(ci_since "$s")
-  summary+=("$(printf '%-9s %8s s  status %d' "$g" "$t" "$rc")")
+  summary+=("$(printf '%-11s %8s s  status %d' "$g" "$t" "$rc")")
   [ "$rc" -ne 0 ] && [ "$status" -eq 0 ] && status=$rc
 done
 ci_say "=== gates done in $(ci_since "$all") s"

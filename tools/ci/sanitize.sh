@@ -7,37 +7,27 @@
 # To fit CI's 45 minutes on two cores this is a subset: every engine,
 # platform and hostile-input test binary, the game executable and the play
 # scripts it runs; the game's own unit tests (tests/game) and the farm bot
-# runs are left to the plain build.
+# runs are left to the plain build. The farm bot is built here all the same
+# for the determinism gate, which plays it in this tree.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 ROOT="$(ci_root)"
 cd "$ROOT"
-BUILD="${BUILD_ASAN:-build-asan}"
+BUILD="$CI_BUILD_ASAN"
 ci_need_clang
 
 start=$(ci_now)
-ci_say "sanitize: configure $BUILD (clang, GLB_SANITIZE=ON, GLB_FUZZ=ON)"
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DGLB_SANITIZE=ON -DGLB_FUZZ=ON -DGLB_BENCH=OFF >/dev/null
+ci_say "sanitize: configure $BUILD (clang, Debug, GLB_SANITIZE=ON, GLB_FUZZ=ON)"
+ci_configure_asan
 TARGETS=(test_app test_app_run test_audio test_content test_core test_input test_math test_physics
          test_platform test_profile test_render test_render_frame_memory test_service test_leaderboard test_ui
          test_web_pool test_hostile_input glebarrow profile_test_writer profile_test_locker
-         fuzz_scene fuzz_script fuzz_settings)
+         fuzz_scene fuzz_script fuzz_settings farm_bot)
 ci_say "sanitize: build ($CI_JOBS jobs): ${TARGETS[*]}"
 cmake --build "$BUILD" -j "$CI_JOBS" --target "${TARGETS[@]}"
 built=$(ci_since "$start")
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0:strict_string_checks=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export LSAN_OPTIONS="suppressions=$ROOT/tools/ci/lsan.supp:print_suppressions=0"
-# Mesa unloads its software driver when the display closes; what the driver
-# still holds then shows as leaks from an unknown module. Loaded up front it
-# stays (its allocations stay reachable and named).
-for driver in /usr/lib/*/dri/swrast_dri.so; do
-  [ -f "$driver" ] && export LD_PRELOAD="$driver" && ci_say "sanitize: LD_PRELOAD=$driver"
-  break
-done
+ci_asan_env
 ci_say "sanitize: ctest (ASAN_OPTIONS=$ASAN_OPTIONS UBSAN_OPTIONS=$UBSAN_OPTIONS)"
 tstart=$(ci_now)
 # The binaries not built here only have their placeholder test; the bots are not built.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Gate: the web, profile and scene-loading tests under the thread sanitizer:
 # the web client's pool and its stopping helper, the profile's checkpoint
-# worker, and scene files parsed on a loading thread.
+# worker, and scene files parsed on a loading thread. Built at -O1 with line
+# tables (what the sanitizer's reports need), a third cheaper than -O2 -g.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 ROOT="$(ci_root)"
@@ -13,6 +14,8 @@ ci_need_clang
 start=$(ci_now)
 ci_say "tsan: configure $BUILD (clang, -fsanitize=thread)"
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DGLB_BENCH=OFF \
   "-DCMAKE_C_FLAGS=-fsanitize=thread" "-DCMAKE_CXX_FLAGS=-fsanitize=thread" \
   "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread" >/dev/null

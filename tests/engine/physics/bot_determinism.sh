@@ -9,8 +9,9 @@
 #
 # BUILD_DIR (default build-debug) is configured as a Debug build when it has
 # no cache yet, and farm_bot is built in it; a cache of another build type is
-# refused. Levels default to a parking level and a field-work level. Needs a
-# second build, so CI runs it as a gate of its own, not from ctest.
+# refused; any Debug build will do, a sanitizer one too (CI plays the levels
+# in its address-sanitizer tree). Levels default to a parking level and a
+# field-work level. Needs a build of its own, so it is a CI gate, not a ctest.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../../.." && pwd)"
 build="${1:-$root/build-debug}"
