@@ -31,8 +31,12 @@ ci_asan_env
 ci_say "sanitize: ctest (ASAN_OPTIONS=$ASAN_OPTIONS UBSAN_OPTIONS=$UBSAN_OPTIONS)"
 tstart=$(ci_now)
 # The binaries not built here only have their placeholder test; the bots are not built.
+# The offscreen memory limit is left out: it holds the release build's peak (a run that stops
+# finishing its frames grows without bound), and the address sanitizer's shadow memory and
+# quarantine put even a healthy run far past it. make test runs it on the plain build.
 set +e
-ctest --test-dir "$BUILD" -j "$CI_JOBS" --timeout 900 --output-on-failure -E '_NOT_BUILT$|^play\.bot\.|^play\.second\.bot' \
+ctest --test-dir "$BUILD" -j "$CI_JOBS" --timeout 900 --output-on-failure \
+  -E '_NOT_BUILT$|^play\.bot\.|^play\.second\.bot|OffscreenFrameMemory' \
   ${SANITIZE_CTEST_ARGS:-} | tee "$BUILD/ctest.log" | grep -v "^ *Start \|Passed"
 status=${PIPESTATUS[0]}
 set -e
