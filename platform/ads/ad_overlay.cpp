@@ -63,8 +63,12 @@ void setLabel(SceneObject& box, const ads::OverlayBox& b, float scale) {
         case ads::OverlayRole::Banner: size = std::min(size, 22); break;
         default: break;
     }
-    t->fontSize = std::clamp(size, 12, 44);
     t->bold = b.role != ads::OverlayRole::Notice && b.role != ads::OverlayRole::Caption;
+    // The label stays inside its box: a bold letter is about two thirds of the size wide.
+    const float w = b.rect.width / scale;
+    const float letters = static_cast<float>(std::max<size_t>(1, b.label.size()));
+    size = std::min(size, static_cast<int>(w * 0.9f / ((t->bold ? 0.66f : 0.6f) * letters)));
+    t->fontSize = std::clamp(size, 12, 44);
 }
 
 // A darker frame round the fill, so that neighbouring boxes stay apart.
