@@ -5,6 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/service/settings_json.h"
+#include "engine/ui/safe_area.h"
+#include "platform/ads/ads.h"
 #include "platform/joystick/joystick.h"
 #include "platform/lives/lives.h"
 #include "platform/minimap/minimap.h"
@@ -23,6 +25,8 @@ void registerPlatformTypes() {
     r.add<SplineFollower>("SplineFollower");
     r.add<MinimapMarker>("MinimapMarker");
     r.add<Minimap>("Minimap");
+    // The layout keeps room for the ads a screen can show, where this layer puts them.
+    SafeArea::setProvider([](std::string_view name, int w, int h) { return ads::bannerScreenRect(name, w, h); });
 }
 
 // The deployment settings this layer reads (every key optional), from the

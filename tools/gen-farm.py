@@ -1682,13 +1682,20 @@ def hud():
     gm = "/GameManager"
     pedal_bindings = lambda op: [bind(tractor, "TractorControlFLAT." + op), bind(harvester, "HarvesterControlFlat." + op)]
 
-    def panel(name, title, size, body, active=False, header_color=None):
+    # The ads that can be up while a panel shows: the bottom banner of play
+    # until the panel's own banners (the medium rectangle and three corners)
+    # replace it. A panel keeps clear of all of them.
+    panel_ads = ["banner:bottom", "medium:bottom-left", "banner:top-left", "banner:top-right", "banner:bottom-right"]
+
+    def panel(name, title, size, body, active=False, header_color=None, ads=panel_ads):
         box_children = [ui("Header", [], [ui("Title", [{"type": "Text", "text": title}])])]
         if header_color:
             box_children[0]["components"] = [{"type": "Image", "color": header_color, "raycastTarget": False}]
         return ui(name, [rect("stretch", (0, 0), (0, 0))], [
             ui("Shade", [rect("stretch", (0, 0), (0, 0)), image((0.03, 0.05, 0.1, 0.66), raycast=True)]),
-            obj("Box", prefab="ui_panel", comps=[rect("middle-center", size, (0, 0))], children=box_children + body)],
+            obj("Box", prefab="ui_panel", comps=[rect("middle-center", size, (0, 0)),
+                                                 {"type": "SafeArea", "reserved": list(ads)}],
+                children=box_children + body)],
             active=active)
 
     def bar(name, caption, pieces, spare=False):
@@ -1765,7 +1772,7 @@ def hud():
         button("ui_button_red", "Menu", "middle-center", (360, 88), (0, -140), "MAIN MENU", [bind(gm, "gameScript.menubtn")]),
     ])
 
-    settings_panel = panel("Settings", "SETTINGS", (760, 540), [
+    settings_panel = panel("Settings", "SETTINGS", (760, 540), ads=["banner:bottom"], body=[
         ui("VolumeLabel", [rect("top", (600, 40), (0, -115)), text("VOLUME", 26, align="middle-left")]),
         obj("Volume", comps=[rect("top", (600, 30), (0, -165)), image((0.2, 0.22, 0.28, 1), raycast=True),
                              {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1,
@@ -1934,7 +1941,7 @@ def build():
             {"type": "gameScript", "settingPanel": "/Canvas/Settings", "PausePanel": "/Canvas/Pause",
              "failedPanel": "/Canvas/Failed", "completePanel": "/Canvas/Complete",
              "completePaneltext": "/Canvas/CompleteText", "failedPaneltext": "/Canvas/FailedText",
-             "timer": "/Canvas/HUD/TimerBox/Timer"},
+             "timer": "/Canvas/HUD/TimerBox/Timer", "hints": ["/Canvas/HUD/Intro"]},
             {"type": "clicksPlay", "interactive": "/Canvas/Controls", "pauseImage": "/Canvas/BackPause"}]),
         obj("LevelSetup", comps=[{"type": "Level2Enable", "LevelStart": "/Starts/Farming",
                                   "parkingstartlevel": "/Starts/Parking", "Player": ["/Tractor", "/Harvester"],

@@ -300,7 +300,7 @@ def hud_prefab():
         steer,
         hud_button("Accelerator", [-105, 150], [140, 210], [0.2, 0.62, 0.2, 0.95], "GO", [], []),
         hud_button("Brake", [-275, 120], [130, 150], [0.75, 0.18, 0.14, 0.95], "STOP", [], [], 28)])
-    task = ui("Task", "top", [760, 112], [0, -66], [image(DARK)], [
+    task = ui("Task", "top", [760, 112], [0, -66], [image(DARK), {"type": "SafeArea", "reserved": ["banner:top-left"]}], [
         ui("Stripe", "stretch-top", [0, 8], [0, 0], [image(ORANGE, False)], pivot=[0.5, 1]),
         ui("Hint", "stretch", [-30, -50], [0, 20], [text("", 24, WHITE)]),
         ui("Go", "stretch", [-30, -50], [0, 20], [text("Well done! Now drive to the light", 24, GOLD)], active=False),
@@ -325,7 +325,7 @@ def hud_prefab():
             {"prefab": "share_button", "name": "Share", "components": [rect("bottom-right", [140, 56], [-90, 150])]}],
             active=True)],
         active=False)
-    return obj("second_hud", None, [{"type": "Canvas"}], [controls, task, pause_btn, pause, complete])
+    return obj("second_hud", None, [{"type": "Canvas", "fitReference": True}], [controls, task, pause_btn, pause, complete])
 
 
 # -- scenes ---------------------------------------------------------------------------------
@@ -605,6 +605,10 @@ LEVEL_LIST = [("START UP", "Drive"), ("PLOUGH", "Level 1"), ("SPRAY", "Spray"), 
               ("CULTIVATE", "Level 3"), ("TROLLEY", "Trolly")]
 
 
+# A menu screen laid out clear of the top banner, scaled to keep its 1280x720 layout.
+SCREEN_AREA = {"type": "SafeArea", "reserved": ["banner:top"], "referenceSize": [1280, 720]}
+
+
 def main_menu():
     lvl_colors = [([0.184, 0.49, 0.094, 1.0], [0.4, 0.788, 0.227, 1.0]),
                   ([0.102, 0.373, 0.659, 1.0], [0.208, 0.627, 0.941, 1.0]),
@@ -671,11 +675,14 @@ def main_menu():
         button("ui_button_red", "Quit", "bottom-right", [240, 84], [-170, 120], "QUIT", [bind("/Menu", "mainmenuScript.quit")])])
     loading = {"prefab": "ui_loading_panel", "name": "Loading", "active": False,
                "children": [{"name": "Hint", "components": [{"type": "Text", "text": "Warming up the tractor..."}]}]}
-    canvas = obj("Canvas", None, [{"type": "Canvas"}], [
+    # Every screen of the menu keeps clear of its top banner.
+    for screen in (home, selection):
+        screen["components"].append(dict(SCREEN_AREA))
+    canvas = obj("Canvas", None, [{"type": "Canvas", "fitReference": True}], [
         home,
         selection,
-        ui("Help", "stretch", [0, 0], [0, 0], [image([0, 0, 0, 0.55])], [helpd], active=False),
-        ui("Quit", "stretch", [0, 0], [0, 0], [image([0, 0, 0, 0.55])], [quitd], active=False),
+        ui("Help", "stretch", [0, 0], [0, 0], [image([0, 0, 0, 0.55]), dict(SCREEN_AREA)], [helpd], active=False),
+        ui("Quit", "stretch", [0, 0], [0, 0], [image([0, 0, 0, 0.55]), dict(SCREEN_AREA)], [quitd], active=False),
         loading])
     menu = obj("Menu", None, [{"type": "mainmenuScript", "loading": "/Canvas/Loading", "quitdialogue": "/Canvas/Quit",
                                "helpdialogue": "/Canvas/Help", "selectionsDialogue": "/Canvas/Selection"}])

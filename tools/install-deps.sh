@@ -13,6 +13,7 @@ PACKAGES=(
   libimgui-dev libstb-dev
   libcpp-httplib-dev libhiredis-dev
   libpng-dev libjpeg62-turbo-dev
+  libtinygltf-dev
   libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   redis-server                  # the leaderboard tests run it when it is there

@@ -18,17 +18,34 @@ namespace glb {
 namespace {
 struct Listener {
     float volume = 1;
+    bool muted = false;
     bool paused = false;
     double pausedSince = 0;  // Time::realNow() when the pause began
     double pausedTotal = 0;  // seconds paused before that
 };
 Listener g_listener;
+
+void traceListener() {
+    if (trace::enabled())
+        trace::emit("listener", {{"volume", static_cast<double>(g_listener.volume)}, {"muted", g_listener.muted}});
+}
 }  // namespace
 
 void AudioListener::setVolume(float volume) {
-    g_listener.volume = std::isnan(volume) ? 0.f : std::clamp(volume, 0.f, 1.f);
+    const float v = std::isnan(volume) ? 0.f : std::clamp(volume, 0.f, 1.f);
+    if (v == g_listener.volume) return;
+    g_listener.volume = v;
+    traceListener();
 }
 float AudioListener::volume() { return g_listener.volume; }
+
+void AudioListener::setMuted(bool muted) {
+    if (muted == g_listener.muted) return;
+    g_listener.muted = muted;
+    traceListener();
+}
+bool AudioListener::muted() { return g_listener.muted; }
+float AudioListener::heardVolume() { return g_listener.muted ? 0.f : g_listener.volume; }
 
 void AudioListener::setPaused(bool paused) {
     if (paused == g_listener.paused) return;

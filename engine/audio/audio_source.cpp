@@ -66,7 +66,7 @@ void AudioSource::play() {
     main_.start = audioClock();
     main_.duration = loop ? -1.0 : clip->length() / p;
     main_.baseVolume = clampVolume(volume);
-    float heard = main_.baseVolume * AudioListener::volume();
+    float heard = main_.baseVolume * AudioListener::heardVolume();
     if (AudioBackend* b = audio_detail::backend()) {
         main_.id = b->start(main_.clip, heard, p, loop);
         if (main_.id >= 0 && AudioListener::paused()) b->pause(main_.id, true);
@@ -108,7 +108,7 @@ void AudioSource::unPause() {
     main_.start = audioClock() - pausedElapsed_;
     if (main_.id >= 0)
         if (AudioBackend* b = audio_detail::backend()) b->pause(main_.id, AudioListener::paused());
-    AudioRecorder::record("unPause", main_.clip->name(), main_.baseVolume * AudioListener::volume(),
+    AudioRecorder::record("unPause", main_.clip->name(), main_.baseVolume * AudioListener::heardVolume(),
                           object().name());
 }
 
@@ -137,7 +137,7 @@ void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
     v.start = audioClock();
     v.duration = oneShot->length() / p;
     v.baseVolume = clampVolume(volume) * clampVolume(volumeScale);
-    float heard = v.baseVolume * AudioListener::volume();
+    float heard = v.baseVolume * AudioListener::heardVolume();
     if (AudioBackend* b = audio_detail::backend()) {
         v.id = b->start(oneShot, heard, p, false);
         if (v.id >= 0 && AudioListener::paused()) b->pause(v.id, true);
@@ -168,7 +168,7 @@ int AudioSource::oneShotsPlaying() const {
 void AudioSource::syncVoices() {
     AudioBackend* b = audio_detail::backend();
     if (!b) return;
-    float listener = AudioListener::volume();
+    float listener = AudioListener::heardVolume();
     if (playing_ && main_.id >= 0) {
         main_.baseVolume = clampVolume(volume);
         b->setVolume(main_.id, main_.baseVolume * listener);

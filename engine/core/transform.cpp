@@ -1,5 +1,7 @@
 #include "engine/core/transform.h"
 
+#include <algorithm>
+
 #include "engine/core/object.h"
 
 namespace glb {
@@ -12,9 +14,20 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
+Transform::~Transform() {
+    // The watches outlive it as watches of nothing.
+    for (TransformWatch* w = watches_; w;) {
+        TransformWatch* next = w->next_;
+        w->xf_ = nullptr;
+        w->next_ = nullptr;
+        w = next;
+    }
+}
+
 void Transform::markDirty() {
     dirty_ = true;
     localVersion_ = ++g_versionCounter;
+    for (TransformWatch* w = watches_; w; w = w->next_) w->changed();
     for (auto& c : owner_->children()) c->transform().markDirty();
 }
 
@@ -145,6 +158,48 @@ void Transform::lookAt(Vec3 worldTarget, Vec3 worldUp) {
     Vec3 dir = worldTarget - position();
     if (sqrLength(dir) < 1e-12f) return;
     setRotation(Quat::lookRotation(dir, worldUp));
+}
+
+// -- watches and change lists ------------------------------------------------
+
+void TransformWatch::watch(Transform& t, TransformChanges& list, void* user) {
+    stop();
+    xf_ = &t;
+    list_ = &list;
+    user_ = user;
+    next_ = t.watches_;
+    t.watches_ = this;
+    changed();
+}
+
+void TransformWatch::stop() {
+    if (queued_) {
+        auto& v = list_->changed_;
+        v.erase(std::find(v.begin(), v.end(), this));
+        queued_ = false;
+    }
+    if (xf_) {
+        TransformWatch** link = &xf_->watches_;
+        while (*link != this) link = &(*link)->next_;
+        *link = next_;
+    }
+    xf_ = nullptr;
+    list_ = nullptr;
+    next_ = nullptr;
+    user_ = nullptr;
+}
+
+void TransformWatch::changed() {
+    if (queued_ || !list_) return;
+    queued_ = true;
+    list_->changed_.push_back(this);
+}
+
+TransformChanges::~TransformChanges() { clear(); }
+
+void TransformChanges::clear() {
+    for (TransformWatch* w : changed_) w->queued_ = false;
+    changed_.clear();
 }
 
 }  // namespace glb

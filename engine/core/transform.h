@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/math/mat4.h"
 #include "engine/math/quat.h"
@@ -13,12 +14,14 @@
 namespace glb {
 
 class SceneObject;
+class TransformWatch;
 
 enum class Space { Self, World };
 
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -74,9 +77,11 @@ public:
     void markDirty();
 
 private:
+    friend class TransformWatch;
     void refresh() const;
 
     SceneObject* owner_;
+    TransformWatch* watches_ = nullptr;  // the watches of this transform, linked through them
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
@@ -86,6 +91,60 @@ private:
     mutable Quat worldRotation_{};
     mutable Vec3 worldScale_{1, 1, 1};
     uint64_t localVersion_ = 0;
+};
+
+// Watches and change lists: a reader that keeps its own copy of many
+// transforms (the physics world) learns which of them changed since it last
+// looked, instead of comparing every version it holds.
+class TransformChanges;
+
+// Ties one transform to one change list. On the first change of the
+// transform (its own or a parent's) after the list was last cleared, the
+// watch joins the list, once. Lives where the reader keeps it (it must not
+// move); stops watching when destroyed.
+class TransformWatch {
+public:
+    TransformWatch() = default;
+    ~TransformWatch() { stop(); }
+    TransformWatch(const TransformWatch&) = delete;
+    TransformWatch& operator=(const TransformWatch&) = delete;
+
+    // Starts watching `t` for `list` (stops watching what it watched before).
+    // The watch joins the list at once, so the reader looks at it first time.
+    void watch(Transform& t, TransformChanges& list, void* user);
+    void stop();
+    Transform* transform() const { return xf_; }
+    // What the reader hung on it (its slot).
+    void* user() const { return user_; }
+
+private:
+    friend class Transform;
+    friend class TransformChanges;
+    void changed();
+
+    Transform* xf_ = nullptr;
+    TransformChanges* list_ = nullptr;
+    TransformWatch* next_ = nullptr;  // the next watch of the same transform
+    void* user_ = nullptr;
+    bool queued_ = false;
+};
+
+// The watches whose transform changed since the last clear, each once, in the
+// order of their first change. It must outlive the watches that report to it.
+class TransformChanges {
+public:
+    TransformChanges() = default;
+    ~TransformChanges();
+    TransformChanges(const TransformChanges&) = delete;
+    TransformChanges& operator=(const TransformChanges&) = delete;
+
+    const std::vector<TransformWatch*>& changed() const { return changed_; }
+    bool empty() const { return changed_.empty(); }
+    void clear();
+
+private:
+    friend class TransformWatch;
+    std::vector<TransformWatch*> changed_;
 };
 
 }  // namespace glb

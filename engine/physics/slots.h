@@ -22,6 +22,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "engine/math/quat.h"
 #include "engine/math/vec.h"
 #include "engine/physics/physics.h"
@@ -58,6 +59,7 @@ struct ColliderSlot {
     Handle handle;
     uint64_t seq = 0;       // order of joining the world: fixes the order of contact events
     std::size_t index = 0;  // position in PhysicsWorld::colliders_
+    TransformWatch watch;   // puts the slot on its world's list of moved colliders
     Owner owner;
     std::unique_ptr<btCollisionShape> shape;  // null: no usable shape (bad size, unknown mesh)
     // Triangle data kept alive for mesh shapes (scaled into the object's frame).

@@ -118,13 +118,17 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<btSphereShape> emptyShape_;
 
+    // The colliders whose transform changed since the sync last walked (it
+    // must outlive the slots' watches, so it comes before them).
+    TransformChanges moved_;
+    std::vector<std::size_t> movedSlots_;  // the walk's slot indices, sorted
+
     std::vector<std::unique_ptr<BodySlot>> bodies_;
     std::vector<std::unique_ptr<ColliderSlot>> colliders_;
     std::vector<std::unique_ptr<WheelSlot>> wheels_;
     std::vector<PairRecord> pairs_;  // contacts of the last step, sorted
     // Each collider's transform and the version its slot last saw, by slot
-    // index, side by side: the sync's walk reads nothing else of a collider
-    // that did not move.
+    // index. A slot whose version differs from the one it saw is on moved_.
     struct Watched {
         const Transform* xf;
         uint64_t seen;

@@ -91,6 +91,7 @@ void PhysicsWorld::addCollider(Collider& c) {
     c.setSlot(&s);
     colliders_.push_back(std::move(owned));
     watched_.push_back({s.xf, ~0ull});
+    s.watch.watch(c.transform(), moved_, &s);
     buildShape(s);
     BodySlot* body = s.controller() ? nullptr : findBody(c.object());
     attach(s, body);
@@ -114,6 +115,7 @@ void PhysicsWorld::removeCollider(ColliderSlot& s) {
     if (s.isController) eraseValue(controllers_, &s);
     setRider(s, false);
     s.comp->setSlot(nullptr);
+    s.watch.stop();
     const std::size_t i = s.index;
     moveSlotToBack(colliders_, i);
     colliders_.pop_back();

@@ -6,8 +6,10 @@
 // (a probe object in no scene's tree), so each reading moves the counter by
 // one: a reading one above the last means that nothing else changed in
 // between, and the change epoch stays. While it stays, a sync has nothing to
-// look at but the controllers' sizes (plain fields); once it moved, every slot
-// compares its transform's version with the one it last saw.
+// look at but the controllers' sizes (plain fields); once it moved, the slots
+// whose transform changed since the last walk (each slot's watch puts it on a
+// list on the transform's first change) compare their transform's version
+// with the one they last saw.
 #include "engine/physics/world.h"
 #include "engine/physics/world_internal.h"
 
@@ -90,7 +92,13 @@ void PhysicsWorld::sync() {
         if (b.comp->transform().version() != b.writtenVersion) teleport(b);
     }
     std::vector<BodySlot*> reshaped;
-    for (std::size_t i = 0; i < watched_.size(); ++i) {
+    // Only the colliders whose transform changed, in slot order as a walk over
+    // all of them would meet them.
+    movedSlots_.clear();
+    for (const TransformWatch* w : moved_.changed()) movedSlots_.push_back(static_cast<ColliderSlot*>(w->user())->index);
+    moved_.clear();
+    std::sort(movedSlots_.begin(), movedSlots_.end());
+    for (const std::size_t i : movedSlots_) {
         if (watched_[i].xf->version() == watched_[i].seen) continue;
         ColliderSlot& s = *colliders_[i];
         // It moved, maybe under another parent: whether it rides on a controller may have changed.

@@ -10,6 +10,7 @@ struct Mesh::Gpu {
     gl::VertexArray vao;
     gl::Buffer vertices;
     gl::Buffer indices;
+    gl::Buffer colors;  // only for meshes with vertex colours
     int indexCount = 0;
     uint64_t generation = 0;
 };

@@ -181,6 +181,16 @@ std::shared_ptr<Mesh> Mesh::create(std::vector<MeshVertex> vertices, std::vector
     return m;
 }
 
+void Mesh::setColors(std::vector<Color32> colors) {
+    if (!colors.empty() && colors.size() != vertices_.size()) {
+        logError("mesh: " + std::to_string(colors.size()) + " vertex colours for " + std::to_string(vertices_.size()) +
+                 " vertices; colours dropped");
+        return;
+    }
+    colors_ = std::move(colors);
+    gpu_.reset();
+}
+
 std::shared_ptr<Mesh> Mesh::primitive(PrimitiveType type) {
     static std::shared_ptr<Mesh> cache[7];
     auto& slot = cache[static_cast<int>(type)];

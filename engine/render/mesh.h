@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/math/color.h"
 #include "engine/math/vec.h"
 
 namespace glb {
@@ -44,6 +45,10 @@ public:
 
     std::span<const MeshVertex> vertices() const { return vertices_; }
     std::span<const uint32_t> indices() const { return indices_; }
+    // Per-vertex colours multiplying the surface colour (model files' baked
+    // shading); empty = white. A list of the wrong length is logged and dropped.
+    std::span<const Color32> colors() const { return colors_; }
+    void setColors(std::vector<Color32> colors);
     int triangleCount() const { return static_cast<int>(indices_.size() / 3); }
     // Local bounds.
     Vec3 boundsMin() const { return min_; }
@@ -57,6 +62,7 @@ public:
 private:
     std::vector<MeshVertex> vertices_;
     std::vector<uint32_t> indices_;
+    std::vector<Color32> colors_;
     Vec3 min_{}, max_{};
     std::unique_ptr<Gpu> gpu_;
 };

@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/content_path.h"
 #include "engine/render/light.h"
+#include "engine/render/model/model.h"
 #include "engine/render/particles.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
@@ -19,6 +20,7 @@ void registerRenderTypes() {
     assets::setLoader<Texture>("texture", [](const std::string& p) { return render::loadTextureAsset(p); });
     assets::setLoader<Material>("material", [](const std::string& p) { return render::loadMaterialAsset(p); });
     assets::setLoader<AnimationClip>("clip", [](const std::string& p) { return render::loadClipAsset(p); });
+    assets::setLoader<ModelAsset>("model", [](const std::string& p) { return render::loadModelAsset(p); });
     Registry& r = Registry::global();
     if (r.find("MeshRenderer")) return;  // already registered
     r.add<Renderer>("Renderer");
@@ -30,6 +32,8 @@ void registerRenderTypes() {
     r.add<ParticleRenderer>("ParticleRenderer");
     r.add<TrailRenderer>("TrailRenderer");
     r.add<Animator>("Animator");
+    r.add<Model>("Model");
+    r.add<ModelAnimation>("ModelAnimation");
 }
 
 }  // namespace glb

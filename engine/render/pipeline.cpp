@@ -129,6 +129,8 @@ Pipeline::~Pipeline() = default;
 
 bool Pipeline::init() {
     programs_ = std::make_unique<Programs>();
+    // Meshes without vertex colours read this constant white.
+    glVertexAttrib4f(9, 1, 1, 1, 1);
     Programs& p = *programs_;
     auto u = [](const gl::Program& prog, const char* name) { return glGetUniformLocation(prog.get(), name); };
     // The common lit program, built now so that a broken source shows at
@@ -252,6 +254,14 @@ bool Pipeline::ensureMesh(Mesh& mesh) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    if (!mesh.colors().empty()) {
+        g->colors = gl::makeBuffer();
+        glBindBuffer(GL_ARRAY_BUFFER, g->colors.get());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.colors().size_bytes()), mesh.colors().data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(9);
+        glVertexAttribPointer(9, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Color32), nullptr);
+    }
     // Per-instance attributes (model matrix, inverse squared scale, colour)
     // come from the shared instance buffer; their offsets are set per batch.
     for (GLuint a = 3; a <= 8; ++a) {

@@ -1,6 +1,7 @@
 #include "engine/ui/module.h"
 
 #include "engine/core/registry.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
@@ -13,6 +14,7 @@ void registerUiTypes() {
     r.add<Canvas>("Canvas");
     r.add<CanvasGroup>("CanvasGroup");
     r.add<UiRect>("UiRect");
+    r.add<SafeArea>("SafeArea");
     r.add<Graphic>("Graphic");
     r.add<Image>("Image");
     r.add<Text>("Text");

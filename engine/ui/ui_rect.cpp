@@ -1,4 +1,5 @@
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/safe_area.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,13 +68,16 @@ std::string anchorPresetName(Vec2 mn, Vec2 mx) {
 // -- Canvas -------------------------------------------------------------------------
 
 void Canvas::describe(Schema<Canvas>& s) {
-    s.field("sortOrder", &Canvas::sortOrder).field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    s.field("sortOrder", &Canvas::sortOrder)
+        .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .field("fitReference", &Canvas::fitReference);
 }
 
 float Canvas::scaleFor(int w, int h) const {
     const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     const float sw = std::max(1, w) / static_cast<float>(Screen::referenceWidth());
     const float sh = std::max(1, h) / static_cast<float>(Screen::referenceHeight());
+    if (fitReference) return std::min(sw, sh);
     return std::exp2((1 - m) * std::log2(sw) + m * std::log2(sh));
 }
 
@@ -208,7 +212,10 @@ UiFrame layoutCanvas(Canvas& canvas, int w, int h) {
     return f;
 }
 
-UiFrame layoutChild(const UiFrame& parent, SceneObject& child, UiRect* r) {
+UiFrame layoutChild(const UiFrame& parent, SceneObject& child, UiRect* r, bool safeArea) {
+    if (safeArea)
+        if (const SafeArea* area = child.getComponent<SafeArea>(); area && area->enabled())
+            return area->layout(parent, child, r);
     const Rect& pr = parent.local;
     Transform& t = child.transform();
     Vec3 ls = t.localScale();

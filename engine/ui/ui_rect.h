@@ -66,6 +66,10 @@ public:
     int sortOrder = 0;
     // 0 follows the screen width, 1 the height, 0.5 (default) both; see above.
     float matchWidthOrHeight = 0.5f;
+    // The whole reference resolution fits on every screen shape: the scale is
+    // the smaller of W / 1280 and H / 720 (matchWidthOrHeight is then unused),
+    // and the spare room of a wider or taller screen goes to the anchors.
+    bool fitReference = false;
 
     static void describe(Schema<Canvas>& s);
 
@@ -151,7 +155,8 @@ struct UiFrame {
 // Lays out a root canvas for a screen of that size (and writes its transform).
 UiFrame layoutCanvas(Canvas& canvas, int screenWidth, int screenHeight);
 // Lays out `child` inside its parent's frame (and writes its transform);
-// `rect` may be null (stretch to the parent).
-UiFrame layoutChild(const UiFrame& parent, SceneObject& child, UiRect* rect);
+// `rect` may be null (stretch to the parent). A child with a SafeArea is laid
+// out clear of its reserved ads unless `safeArea` is false.
+UiFrame layoutChild(const UiFrame& parent, SceneObject& child, UiRect* rect, bool safeArea = true);
 
 }  // namespace glb

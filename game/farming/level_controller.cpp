@@ -11,6 +11,7 @@
 #include "game/core/scenes.h"
 #include "game/core/shared.h"
 #include "game/core/sound_player.h"
+#include "game/frontend/settings_mute.h"
 #include "platform/lives/lives.h"
 
 namespace glb {
@@ -61,8 +62,8 @@ void FarmLevelController::onStart() {
     onetime = false;
     onetimeC = false;
     const int sound = prefs::get(keys::soundd);
-    if (sound == flag::on) AudioListener::setVolume(1.f);
-    else if (sound == flag::off) AudioListener::setVolume(0.f);
+    if (sound == flag::on) setSoundOn(true);
+    else if (sound == flag::off) setSoundOn(false);
     playBanners(true);
 }
 
@@ -89,6 +90,14 @@ void FarmLevelController::onFrame() {
     }
 }
 
+bool FarmLevelController::pausePanelShown() const { return PausePanel && PausePanel->activeInHierarchy(); }
+bool FarmLevelController::settingsShown() const { return settingPanel && settingPanel->activeInHierarchy(); }
+bool FarmLevelController::resultShown() const {
+    for (const Ref<SceneObject>* r : {&completePanel, &failedPanel, &completePaneltext, &failedPaneltext})
+        if (*r && (*r)->activeInHierarchy()) return true;
+    return false;
+}
+
 void FarmLevelController::UpdateLevelTimer(float totalSeconds) {
     if (!checkRef(&timer, static_cast<bool>(timer))) return;
     timer->setText(timerText(totalSeconds));
@@ -105,6 +114,12 @@ void FarmLevelController::close() {
 }
 
 void FarmLevelController::pause() {
+    // One pause at a time: the back key's overlay gives way to the pause panel.
+    if (BackKeyPause* overlay = object().getComponent<BackKeyPause>(); overlay && overlay->paused) {
+        hide(overlay->pauseImage);
+        show(overlay->interactive);
+        overlay->paused = false;
+    }
     startRoutine(failedads());
     startRoutine(pausedbanner());
     show(PausePanel);
@@ -151,7 +166,13 @@ void FarmLevelController::rewardedVideo() {
     click();
 }
 
+void FarmLevelController::hideHints() {
+    for (Ref<SceneObject>& hint : hints)
+        if (hint) hint->setActive(false);
+}
+
 void FarmLevelController::completeBGText() {
+    hideHints();
     show(completePaneltext);
     schedule(&FarmLevelController::completeBG, kPanelDelay);
     progress::completeSingle(LevelChoice::currentLevel);
@@ -171,6 +192,7 @@ void FarmLevelController::completeBG() {
 }
 
 void FarmLevelController::failedBGText() {
+    hideHints();
     show(failedPaneltext);
     schedule(&FarmLevelController::failedBG, kPanelDelay);
     SoundPlayer::instance().playLevelFailed();
@@ -218,6 +240,7 @@ void FarmLevelController::describe(Schema<FarmLevelController>& s) {
         .field("onetime", &FarmLevelController::onetime)
         .field("onetimeC", &FarmLevelController::onetimeC)
         .field("isgameover", &FarmLevelController::isgameover)
+        .field("hints", &FarmLevelController::hints)
         .op("setingtex", &FarmLevelController::setingtex)
         .op("close", &FarmLevelController::close)
         .op("pause", &FarmLevelController::pause)
@@ -241,8 +264,25 @@ void BackKeyPause::onStart() {
     paused = false;
 }
 
+// The level controller on the same object, when this toggle sits in a farming
+// level: its pause panel and its restart are then the ones that count.
+FarmLevelController* BackKeyPause::level() { return object().getComponent<FarmLevelController>(); }
+
 void BackKeyPause::onFrame() {
     if (!Input::backKeyDown()) return;
+    if (FarmLevelController* game = level()) {
+        // The back key closes the dialog on top and never opens a pause beneath
+        // it; over a result panel it does nothing.
+        if (game->settingsShown()) {
+            game->close();
+            return;
+        }
+        if (game->pausePanelShown()) {
+            game->resumebtn();
+            return;
+        }
+        if (game->resultShown()) return;
+    }
     if (paused) {
         onPauseExit();
         paused = false;
@@ -259,9 +299,12 @@ void BackKeyPause::onPause() {
 }
 
 void BackKeyPause::onPauseExit() {
-    Time::setTimeScale(1.f);
     hide(pauseImage);
     show(interactive);
+    paused = false;
+    // The game stays paused while the level's own pause panel is up.
+    FarmLevelController* game = level();
+    if (!game || !game->pausePanelShown()) Time::setTimeScale(1.f);
 }
 
 void BackKeyPause::menu() {
@@ -269,7 +312,13 @@ void BackKeyPause::menu() {
     loadScene(0);
 }
 
+// In a farming level a restart costs what the panels' restart costs (a life,
+// or the main menu when none is left); elsewhere the scene loads again.
 void BackKeyPause::Restart() {
+    if (FarmLevelController* game = level()) {
+        game->restartbtn();
+        return;
+    }
     Time::setTimeScale(1.f);
     loadScene(Engine::get().scenes().activeName());
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/core.h"
 #include "engine/ui/widgets.h"
@@ -29,6 +30,9 @@ public:
     Ref<SceneObject> completePaneltext;
     Ref<SceneObject> failedPaneltext;
     Ref<Text> timer;
+    // Play hints ("follow the arrow") that make no sense over a result: hidden
+    // when the completion or the failure shows.
+    std::vector<Ref<SceneObject>> hints;
     bool onetime = false;   // the time-out has been handled
     bool onetimeC = false;  // the completion has been taken
     bool isgameover = true; // the completion life is still to be given
@@ -43,6 +47,12 @@ public:
 
     void onStart() override;
     void onFrame() override;
+
+    // The dialogs on screen: the pause panel, the settings panel, and the
+    // completion or failure (text or full panel).
+    bool pausePanelShown() const;
+    bool settingsShown() const;
+    bool resultShown() const;
 
     void setingtex();
     void close();
@@ -63,6 +73,7 @@ public:
     Routine failedads();
 
 private:
+    void hideHints();
     float totalTime_ = kLevelSeconds;
 };
 
@@ -84,6 +95,9 @@ public:
     void onPauseExit();
     void menu();
     void Restart();
+
+private:
+    FarmLevelController* level();
 };
 
 }  // namespace glb

@@ -8,13 +8,14 @@
 #include "game/core/prefs.h"
 #include "game/core/scene_switches.h"
 #include "game/core/scenes.h"
+#include "game/frontend/settings_mute.h"
 
 namespace glb {
 
 void ThirdLevelList::onCreate() {
     const int sound = prefs::get(keys::soundd);
-    if (sound == flag::on) AudioListener::setVolume(1.f);
-    else if (sound == flag::off) AudioListener::setVolume(0.f);
+    if (sound == flag::on) setSoundOn(true);
+    else if (sound == flag::off) setSoundOn(false);
     hide(loadinglevelsscren);
     openOverlays();
     AdController& ads = AdController::Instance();

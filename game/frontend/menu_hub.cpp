@@ -1,6 +1,9 @@
 #include "game/frontend/menu_hub.h"
 
+#include <algorithm>
+
 #include "engine/input/input.h"
+#include "engine/ui/ui_rect.h"
 #include "game/ads/ads_manager.h"
 #include "game/core/keys.h"
 #include "game/core/prefs.h"
@@ -40,6 +43,15 @@ void HubPanels::onFrame() {
     if (rewardcounter) rewardcounter->setText(std::to_string(prefs::get(keys::freecashCOUNTER)));
     else checkRef(&rewardcounter, false);
     if (Input::backKeyDown()) {
+        // A dialog over the home screen (settings, pilot, shop, ...) is closed
+        // first; the exit panel never opens beneath it. Off screen (the
+        // wheel's view hides the whole canvas) the key does nothing here.
+        if (panelShown(kHome) && !Guipanels[kHome]->activeInHierarchy()) return;
+        if (SceneObject* dialog = dialogOverHome()) {
+            dialog->setActive(false);
+            click();
+            return;
+        }
         if (panelShown(kHome)) {
             setPanel(kHome, false);
             setPanel(kExit, true);
@@ -51,6 +63,24 @@ void HubPanels::onFrame() {
 }
 
 // -- panels -----------------------------------------------------------------------------
+
+// The topmost shown object drawn over the home screen (a later sibling that is
+// not one of the hub's own panels), or null.
+SceneObject* HubPanels::dialogOverHome() const {
+    if (!panelShown(kHome)) return nullptr;
+    SceneObject* home = Guipanels[kHome].get();
+    SceneObject* parent = home->parent();
+    if (!parent) return nullptr;
+    const auto& children = parent->children();
+    for (auto it = children.rbegin(); it != children.rend() && it->get() != home; ++it) {
+        SceneObject* o = it->get();
+        if (!o->activeSelf() || !o->getComponent<UiRect>()) continue;
+        const bool hubPanel = std::any_of(Guipanels.begin(), Guipanels.end(),
+                                          [o](const Ref<SceneObject>& p) { return p.get() == o; });
+        if (!hubPanel) return o;
+    }
+    return nullptr;
+}
 
 void HubPanels::setPanel(int p, bool shown) {
     if (p < static_cast<int>(Guipanels.size())) setShown(Guipanels[p], shown);
@@ -148,9 +178,11 @@ void HubPanels::lvlSelection(int lvl) {
     setPanel(kSelection, false);
     setPanel(kExit, false);
     setPanel(kOther, false);
+    // The plane rule first: the plane panel sets itself up for the level's
+    // size of plane when it first shows.
+    applyPlaneRule(lvl);
     setPanel(kLevelStart, true);
     show(Backpanelz);
-    applyPlaneRule(lvl);
 }
 
 void HubPanels::applyPlaneRule(int level) {

@@ -76,6 +76,7 @@ private:
     void showPanel(int p);
     void setPanel(int p, bool shown);
     bool panelShown(int p) const;
+    SceneObject* dialogOverHome() const;
     // The buttons of page p (0..2): opens buttons 0..last (clamped to the page),
     // hides every marker, and shows the marker of button `marker` (-1: none).
     void openPage(int page, int last, int marker);

@@ -57,10 +57,25 @@ void PlanePanel::onCreate() {
         prefs::set(keys::planselectedsmall, 0);
         hub::show(*this, planechangerSmall, 0, "planechangerSmall");
     }
-    // The stored plane of the size this level needs, and not the other.
-    hub::setShown(*this, planechangerSmall, prefs::index(keys::planselectedsmall, kSmallPlanes), !bigLevel,
-                  "planechangerSmall");
-    hub::setShown(*this, planechanger, prefs::index(keys::planselectedbig, kBigPlanes), bigLevel, "planechanger");
+    // The stored plane of the size this level needs, and not the other: the
+    // plane on display.
+    displayedSmall_ = prefs::index(keys::planselectedsmall, kSmallPlanes);
+    displayedBig_ = prefs::index(keys::planselectedbig, kBigPlanes);
+    hub::setShown(*this, planechangerSmall, displayedSmall_, !bigLevel, "planechangerSmall");
+    hub::setShown(*this, planechanger, displayedBig_, bigLevel, "planechanger");
+}
+
+// Only the plane on display has its buttons: its FLY, and its BUY while it is
+// for sale and not owned. The buttons of every other plane (and the extra
+// entries past the planes) are hidden, so no hidden plane's button can sit on
+// top of the one the player reads.
+void PlanePanel::showButtonsOf(const Size& size, int plane) const {
+    auto owned = [&](int k) { return prefs::owned(size.unlock, k); };
+    for (int i = 0; i < static_cast<int>(size.selects.size()); ++i)
+        if (size.selects[static_cast<std::size_t>(i)]) hub::setShown(*this, size.selects, i, i == plane, size.selectsField);
+    for (int i = 0; i < static_cast<int>(size.buys.size()); ++i)
+        if (size.buys[static_cast<std::size_t>(i)])
+            hub::setShown(*this, size.buys, i, i == plane && i >= 1 && i <= size.buyable && !owned(i), size.buysField);
 }
 
 // Hiding the panel ends its loader: the next press may start again.
@@ -68,13 +83,19 @@ void PlanePanel::onDisable() { loading_ = false; }
 
 void PlanePanel::onFrame() {
     if (prefs::get(keys::onebool) == 1) {
-        // A level was just chosen: its size of plane, the stored one.
+        // A level was just chosen: its size of plane, the stored one. The
+        // level's plane rule has run now, so a small-plane level on a fresh
+        // profile starts with small plane 0.
         hideAllModels();
-        if (LevelChoice::flownWithBigPlane)
-            hub::show(*this, planechanger, prefs::index(keys::planselectedbig, kBigPlanes), "planechanger");
-        else
-            hub::show(*this, planechangerSmall, prefs::index(keys::planselectedsmall, kSmallPlanes),
-                      "planechangerSmall");
+        if (!LevelChoice::flownWithBigPlane && !prefs::has(keys::planselectedsmall))
+            prefs::set(keys::planselectedsmall, 0);
+        if (LevelChoice::flownWithBigPlane) {
+            displayedBig_ = prefs::index(keys::planselectedbig, kBigPlanes);
+            hub::show(*this, planechanger, displayedBig_, "planechanger");
+        } else {
+            displayedSmall_ = prefs::index(keys::planselectedsmall, kSmallPlanes);
+            hub::show(*this, planechangerSmall, displayedSmall_, "planechangerSmall");
+        }
         prefs::set(keys::onebool, 0);
     }
     hub::hide(*this, buy_btn, 0, "buy_btn");
@@ -89,12 +110,19 @@ void PlanePanel::onFrame() {
             hub::hide(*this, buy_btn_small, k, "buy_btn_small");
             hub::hide(*this, temp_btn_small, k - 1, "temp_btn_small");
         }
+    showButtonsOf(bigSize(), displayedBig_);
+    showButtonsOf(smallSize(), displayedSmall_);
 }
 
 // -- the level start ------------------------------------------------------------------
 
 void PlanePanel::startLevel() {
     show(Loadingpanel);
+    // A farming level has no plane: nothing of the hangar stays behind its
+    // loading shade.
+    if (levelScene() == std::string_view(scenes::farm) && Loadingpanel && Loadingpanel->parent() == &object())
+        for (const auto& child : object().children())
+            if (child.get() != Loadingpanel.get()) child->setActive(false);
     // One load per panel: a second press while the first counts changes the
     // stored plane only.
     if (loading_) return;
@@ -177,6 +205,7 @@ void PlanePanel::tryPlane(const Size& size, int plane) {
     hub::setShownRange(*this, size.selects, 0, size.count - 1, false, size.selectsField);
     hub::setShownRange(*this, size.buys, 0, size.count - 1, false, size.buysField);
     prefs::set(size.trialKey, plane);
+    (&size.models == &planechanger ? displayedBig_ : displayedSmall_) = plane;
     prefs::set(size.trialDone, "done");
     SceneObject* model = hub::element(*this, size.models, plane, size.modelsField);
     if (model) model->setActive(true);

@@ -69,7 +69,10 @@ private:
     void startLevel();
     void hideAllModels();
     void setFollower(SceneObject* model, bool forward);
+    void showButtonsOf(const Size& size, int plane) const;
 
+    int displayedBig_ = 0;    // the big plane on display
+    int displayedSmall_ = 0;  // the small plane on display
     bool loading_ = false;
     bool reportedFollower_ = false;
 };

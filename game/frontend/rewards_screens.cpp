@@ -92,7 +92,24 @@ void PrizeWheelPayouts::pay(const char* logText, int cash) {
     if (cash != 0) prefs::set(keys::totalCash, prefs::get(keys::totalCash) + cash);
 }
 
+void PrizeWheelPayouts::payAndShow(const char* logText, int cash) {
+    pay(logText, cash);
+    if (!resultPanel) return;
+    show(resultPanel);
+    if (resultText) resultText->setText(cash > 0 ? "YOU WON " + std::to_string(cash) : std::string("NO PRIZE"));
+    if (balanceText) balanceText->setText("CASH : " + std::to_string(prefs::get(keys::totalCash)));
+}
+
+// Silent: the button that closes it plays its own click (the wheel's close does).
+void PrizeWheelPayouts::closeResult() {
+    if (resultPanel) resultPanel->setActive(false);
+}
+
 void PrizeWheelPayouts::describe(Schema<PrizeWheelPayouts>& s) {
+    s.field("resultPanel", &PrizeWheelPayouts::resultPanel)
+        .field("resultText", &PrizeWheelPayouts::resultText)
+        .field("balanceText", &PrizeWheelPayouts::balanceText)
+        .op("closeResult", &PrizeWheelPayouts::closeResult);
     struct Payout {
         const char* op;
         const char* logText;
@@ -110,7 +127,7 @@ void PrizeWheelPayouts::describe(Schema<PrizeWheelPayouts>& s) {
         {"HitEvent_2500000", "Hit Event 2 500 000", 0}, {"TestEvent_1", "Test Event _1", 0},
         {"ResultEvent", "Result event", 0},
     };
-    for (const Payout& p : kPayouts) s.op(p.op, [p](PrizeWheelPayouts&) { pay(p.logText, p.cash); });
+    for (const Payout& p : kPayouts) s.op(p.op, [p](PrizeWheelPayouts& w) { w.payAndShow(p.logText, p.cash); });
 }
 
 // -- lives -------------------------------------------------------------------

@@ -47,10 +47,20 @@ private:
 // TestEvent: the prize wheel's payouts: each adds a fixed sum to "totalCash".
 class PrizeWheelPayouts : public Behaviour {
 public:
+    // The result the player sees after a spin (all optional): the panel, the
+    // amount won ("YOU WON 150" or "NO PRIZE") and the new balance ("CASH : 1650").
+    Ref<SceneObject> resultPanel;
+    Ref<Text> resultText;
+    Ref<Text> balanceText;
+
     static void describe(Schema<PrizeWheelPayouts>& s);
     // Logs the payout's text and adds its cash (0: nothing) to "totalCash".
     // Each payout is an operation of its own, a row of the table in describe().
     static void pay(const char* logText, int cash);
+    // Pays and shows the result panel.
+    void payAndShow(const char* logText, int cash);
+    // Closes the result panel.
+    void closeResult();
 };
 
 // rewardedspin: arms the life reward ("fortunwheeelcoins" 10) and asks for the rewarded video.

@@ -7,13 +7,18 @@
 
 namespace glb {
 
+void setSoundOn(bool on) {
+    AudioListener::setMuted(!on);
+    AudioListener::setVolume(on ? 1.f : 0.f);
+}
+
 // -- the pair of buttons ----------------------------------------------------------------
 
 void SoundPairButtons::onCreate() {
     if (!prefs::has(keys::soundd)) {
         show(so);
         hide(sof);
-        AudioListener::setVolume(1.f);
+        setSoundOn(true);
         firstrun::soundButtons();
         return;
     }
@@ -21,11 +26,11 @@ void SoundPairButtons::onCreate() {
     if (stored == flag::on) {
         show(so);
         hide(sof);
-        AudioListener::setVolume(1.f);
+        setSoundOn(true);
     } else if (stored == flag::off) {
         hide(so);
         show(sof);
-        AudioListener::setVolume(0.f);
+        setSoundOn(false);
         prefs::set(keys::soundd, flag::off);
     }
     // Any other stored value leaves the buttons and the volume as they are.
@@ -35,7 +40,7 @@ void SoundPairButtons::mute() {
     SoundPlayer::instance().playClick();
     hide(so);
     show(sof);
-    AudioListener::setVolume(0.f);
+    setSoundOn(false);
     prefs::set(keys::soundd, flag::off);
 }
 
@@ -43,7 +48,7 @@ void SoundPairButtons::unmute() {
     SoundPlayer::instance().playClick();
     show(so);
     hide(sof);
-    AudioListener::setVolume(1.f);
+    setSoundOn(true);
     prefs::set(keys::soundd, flag::on);
 }
 
@@ -65,7 +70,7 @@ void MuteToggleButtons::describe(Schema<MuteToggleButtons>& s) {
 
 void MuteToggle::onCreate() {
     firstrun::oneButtonMute();
-    AudioListener::setVolume(1.f);
+    setSoundOn(true);
     hide(muteButton);
     show(enableButton);
     muted = false;
@@ -75,13 +80,13 @@ void MuteToggle::onClick() {
     if (muted) {
         hide(muteButton);
         show(enableButton);
-        AudioListener::setVolume(1.f);
+        setSoundOn(true);
         muted = false;
         prefs::set(keys::Sound, "enabled");
     } else {
         show(muteButton);
         hide(enableButton);
-        AudioListener::setVolume(0.f);
+        setSoundOn(false);
         muted = true;
         prefs::set(keys::Sound, "muted");
     }

@@ -13,6 +13,10 @@
 
 namespace glb {
 
+// Sound on (unmuted at full volume) or off (muted: nothing sounds until it is
+// turned on again, whatever a volume slider asks meanwhile).
+void setSoundOn(bool on);
+
 // The pair of on/off buttons; soundsbtn and mutesounds differ only in the
 // names of their operations.
 class SoundPairButtons : public Behaviour {

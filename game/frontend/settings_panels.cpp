@@ -30,7 +30,7 @@ void MenuSettingsPanel::startUp() {
     onoff = false;
     const float volume = prefs::get(keys::soundslider);
     if (checkRef(&soundslider, static_cast<bool>(soundslider))) soundslider->setValue(volume, false);
-    AudioListener::setVolume(volume);
+    if (!AudioListener::muted()) AudioListener::setVolume(volume);
     schedule(&MenuSettingsPanel::sonoff, kSliderHold);
 }
 
@@ -86,9 +86,10 @@ void MenuSettingsPanel::closedfun() {
 void MenuSettingsPanel::sonoff() { onoff = true; }
 
 void MenuSettingsPanel::onFrame() {
+    // While muted the slider is only remembered: the sound stays off until unmuted.
     if (onoff && soundslider) {
         prefs::set(keys::soundslider, soundslider->value());
-        AudioListener::setVolume(prefs::get(keys::soundslider));
+        if (!AudioListener::muted()) AudioListener::setVolume(prefs::get(keys::soundslider));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ads/ads.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 #include "platform/ads/app_open.h"
@@ -27,6 +29,39 @@ std::string_view positionName(AdPosition p) {
         case AdPosition::Center: return "centre";
     }
     return "?";
+}
+
+Rect bannerScreenRect(BannerSize size, AdPosition position, int screenWidth, int screenHeight) {
+    const float W = static_cast<float>(screenWidth);
+    const float H = static_cast<float>(screenHeight);
+    const float dp = std::max(1.f, H / 480.f);
+    const float w = (size == BannerSize::Standard ? 320.f : 300.f) * dp;
+    const float h = (size == BannerSize::Standard ? 50.f : 250.f) * dp;
+    float x = 0, y = 0;
+    switch (position) {
+        case AdPosition::TopLeft: x = 0; y = 0; break;
+        case AdPosition::Top: x = (W - w) * 0.5f; y = 0; break;
+        case AdPosition::TopRight: x = W - w; y = 0; break;
+        case AdPosition::BottomLeft: x = 0; y = H - h; break;
+        case AdPosition::Bottom: x = (W - w) * 0.5f; y = H - h; break;
+        case AdPosition::BottomRight: x = W - w; y = H - h; break;
+        case AdPosition::Center: x = (W - w) * 0.5f; y = (H - h) * 0.5f; break;
+    }
+    return {x, y, w, h};
+}
+
+std::optional<Rect> bannerScreenRect(std::string_view name, int screenWidth, int screenHeight) {
+    const std::size_t colon = name.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    const std::string_view kind = name.substr(0, colon), where = name.substr(colon + 1);
+    BannerSize size;
+    if (kind == "banner") size = BannerSize::Standard;
+    else if (kind == "medium") size = BannerSize::MediumRectangle;
+    else return std::nullopt;
+    for (AdPosition p : {AdPosition::Top, AdPosition::Bottom, AdPosition::TopLeft, AdPosition::TopRight,
+                         AdPosition::BottomLeft, AdPosition::BottomRight, AdPosition::Center})
+        if (positionName(p) == where) return bannerScreenRect(size, p, screenWidth, screenHeight);
+    return std::nullopt;
 }
 
 std::string_view eventName(AdEventType t) {

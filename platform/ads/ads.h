@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -38,6 +39,16 @@ enum class AdPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight,
 
 std::string_view formatName(AdFormat f);
 std::string_view positionName(AdPosition p);
+
+// Where a banner of that size sits at that position on a screen of W x H
+// pixels (top-left origin, y down): the one place every side (the network, the
+// overlay, the layout's reserved room) takes a banner's rectangle from. Sizes
+// are in density-independent units at a phone-like density for the height.
+Rect bannerScreenRect(BannerSize size, AdPosition position, int screenWidth, int screenHeight);
+// The same by name, "banner:<position>" or "medium:<position>" with the
+// position as positionName writes it ("medium:bottom-left"); empty when the
+// name is not one of these.
+std::optional<Rect> bannerScreenRect(std::string_view name, int screenWidth, int screenHeight);
 
 // An ad request: the game asks for nothing in particular (no keywords, no targeting).
 struct AdRequest {};

@@ -165,23 +165,7 @@ void SimulatedAdNetwork::update() {
 }
 
 Rect SimulatedAdNetwork::bannerRect(const Ad& ad) const {
-    // Sizes in density-independent units, at a phone-like density for the screen height.
-    const float dp = std::max(1.f, static_cast<float>(Screen::height()) / 480.f);
-    const float w = (ad.size == BannerSize::Standard ? 320.f : 300.f) * dp;
-    const float h = (ad.size == BannerSize::Standard ? 50.f : 250.f) * dp;
-    const float W = static_cast<float>(Screen::width());
-    const float H = static_cast<float>(Screen::height());
-    float x = 0, y = 0;
-    switch (ad.position) {
-        case AdPosition::TopLeft: x = 0; y = 0; break;
-        case AdPosition::Top: x = (W - w) * 0.5f; y = 0; break;
-        case AdPosition::TopRight: x = W - w; y = 0; break;
-        case AdPosition::BottomLeft: x = 0; y = H - h; break;
-        case AdPosition::Bottom: x = (W - w) * 0.5f; y = H - h; break;
-        case AdPosition::BottomRight: x = W - w; y = H - h; break;
-        case AdPosition::Center: x = (W - w) * 0.5f; y = (H - h) * 0.5f; break;
-    }
-    return {x, y, w, h};
+    return bannerScreenRect(ad.size, ad.position, Screen::width(), Screen::height());
 }
 
 std::vector<OnScreenAd> SimulatedAdNetwork::onScreen() const {

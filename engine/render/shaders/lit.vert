@@ -10,6 +10,7 @@ layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec3 iInvScaleSq;  // 1 / scale^2 per axis: normals of a rotated, scaled object
 layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 aColor;  // per vertex (model files' baked shading); white when the mesh has none
 uniform mat4 uViewProj;
 uniform vec4 uUvTransform;
 uniform vec4 uColor;
@@ -36,7 +37,7 @@ void main() {
 #ifdef TEXTURED
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
 #endif
-    vec4 color = iColor * uColor;
+    vec4 color = iColor * uColor * aColor;
 #ifdef PIXEL_LIT
     vColor = color;
     vWorld = world.xyz;

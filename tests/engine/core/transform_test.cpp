@@ -1,6 +1,8 @@
 // Transforms: world and local values under moved, turned and scaled parents,
 // directions, turning about own or world axes, about a point, and look-at.
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "tests/engine/core/probe.h"
 
@@ -113,6 +115,62 @@ TEST_F(Transforms, TurnAboutAPointAndLookAt) {
     Vec3 f = t.forward();
     EXPECT_FALSE(std::isnan(f.x) || std::isnan(f.y) || std::isnan(f.z));
     EXPECT_NEAR(length(f), 1.0f, kTol);
+}
+
+// A change list learns each watched transform that changed (its own move or a
+// parent's) once until it is cleared, and forgets watches that stopped or
+// whose object went away.
+TEST_F(Transforms, ChangeListsHoldWhatMovedOnce) {
+    SceneObject& parent = scene().createObject("Parent");
+    SceneObject& child = scene().createObject("Child", &parent);
+    SceneObject& other = scene().createObject("Other");
+    TransformChanges list;
+    TransformWatch onChild, onOther;
+    int childTag = 1, otherTag = 2;
+    onChild.watch(child.transform(), list, &childTag);
+    onOther.watch(other.transform(), list, &otherTag);
+    auto users = [&] {
+        std::vector<void*> u;
+        for (const TransformWatch* w : list.changed()) u.push_back(w->user());
+        return u;
+    };
+    // New watches are on the list, so the reader looks at them once.
+    EXPECT_EQ(users(), (std::vector<void*>{&childTag, &otherTag}));
+    list.clear();
+    EXPECT_TRUE(list.empty());
+
+    parent.transform().setLocalPosition({1, 0, 0});
+    parent.transform().setLocalRotation(Quat::euler({0, 30, 0}));
+    child.transform().setLocalScale({2, 2, 2});
+    EXPECT_EQ(users(), (std::vector<void*>{&childTag})) << "a parent's moves and its own, listed once";
+    other.transform().setLocalPosition({0, 1, 0});
+    EXPECT_EQ(users(), (std::vector<void*>{&childTag, &otherTag}));
+
+    onChild.stop();
+    EXPECT_EQ(users(), (std::vector<void*>{&otherTag})) << "a stopped watch leaves the list";
+    list.clear();
+    child.transform().setLocalPosition({0, 0, 5});
+    EXPECT_TRUE(list.empty());
+
+    // Two watches of one transform for two readers; the object goes away first.
+    {
+        auto loose = std::make_unique<SceneObject>(scene(), "Loose");
+        TransformChanges second;
+        TransformWatch again;
+        onOther.watch(loose->transform(), list, &otherTag);
+        again.watch(loose->transform(), second, &childTag);
+        list.clear();
+        second.clear();
+        loose->transform().setLocalPosition({3, 0, 0});
+        EXPECT_EQ(second.changed().size(), 1u);
+        EXPECT_EQ(users(), (std::vector<void*>{&otherTag}));
+        list.clear();
+        loose.reset();
+        EXPECT_EQ(onOther.transform(), nullptr);
+        EXPECT_EQ(again.transform(), nullptr);
+    }
+    onOther.stop();
+    EXPECT_TRUE(list.empty());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Queries: ray casts (texture coordinates on mesh colliders, layers,
 // triggers), the character controller, particle hits and the debug view.
+#include <cmath>
+
 #include "tests/engine/physics/fixture.h"
 
 namespace glb::test {
@@ -76,6 +78,45 @@ TEST_F(Queries, MissesReportNoHit) {
     EXPECT_EQ(hit.object->name(), "Crate");
     EXPECT_EQ(hit.triangleIndex, -1);
     EXPECT_EQ(hit.textureCoord, (Vec2{0, 0}));
+}
+
+// Rays against a turned and stretched box: where they enter, the face's
+// normal, and no hit for a ray that starts inside it.
+TEST_F(Queries, RaysEnterATurnedStretchedBoxThroughTheRightFace) {
+    // 2 x 1 x 4, turned a quarter about up and stretched twice upwards: in the
+    // world it spans x -2..2, y 1..3, z -1..1.
+    SceneObject& crate = make("Crate", {0, 2, 0});
+    crate.transform().setEulerAngles({0, 90, 0});
+    crate.transform().setLocalScale({1, 2, 1});
+    box(crate, {2, 1, 4});
+    steps(1);
+    struct RayCase {
+        const char* name;
+        Vec3 from, dir;
+        bool hits;
+        float distance;
+        Vec3 normal;
+    } cases[] = {
+        {"down onto the top", {1.5f, 10, 0.5f}, Vec3::down(), true, 7, Vec3::up()},
+        {"along x into the end", {-10, 2, 0}, {1, 0, 0}, true, 8, {-1, 0, 0}},
+        {"up into the bottom", {0, -4, -0.9f}, Vec3::up(), true, 5, Vec3::down()},
+        {"slanted onto the top", {-10, 12, 0}, {1, -1, 0}, true, 9 * std::sqrt(2.0f), Vec3::up()},
+        {"slanted past the end", {-10, 12, 0}, {1, -2, 0}, false, 0, {}},
+        {"along z past the side", {0, 2, -10}, {0.2f, 0, 1}, true, std::sqrt(9 * 9 + 1.8f * 1.8f), {0, 0, -1}},
+        {"beside it", {2.5f, 10, 0}, Vec3::down(), false, 0, {}},
+        {"from inside", {0, 2, 0}, Vec3::down(), false, 0, {}},
+    };
+    for (const RayCase& c : cases) {
+        RaycastHit hit;
+        const bool hits = physics::raycast(c.from, c.dir, hit);
+        ASSERT_EQ(hits, c.hits) << c.name;
+        EXPECT_EQ(physics::raycastAll(c.from, c.dir).size(), c.hits ? 1u : 0u) << c.name;
+        if (!hits) continue;
+        EXPECT_EQ(hit.object, &crate) << c.name;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.name;
+        EXPECT_TRUE(approxEqual(hit.normal, c.normal, 1e-3f)) << c.name;
+        EXPECT_TRUE(approxEqual(hit.point, c.from + normalized(c.dir) * c.distance, 1e-3f)) << c.name;
+    }
 }
 
 TEST_F(Queries, LayersTriggersAndAllHits) {

@@ -115,7 +115,7 @@ TEST_F(PlanePanelTest, OwnedPlanesLoseTheirBuyAndTrialButtonsAndShareKeysWithThe
     frames(1);
     EXPECT_FALSE(hub.bigBuy[3]->activeSelf());
     EXPECT_FALSE(hub.bigTrial[2]->activeSelf());
-    EXPECT_TRUE(hub.bigBuy[4]->activeSelf());
+    EXPECT_FALSE(hub.bigBuy[4]->activeSelf());  // not the plane on display
     EXPECT_FALSE(hub.bigBuy[0]->activeSelf());  // plane 0: never for sale
     EXPECT_FALSE(hub.smallBuy[0]->activeSelf());
     EXPECT_EQ(prefs::get(keys::unlock, 3), 3);
@@ -128,6 +128,32 @@ TEST_F(PlanePanelTest, OwnedPlanesLoseTheirBuyAndTrialButtonsAndShareKeysWithThe
     frames(1);
     EXPECT_FALSE(hub.smallBuy[5]->activeSelf());
     EXPECT_FALSE(hub.smallTrial[4]->activeSelf());
+}
+
+// With plane 0 on display on a fresh profile, the panel must not offer the
+// buttons of any other plane: a press on BUY or FLY acts on what is shown.
+TEST_F(PlanePanelTest, OnlyThePlaneOnDisplayHasItsButtons) {
+    auto shownButtons = [&] {
+        return std::vector<std::vector<int>>{shownOf(hub.bigSelect), shownOf(hub.bigBuy), shownOf(hub.smallSelect),
+                                             shownOf(hub.smallBuy)};
+    };
+    prefs::set(keys::totalCash, 1000000);
+    enterHub();
+    // The scene file leaves every button on; the panel's frame sorts them out.
+    for (auto* list : {&hub.bigSelect, &hub.bigBuy, &hub.smallSelect, &hub.smallBuy})
+        for (SceneObject* b : *list) b->setActive(true);
+    frames(1);
+    using V = std::vector<std::vector<int>>;
+    EXPECT_EQ(shownButtons(), (V{{0}, {}, {0}, {}}));  // plane 0 is owned: FLY only
+    press([&] { hub.planes->select_TEMPO(4); });
+    frames(1);
+    EXPECT_EQ(shownButtons(), (V{{4}, {4}, {0}, {}}));
+    press([&] { hub.planes->select_TEMPO_small(7); });
+    press([&] { hub.planes->buy_PERMANENT_small(7); });
+    frames(1);
+    EXPECT_EQ(shownButtons(), (V{{4}, {4}, {7}, {}})) << "the bought plane keeps FLY; the extra buy entry stays off";
+    EXPECT_TRUE(PlanePanel::smallOwned(7));
+    EXPECT_FALSE(PlanePanel::bigOwned(10));
 }
 
 TEST_F(PlanePanelTest, ATrialFliesThePlaneForwardWithItsButtonsAndTellsTheBars) {

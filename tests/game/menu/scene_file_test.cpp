@@ -3,6 +3,8 @@
 #include "engine/content/content.h"
 #include "engine/ui/ui_rect.h"
 #include "game/frontend/levels_lists.h"
+#include "game/frontend/menu_hub.h"
+#include "game/frontend/plane_selection.h"
 #include "tests/game/menu/menu_fixture.h"
 
 namespace glb::test {
@@ -106,6 +108,61 @@ TEST_F(MenuFiles, TheStartMenuLeadsThroughTheThirdListBackToTheHub) {
     click("/Canvas/Buttons/Level3");
     EXPECT_TRUE(shown("/Canvas/Loading"));
     EXPECT_GE(runUntilScene("MainMenu", 60), 0);
+}
+
+
+// The game's own main menu: the back key closes the dialog on top of the home
+// screen and only then offers the exit panel.
+TEST_F(MenuFiles, BackOnADialogClosesItAndNeverOpensTheExitBeneath) {
+    engine.scenes().setSource(std::make_shared<FileSceneSource>(defaultContentDir()));
+    engine.scenes().setBuild(contentBuild());
+    enter("MainMenu");
+    frames(2);
+    auto back = [&] {
+        frames(2);
+        Input::injectKeyPress(Key::Escape);
+        frames(1);
+    };
+    for (const char* dialog : {"/Canvas/Settings", "/Canvas/Pilot", "/Canvas/Shop"}) {
+        SCOPED_TRACE(dialog);
+        at(dialog).setActive(true);
+        back();
+        EXPECT_FALSE(shown(dialog));
+        EXPECT_FALSE(shown("/Canvas/Exit"));
+        EXPECT_TRUE(shown("/Canvas/Home"));
+    }
+    back();
+    EXPECT_TRUE(shown("/Canvas/Exit"));
+    back();
+    EXPECT_FALSE(shown("/Canvas/Exit"));
+    EXPECT_TRUE(shown("/Canvas/Home"));
+}
+
+
+// A level chosen on a fresh profile: a small-plane level starts with small
+// plane 0 stored, a big-plane level leaves the small plane unset; a farming
+// level's start shows its loading shade alone.
+TEST_F(MenuFiles, AChosenLevelSetsUpThePlanePanelForItsPlane) {
+    engine.scenes().setSource(std::make_shared<FileSceneSource>(defaultContentDir()));
+    engine.scenes().setBuild(contentBuild());
+    for (int level : {3, 5}) {
+        SCOPED_TRACE(level);
+        profile = Profile::open(":memory:");
+        Profile::setCurrent(profile.get());
+        enter("MainMenu");
+        frames(2);
+        at("/GuiManagers").getComponent<HubPanels>()->lvlSelection(level);
+        frames(1);
+        EXPECT_EQ(prefs::has(keys::planselectedsmall), level == 3);
+        EXPECT_EQ(prefs::get(keys::planselectedsmall, -1), level == 3 ? 0 : -1);
+    }
+    // From the mode list: no plane, and nothing of the hangar behind the shade.
+    at("/Canvas/LevelStart").getComponent<PlanePanel>()->lvlSelection(5);
+    ASSERT_EQ(LevelChoice::chosenFrom, LevelChoice::LevelList::Mode);
+    EXPECT_TRUE(shown("/Canvas/LevelStart/Loading"));
+    for (const char* part : {"/Canvas/LevelStart/Title", "/Canvas/LevelStart/BigPlanes", "/Canvas/LevelStart/LeftColumn",
+                             "/Canvas/LevelStart/Start"})
+        EXPECT_FALSE(at(part).activeInHierarchy()) << part;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The settings panels (volume slider, control schemes, pause and ads around
 // the panel) and the mute buttons.
+#include "engine/core/trace.h"
 #include "engine/input/virtual_input.h"
 #include "game/frontend/settings_mute.h"
 #include "game/frontend/settings_panels.h"
@@ -250,6 +251,61 @@ TEST_F(Settings, ClosingThePanelResumesAndShowsAnInterstitialInTheMainMenuOnly) 
             frames(kAdLatency + 2);
         }
     }
+}
+
+
+// Muting silences every sound until the player unmutes, in the menu and in a
+// level, however the volume slider moves meanwhile; the trace shows each
+// change of what the player hears.
+TEST_F(Settings, MuteHoldsAgainstTheSliderAndTheTraceRecordsEveryChange) {
+    std::vector<std::pair<double, bool>> heard;  // the listener's volume and mute, as traced
+    trace::setSink([&](std::string_view event, const TraceFields& fields) {
+        if (event != "listener") return;
+        std::pair<double, bool> h{-1, false};
+        for (const TraceField& f : fields) {
+            if (f.key == "volume") h.first = std::get<double>(f.value);
+            if (f.key == "muted") h.second = std::get<bool>(f.value);
+        }
+        heard.push_back(h);
+    });
+    soundPlayer();
+    for (const char* scene : {"MainMenu", "farm"}) {
+        SCOPED_TRACE(scene);
+        prefs::set(keys::soundslider, 0.7f);
+        prefs::set(keys::soundd, 20);  // muted when the scene starts
+        SoundToggleButtons* buttons = nullptr;
+        sceneFor(scene, [&](Scene& s) {
+            buildPanel(s, p, std::string(scene) == "farm");
+            buttons = s.createObject("SoundButtons").addComponent<SoundToggleButtons>();
+            buttons->so = &s.createObject("SoundOn");
+            buttons->sof = &s.createObject("SoundOff");
+        });
+        enter(scene);
+        frames(150);  // past the slider's hold: it writes every frame now
+        p.slider->setValue(0.4f);
+        frames(2);
+        EXPECT_FLOAT_EQ(AudioListener::heardVolume(), 0.f) << "muted at start stays muted";
+        buttons->soudoff();  // unmute
+        frames(2);
+        EXPECT_FLOAT_EQ(AudioListener::heardVolume(), 0.4f) << "the slider's volume once unmuted";
+        buttons->soundon();  // mute
+        heard.clear();
+        AudioRecorder::clear();
+        for (float v : {0.9f, 0.2f, 1.f}) {
+            p.slider->setValue(v);
+            frames(30);
+            SoundPlayer::instance().playClick();
+        }
+        EXPECT_FLOAT_EQ(AudioListener::heardVolume(), 0.f);
+        for (const SoundRecord& r : AudioRecorder::records()) EXPECT_EQ(r.volume, 0.f) << r.clip;
+        EXPECT_TRUE(heard.empty()) << "nothing the player hears changed while muted";
+        buttons->soudoff();
+        frames(1);
+        ASSERT_FALSE(heard.empty());
+        EXPECT_FALSE(heard.back().second);
+        EXPECT_NEAR(heard.back().first, 1.0, 1e-6) << "the slider's last value";
+    }
+    trace::setSink({});
 }
 
 // -- mute buttons -----------------------------------------------------------------------

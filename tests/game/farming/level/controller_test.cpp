@@ -263,5 +263,99 @@ TEST_F(BackKey, PressedTwicePausesAndRestoresTheControls) {
     EXPECT_TRUE(on(controls));
 }
 
+
+// The pause button's panel and the back key's overlay are one pause: the game
+// stands still exactly while one of them is up, and the back key closes the
+// dialog on top instead of opening another beneath it.
+class OnePause : public Controller {
+protected:
+    void startWithBackKey(int lives = 3) {
+        livesCounter(lives);
+        farmSoundPlayer();
+        play(1, 5, [this](Scene& s) {
+            build(s);
+            controls = &panel(s, "Controls");
+            overlay = &panel(s, "PauseImage", nullptr, false);
+            intro = &panel(s, "Intro");
+            c.game->hints = {intro};
+            back = c.game->object().addComponent<BackKeyPause>();
+            back->interactive = controls;
+            back->pauseImage = overlay;
+        });
+    }
+    void pressBack() {
+        frames(2);  // the key is up again
+        Input::injectKeyPress(Key::Escape);
+        frames(1);
+    }
+    // Paused (time scale below 1) exactly while a pause panel shows.
+    void expectPausedOnlyUnderAPanel(const char* step) {
+        const bool panelUp = on(c.pausePanel) || on(overlay) || on(c.settings);
+        EXPECT_EQ(Time::timeScale() < 1.f, panelUp) << step;
+    }
+    SceneObject *controls = nullptr, *overlay = nullptr, *intro = nullptr;
+    BackKeyPause* back = nullptr;
+};
+
+TEST_F(OnePause, TheGameIsPausedExactlyWhileAPausePanelShows) {
+    startWithBackKey();
+    c.game->pause();
+    expectPausedOnlyUnderAPanel("pause button");
+    pressBack();  // closes the pause panel: the game runs again
+    EXPECT_FALSE(on(c.pausePanel));
+    EXPECT_FALSE(on(overlay));
+    expectPausedOnlyUnderAPanel("back over the pause panel");
+    pressBack();  // nothing on top now: the back key's own pause
+    EXPECT_TRUE(on(overlay));
+    expectPausedOnlyUnderAPanel("back while playing");
+    c.game->pause();  // the pause panel takes over from the overlay
+    EXPECT_TRUE(on(c.pausePanel));
+    EXPECT_FALSE(on(overlay));
+    EXPECT_TRUE(on(controls));
+    expectPausedOnlyUnderAPanel("pause button over the overlay");
+    back->onPauseExit();  // a stray exit of the overlay leaves the pause panel's pause alone
+    expectPausedOnlyUnderAPanel("overlay exit under the pause panel");
+    const float timer = c.game->totalTime();
+    frames(30);
+    EXPECT_EQ(c.game->totalTime(), timer) << "the timer stands while paused";
+    pressBack();
+    expectPausedOnlyUnderAPanel("resumed");
+}
+
+TEST_F(OnePause, BackClosesTheSettingsAndLeavesAResultAlone) {
+    startWithBackKey();
+    c.game->setingtex();
+    pressBack();
+    EXPECT_FALSE(on(c.settings));
+    EXPECT_FALSE(on(overlay)) << "no pause opens beneath the settings";
+    EXPECT_TRUE(on(intro));
+    prefs::set(keys::completeBG, flag::raised);
+    frames(1);
+    EXPECT_FALSE(on(intro)) << "the play hint goes when the result shows";
+    pressBack();
+    EXPECT_FALSE(on(overlay));
+    EXPECT_EQ(Time::timeScale(), 1.f);
+}
+
+// A restart from the back key's overlay costs what the failed panel's does.
+TEST_F(OnePause, EveryRestartOfAFailedLevelCostsALife) {
+    for (int lives : {1, 0}) {
+        SCOPED_TRACE(lives);
+        startWithBackKey(lives);
+        c.game->setTotalTime(0.01f);
+        frames(2);
+        EXPECT_TRUE(on(c.failedText));
+        EXPECT_FALSE(on(intro));
+        c.game->hints.clear();
+        Input::injectKeyPress(Key::Escape);  // ignored over the result
+        frames(1);
+        EXPECT_FALSE(on(overlay));
+        back->onPause();  // the overlay's buttons, reached anyway
+        back->Restart();
+        EXPECT_EQ(LivesCounter::instance().lives(), 0);
+        EXPECT_GE(runUntilScene(lives > 0 ? scenes::farm : scenes::MainMenu, 3), 0);
+    }
+}
+
 }  // namespace
 }  // namespace glb::test

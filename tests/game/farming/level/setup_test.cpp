@@ -331,7 +331,7 @@ TEST_F(FarmLevelTypes, RegisteredByNameWithTheirFieldsAndOperations) {
     } cases[] = {
         {"gameScript",
          {"settingPanel", "PausePanel", "failedPanel", "completePanel", "completePaneltext", "failedPaneltext",
-          "totalTime", "timer", "onetime", "onetimeC", "isgameover"},
+          "totalTime", "timer", "onetime", "onetimeC", "isgameover", "hints"},
          {"setingtex", "close", "pause", "resumebtn", "restartbtn", "menubtn", "nextbtn", "rewardedVideo",
           "UpdateLevelTimer"}},
         {"clicksPlay", {"interactive", "pauseImage", "paused"}, {"onPause", "onPauseExit", "menu", "Restart"}},
