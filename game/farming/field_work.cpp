@@ -37,16 +37,17 @@ void PieceCounter::onFrame() {
     if (failed()) return;
     const PieceCounterRule& r = rule();
     const double rounded = std::nearbyint(static_cast<double>(count) / r.pieces * 100.0);
-    if (checkRef(&tt, static_cast<bool>(tt))) tt->setText(farmlevel::percentText(rounded) + r.suffix);
-    if (onetime && rounded >= r.threshold) {
-        onetime = false;
+    if (checkRef(&progressText, static_cast<bool>(progressText)))
+        progressText->setText(farmlevel::percentText(rounded) + r.suffix);
+    if (thresholdArmed && rounded >= r.threshold) {
+        thresholdArmed = false;
         reached();
     }
 }
 
 void PloughCounter::onStart() {
-    ads = false;
-    onetime = true;
+    completionReported = false;
+    thresholdArmed = true;
     count = 0;
 }
 
@@ -58,8 +59,8 @@ void PloughCounter::take(SceneObject& piece, Collider& collider) {
 }
 
 void CropCounter::onStart() {
-    ads = false;
-    onetime = true;
+    completionReported = false;
+    thresholdArmed = true;
 }
 
 void CropCounter::take(SceneObject& piece, Collider&) { scene().destroy(piece); }
@@ -67,36 +68,36 @@ void CropCounter::take(SceneObject& piece, Collider&) { scene().destroy(piece); 
 void CropCounter::reached() { prefs::set(keys::completeBG, flag::raised); }
 
 void SoilCubeCounter::onStart() {
-    ads = false;
-    onetime = true;
+    completionReported = false;
+    thresholdArmed = true;
     count = 0;
 }
 
 void SoilCubeCounter::take(SceneObject& piece, Collider&) { scene().destroy(piece); }
 
-void SoilCubeCounter::reached() { schedule(&SoilCubeCounter::LoadLevelSpray, 0.f); }
+void SoilCubeCounter::reached() { schedule(&SoilCubeCounter::reportFieldDone, 0.f); }
 
-void SoilCubeCounter::LoadLevelSpray() {
-    if (ads) return;
+void SoilCubeCounter::reportFieldDone() {
+    if (completionReported) return;
     prefs::set(keys::completeBG, flag::raised);
-    ads = true;
+    completionReported = true;
 }
 
 void SoilCubeCounter::describe(Schema<SoilCubeCounter>& s) {
     describeCounter(s);
-    s.op("LoadLevelSpray", &SoilCubeCounter::LoadLevelSpray);
+    s.op("LoadLevelSpray", &SoilCubeCounter::reportFieldDone);
 }
 
 // -- soil particles ----------------------------------------------------------
 
 void SoilParticles::setEmission(bool on) {
-    for (Ref<ParticleSystem>& ps : p)
+    for (Ref<ParticleSystem>& ps : systems)
         if (ps) ps->setEmission(on);
 }
 
 void SoilParticles::onStart() {
-    if (static_cast<int>(p.size()) != kSystems)
-        logError("KhetCollisionScript: " + std::to_string(p.size()) + " particle systems set, " +
+    if (static_cast<int>(systems.size()) != kSystems)
+        logError("KhetCollisionScript: " + std::to_string(systems.size()) + " particle systems set, " +
                  std::to_string(kSystems) + " expected");
     setEmission(false);
 }
@@ -105,7 +106,7 @@ void SoilParticles::onTriggerEnter(Collider& other) {
     if (other.object().compareTag(tags::fieldBorder)) setEmission(true);
 }
 
-void SoilParticles::describe(Schema<SoilParticles>& s) { s.field("p", &SoilParticles::p); }
+void SoilParticles::describe(Schema<SoilParticles>& s) { s.field("p", &SoilParticles::systems); }
 
 // -- ground texture per level ------------------------------------------------
 
@@ -123,16 +124,16 @@ void FieldLook::onStart() {
         logError("landscapetexture: no renderer on " + object().name());
         return;
     }
-    if (slot >= static_cast<int>(m_MainTexture.size()) || !m_MainTexture[slot].ptr) {
+    if (slot >= static_cast<int>(levelTextures.size()) || !levelTextures[slot].ptr) {
         logError("landscapetexture: m_MainTexture[" + std::to_string(slot) + "] is not set");
         return;
     }
     // The shared material: every field using it shows this level's look.
-    renderer_->sharedMaterial()->setTexture("_MainTex", m_MainTexture[slot].ptr);
+    renderer_->sharedMaterial()->setTexture("_MainTex", levelTextures[slot].ptr);
 }
 
 void FieldLook::describe(Schema<FieldLook>& s) {
-    s.field("m_MainTexture", &FieldLook::m_MainTexture);
+    s.field("m_MainTexture", &FieldLook::levelTextures);
 }
 
 // -- ground painter ----------------------------------------------------------
@@ -162,13 +163,13 @@ bool GroundPainter::paint(Texture& tex, int mips, Vec2 uv, Color32 mark) {
 
 void GroundPainter::onFrame() {
     const Vec3 down = transform().rotation() * Vec3(0, -1, 0);
-    if (!physics::raycast(transform().position(), down, hit)) return;
-    if (!hit.object) return;
-    Renderer* r = hit.object->getComponent<Renderer>();
+    if (!physics::raycast(transform().position(), down, groundHit)) return;
+    if (!groundHit.object) return;
+    Renderer* r = groundHit.object->getComponent<Renderer>();
     if (!r) return;
     std::shared_ptr<Texture> tex = r->sharedMaterial()->getTexture("_MainTex");
     if (!tex || tex.get() == badTexture_) return;
-    if (!paint(*tex, mipmapCount, hit.textureCoord, toColor32(markColor))) badTexture_ = tex.get();
+    if (!paint(*tex, mipmapCount, groundHit.textureCoord, toColor32(markColor))) badTexture_ = tex.get();
 }
 
 void GroundPainter::describe(Schema<GroundPainter>& s) {
@@ -177,8 +178,9 @@ void GroundPainter::describe(Schema<GroundPainter>& s) {
 
 void PieceRemover::onFrame() {
     const Vec3 down = transform().rotation() * Vec3(0, -1, 0);
-    if (!physics::raycast(transform().position(), down, hit)) return;
-    if (hit.object && hit.object->compareTag(tags::ploughPiece)) scene().destroy(*hit.object);
+    if (!physics::raycast(transform().position(), down, groundHit)) return;
+    if (groundHit.object && groundHit.object->compareTag(tags::ploughPiece))
+        scene().destroy(*groundHit.object);
 }
 
 // -- small helpers -----------------------------------------------------------
@@ -187,9 +189,9 @@ void DestroyOnContact::onTriggerEnter(Collider& other) {
     if (other.object().compareTag(tags::vehicle) || other.object().compareTag(tags::cutter)) scene().destroy(object());
 }
 
-void TimedHint::onStart() { schedule(&TimedHint::hands, kShownSeconds); }
-void TimedHint::hands() { object().setActive(false); }
-void TimedHint::describe(Schema<TimedHint>& s) { s.op("hands", &TimedHint::hands); }
+void TimedHint::onStart() { schedule(&TimedHint::hideHint, kShownSeconds); }
+void TimedHint::hideHint() { object().setActive(false); }
+void TimedHint::describe(Schema<TimedHint>& s) { s.op("hands", &TimedHint::hideHint); }
 
 void TrolleyPour::onStart() { hide(pourDone); }
 
@@ -203,10 +205,10 @@ void TrolleyPour::onParticleHit(SceneObject& other) {
     }
     ps->startSizeMultiplier -= 0.1f;
     if (ps->startSizeMultiplier >= 0.2f) {
-        schedule(&TrolleyPour::stoped, 0.2f);
+        schedule(&TrolleyPour::freezeTractor, 0.2f);
     } else {
         show(pourDone);
-        schedule(&TrolleyPour::release, 0.f);
+        schedule(&TrolleyPour::releasePlayer, 0.f);
     }
 }
 
@@ -219,43 +221,43 @@ RigidBody* bodyOf(Scene& s, const char* name) {
 }
 }  // namespace
 
-void TrolleyPour::stoped() {
+void TrolleyPour::freezeTractor() {
     if (RigidBody* b = bodyOf(scene(), "Tractor")) b->freezeAll();
 }
 
-void TrolleyPour::release() {
+void TrolleyPour::releasePlayer() {
     if (RigidBody* b = bodyOf(scene(), "Player")) b->freezeNone();
 }
 
 void TrolleyPour::describe(Schema<TrolleyPour>& s) {
     s.field("daany", &TrolleyPour::pourDone).required()
-        .op("stoped", &TrolleyPour::stoped)
-        .op("release", &TrolleyPour::release);
+        .op("stoped", &TrolleyPour::freezeTractor)
+        .op("release", &TrolleyPour::releasePlayer);
 }
 
 // -- completion triggers -----------------------------------------------------
 
 void CheckPointFinish::onTriggerEnter(Collider& other) {
-    if (!other.object().compareTag(tags::checkPoint) || failed() || !onetime) return;
-    onetime = false;
+    if (!other.object().compareTag(tags::checkPoint) || failed() || !finishArmed) return;
+    finishArmed = false;
     prefs::set(keys::completeBG, flag::raised);
 }
 
 void CheckPointFinish::describe(Schema<CheckPointFinish>& s) {
-    s.field("onetime", &CheckPointFinish::onetime);
+    s.field("onetime", &CheckPointFinish::finishArmed);
 }
 
 void TractorFinish::onStart() {
-    onetime = true;
-    hide(success);
+    progressArmed = true;
+    hide(successPanel);
 }
 
 void TractorFinish::onTriggerEnter(Collider& other) {
     if (!other.object().compareTag(tags::tractor)) return;
     Time::setTimeScale(kPausedScale);
-    show(success);
-    if (!onetime) return;
-    onetime = false;
+    show(successPanel);
+    if (!progressArmed) return;
+    progressArmed = false;
     const int level = prefs::get(keys::levelselect);
     if (level >= prefs::get(keys::levels)) {
         prefs::set(keys::levels, level);
@@ -263,16 +265,16 @@ void TractorFinish::onTriggerEnter(Collider& other) {
     }
 }
 
-void TractorFinish::onClick() {
+void TractorFinish::continueToMenu() {
     Time::setTimeScale(1.f);
     prefs::set(keys::succcessful, flag::raised);
     loadScene(scenes::SecondMainMenu, LoadMode::Background);
 }
 
 void TractorFinish::describe(Schema<TractorFinish>& s) {
-    s.field("success", &TractorFinish::success).required()
-        .field("onetime", &TractorFinish::onetime)
-        .op("onClick", &TractorFinish::onClick);
+    s.field("success", &TractorFinish::successPanel).required()
+        .field("onetime", &TractorFinish::progressArmed)
+        .op("onClick", &TractorFinish::continueToMenu);
 }
 
 }  // namespace glb

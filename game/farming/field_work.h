@@ -28,13 +28,16 @@ struct PieceCounterRule {
 class PieceCounter : public Behaviour {
 public:
     float count = 0;
-    Ref<Text> tt;
-    bool ads = false;
-    bool onetime = true;
+    Ref<Text> progressText;
+    bool completionReported = false;
+    bool thresholdArmed = true;
 
     template <class T>
     static void describeCounter(Schema<T>& s) {
-        s.field("count", &T::count).field("tt", &T::tt).required().field("ads", &T::ads).field("onetime", &T::onetime);
+        s.field("count", &T::count)
+            .field("tt", &T::progressText).required()
+            .field("ads", &T::completionReported)
+            .field("onetime", &T::thresholdArmed);
     }
 
     void onFrame() override;
@@ -80,7 +83,7 @@ public:
     static const PieceCounterRule kRule;  // "CubeCollider", 176, 85 %
     static void describe(Schema<SoilCubeCounter>& s);
     void onStart() override;
-    void LoadLevelSpray();
+    void reportFieldDone();
 
 protected:
     const PieceCounterRule& rule() const override { return kRule; }
@@ -92,7 +95,7 @@ protected:
 class SoilParticles : public Behaviour {
 public:
     static constexpr int kSystems = 13;
-    std::vector<Ref<ParticleSystem>> p;
+    std::vector<Ref<ParticleSystem>> systems;
     static void describe(Schema<SoilParticles>& s);
     void onStart() override;
     void onTriggerEnter(Collider& other) override;
@@ -104,7 +107,7 @@ private:
 // landscapetexture: gives the field the look of the current level.
 class FieldLook : public Behaviour {
 public:
-    std::vector<Asset<Texture>> m_MainTexture;
+    std::vector<Asset<Texture>> levelTextures;
     static void describe(Schema<FieldLook>& s);
     // The texture slot of `level` (r - 1 for r = 1..4 in its block of the level table's levels), or -1.
     static int slotOf(int level);
@@ -119,7 +122,7 @@ class GroundPainter : public Behaviour {
 public:
     static constexpr int kTintLevels = 3;
     static constexpr float kTint = 0.33f;  // of the way towards the tint colour
-    RaycastHit hit;
+    RaycastHit groundHit;
     int mipmapCount = 0;
     Color markColor = Color::black();  // the tool's mark on the ground ("markColor"; black unless the tool says)
     static void describe(Schema<GroundPainter>& s);
@@ -135,7 +138,7 @@ private:
 // Hallnew: removes the plough pieces under the tool.
 class PieceRemover : public Behaviour {
 public:
-    RaycastHit hit;
+    RaycastHit groundHit;
     static void describe(Schema<PieceRemover>&) {}
     void onFrame() override;
 };
@@ -153,7 +156,7 @@ public:
     static constexpr float kShownSeconds = 5.f;
     static void describe(Schema<TimedHint>& s);
     void onStart() override;
-    void hands();
+    void hideHint();
 };
 
 // Particlecollision: counts the pour into the trolley and shows `daany` when it is done.
@@ -163,14 +166,14 @@ public:
     static void describe(Schema<TrolleyPour>& s);
     void onStart() override;
     void onParticleHit(SceneObject& other) override;
-    void stoped();
-    void release();
+    void freezeTractor();
+    void releasePlayer();
 };
 
 // TractorColliderwithHall: reports the task done when the vehicle reaches the checkpoint.
 class CheckPointFinish : public Behaviour {
 public:
-    bool onetime = true;
+    bool finishArmed = true;
     static void describe(Schema<CheckPointFinish>& s);
     void onTriggerEnter(Collider& other) override;
 };
@@ -179,12 +182,12 @@ public:
 class TractorFinish : public Behaviour {
 public:
     static constexpr float kPausedScale = 0.0001f;
-    Ref<SceneObject> success;
-    bool onetime = true;
+    Ref<SceneObject> successPanel;
+    bool progressArmed = true;
     static void describe(Schema<TractorFinish>& s);
     void onStart() override;
     void onTriggerEnter(Collider& other) override;
-    void onClick();
+    void continueToMenu();
 };
 
 }  // namespace glb

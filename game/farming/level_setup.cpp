@@ -55,19 +55,19 @@ int level() { return LevelChoice::currentLevel; }
 
 // -- Level2Enable ------------------------------------------------------------
 
-SceneObject* VehiclePlacer::player(int i) const {
-    if (i >= static_cast<int>(Player.size()) || !Player[i]) {
+SceneObject* VehiclePlacer::vehicle(int i) const {
+    if (i >= static_cast<int>(vehicles.size()) || !vehicles[i]) {
         logError("Level2Enable: Player[" + std::to_string(i) + "] is not set");
         return nullptr;
     }
-    return Player[i].get();
+    return vehicles[i].get();
 }
 
 void VehiclePlacer::onStart() {
     if (mode() == 1) {
-        TractorPartions();
+        placeForLevel();
         // Placed again once the scene has settled.
-        schedule(&VehiclePlacer::TractorPartions, 1.f);
+        schedule(&VehiclePlacer::placeForLevel, 1.f);
     } else if (mode() == 2) {
         parkingPlacement();
     }
@@ -78,29 +78,29 @@ void VehiclePlacer::place(SceneObject& start, bool both) {
     const Vec3 p = start.transform().position();
     const Quat r = start.transform().rotation();
     for (int i = 0; i < (both ? 2 : 1); ++i)
-        if (SceneObject* v = player(i)) v->transform().setPositionAndRotation(p, r);
+        if (SceneObject* v = vehicle(i)) v->transform().setPositionAndRotation(p, r);
 }
 
-void VehiclePlacer::TractorPartions() {
+void VehiclePlacer::placeForLevel() {
     const int n = level();
     if (n < 1 || n > 140) return;
-    if (!checkRef(&LevelStart, static_cast<bool>(LevelStart))) return;
-    SceneObject* start = LevelStart->child(n - 1);
+    if (!checkRef(&levelStarts, static_cast<bool>(levelStarts))) return;
+    SceneObject* start = levelStarts->child(n - 1);
     if (!start) {
         logError("Level2Enable: no start point for level " + std::to_string(n));
         return;
     }
     const bool harvester = farmlevel::isHarvesterLevel(n);
-    if (SceneObject* t = player(0)) t->setActive(!harvester);
-    if (SceneObject* h = player(1)) h->setActive(harvester);
+    if (SceneObject* t = vehicle(0)) t->setActive(!harvester);
+    if (SceneObject* h = vehicle(1)) h->setActive(harvester);
     place(*start, true);
-    setShown(harvesters, harvester);
+    setShown(harvesterLevelObjects, harvester);
 }
 
 void VehiclePlacer::parkingPlacement() {
     const int n = level();
-    if (!checkRef(&parkingstartlevel, static_cast<bool>(parkingstartlevel))) return;
-    SceneObject* start = n >= 1 ? parkingstartlevel->child(n - 1) : nullptr;
+    if (!checkRef(&parkingStarts, static_cast<bool>(parkingStarts))) return;
+    SceneObject* start = n >= 1 ? parkingStarts->child(n - 1) : nullptr;
     if (!start) {
         logError("Level2Enable: no parking start point for level " + std::to_string(n));
         return;
@@ -109,11 +109,11 @@ void VehiclePlacer::parkingPlacement() {
 }
 
 void VehiclePlacer::describe(Schema<VehiclePlacer>& s) {
-    s.field("LevelStart", &VehiclePlacer::LevelStart).required()
-        .field("parkingstartlevel", &VehiclePlacer::parkingstartlevel).required()
-        .field("Player", &VehiclePlacer::Player)
-        .field("harvesters", &VehiclePlacer::harvesters).required()
-        .op("TractorPartions", &VehiclePlacer::TractorPartions);
+    s.field("LevelStart", &VehiclePlacer::levelStarts).required()
+        .field("parkingstartlevel", &VehiclePlacer::parkingStarts).required()
+        .field("Player", &VehiclePlacer::vehicles)
+        .field("harvesters", &VehiclePlacer::harvesterLevelObjects).required()
+        .op("TractorPartions", &VehiclePlacer::placeForLevel);
 }
 
 // -- toolCheckPointHome ------------------------------------------------------
@@ -127,43 +127,43 @@ SceneObject* ToolRoute::entry(const std::vector<Ref<SceneObject>>& list, int i, 
 }
 
 void ToolRoute::showLevelChild(int n, int c) {
-    SceneObject* lvl = entry(gameslevel, n - 1, "gameslevel");
+    SceneObject* lvl = entry(farmingLevels, n - 1, "gameslevel");
     if (!lvl) return;
     if (SceneObject* child = lvl->child(c)) child->setActive(true);
     else logError("toolCheckPointHome: level " + std::to_string(n) + " has no child " + std::to_string(c));
 }
 
 void ToolRoute::showFillBar(bool on) {
-    if (!checkRef(&fasalfill, static_cast<bool>(fasalfill))) return;
-    fasalfill->object().setActive(on);
+    if (!checkRef(&fieldProgressBar, static_cast<bool>(fieldProgressBar))) return;
+    fieldProgressBar->object().setActive(on);
 }
 
 void ToolRoute::onStart() {
     prefs::set(keys::fellinwater, "no");
     prefs::set(keys::fasalkatti, 0.f);
-    onetimez = true;
-    allfollowone = false;
-    ads = false;
+    homeArmed = true;
+    fieldDoneHandled = false;
+    completionReported = false;
     const int n = level();
     // Parking levels are never routes: they share only the number with a farming level.
     if (mode() == 1 && farmlevel::isRouteLevel(n)) {
-        if (SceneObject* lvl = entry(gameslevel, n - 1, "gameslevel")) lvl->setActive(true);
+        if (SceneObject* lvl = entry(farmingLevels, n - 1, "gameslevel")) lvl->setActive(true);
         prefs::set(keys::allfollow, farmlevel::kRoute);
-        show(sliderfuel);
+        show(fuelGauge);
     } else {
         prefs::set(keys::allfollow, farmlevel::kToTool);
-        hide(sliderfuel);
+        hide(fuelGauge);
     }
     showFillBar(false);
-    hide(introotext);
-    show(arrowenabledisable);
+    hide(introPanel);
+    show(guideArrow);
     if (mode() == 1) {
-        if (SceneObject* lvl = entry(gameslevel, n - 1, "gameslevel")) lvl->setActive(true);
-        show(introotext);
+        if (SceneObject* lvl = entry(farmingLevels, n - 1, "gameslevel")) lvl->setActive(true);
+        show(introPanel);
     } else if (mode() == 2) {
-        hide(introotext);
-        if (SceneObject* lvl = entry(parkinglevel, n - 1, "parkinglevel")) lvl->setActive(true);
-        if (SceneObject* tool = entry(alltractortools, farmlevel::parkingToolOf(n), "alltractortools"))
+        hide(introPanel);
+        if (SceneObject* lvl = entry(parkingLevels, n - 1, "parkinglevel")) lvl->setActive(true);
+        if (SceneObject* tool = entry(tools, farmlevel::parkingToolOf(n), "alltractortools"))
             tool->setActive(true);
     }
 }
@@ -171,7 +171,7 @@ void ToolRoute::onStart() {
 void ToolRoute::checkPoint() {
     const bool route = farmlevel::isRouteLevel(level());
     // Tool levels get the progress bar, route levels the fuel gauge.
-    setShown(sliderfuel, route);
+    setShown(fuelGauge, route);
     showFillBar(!route);
 }
 
@@ -187,48 +187,48 @@ void ToolRoute::onTriggerEnter(Collider& other) {
     }
     if (tag == tags::home) {
         touched.setActive(false);
-        show(blackpanel);
-        if (onetimez) {
-            onetimez = false;
-            schedule(&ToolRoute::LoadLevelSpray, 0.f);
+        show(topShade);
+        if (homeArmed) {
+            homeArmed = false;
+            schedule(&ToolRoute::reportLevelDone, 0.f);
         }
         return;
     }
     if (mode() != 1) return;
     if (tag == tags::tool) {
         prefs::set(keys::allfollow, farmlevel::kToField);
-        show(introotext);
-        show(blackpanel);
+        show(introPanel);
+        show(topShade);
         if (const int t = farmlevel::toolOf(n); t >= 0) {
-            if (SceneObject* tool = entry(alltractortools, t, "alltractortools")) tool->setActive(true);
+            if (SceneObject* tool = entry(tools, t, "alltractortools")) tool->setActive(true);
             showLevelChild(n, 1);
         }
         touched.setActive(false);
     } else if (tag == tags::checkPoint) {
         checkPoint();
         touched.setActive(false);
-        show(blackpanel);
+        show(topShade);
     } else if (tag == tags::wayHome) {
         if (!farmlevel::isToolLevel(n)) return;
         prefs::set(keys::allfollow, farmlevel::kToHome);
         touched.setActive(false);
         showLevelChild(n, 2);
     } else if (tag == tags::routeEnd) {
-        hide(arrowenabledisable);
+        hide(guideArrow);
         prefs::set(keys::allfollow, farmlevel::kRouteDone);
         checkPoint();
         touched.setActive(false);
-        show(blackpanel);
+        show(topShade);
     } else if (tag == tags::ring) {
         SoundPlayer::instance().playRing();
         touched.setActive(false);
     }
 }
 
-void ToolRoute::LoadLevelSpray() {
-    if (ads) return;
+void ToolRoute::reportLevelDone() {
+    if (completionReported) return;
     prefs::set(keys::completeBG, flag::raised);
-    ads = true;
+    completionReported = true;
 }
 
 void ToolRoute::onFrame() {
@@ -236,32 +236,34 @@ void ToolRoute::onFrame() {
     const float worked = prefs::get(keys::fasalkatti);
     const double p = static_cast<double>(worked) / farmlevel::kFieldPieces * 100.0;
     if (p <= 99.0) {
-        if (checkRef(&fasalfill, static_cast<bool>(fasalfill))) fasalfill->setValue(worked);
-    } else if (!allfollowone) {
+        if (checkRef(&fieldProgressBar, static_cast<bool>(fieldProgressBar)))
+            fieldProgressBar->setValue(worked);
+    } else if (!fieldDoneHandled) {
         prefs::set(keys::allfollow, farmlevel::kToHome);
-        show(introotext);
-        show(arrowenabledisable);
-        allfollowone = true;
+        show(introPanel);
+        show(guideArrow);
+        fieldDoneHandled = true;
         showFillBar(false);
         if (farmlevel::isToolLevel(level())) showLevelChild(level(), 2);
     }
-    if (checkRef(&tt, static_cast<bool>(tt))) tt->setText(farmlevel::percentText(p) + " % Done !");
+    if (checkRef(&progressText, static_cast<bool>(progressText)))
+        progressText->setText(farmlevel::percentText(p) + " % Done !");
 }
 
 void ToolRoute::describe(Schema<ToolRoute>& s) {
-    s.field("blackpanel", &ToolRoute::blackpanel).required()
-        .field("alltractortools", &ToolRoute::alltractortools)
-        .field("gameslevel", &ToolRoute::gameslevel)
-        .field("parkinglevel", &ToolRoute::parkinglevel)
-        .field("fasalfill", &ToolRoute::fasalfill).required()
-        .field("tt", &ToolRoute::tt).required()
-        .field("ads", &ToolRoute::ads)
-        .field("onetimez", &ToolRoute::onetimez)
-        .field("introotext", &ToolRoute::introotext).required()
-        .field("allfollowone", &ToolRoute::allfollowone)
-        .field("arrowenabledisable", &ToolRoute::arrowenabledisable).required()
-        .field("sliderfuel", &ToolRoute::sliderfuel).required()
-        .op("LoadLevelSpray", &ToolRoute::LoadLevelSpray);
+    s.field("blackpanel", &ToolRoute::topShade).required()
+        .field("alltractortools", &ToolRoute::tools)
+        .field("gameslevel", &ToolRoute::farmingLevels)
+        .field("parkinglevel", &ToolRoute::parkingLevels)
+        .field("fasalfill", &ToolRoute::fieldProgressBar).required()
+        .field("tt", &ToolRoute::progressText).required()
+        .field("ads", &ToolRoute::completionReported)
+        .field("onetimez", &ToolRoute::homeArmed)
+        .field("introotext", &ToolRoute::introPanel).required()
+        .field("allfollowone", &ToolRoute::fieldDoneHandled)
+        .field("arrowenabledisable", &ToolRoute::guideArrow).required()
+        .field("sliderfuel", &ToolRoute::fuelGauge).required()
+        .op("LoadLevelSpray", &ToolRoute::reportLevelDone);
 }
 
 // -- crops -------------------------------------------------------------------
@@ -283,8 +285,8 @@ void CropSwitch::describe(Schema<CropSwitch>& s) {
 // -- guide markers -----------------------------------------------------------
 
 void PhaseMarkers::onStart() {
-    hide(beforec);
-    hide(afterc);
+    hide(toFieldMarkers);
+    hide(toHomeMarkers);
 }
 
 void PhaseMarkers::onFrame() {
@@ -296,15 +298,15 @@ void PhaseMarkers::onFrame() {
     case farmlevel::kRouteDone: break;
     default: return;
     }
-    setShown(firstc, first);
-    setShown(beforec, before);
-    setShown(afterc, after);
+    setShown(toToolMarkers, first);
+    setShown(toFieldMarkers, before);
+    setShown(toHomeMarkers, after);
 }
 
 void PhaseMarkers::describe(Schema<PhaseMarkers>& s) {
-    s.field("beforec", &PhaseMarkers::beforec).required()
-        .field("afterc", &PhaseMarkers::afterc).required()
-        .field("firstc", &PhaseMarkers::firstc).required();
+    s.field("beforec", &PhaseMarkers::toFieldMarkers).required()
+        .field("afterc", &PhaseMarkers::toHomeMarkers).required()
+        .field("firstc", &PhaseMarkers::toToolMarkers).required();
 }
 
 void RouteMarkerRemover::onFrame() {
@@ -318,17 +320,17 @@ const char* GuideArrow::tagFor(int phase) {
 }
 
 void GuideArrow::onStart() {
-    if (const char* tag = tagFor(prefs::get(keys::allfollow))) targets.reset(scene().findWithTag(tag));
+    if (const char* tag = tagFor(prefs::get(keys::allfollow))) currentTarget.reset(scene().findWithTag(tag));
 }
 
 void GuideArrow::onFrame() {
     const char* tag = tagFor(prefs::get(keys::allfollow));
     if (!tag) return;
     SceneObject* target = scene().findWithTag(tag);
-    targets.reset(target);
+    currentTarget.reset(target);
     if (target) transform().lookAt(target->transform());
 }
 
-void GuideArrow::describe(Schema<GuideArrow>& s) { s.field("targets", &GuideArrow::targets); }
+void GuideArrow::describe(Schema<GuideArrow>& s) { s.field("targets", &GuideArrow::currentTarget); }
 
 }  // namespace glb

@@ -37,42 +37,42 @@ std::string percentText(double percent);
 // Level2Enable: chooses the vehicle (tractor or harvester) of the level and puts it at its start point.
 class VehiclePlacer : public Behaviour {
 public:
-    Ref<SceneObject> LevelStart;
-    Ref<SceneObject> parkingstartlevel;
-    std::vector<Ref<SceneObject>> Player;  // [0] tractor, [1] harvester
-    Ref<SceneObject> harvesters;
+    Ref<SceneObject> levelStarts;
+    Ref<SceneObject> parkingStarts;
+    std::vector<Ref<SceneObject>> vehicles;  // [0] tractor, [1] harvester
+    Ref<SceneObject> harvesterLevelObjects;
 
     static void describe(Schema<VehiclePlacer>& s);
     void onStart() override;
-    void TractorPartions();
+    void placeForLevel();
 
 private:
     void parkingPlacement();
     void place(SceneObject& start, bool both);
-    SceneObject* player(int i) const;
+    SceneObject* vehicle(int i) const;
 };
 
 // toolCheckPointHome: on the player's vehicle: activates the level's objects and tools, reacts to the tagged objects it meets, shows the field-work progress and completes the level at home.
 class ToolRoute : public Behaviour {
 public:
-    Ref<SceneObject> blackpanel;
-    std::vector<Ref<SceneObject>> alltractortools;
-    std::vector<Ref<SceneObject>> gameslevel;
-    std::vector<Ref<SceneObject>> parkinglevel;
-    Ref<Slider> fasalfill;
-    Ref<Text> tt;
-    bool ads = false;
-    bool onetimez = true;
-    Ref<SceneObject> introotext;
-    bool allfollowone = false;
-    Ref<SceneObject> arrowenabledisable;
-    Ref<SceneObject> sliderfuel;
+    Ref<SceneObject> topShade;
+    std::vector<Ref<SceneObject>> tools;
+    std::vector<Ref<SceneObject>> farmingLevels;
+    std::vector<Ref<SceneObject>> parkingLevels;
+    Ref<Slider> fieldProgressBar;
+    Ref<Text> progressText;
+    bool completionReported = false;
+    bool homeArmed = true;
+    Ref<SceneObject> introPanel;
+    bool fieldDoneHandled = false;
+    Ref<SceneObject> guideArrow;
+    Ref<SceneObject> fuelGauge;
 
     static void describe(Schema<ToolRoute>& s);
     void onStart() override;
     void onFrame() override;
     void onTriggerEnter(Collider& other) override;
-    void LoadLevelSpray();
+    void reportLevelDone();
 
 private:
     // Entry `i` of a list of objects, or null (logged) when the list is too short.
@@ -103,9 +103,9 @@ public:
 // Beforeaftercheck: shows the guide markers of the level's phase.
 class PhaseMarkers : public Behaviour {
 public:
-    Ref<SceneObject> beforec;
-    Ref<SceneObject> afterc;
-    Ref<SceneObject> firstc;
+    Ref<SceneObject> toFieldMarkers;
+    Ref<SceneObject> toHomeMarkers;
+    Ref<SceneObject> toToolMarkers;
     static void describe(Schema<PhaseMarkers>& s);
     void onStart() override;
     void onFrame() override;
@@ -121,7 +121,7 @@ public:
 // lookarrow: turns the guide arrow towards what the level's phase points at.
 class GuideArrow : public Behaviour {
 public:
-    Ref<SceneObject> targets;
+    Ref<SceneObject> currentTarget;
     static void describe(Schema<GuideArrow>& s);
     void onStart() override;
     void onFrame() override;

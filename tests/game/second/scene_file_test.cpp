@@ -132,7 +132,7 @@ TEST_F(SecondFiles, EveryLevelHasTheControlsTheFinishAndAFullField) {
         auto* finish = scene().findComponent<TractorFinish>(true);
         ASSERT_NE(finish, nullptr);
         EXPECT_EQ(finish->object().tag(), "home");
-        EXPECT_EQ(finish->success.get(), at("/Canvas/Complete"));
+        EXPECT_EQ(finish->successPanel.get(), at("/Canvas/Complete"));
         auto* button = comp<Button>("/Canvas/Complete/Board/Finish");
         ASSERT_NE(button, nullptr);
         EXPECT_TRUE(boundTo(button->onClick, &finish->object(), "LightWithTractor.onClick"));

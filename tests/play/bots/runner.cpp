@@ -199,8 +199,9 @@ public:
         const int n = LevelChoice::currentLevel;
         if (prefs::get(keys::modeselectionz) != 1 || !farmlevel::isRouteLevel(n)) return;
         for (auto* h : scene.findComponents<ToolRoute>()) {
-            if (!h->object().activeInHierarchy() || n < 1 || n > static_cast<int>(h->gameslevel.size())) continue;
-            if (SceneObject* level = h->gameslevel[n - 1].get()) collect(*level);
+            if (!h->object().activeInHierarchy() || n < 1 || n > static_cast<int>(h->farmingLevels.size()))
+                continue;
+            if (SceneObject* level = h->farmingLevels[n - 1].get()) collect(*level);
             break;
         }
         route_ = true;
@@ -320,8 +321,8 @@ int Run::completeStandalone() {
         return 1;
     }
     const Ref<TractorFinish> f = finish;
-    until([&] { return !f || shown(f->success); }, kLevelFrames);
-    if (!f || !shown(f->success)) {
+    until([&] { return !f || shown(f->successPanel); }, kLevelFrames);
+    if (!f || !shown(f->successPanel)) {
         report("not finished");
         checks.expect(false, "the finish was not reached");
         return 1;
@@ -338,7 +339,7 @@ int Run::completeStandalone() {
     std::printf("farm_bot: %d of %zu task gates open at the finish\n", open, gates.size());
     checks.expectInt("levels", args_.level);
     checks.expectInt("Completedscore", kStartScore + 2);
-    SceneObject* button = findBelow(f->success.get(), "Finish");
+    SceneObject* button = findBelow(f->successPanel.get(), "Finish");
     if (!button) button = scene().findByName("Finish", false);
     if (!tap(button, "the success panel's Finish")) return 1;
     until([&] { return engine_.scenes().activeName() == scenes::SecondMainMenu; }, 120);

@@ -61,25 +61,25 @@ void buildLevel(Scene& s) {
     trigger->setSize({1.5f, 1.f, 1.5f});
     vehicle->addComponent<Sweep>();
     auto* spray = vehicle->addComponent<PloughCounter>();
-    spray->tt.reset(obj("SprayText")->addComponent<Text>());
+    spray->progressText.reset(obj("SprayText")->addComponent<Text>());
     auto* home = vehicle->addComponent<ToolRoute>();
     for (int i = 0; i < 14; ++i) {
         SceneObject* l = obj("Level" + std::to_string(i + 1), levels);
         for (const char* c : {"Start", "Field", "Home"}) obj(c, l);
-        home->gameslevel.emplace_back(l);
+        home->farmingLevels.emplace_back(l);
     }
-    for (int i = 0; i < 8; ++i) home->alltractortools.emplace_back(obj("Tool" + std::to_string(i)));
-    home->blackpanel.reset(obj("Black"));
-    home->fasalfill.reset(obj("Fill")->addComponent<Slider>());
-    home->tt.reset(obj("Progress")->addComponent<Text>());
-    home->introotext.reset(obj("Intro"));
-    home->arrowenabledisable.reset(obj("ArrowHolder"));
-    home->sliderfuel.reset(obj("Fuel"));
+    for (int i = 0; i < 8; ++i) home->tools.emplace_back(obj("Tool" + std::to_string(i)));
+    home->topShade.reset(obj("Black"));
+    home->fieldProgressBar.reset(obj("Fill")->addComponent<Slider>());
+    home->progressText.reset(obj("Progress")->addComponent<Text>());
+    home->introPanel.reset(obj("Intro"));
+    home->guideArrow.reset(obj("ArrowHolder"));
+    home->fuelGauge.reset(obj("Fuel"));
 
     auto* guide = obj("Guide")->addComponent<PhaseMarkers>();
-    guide->beforec.reset(obj("Before"));
-    guide->afterc.reset(obj("After"));
-    guide->firstc.reset(obj("First"));
+    guide->toFieldMarkers.reset(obj("Before"));
+    guide->toHomeMarkers.reset(obj("After"));
+    guide->toToolMarkers.reset(obj("First"));
     obj("FieldMarker")->setTag("target");
     obj("Arrow")->addComponent<GuideArrow>();
 

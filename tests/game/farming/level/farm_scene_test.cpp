@@ -64,19 +64,19 @@ protected:
 
 TEST_F(FarmScene, EveryLevelHasItsEntryAndStartPoint) {
     auto& setup = *at("/LevelSetup").getComponent<VehiclePlacer>();
-    ASSERT_TRUE(setup.LevelStart && setup.parkingstartlevel);
-    EXPECT_EQ(setup.LevelStart->children().size(), size_t(kFarmLevels));
-    EXPECT_EQ(setup.parkingstartlevel->children().size(), size_t(kParkingLevels));
+    ASSERT_TRUE(setup.levelStarts && setup.parkingStarts);
+    EXPECT_EQ(setup.levelStarts->children().size(), size_t(kFarmLevels));
+    EXPECT_EQ(setup.parkingStarts->children().size(), size_t(kParkingLevels));
     for (const char* vehicle : {"/Tractor", "/Harvester"}) {
         const ToolRoute& h = home(vehicle);
-        ASSERT_EQ(h.gameslevel.size(), size_t(kFarmLevels)) << vehicle;
-        ASSERT_EQ(h.parkinglevel.size(), size_t(kParkingLevels)) << vehicle;
-        ASSERT_EQ(h.alltractortools.size(), size_t(8)) << vehicle;
-        for (const auto& t : h.alltractortools) EXPECT_TRUE(t) << vehicle;
+        ASSERT_EQ(h.farmingLevels.size(), size_t(kFarmLevels)) << vehicle;
+        ASSERT_EQ(h.parkingLevels.size(), size_t(kParkingLevels)) << vehicle;
+        ASSERT_EQ(h.tools.size(), size_t(8)) << vehicle;
+        for (const auto& t : h.tools) EXPECT_TRUE(t) << vehicle;
         for (int n = 1; n <= kFarmLevels; ++n) {
-            ASSERT_TRUE(h.gameslevel[n - 1]) << vehicle << " level " << n;
+            ASSERT_TRUE(h.farmingLevels[n - 1]) << vehicle << " level " << n;
             // Only the set-up switches a level on.
-            EXPECT_FALSE(h.gameslevel[n - 1]->activeSelf()) << n;
+            EXPECT_FALSE(h.farmingLevels[n - 1]->activeSelf()) << n;
         }
     }
     // The harvester starts switched off: parking leaves it as the scene has it.
@@ -88,7 +88,7 @@ class FarmLevel : public FarmScene, public ::testing::WithParamInterface<int> {}
 
 TEST_P(FarmLevel, HoldsItsGoalsInDrivingOrder) {
     const int n = GetParam();
-    SceneObject& level = *home("/Tractor").gameslevel[n - 1];
+    SceneObject& level = *home("/Tractor").farmingLevels[n - 1];
     if (farmlevel::isRouteLevel(n)) {
         // Checkpoints and rings, visited in the order of their names.
         SceneObject& route = at(level.path() + "/Route");
@@ -119,7 +119,7 @@ TEST_P(FarmLevel, HoldsItsGoalsInDrivingOrder) {
     // The tool the level hitches counts the pieces its field is made of, as
     // many as its counter assumes.
     const bool harvester = farmlevel::isHarvesterLevel(n);
-    SceneObject* tool = home(harvester ? "/Harvester" : "/Tractor").alltractortools[farmlevel::toolOf(n)].get();
+    SceneObject* tool = home(harvester ? "/Harvester" : "/Tractor").tools[farmlevel::toolOf(n)].get();
     ASSERT_NE(tool, nullptr);
     EXPECT_FALSE(tool->activeSelf()) << tool->path();
     if (harvester) {
@@ -138,9 +138,9 @@ INSTANTIATE_TEST_SUITE_P(Levels, FarmLevel, ::testing::Range(1, kFarmLevels + 1)
 TEST_F(FarmScene, EveryParkingLevelHasAHomeAndATool) {
     const ToolRoute& h = home("/Tractor");
     for (int n = 1; n <= kParkingLevels; ++n) {
-        ASSERT_TRUE(h.parkinglevel[n - 1]) << n;
-        EXPECT_EQ(countTag(*h.parkinglevel[n - 1], "home"), 1) << "parking " << n;
-        EXPECT_TRUE(h.alltractortools[farmlevel::parkingToolOf(n)]) << "parking " << n;
+        ASSERT_TRUE(h.parkingLevels[n - 1]) << n;
+        EXPECT_EQ(countTag(*h.parkingLevels[n - 1], "home"), 1) << "parking " << n;
+        EXPECT_TRUE(h.tools[farmlevel::parkingToolOf(n)]) << "parking " << n;
     }
 }
 

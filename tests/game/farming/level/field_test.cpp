@@ -26,7 +26,7 @@ protected:
         box->setTrigger(true);
         box->setSize({0.5f, 0.5f, 0.5f});
         T* counter = tool->addComponent<T>();
-        counter->tt = text(s, "Progress");
+        counter->progressText = text(s, "Progress");
         return counter;
     }
     // Moves the tool to x and lets the physics see it.
@@ -45,7 +45,7 @@ TEST_F(FieldWork, PloughPiecesAreCountedOnceAndStayInSight) {
     EXPECT_EQ(prefs::get(keys::fasalkatti), 3.f);
     EXPECT_NE(scene().findByName("Piece0"), nullptr);
     EXPECT_FALSE(scene().findByName("Piece0")->getComponent<BoxCollider>()->enabled());
-    EXPECT_EQ(spray->tt->text, "1 % Done !");
+    EXPECT_EQ(spray->progressText->text, "1 % Done !");
 }
 
 TEST_F(FieldWork, CropPiecesAreTakenAndOtherTagsIgnored) {
@@ -61,7 +61,7 @@ TEST_F(FieldWork, CropPiecesAreTakenAndOtherTagsIgnored) {
     EXPECT_EQ(crop->count, 2.f);
     EXPECT_EQ(scene().findByName("Piece0"), nullptr);
     EXPECT_NE(scene().findByName("Stone"), nullptr);
-    EXPECT_EQ(crop->tt->text, "1% Done !");
+    EXPECT_EQ(crop->progressText->text, "1% Done !");
 }
 
 // The texts and thresholds from the count alone.
@@ -84,9 +84,9 @@ TEST_P(Counting, TextAndThreshold) {
     });
     counter->count = k.count;
     frames(1);
-    EXPECT_EQ(counter->tt->text, k.text);
+    EXPECT_EQ(counter->progressText->text, k.text);
     EXPECT_EQ(prefs::get(keys::completeBG) == 10, k.completes);
-    EXPECT_EQ(counter->onetime, !(k.completes || (k.counter == 0 && k.count >= 217)));
+    EXPECT_EQ(counter->thresholdArmed, !(k.completes || (k.counter == 0 && k.count >= 217)));
     if (!k.completes) return;
     // Reported once.
     prefs::set(keys::completeBG, 20);
@@ -111,14 +111,14 @@ TEST_F(FieldWork, AfterTheTimeOutCountersNeitherWriteNorReport) {
     play(1, 3, [&](Scene& s) { crop = field<CropCounter>(s, "fasal", 1); });
     crop->count = 100;
     frames(1);
-    EXPECT_EQ(crop->tt->text, "57% Done !");
+    EXPECT_EQ(crop->progressText->text, "57% Done !");
     prefs::set(keys::faileddd, 10);
     crop->count = 170;
     toolTo(2);
     EXPECT_EQ(crop->count, 171.f);  // still counted
-    EXPECT_EQ(crop->tt->text, "57% Done !");
+    EXPECT_EQ(crop->progressText->text, "57% Done !");
     EXPECT_NE(prefs::get(keys::completeBG), 10);
-    EXPECT_TRUE(crop->onetime);
+    EXPECT_TRUE(crop->thresholdArmed);
 }
 
 TEST_F(FieldWork, SoilParticlesStartAtTheBorderAndStayOn) {
@@ -135,7 +135,7 @@ TEST_F(FieldWork, SoilParticlesStartAtTheBorderAndStayOn) {
         khet = tool->addComponent<SoilParticles>();
         for (int i = 0; i < SoilParticles::kSystems; ++i) {
             systems.push_back(s.createObject("Soil" + std::to_string(i)).addComponent<ParticleSystem>());
-            khet->p.emplace_back(systems.back());
+            khet->systems.emplace_back(systems.back());
         }
     });
     for (ParticleSystem* p : systems) EXPECT_FALSE(p->emission);
@@ -161,11 +161,11 @@ TEST_F(FieldWork, TheHallTriggerReportsOnceAndNotAfterTheTimeOut) {
     prefs::set(keys::faileddd, 10);
     toolTo(3);
     EXPECT_NE(prefs::get(keys::completeBG), 10);
-    EXPECT_TRUE(t->onetime);
+    EXPECT_TRUE(t->finishArmed);
     prefs::set(keys::faileddd, 20);
     toolTo(6);
     EXPECT_EQ(prefs::get(keys::completeBG), 10);
-    EXPECT_FALSE(t->onetime);
+    EXPECT_FALSE(t->finishArmed);
 }
 
 TEST(FieldLook, TextureSlotByPositionInTheBlockOf14) {
@@ -183,9 +183,9 @@ TEST_F(FieldWork, TheFieldLookChangesTheSharedMaterial) {
         ground->setSharedMaterial(shared);
         other->setSharedMaterial(shared);
         auto* look = ground->object().addComponent<FieldLook>();
-        look->m_MainTexture.resize(4);
-        look->m_MainTexture[0].ptr = a;
-        look->m_MainTexture[1].ptr = b;
+        look->levelTextures.resize(4);
+        look->levelTextures[0].ptr = a;
+        look->levelTextures[1].ptr = b;
     });
     EXPECT_EQ(other->sharedMaterial()->getTexture("_MainTex"), b);
 }
@@ -220,7 +220,7 @@ TEST_F(FieldWork, TheFinishOfTheSecondMenuRaisesTheSingleSlotOnce) {
         light.transform().setPosition({3, 0, 0});
         light.addComponent<BoxCollider>()->setTrigger(true);
         finish = light.addComponent<TractorFinish>();
-        finish->success = success;
+        finish->successPanel = success;
         tool = &s.createObject("Tractor");
         tool->setTag("Tractor");
         tool->addComponent<RigidBody>()->setKinematic(true);
@@ -232,7 +232,7 @@ TEST_F(FieldWork, TheFinishOfTheSecondMenuRaisesTheSingleSlotOnce) {
     EXPECT_FLOAT_EQ(Time::timeScale(), TractorFinish::kPausedScale);
     EXPECT_EQ(prefs::get(keys::Completedscore), 2);
     EXPECT_EQ(prefs::get(keys::levels), 3);
-    finish->onClick();
+    finish->continueToMenu();
     EXPECT_EQ(Time::timeScale(), 1.f);
     EXPECT_EQ(prefs::get(keys::succcessful), 10);
     EXPECT_GE(runUntilScene(scenes::SecondMainMenu, 3), 0);

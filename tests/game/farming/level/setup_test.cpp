@@ -38,10 +38,10 @@ void buildVehicles(Scene& s, Vehicles& v, int startPoints) {
     v.harvester = &s.createObject("Harvester");
     v.harvesterOnly = &s.createObject("HarvesterOnly");
     v.enable = s.createObject("Setup").addComponent<VehiclePlacer>();
-    v.enable->LevelStart = v.starts;
-    v.enable->parkingstartlevel = v.parkingStarts;
-    v.enable->Player = {v.tractor, v.harvester};
-    v.enable->harvesters = v.harvesterOnly;
+    v.enable->levelStarts = v.starts;
+    v.enable->parkingStarts = v.parkingStarts;
+    v.enable->vehicles = {v.tractor, v.harvester};
+    v.enable->harvesterLevelObjects = v.harvesterOnly;
 }
 
 class VehicleChoice : public FarmTest {};
@@ -115,15 +115,15 @@ void buildLevel(Scene& s, Level& l) {
     }
     l.vehicle = &s.createObject("Vehicle");
     l.home = l.vehicle->addComponent<ToolRoute>();
-    l.home->blackpanel = l.blackpanel;
-    for (SceneObject* t : l.tools) l.home->alltractortools.emplace_back(t);
-    for (SceneObject* t : l.levels) l.home->gameslevel.emplace_back(t);
-    for (SceneObject* t : l.parking) l.home->parkinglevel.emplace_back(t);
-    l.home->fasalfill = l.fill;
-    l.home->tt = l.tt;
-    l.home->introotext = l.intro;
-    l.home->arrowenabledisable = l.arrow;
-    l.home->sliderfuel = l.fuel;
+    l.home->topShade = l.blackpanel;
+    for (SceneObject* t : l.tools) l.home->tools.emplace_back(t);
+    for (SceneObject* t : l.levels) l.home->farmingLevels.emplace_back(t);
+    for (SceneObject* t : l.parking) l.home->parkingLevels.emplace_back(t);
+    l.home->fieldProgressBar = l.fill;
+    l.home->progressText = l.tt;
+    l.home->introPanel = l.intro;
+    l.home->guideArrow = l.arrow;
+    l.home->fuelGauge = l.fuel;
 }
 
 class LevelFlow : public FarmTest {
@@ -256,9 +256,9 @@ TEST_F(Guides, MarkersFollowThePhaseAndRouteMarkersGoAt200) {
         after = &s.createObject("After");
         first = &s.createObject("First");
         auto* g = s.createObject("Guide").addComponent<PhaseMarkers>();
-        g->beforec = before;
-        g->afterc = after;
-        g->firstc = first;
+        g->toFieldMarkers = before;
+        g->toHomeMarkers = after;
+        g->toToolMarkers = first;
         marker = &s.createObject("Marker");
         marker->addComponent<RouteMarkerRemover>();
     });
