@@ -25,8 +25,13 @@ def person(name, budget, scale, shirt, trousers, hat, skin="#E0B48A", hair="#5A3
     torso = m.node("Torso", (0, 1.0 * s, 0), parent=body)
     low = "Overalls" if overalls else "Trousers"
     m.box(hips, (0, 0.92 * s, 0), (0.4 * s, 0.2 * s, 0.24 * s), low, bevel=0.03 * s, segs=2)
-    m.box(torso, (0, 1.2 * s, 0), (0.44 * s, 0.48 * s, 0.26 * s), "Shirt", bevel=0.05 * s, segs=2,
-          taper=(1.08, 0.95))
+    # a rounded chest, wider at the shoulders, with a collar and a belt
+    m.lathe(torso, (0, 0.96 * s, 0), [(0, 0), (0.2 * s, 0), (0.22 * s, 0.2 * s), (0.25 * s, 0.42 * s),
+                                      (0.2 * s, 0.5 * s), (0.07 * s, 0.53 * s), (0, 0.53 * s)], "Shirt", segs=10,
+            scale=(1.0, 1.0, 0.6))
+    m.lathe(torso, (0, 1.45 * s, 0), [(0, 0), (0.085 * s, 0), (0.09 * s, 0.05 * s), (0, 0.05 * s)], "Shirt", segs=8)
+    m.lathe(hips, (0, 0.96 * s, 0), [(0, 0), (0.205 * s, 0), (0.205 * s, 0.05 * s), (0, 0.05 * s)],
+            "Boots", segs=10, scale=(1.0, 1.0, 0.62))
     if overalls:
         m.box(torso, (0, 1.13 * s, 0.01 * s), (0.4 * s, 0.3 * s, 0.26 * s), "Overalls", bevel=0.03 * s, segs=2)
         for x in (-0.12, 0.12):
