@@ -160,6 +160,9 @@ void FlightBot::beginFrame() {
     // The briefing: Play.
     if (!s.playTapped) {
         SceneObject* play = scene.find("/Canvas/Instructions/Box/Play");
+        SceneObject* hudNow = scene.find("/Canvas/HUD");
+        // Someone else (a script) pressed it already.
+        if (hudNow && hudNow->activeInHierarchy()) s.playTapped = true;
         if (!play || !play->activeInHierarchy()) return;
         const UiNode* n = nodeOf(*play);
         if (!n) return;
