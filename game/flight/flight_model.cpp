@@ -412,6 +412,17 @@ void ThrottleAxis::onDisable() {
 
 void ThrottleAxis::onStart() { prefs::set(keys::throtlespeed, 0.f); }
 
+// On a keyboard W and S push the throttle control to its top or bottom while
+// held and back to its middle (the throttle holds) on release; they act on
+// their own press and release only, so they never fight a finger on it.
+void ThrottleAxis::onFrame() {
+    Scrollbar* bar = object().getComponent<Scrollbar>();
+    if (!bar) return;
+    if (Input::keyDown(Key::W)) bar->setValue(1.f);
+    else if (Input::keyDown(Key::S)) bar->setValue(0.f);
+    else if (Input::keyUp(Key::W) || Input::keyUp(Key::S)) bar->setValue(Input::key(Key::W) ? 1.f : Input::key(Key::S) ? 0.f : 0.5f);
+}
+
 void ThrottleAxis::HandleInput(float value) {
     // Switched off (the failed panel took the throttle away): the control no
     // longer reaches the aeroplane.

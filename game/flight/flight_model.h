@@ -193,6 +193,7 @@ public:
     void onEnable() override;
     void onDisable() override;
     void onStart() override;
+    void onFrame() override;
     void HandleInput(float value);
     void handleinputnew(float value);
 

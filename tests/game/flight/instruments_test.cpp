@@ -5,6 +5,7 @@
 #include "engine/ui/gui.h"
 #include "game/core/scenes.h"
 #include "game/flight/clouds.h"
+#include "game/flight/flight_model.h"
 #include "game/flight/instruments.h"
 #include "game/flight/plane_controls.h"
 #include "platform/minimap/minimap.h"
@@ -200,6 +201,51 @@ TEST_F(FlightInstruments, TheSpeedButtonCyclesOneTwoThreeAndTheBoosterGaugeDrain
     prefs::set(keys::LongPressEventTriggerHeightU_P, 20);
     seconds(10);
     EXPECT_NEAR(gauge->fillAmount(), 0.3f, 0.01f);
+}
+
+TEST_F(FlightInstruments, DesktopKeysActOnlyOnTheirOwnPressAndRelease) {
+    Scrollbar* throttle = nullptr;
+    play(1, [&](Scene& s) {
+        s.createObject("Directions").addComponent<DirectionButtons>();
+        SceneObject& t = s.createObject("Throttle");
+        throttle = t.addComponent<Scrollbar>();
+        t.addComponent<ThrottleAxis>();
+    });
+    frames(1);
+    struct Case {
+        Key key;
+        const FloatKey* stored;
+        float pressed;
+    } cases[] = {{Key::Up, &keys::LongPressupdown, 1.f},
+                 {Key::Down, &keys::LongPressupdown, -1.f},
+                 {Key::Left, &keys::LongPressleftright, 1.f},
+                 {Key::Right, &keys::LongPressleftright, -1.f}};
+    for (const Case& c : cases) {
+        Input::injectKeyDown(c.key);
+        frames(1);
+        EXPECT_EQ(prefs::get(*c.stored), c.pressed);
+        // A finger on the on-screen button lets go while the key is held: the key does not take it back.
+        prefs::set(*c.stored, 0.f);
+        frames(5);
+        EXPECT_EQ(prefs::get(*c.stored), 0.f);
+        prefs::set(*c.stored, c.pressed);
+        Input::injectKeyUp(c.key);
+        frames(1);
+        EXPECT_EQ(prefs::get(*c.stored), 0.f);
+    }
+    Input::injectKeyDown(Key::W);
+    frames(1);
+    EXPECT_FLOAT_EQ(throttle->value(), 1.f);
+    EXPECT_FLOAT_EQ(prefs::get(keys::throtlespeed), 700.f);
+    throttle->setValue(0.8f);  // a finger on the control wins while the key is held
+    frames(3);
+    EXPECT_FLOAT_EQ(throttle->value(), 0.8f);
+    Input::injectKeyUp(Key::W);
+    frames(1);
+    EXPECT_FLOAT_EQ(throttle->value(), 0.5f);
+    Input::injectKeyDown(Key::S);
+    frames(1);
+    EXPECT_FLOAT_EQ(throttle->value(), 0.f);
 }
 
 class Clouds : public FlightInstruments {
