@@ -233,3 +233,37 @@ def wheel(m, node, centre, radius, width, tyre, hub, segs=14):
     m.lathe(node, centre, prof, tyre, segs, "x")
     m.lathe(node, centre, [(0, -w * 0.85), (radius * 0.58, -w * 0.85), (radius * 0.58, w * 0.85), (0, w * 0.85)],
             hub, segs, "x")
+
+
+def clips_from_zero(m):
+    """Shifts every clip of the built file so its first key is at 0 s. The
+    exporter writes a key on frame 1 at 1/30 s, and the engine plays a clip
+    from 0 to its last key: a loop would hold its first pose for a frame and
+    run a frame long (a rider's legs would drift off the cranks' pace)."""
+    import numpy as np
+    path = os.path.abspath(m.out)
+    with open(path, "rb") as f:
+        data = bytearray(f.read())
+    jlen = struct.unpack_from("<I", data, 12)[0]
+    doc = json.loads(bytes(data[20:20 + jlen]))
+    base = 20 + jlen + 8
+    done = set()
+    for anim in doc.get("animations", []):
+        inputs = {s["input"] for s in anim["samplers"]}
+        t0 = min(doc["accessors"][i]["min"][0] for i in inputs)
+        for i in inputs - done:
+            acc = doc["accessors"][i]
+            view = doc["bufferViews"][acc["bufferView"]]
+            off = base + view.get("byteOffset", 0) + acc.get("byteOffset", 0)
+            t = np.frombuffer(bytes(data[off:off + 4 * acc["count"]]), dtype=np.float32) - np.float32(t0)
+            t = np.maximum(t, 0).astype(np.float32)
+            data[off:off + 4 * acc["count"]] = t.tobytes()
+            acc["min"], acc["max"] = [float(t.min())], [float(t.max())]
+            done.add(i)
+    js = json.dumps(doc, separators=(",", ":")).encode()
+    js += b" " * ((4 - len(js) % 4) % 4)
+    rest = bytes(data[20 + jlen:])
+    out = struct.pack("<III", 0x46546C67, 2, 12 + 8 + len(js) + len(rest))
+    out += struct.pack("<II", len(js), 0x4E4F534A) + js + rest
+    with open(path, "wb") as f:
+        f.write(out)

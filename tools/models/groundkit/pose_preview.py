@@ -5,7 +5,9 @@ to check that they fit (the rider on the cycle, feet on the pedals):
       OUT.png CLIP SECONDS VIEW_X,VIEW_Y,VIEW_Z content/models/cycle.glb content/models/rider.glb
 
 CLIP is played on every file that has it (the others keep their rest pose);
-a node named Cranks is turned to match the same moment of a 1 s crank turn."""
+a node named Cranks is turned to match the same moment of a 1 s crank turn.
+PAINT=content/textures/cycle_paint_blue.png puts that picture on every
+material named Paint."""
 import math
 import os
 import sys
@@ -34,6 +36,13 @@ for f in files:
                     if tr.name == clip:
                         ad.action = st.action
             ad.action = None if not any(t.name == clip for t in ad.nla_tracks) else ad.action
+if os.environ.get("PAINT"):
+    img = bpy.data.images.load(os.path.abspath(os.environ["PAINT"]))
+    for mat in bpy.data.materials:
+        if mat.name.startswith("Paint") and mat.use_nodes:
+            for nd in mat.node_tree.nodes:
+                if nd.type == "TEX_IMAGE":
+                    nd.image = img
 frame = 1 + round(sec * 30)
 scene.frame_set(frame)
 for ob in bpy.data.objects:
@@ -49,8 +58,7 @@ for ob in bpy.data.objects:
             lo = Vector(map(min, lo, w))
             hi = Vector(map(max, hi, w))
 centre, radius = (lo + hi) / 2, (hi - lo).length / 2
-# glTF +Y up came in as Blender +Z; the game's (x, y, z) is Blender's (-x, -z, y)... after import, (-x, z... ) use
-# the game's view direction turned the way the kit does
+# the view direction from game axes to Blender's, as the kit turns them
 v = Vector((-view[0], -view[2], view[1])).normalized()
 cam = bpy.data.objects.new("cam", bpy.data.cameras.new("cam"))
 cam.data.lens = 50
