@@ -31,12 +31,10 @@ cy = WALL + RISE - rr
 ang = math.asin(half / rr)
 pts = [(rr * math.sin(-ang + 2 * ang * i / N), cy + rr * math.cos(-ang + 2 * ang * i / N)) for i in range(N + 1)]
 outline = [(x, y) for x, y in pts] + [(x * 0.985, y - 0.25) for x, y in reversed(pts)]
-m.prism(b, [(x, y) for x, y in outline], D, "Roof", axis="z", bevel=0.0)
+m.prism(b, outline, D, "Roof", axis="z", bevel=0.0)
 # side walls and the back wall (the back wall under the arch is a flat panel)
 for s in (-1, 1):
     m.box(b, (s * (half - 0.15), WALL / 2, 0), (0.3, WALL, D), "Cladding", bevel=0.02)
-back = [(half - 0.3, 0.0)] + [(x * 0.98, y - 0.3) for x, y in reversed(pts)][::-1] + [(-half + 0.3, 0.0)]
-back = [(half - 0.3, 0.0)] + [(x * 0.97, min(y, y - 0.3)) for x, y in pts[::-1]][::-1]
 back = [(-half + 0.3, 0.0), (half - 0.3, 0.0)] + [(x * 0.97, y - 0.3) for x, y in pts[::-1]]
 m.prism(b, back, 0.3, "Cladding", axis="z", center=(0, 0, -D / 2 + 0.15), bevel=0.0)
 # inside faces darker: a lining just inside the back wall

@@ -16,27 +16,28 @@ from mathutils import Vector
 FROM_BLENDER = glbkit.TO_BLENDER.inverted()
 
 
-def tube(m, node, p0, p1, radius, mat, segs=8, r2=None, bevel=0.0):
-    """A round tube from game point p0 to p1 (a cone frustum when r2 is given)."""
+def _aim(p0, p1):
+    """Centre, length and the kit's (rx, ry, rz) turning +Y onto the line p0 -> p1."""
     a, b = Vector(p0), Vector(p1)
     d = b - a
     length = d.length
     d.normalize()
-    # the kit's cylinder runs along +Y; turn +Y onto d: about X by ax, then about Y by ay
+    # about X by ax (+Y toward +Z), then about Y by ay
     ax = math.degrees(math.acos(max(-1.0, min(1.0, d.y))))
     ay = math.degrees(math.atan2(d.x, d.z)) if abs(d.x) + abs(d.z) > 1e-9 else 0.0
-    m.cyl(node, tuple((a + b) / 2), radius, length, mat, segs=segs, rot=(ax, ay, 0), r2=r2, bevel=bevel)
+    return tuple((a + b) / 2), length, (ax, ay)
+
+
+def tube(m, node, p0, p1, radius, mat, segs=8, r2=None, bevel=0.0):
+    """A round tube from game point p0 to p1 (a cone frustum when r2 is given)."""
+    centre, length, (ax, ay) = _aim(p0, p1)
+    m.cyl(node, centre, radius, length, mat, segs=segs, rot=(ax, ay, 0), r2=r2, bevel=bevel)
 
 
 def bar(m, node, p0, p1, size, mat, bevel=0.0, roll=0.0):
     """A square beam of cross-section `size` (w, h) from p0 to p1 (trusses, rails)."""
-    a, b = Vector(p0), Vector(p1)
-    d = b - a
-    length = d.length
-    d.normalize()
-    ax = math.degrees(math.acos(max(-1.0, min(1.0, d.y))))
-    ay = math.degrees(math.atan2(d.x, d.z)) if abs(d.x) + abs(d.z) > 1e-9 else 0.0
-    m.box(node, tuple((a + b) / 2), (size[0], length, size[1]), mat, bevel=bevel, rot=(ax, ay, roll))
+    centre, length, (ax, ay) = _aim(p0, p1)
+    m.box(node, centre, (size[0], length, size[1]), mat, bevel=bevel, rot=(ax, ay, roll))
 
 
 def map_last(m, node, fn):
@@ -267,3 +268,13 @@ def clips_from_zero(m):
     out += struct.pack("<II", len(js), 0x4E4F534A) + js + rest
     with open(path, "wb") as f:
         f.write(out)
+
+
+def bounds(m, node):
+    """The box round a node's parts in its own frame: (centre, size), metres,
+    game axes (for a collider that game code adds to the node)."""
+    to_game = FROM_BLENDER
+    pts = [to_game @ v.co for bm, _ in m.nodes[node]["parts"] for v in bm.verts]
+    lo = [min(p[i] for p in pts) for i in range(3)]
+    hi = [max(p[i] for p in pts) for i in range(3)]
+    return ([round((a + b) / 2, 3) for a, b in zip(lo, hi)], [round(b - a, 3) for a, b in zip(lo, hi)])
