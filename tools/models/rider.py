@@ -61,20 +61,25 @@ def leg_angles(angle, side):
 
 body = m.node("Body", (0, HIP[0], HIP[1]))
 torso = m.node("Torso", (0, HIP[0] + 0.05, HIP[1]), parent=body)
-# torso leaning to the bars: a rounded box from the hips to the shoulders
-gk.bar(m, torso, (0, HIP[0] + 0.02, HIP[1] - 0.02), (0, SHOULDER[1], SHOULDER[2]), (0.34, 0.21), paint, bevel=0.07)
-gk.bar(m, body, (0, HIP[0] - 0.01, HIP[1] - 0.03), (0, HIP[0] + 0.13, HIP[1] + 0.02), (0.3, 0.2), "Shorts",
+# torso leaning to the bars: a rounded trunk from the waist to the shoulders, flattened front to back, with
+# a white band round the chest, and the shorts' seat over the saddle
+base = (0, HIP[0] + 0.03, HIP[1] - 0.02)
+mid, length, (ax, ay) = gk._aim(base, (0, SHOULDER[1] + 0.02, SHOULDER[2] + 0.01))
+trunk = [(0.0, 0.0), (0.15, 0.0), (0.158, 0.18), (0.185, 0.34), (0.2, 0.42), (0.17, 0.47), (0.07, 0.5), (0.0, 0.5)]
+m.lathe(torso, base, [(r, h * length / 0.5) for r, h in trunk], paint, segs=10, scale=(1.0, 1.0, 0.62),
+        rot=(ax, 0, 0))
+m.lathe(torso, base, [(0.0, 0.24 * length / 0.5), (0.179, 0.24 * length / 0.5), (0.188, 0.3 * length / 0.5),
+                      (0.0, 0.3 * length / 0.5)], "Stripe", segs=10, scale=(1.0, 1.0, 0.62), rot=(ax, 0, 0))
+gk.bar(m, body, (0, HIP[0] - 0.01, HIP[1] - 0.03), (0, HIP[0] + 0.1, HIP[1] + 0.01), (0.3, 0.19), "Shorts",
        bevel=0.06)
-gk.bar(m, torso, (0, HIP[0] + 0.14, HIP[1] + 0.05), (0, SHOULDER[1] - 0.02, SHOULDER[2]), (0.345, 0.05), "Stripe",
-       bevel=0.0)
 # arms: upper arm to the elbow, forearm to the grip, gloved hand round it
 for s in (-1, 1):
     sh = (s * SHOULDER[0], SHOULDER[1] - 0.03, SHOULDER[2])
     el = (s * 0.235, 1.2, 0.22)
     hand = (s * (GRIP[0] - 0.02), GRIP[1] + 0.02, GRIP[2] - 0.01)
-    gk.tube(m, torso, sh, el, 0.05, paint, segs=7, r2=0.042)
-    gk.tube(m, torso, el, hand, 0.04, "Skin", segs=7, r2=0.032)
-    m.sphere(torso, sh, 0.06, paint, segs=7, rings=4)
+    gk.tube(m, torso, sh, el, 0.058, paint, segs=7, r2=0.046)
+    gk.tube(m, torso, el, hand, 0.045, "Skin", segs=7, r2=0.034)
+    m.sphere(torso, sh, 0.068, paint, segs=7, rings=4)
     m.sphere(torso, (hand[0], hand[1] - 0.005, hand[2] + 0.01), 0.042, "Glove", segs=7, rings=4, scale=(1.2, 1, 1.1))
 head = m.node("Head", (0, 1.5, 0.1), parent=torso)
 gk.tube(m, head, (0, 1.42, 0.06), (0, 1.53, 0.12), 0.05, "Skin", segs=7)

@@ -278,3 +278,33 @@ def bounds(m, node):
     lo = [min(p[i] for p in pts) for i in range(3)]
     hi = [max(p[i] for p in pts) for i in range(3)]
     return ([round((a + b) / 2, 3) for a, b in zip(lo, hi)], [round(b - a, 3) for a, b in zip(lo, hi)])
+
+
+def recentre(m, node):
+    """Moves a node's pivot to the middle of its parts' box (the parts stay
+    where they are), so a body given to the node turns about its middle."""
+    import bmesh
+    centre, _ = bounds(m, node)
+    shift = glbkit.TO_BLENDER.to_3x3() @ Vector(centre)
+    for bm, _ in m.nodes[node]["parts"]:
+        bmesh.ops.translate(bm, vec=-shift, verts=bm.verts)
+    m.nodes[node]["pivot"] = m.nodes[node]["pivot"] + Vector(centre)
+
+
+def loft(m, node, stations, mat, flare=0.85):
+    """A closed hull-like solid along Z through stations (z, half width at
+    the top, top y, bottom y); the bottom is `flare` times as wide."""
+    verts, faces = [], []
+    for z, hb, top, bottom in stations:
+        verts += [(-hb, top, z), (hb, top, z), (hb * flare, bottom, z), (-hb * flare, bottom, z)]
+    for i in range(len(stations) - 1):
+        a, b = 4 * i, 4 * (i + 1)
+        for k in range(4):
+            faces.append([a + k, b + k, b + (k + 1) % 4, a + (k + 1) % 4])
+    faces.append([3, 2, 1, 0])
+    n = 4 * (len(stations) - 1)
+    faces.append([n, n + 1, n + 2, n + 3])
+    m.mesh(node, verts, faces, mat)
+    import bmesh
+    bm = m.nodes[node]["parts"][-1][0]
+    bmesh.ops.recalc_face_normals(bm, faces=bm.faces)
