@@ -44,5 +44,5 @@ for i in range(3):
 m.animate("Raise", arm, [(0, (0, 0, 0)), (1.5, (-85, 0, 0))])
 m.animate("Lower", arm, [(0, (-85, 0, 0)), (1.5, (0, 0, 0))])
 m.build()
-gk.clips_from_zero(m)
+gk.finish(m)
 gk.record(m, arm_length=LENGTH, hinge=list(HINGE), raised_degrees=85, clip_seconds=1.5)

@@ -129,6 +129,7 @@ for side, dz in ((1, 1), (-1, -1)):
     m.box(cranks, (px, BB[1], BB[2] + dz * CRANK), (0.085, 0.022, 0.07), dark, bevel=0.006)
     m.cyl(cranks, (side * 0.09, BB[1], BB[2] + dz * CRANK), 0.007, 0.03, chrome, axis="x", segs=6)
 m.build()
+gk.finish(m)
 gk.record(m, wheel_radius=WHEEL_R, wheelbase=WHEELBASE, crank_length=CRANK, saddle_height=SADDLE_TOP,
           bottom_bracket=list(BB), head_tilt_degrees=round(HEAD_TILT, 2),
           paint={"material": "Paint", "paints": {c: "textures/cycle_paint_%s.png" % c for c in PAINTS}},

@@ -44,4 +44,5 @@ m.box(b, (0, 0.01, 0), (SPAN - 1.0, 0.02, 0.5), "Check", bevel=0.0)
 gk.map_last(m, b, lambda p, n: (min(1.0, max(0.0, (p.x + (SPAN - 1) / 2) / (SPAN - 1))),
                                 min(1.0, max(0.0, (p.z + 0.25) / 0.5))))
 m.build()
+gk.finish(m)
 gk.record(m, span=SPAN, clear_height=HEIGHT - 1.26)

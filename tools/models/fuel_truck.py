@@ -62,4 +62,5 @@ for name, c in WHEELS.items():
     w = m.node(name, c)
     gk.wheel(m, w, (c[0] + (0.05 if c[0] > 0 else -0.05), c[1], c[2]), R, 0.36, "Tyre", "Hub")
 m.build()
+gk.finish(m)
 gk.record(m, wheel_radius=R, wheelbase=4.3, track=2.1)

@@ -73,4 +73,5 @@ for s, name in ((-1, "DoorL"), (1, "DoorR")):
     for k in range(4):
         m.box(d, (x, 1.0 + k * 1.4, D / 2 + 0.75), (5.4, 0.1, 0.06), "Frame", bevel=0.0)
 m.build()
+gk.finish(m)
 gk.record(m, doorway_width=W - 2.0, doorway_height=WALL, depth=D, door_travel=W / 2 - 3.2)

@@ -33,4 +33,4 @@ for i in range(4):
               [(0, (0, -10, 0)), (0.3, (0, 0, 0)), (0.6, (0, 10, 0)), (0.9, (0, 0, 0)), (1.2, (0, -10, 0))])
     parent = node
 m.build()
-gk.clips_from_zero(m)
+gk.finish(m)

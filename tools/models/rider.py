@@ -135,7 +135,7 @@ m.animate("Idle", "Torso", [(0, (0, 0, 0)), (1.0, (-1.5, 0, 0)), (2.0, (0, 0, 0)
 m.animate("Idle", "Head", [(0, (0, 0, 0)), (0.5, (0, -20, 0)), (1.0, (0, 0, 0)), (1.5, (0, 18, 0)),
                            (2.0, (0, 0, 0))])
 m.build()
-gk.clips_from_zero(m)
+gk.finish(m)
 gk.record(m, pedal_period=PERIOD, idle_period=2.0,
           seat="origin on the cycle's origin; Pedal at time t matches the cycle's Cranks turned by t/pedal_period "
                "of a turn forward from rest")

@@ -55,3 +55,4 @@ for zz in (-2.5, 0.0, 2.5):
 for zz in (-2.0, 1.0):
     gk.window(m, b, (W / 2, 1.8, zz), 1.0, 1.3, "+x", "Glass", frame="Trim")
 m.build()
+gk.finish(m)

@@ -44,5 +44,5 @@ for i in range(5):
                                 (0.75, (sag + 2, 0, 0)), (1.0, (sag, 4, 0))])
     parent = hoop
 m.build()
-gk.clips_from_zero(m)
+gk.finish(m)
 gk.record(m, mast_height=TOP, sock_length=L + 0.3)

@@ -118,4 +118,5 @@ gk.recentre(m, boom)
 
 boxes = {p: dict(zip(("centre", "size"), gk.bounds(m, p))) for p in PARTS}  # before build() frees the parts
 m.build()
+gk.finish(m)
 gk.record(m, collider_boxes=boxes, length=110.0, beam=18.0)

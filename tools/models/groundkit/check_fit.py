@@ -9,7 +9,8 @@ back (plain Python, from the repository root):
 - the rider's hips are just over the saddle; the Idle clip keeps the feet
   on the level pedals;
 - both wheels touch the ground (the origin's height);
-- the barrier's Raise clip ends with the arm standing up, Lower ends down.
+- the barrier's arm is down at rest, Raise ends with it standing up and
+  Lower ends down.
 Exit code 1 and a line per problem when something does not fit."""
 import json
 import math
@@ -140,12 +141,12 @@ def check():
             if abs(up - 0.075) > 0.012 or abs(back + 0.03) > 0.012:
                 problems.append("Pedal at %.2f s: %s is %.3f m above and %.3f m ahead of its pedal" % (t, foot, up,
                                                                                                       back))
-    for clip, t in (("Idle", 0.0), ("Idle", 0.5), ("Idle", 1.5)):
+    for clip, t in ((None, 0.0), ("Idle", 0.0), ("Idle", 0.5), ("Idle", 1.5)):
         pose = rider.pose(clip, t)
         for side, foot in ((1, "FootR"), (-1, "FootL")):
             pedal = cyc.world("Cranks", rest, (0, 0, side * crank))
             if dist(rider.world(foot, pose)[1:], (pedal[1] + 0.075, pedal[2] - 0.03)) > 0.015:
-                problems.append("%s at %.1f s: %s is off its pedal" % (clip, t, foot))
+                problems.append("%s at %.1f s: %s is off its pedal" % (clip or "rest", t, foot))
     pose = rider.pose()
     hip = rider.world("LegR", pose)
     saddle = manifest["cycle"]["saddle_height"]
@@ -157,11 +158,12 @@ def check():
             problems.append("%s's lowest point is %.3f m off the ground" % (wheel, low))
     bar = Glb("barrier")
     hinge = bar.world("Arm", bar.pose())
-    for clip, t, want in (("Raise", 1.5, "up"), ("Lower", 1.5, "down"), ("Raise", 0.0, "down")):
+    for clip, t, want in ((None, 0.0, "down"), ("Raise", 1.5, "up"), ("Lower", 1.5, "down"), ("Raise", 0.0, "down")):
         tip = bar.world("Arm", bar.pose(clip, t), (0, 0, 4.0))
         up = tip[1] - hinge[1] > 3.5
         if up != (want == "up"):
-            problems.append("barrier %s at %.1f s: the arm is not %s (tip at %.2f m)" % (clip, t, want, tip[1]))
+            problems.append("barrier %s at %.1f s: the arm is not %s (tip at %.2f m)" % (clip or "at rest", t, want,
+                                                                                      tip[1]))
     return problems
 
 
