@@ -45,7 +45,6 @@ tyre = m.mat("Tyre", "#1C1C1E", rough=0.85)
 rim = m.mat("Rim", "#B8BEC6", rough=0.25, metal=0.9)
 dark = m.mat("Black", "#222326", rough=0.5, metal=0.3)
 chrome = m.mat("Chrome", "#D4D8DE", rough=0.15, metal=1.0)
-saddle = m.mat("Saddle", "#18181A", rough=0.6)
 white = m.mat("Decal", "#F4F4F4", rough=0.4)
 
 frame = m.node("Frame")
@@ -67,8 +66,8 @@ d = [SEAT[i] - BB[i] for i in range(3)]
 k = 0.14 / math.hypot(d[1], d[2])
 post_top = (0, SEAT[1] + d[1] * k, SEAT[2] + d[2] * k)
 T(m, frame, (0, SEAT[1] - 0.02, SEAT[2] + 0.005), post_top, 0.0135, chrome)
-m.box(frame, (0, SADDLE_TOP - 0.025, post_top[2] - 0.01), (0.15, 0.05, 0.17), saddle, bevel=0.02, taper=(0.9, 0.95))
-m.box(frame, (0, SADDLE_TOP - 0.022, post_top[2] + 0.12), (0.055, 0.04, 0.12), saddle, bevel=0.015)
+m.box(frame, (0, SADDLE_TOP - 0.025, post_top[2] - 0.01), (0.15, 0.05, 0.17), dark, bevel=0.02, taper=(0.9, 0.95))
+m.box(frame, (0, SADDLE_TOP - 0.022, post_top[2] + 0.12), (0.055, 0.04, 0.12), dark, bevel=0.015)
 # the chain on the right side, from the chainring to the rear sprocket
 for top in (1, -1):
     gk.bar(m, frame, (0.058, BB[1] + top * 0.1, BB[2]), (0.058, REAR[1] + top * 0.04, REAR[2]), (0.008, 0.012), dark)

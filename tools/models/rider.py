@@ -27,12 +27,9 @@ SHOULDER = (0.19, 1.43, 0.04)
 NODES = ["Rider", "Body", "Torso", "Head", "LegL", "LegR", "ShinL", "ShinR", "FootL", "FootR"]
 m = glbkit.Model("Rider", budget=1700, required=NODES, ao_distance=0.25, ao_strength=0.6, view=(1.0, 0.45, 0.5))
 paint = m.mat("Paint", "#FFFFFF", rough=0.55, tex="content/textures/cycle_paint_red.png")
-m.mat("Shorts", "#1A1B1E", rough=0.7)
+m.mat("Black", "#1A1B1E", rough=0.65)  # shorts, gloves, soles and the visor
 m.mat("Skin", "#E2B48C", rough=0.7)
 m.mat("Shoe", "#F2F2F2", rough=0.5)
-m.mat("Sole", "#202022", rough=0.6)
-m.mat("Glove", "#202124", rough=0.7)
-m.mat("Visor", "#15181C", rough=0.1, metal=0.5)
 m.mat("Stripe", "#F4F4F4", rough=0.5)
 
 
@@ -70,7 +67,7 @@ m.lathe(torso, base, [(r, h * length / 0.5) for r, h in trunk], paint, segs=10, 
         rot=(ax, 0, 0))
 m.lathe(torso, base, [(0.0, 0.24 * length / 0.5), (0.179, 0.24 * length / 0.5), (0.188, 0.3 * length / 0.5),
                       (0.0, 0.3 * length / 0.5)], "Stripe", segs=10, scale=(1.0, 1.0, 0.62), rot=(ax, 0, 0))
-gk.bar(m, body, (0, HIP[0] - 0.01, HIP[1] - 0.03), (0, HIP[0] + 0.1, HIP[1] + 0.01), (0.3, 0.19), "Shorts",
+gk.bar(m, body, (0, HIP[0] - 0.01, HIP[1] - 0.03), (0, HIP[0] + 0.1, HIP[1] + 0.01), (0.3, 0.19), "Black",
        bevel=0.06)
 # arms: upper arm to the elbow, forearm to the grip, gloved hand round it
 for s in (-1, 1):
@@ -80,11 +77,11 @@ for s in (-1, 1):
     gk.tube(m, torso, sh, el, 0.058, paint, segs=7, r2=0.046)
     gk.tube(m, torso, el, hand, 0.045, "Skin", segs=7, r2=0.034)
     m.sphere(torso, sh, 0.068, paint, segs=7, rings=4)
-    m.sphere(torso, (hand[0], hand[1] - 0.005, hand[2] + 0.01), 0.042, "Glove", segs=7, rings=4, scale=(1.2, 1, 1.1))
+    m.sphere(torso, (hand[0], hand[1] - 0.005, hand[2] + 0.01), 0.042, "Black", segs=7, rings=4, scale=(1.2, 1, 1.1))
 head = m.node("Head", (0, 1.5, 0.1), parent=torso)
 gk.tube(m, head, (0, 1.42, 0.06), (0, 1.53, 0.12), 0.05, "Skin", segs=7)
 m.sphere(head, (0, 1.6, 0.16), 0.105, "Skin", segs=10, rings=6, scale=(0.9, 1.0, 1.05))
-m.box(head, (0, 1.61, 0.255), (0.19, 0.04, 0.05), "Visor", bevel=0.012, rot=(-10, 0, 0))
+m.box(head, (0, 1.61, 0.255), (0.19, 0.04, 0.05), "Black", bevel=0.012, rot=(-10, 0, 0))
 m.sphere(head, (0, 1.655, 0.13), 0.135, paint, segs=12, rings=6, scale=(0.92, 0.75, 1.25))
 for x in (-0.045, 0.045):  # vents on the helmet
     m.box(head, (x, 1.745, 0.12), (0.025, 0.02, 0.2), "Stripe", bevel=0.006)
@@ -99,7 +96,7 @@ for side, name in ((1, "R"), (-1, "L")):
     b = math.radians(-sh)
     ankle = (x, knee[1] - SHIN * math.cos(b), knee[2] + SHIN * math.sin(b))
     leg = m.node("Leg" + name, hip, parent=body, rot=(th, 0, 0))
-    gk.tube(m, leg, hip, knee, 0.085, "Shorts", segs=8, r2=0.06)
+    gk.tube(m, leg, hip, knee, 0.085, "Black", segs=8, r2=0.06)
     shin = m.node("Shin" + name, knee, parent=leg, rot=(sh, 0, 0))
     m.sphere(shin, knee, 0.058, "Skin", segs=7, rings=4)
     gk.tube(m, shin, knee, ankle, 0.055, "Skin", segs=7, r2=0.036)
@@ -110,7 +107,7 @@ for side, name in ((1, "R"), (-1, "L")):
     toe = 0.15
     off = (fx + side * 0.02, fy - 0.04 * math.cos(c) - toe * 0.3 * math.sin(c), fz + toe * 0.5 * math.cos(c))
     m.box(foot, off, (0.085, 0.075, 0.26), "Shoe", bevel=0.025, rot=(ft, 0, 0), taper=(0.9, 0.8))
-    m.box(foot, (off[0], off[1] - 0.04, off[2]), (0.09, 0.015, 0.27), "Sole", bevel=0.005, rot=(ft, 0, 0))
+    m.box(foot, (off[0], off[1] - 0.04, off[2]), (0.09, 0.015, 0.27), "Black", bevel=0.005, rot=(ft, 0, 0))
 
 # Pedal: one crank turn, keyed on every frame so it loops without a hitch
 frames = int(round(PERIOD * 30))

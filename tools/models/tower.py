@@ -27,6 +27,7 @@ m.box(b, (4.2, 6.4, 0), (6.9, 0.25, 7.1), "Trim", bevel=0.03)
 for y in (1.9, 4.7):
     for x in (2.4, 4.2, 6.0):
         gk.window(m, b, (x, y, 3.4), 1.3, 1.2, "+z", "Glass", frame="Trim")
+        gk.window(m, b, (x, y, -3.4), 1.3, 1.2, "-z", "Glass")
     for z in (-1.8, 0.0, 1.8):
         gk.window(m, b, (7.5, y, z), 1.3, 1.2, "+x", "Glass", frame="Trim")
 # the shaft
