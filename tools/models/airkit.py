@@ -68,22 +68,9 @@ def _part(m, node, polys, mat, outward):
     normal points away from outward(face centre) -> a point inside."""
     if not polys:
         return
-    bm = bmesh.new()
-    cache = {}
-
-    def vert(p):
-        k = (round(p[0], 5), round(p[1], 5), round(p[2], 5))
-        if k not in cache:
-            cache[k] = bm.verts.new(k)
-        return cache[k]
-
-    for poly in polys:
-        vs = [vert(p) for p in poly]
-        if len(set(vs)) < 3:
-            continue
-        try:
-            f = bm.faces.new(vs)
-        except ValueError:
+    bm, faces = _bmesh(polys)
+    for f in faces:
+        if f is None:
             continue
         f.normal_update()
         c = f.calc_center_median()
@@ -93,10 +80,12 @@ def _part(m, node, polys, mat, outward):
     m._add(node, bm, mat, (0, 0, 0), None, 0.0, 1, None)
 
 
-def _closed(m, node, polys, mat):
-    """A closed solid: faces turned outward by Blender's own test."""
+def _bmesh(polys):
+    """A bmesh of faces given as point lists; points closer than 10 um are one
+    vertex. Returns the mesh and, per input face, its face (or None)."""
     bm = bmesh.new()
     cache = {}
+    faces = []
     for poly in polys:
         vs = []
         for p in poly:
@@ -104,11 +93,19 @@ def _closed(m, node, polys, mat):
             if k not in cache:
                 cache[k] = bm.verts.new(k)
             vs.append(cache[k])
+        f = None
         if len(set(vs)) >= 3:
             try:
-                bm.faces.new(vs)
+                f = bm.faces.new(vs)
             except ValueError:
                 pass
+        faces.append(f)
+    return bm, faces
+
+
+def _closed(m, node, polys, mat):
+    """A closed solid: faces turned outward by Blender's own test."""
+    bm, _ = _bmesh(polys)
     bmesh.ops.recalc_face_normals(bm, faces=bm.faces)
     m._add(node, bm, mat, (0, 0, 0), None, 0.0, 1, None)
 
@@ -222,15 +219,16 @@ def painter(*rules, default="Paint"):
     return paint
 
 
-def fuselage(m, node, stations, paint, segs=16):
-    """Lofts the fuselage; paint(theta, z) names the material of each face
-    (theta is the angle round the body from the top, toward +X)."""
+def fuselage(m, node, stations, paint, segs=16, x=0.0):
+    """Lofts the fuselage (or a float, or a hump) along Z at x; paint(theta, z)
+    names the material of each face (theta is the angle round the body from
+    the top, toward +X)."""
     rings = []
     for z, cy, rx, ry in stations:
         ring = []
         for i in range(segs):
             th = 2 * math.pi * i / segs
-            ring.append((rx * math.sin(th), cy + ry * math.cos(th), z))
+            ring.append((x + rx * math.sin(th), cy + ry * math.cos(th), z))
         rings.append(ring)
     groups = {}
     for k, (a, b) in enumerate(zip(rings, rings[1:])):
@@ -249,8 +247,8 @@ def fuselage(m, node, stations, paint, segs=16):
         _, _, cy = radius_at(stations, c[2])
         z = min(max(c[2], stations[-1][0] + 0.01), stations[0][0] - 0.01)
         if abs(c[2] - stations[0][0]) < 1e-3 or abs(c[2] - stations[-1][0]) < 1e-3:
-            return (0, cy, zmid)
-        return (0, cy, z)
+            return (x, cy, zmid)
+        return (x, cy, z)
 
     for mat, polys in groups.items():
         _part(m, node, polys, mat, inside)
@@ -545,6 +543,21 @@ class Plane:
         self.legs.append((nd, fold))
         return nd
 
+    def main_legs(self, x, y, z, fold="in", **kw):
+        """The pair of main legs GearMainL/GearMainR hinged at (-x|x, y, z);
+        fold: "in" (toward the centre line), "fwd" or "back"."""
+        for name, sx in (("GearMainL", -x), ("GearMainR", x)):
+            rot = {"in": (0, 0, 90 if sx < 0 else -90), "fwd": (-95, 0, 0), "back": (95, 0, 0)}[fold]
+            self.leg(name, (sx, y, z), fold=rot, **kw)
+
+    def winglets(self, height, chord, cant=10, mat="Trim"):
+        """Upturned winglets at both wing tips, swept back."""
+        for s in (-1, 1):
+            tip = self.wing_point(1.0, 0.3, s)
+            self.m.box(self.body, tuple(tip + Vector((s * 0.05, height * 0.45, -chord * 0.45))),
+                       (max(0.08, chord * 0.1), height, chord), mat, bevel=0.02, rot=(0, 0, -s * cant),
+                       taper=(0.55, 0.55), shear=(0, -chord * 0.5))
+
     def gear_animation(self):
         for nd, fold in self.legs:
             self.m.animate("GearUp", nd, [(0.0, (0, 0, 0)), (0.5, tuple(v * 0.55 for v in fold)), (1.0, tuple(fold))])
@@ -578,6 +591,9 @@ class Plane:
             self.m.nodes["Prop"] = nd
             self.props = ["Prop"]
         self.m.required += self.props
+        if os.environ.get("AIR_GEAR") == "up":  # preview only: show the gear as GearUp leaves it
+            for nd, fold in self.legs:
+                self.m.nodes[nd]["rot"] = fold
         self.gear_animation()
         fields = {"gear_height": float(self.gear_height), "kind": kind, "engines": len(self.props),
                   "length": float(self.length), "span": float(self.span), "props": list(self.props)}
@@ -608,37 +624,12 @@ def hull(m, node, stations, mat, boot=None, boot_y=0.6):
 def _closed_split(m, node, polys, groups):
     """Like _closed, with the faces in groups of their own material: the whole
     surface decides which way is out, then each group is added on its own."""
-    bm = bmesh.new()
-    cache = {}
-    faces = []
-    for poly in polys:
-        vs = []
-        for p in poly:
-            k = (round(p[0], 5), round(p[1], 5), round(p[2], 5))
-            if k not in cache:
-                cache[k] = bm.verts.new(k)
-            vs.append(cache[k])
-        faces.append(bm.faces.new(vs) if len(set(vs)) >= 3 else None)
+    bm, faces = _bmesh(polys)
     bmesh.ops.recalc_face_normals(bm, faces=[f for f in faces if f])
-    out = {}
-    for f, poly in zip(faces, polys):
-        if f:
-            out[id(poly)] = [tuple(v.co) for v in f.verts]
+    turned = {id(p): [tuple(v.co) for v in f.verts] for f, p in zip(faces, polys) if f}
     bm.free()
     for mat, group in groups.items():
-        fixed = [out[id(p)] for p in group if id(p) in out]
-        sub = bmesh.new()
-        c2 = {}
-        for poly in fixed:
-            vs = []
-            for p in poly:
-                if p not in c2:
-                    c2[p] = sub.verts.new(p)
-                vs.append(c2[p])
-            try:
-                sub.faces.new(vs)
-            except ValueError:
-                pass
+        sub, _ = _bmesh([turned[id(p)] for p in group if id(p) in turned])
         sub.normal_update()
         m._add(node, sub, mat, (0, 0, 0), None, 0.0, 1, None)
 

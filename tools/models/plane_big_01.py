@@ -20,8 +20,8 @@ for x in (-4.0, 4.0):
 p.fin(3.6, 3.2, 1.6, 38, 0.9, -6.6)
 p.tailplane(8.0, 2.0, 1.1, 1.25, -10.2)
 p.leg("GearNose", (0, -0.9, 6.6), wheel_r=0.34, wheel_w=0.2, wheels=2, fold=(-95, 0, 0))
-for name, x in (("GearMainL", -1.35), ("GearMainR", 1.35)):
-    p.leg(name, (x, -0.7, -0.6), wheel_r=0.45, wheel_w=0.28, wheels=2, fold=(95, 0, 0))
-    p.m.box(p.body, (x * 0.9, -0.85, -0.9), (0.8, 0.8, 3.4), "Belly", bevel=0.2, segs=2)
+p.main_legs(1.35, -0.7, -0.6, fold="back", wheel_r=0.45, wheel_w=0.28, wheels=2)
+for x in (-1.2, 1.2):  # the sponsons the main legs fold into
+    p.m.box(p.body, (x, -0.85, -0.9), (0.8, 0.8, 3.4), "Belly", bevel=0.2, segs=2)
 p.exhaust((0, 0.35, -11.3))
 p.build("twin turboprop commuter")

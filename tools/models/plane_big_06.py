@@ -23,7 +23,6 @@ p.tailplane(14.0, 3.6, 1.6, 2.2, -16.2)
 for x in (-1.95, 1.95):
     p.m.box(p.body, (x, -1.45, 0.4), (1.0, 1.3, 7.0), "Belly", bevel=0.35, segs=2)
 p.leg("GearNose", (0, -1.6, 9.6), wheel_r=0.48, wheel_w=0.28, wheels=2, fold=(-95, 0, 0))
-for name, x in (("GearMainL", -2.0), ("GearMainR", 2.0)):
-    p.leg(name, (x, -1.5, 0.4), wheel_r=0.62, wheel_w=0.34, wheels=1, bogie=True, fold=(95, 0, 0))
+p.main_legs(2.0, -1.5, 0.4, fold="back", wheel_r=0.62, wheel_w=0.34, wheels=1, bogie=True)
 p.exhaust((0, 1.4, -17.2))
 p.build("four-turboprop cargo")

@@ -29,7 +29,6 @@ p.m.lathe(dro, (0, -1.6, -27.4), [(0.25, 0.0), (0.7, -0.9), (0.6, -0.95), (0.15,
           closed=True)
 p.m.cyl(dro, (0, -1.6, -26.6), 0.22, 0.5, "Dark", axis="z", segs=10)
 p.leg("GearNose", (0, -1.5, 12.0), wheel_r=0.42, wheel_w=0.26, wheels=2, fold=(-95, 0, 0))
-for name, x in (("GearMainL", -3.0), ("GearMainR", 3.0)):
-    p.leg(name, (x, -1.4, -1.6), wheel_r=0.6, wheel_w=0.32, wheels=2, bogie=True, fold=(0, 0, 90 if x < 0 else -90))
+p.main_legs(3.0, -1.4, -1.6, fold="in", wheel_r=0.6, wheel_w=0.32, wheels=2, bogie=True)
 p.exhaust((0, 0.8, -18.9))
 p.build("four-engined jet tanker", drogue="Drogue")

@@ -23,8 +23,7 @@ p.fin(3.2, 3.6, 1.2, 48, 0.6, -3.6, thick=0.08, hinge=0.72)
 p.tailplane(5.6, 2.2, 0.9, 0.0, -7.4, thick=0.06)
 for x in (-3.0, 3.0):
     p.roundel((x, 0.05, -1.2), 0.45, colours=("#1B3A8C", "#FFFFFF", "#D4202A"))
-p.leg("GearNose", (0, -0.7, 4.6), wheel_r=0.3, wheel_w=0.16, wheels=1, fold=(-95, 0, 0))
-for name, x in (("GearMainL", -1.5), ("GearMainR", 1.5)):
-    p.leg(name, (x, -0.55, -1.3), wheel_r=0.38, wheel_w=0.2, wheels=1, fold=(0, 0, 90 if x < 0 else -90))
+p.leg("GearNose", (0, -0.7, 4.6), wheel_r=0.3, wheel_w=0.16, wheels=1, fold=(95, 0, 0))
+p.main_legs(1.5, -0.55, -1.3, fold="in", wheel_r=0.38, wheel_w=0.2, wheels=1)
 p.exhaust((0, 0, -8.5))
 p.build("fast jet")

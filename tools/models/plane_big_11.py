@@ -29,7 +29,6 @@ for f in (0.3, 0.58):
 p.fin(9.2, 8.6, 3.0, 42, 2.4, -13.8, mat="Trim2")
 p.tailplane(17.0, 5.6, 1.8, 1.0, -24.6)
 p.leg("GearNose", (0, -2.3, 16.2), wheel_r=0.52, wheel_w=0.3, wheels=2, fold=(-95, 0, 0))
-for name, x in (("GearMainL", -3.9), ("GearMainR", 3.9)):
-    p.leg(name, (x, -2.0, -2.6), wheel_r=0.7, wheel_w=0.38, wheels=2, bogie=True, fold=(0, 0, 90 if x < 0 else -90))
+p.main_legs(3.9, -2.0, -2.6, fold="in", wheel_r=0.7, wheel_w=0.38, wheels=2, bogie=True)
 p.exhaust((0, 1.3, -26.2))
 p.build("four-engined wide-body airliner")

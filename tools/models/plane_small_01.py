@@ -20,7 +20,6 @@ p.propeller((0, -0.05, 2.45), 0.95, blades=2, spinner=0.16, spinner_mat="Trim")
 p.fin(1.3, 1.3, 0.7, 35, 0.35, -4.2, thick=0.1)
 p.tailplane(3.4, 0.9, 0.6, 0.35, -5.3, thick=0.09)
 p.leg("GearNose", (0, -0.45, 1.6), wheel_r=0.2, wheel_w=0.12, fold=(-95, 0, 0))
-for name, x in (("GearMainL", -0.45), ("GearMainR", 0.45)):
-    p.leg(name, (x, -0.55, -0.35), wheel_r=0.25, wheel_w=0.14, fold=(0, 0, 90 if x < 0 else -90))
+p.main_legs(0.45, -0.55, -0.35, fold="in", wheel_r=0.25, wheel_w=0.14)
 p.exhaust((0, 0.15, -5.6))
 p.build("high-wing trainer")

@@ -18,7 +18,6 @@ p.propeller((0, -0.05, 2.55), 0.9, blades=3, spinner=0.2, spinner_mat="Trim2")
 p.fin(1.25, 1.3, 0.6, 40, 0.25, -3.7)
 p.tailplane(3.2, 0.9, 0.55, 0.2, -4.75, thick=0.09)
 p.leg("GearNose", (0, -0.45, 1.7), wheel_r=0.19, wheel_w=0.12, fold=(-95, 0, 0))
-for name, x in (("GearMainL", -1.3), ("GearMainR", 1.3)):
-    p.leg(name, (x, -0.45, 0.1), wheel_r=0.24, wheel_w=0.14, fold=(0, 0, 90 if x < 0 else -90))
+p.main_legs(1.3, -0.45, 0.1, fold="in", wheel_r=0.24, wheel_w=0.14)
 p.exhaust((0, 0.05, -5.1))
 p.build("low-wing trainer")

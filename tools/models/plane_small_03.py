@@ -30,7 +30,6 @@ p.propeller((0, -0.03, 2.12), 0.9, blades=2, spinner=0.17, spinner_mat="Trim")
 p.fin(1.1, 1.0, 0.6, 30, 0.3, -3.5, thick=0.1)
 p.tailplane(2.8, 0.8, 0.5, 0.3, -4.3, thick=0.09)
 p.leg("GearNose", (0, -0.4, 1.3), wheel_r=0.18, wheel_w=0.1, fold=(-95, 0, 0))
-for name, x in (("GearMainL", -0.5), ("GearMainR", 0.5)):
-    p.leg(name, (x, -0.45, 0.2), wheel_r=0.26, wheel_w=0.14, fold=(0, 0, 90 if x < 0 else -90))
+p.main_legs(0.5, -0.45, 0.2, fold="in", wheel_r=0.26, wheel_w=0.14)
 p.exhaust((0, 0.1, -4.5))
 p.build("aerobatic biplane")

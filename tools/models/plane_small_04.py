@@ -29,7 +29,6 @@ p.propeller((0, -0.05, 3.15), 1.2, blades=3, spinner=0.22, spinner_mat="Trim")
 p.fin(1.7, 1.5, 0.8, 30, 0.4, -4.9, thick=0.1)
 p.tailplane(4.2, 1.1, 0.75, 0.45, -6.2, thick=0.09)
 p.leg("GearNose", (0, -0.5, 2.2), wheel_r=0.22, wheel_w=0.13, fold=(-95, 0, 0))
-for name, x in (("GearMainL", -1.4), ("GearMainR", 1.4)):
-    p.leg(name, (x, -0.5, 0.2), wheel_r=0.3, wheel_w=0.16, fold=(0, 0, 90 if x < 0 else -90))
+p.main_legs(1.4, -0.5, 0.2, fold="in", wheel_r=0.3, wheel_w=0.16)
 p.exhaust((0, 0.2, -6.4))
 p.build("crop duster")

@@ -21,9 +21,7 @@ for s in (-1, 1):
     # the float: a long hull with a pointed bow, on two struts
     fl = [(2.6, -1.05, 0.03, 0.03), (2.2, -1.05, 0.22, 0.16), (1.5, -1.15, 0.3, 0.25), (-0.3, -1.2, 0.3, 0.27),
           (-1.5, -1.2, 0.27, 0.22), (-2.6, -1.12, 0.12, 0.1), (-2.9, -1.1, 0.03, 0.03)]
-    fl = [(z, y, rx, ry) for z, y, rx, ry in fl]
-    airkit.fuselage(p.m, p.body, [(z, y, rx, ry) for z, y, rx, ry in fl],
-                    lambda th, z: "Trim" if abs(th) < 1.2 else "Paint", segs=10)
+    airkit.fuselage(p.m, p.body, fl, painter(("Trim", None, (0.0, 1.2))), segs=10, x=fx)
     for c in ((fx, 0.8), (fx, -0.8)):
         p.strut((c[0], -1.0, c[1]), (s * 0.45, -0.45, c[1] * 0.6), 0.035)
     p.m.box(p.body, (fx * 0.5, -0.95, 0.3), (abs(fx), 0.05, 0.15), "Metal", bevel=0.0)

@@ -24,7 +24,6 @@ p.propeller((0, -0.02, 2.32), 0.9, blades=3, spinner=0.18, spinner_mat="Trim")
 p.fin(1.3, 1.4, 0.8, 20, 0.25, -3.3, thick=0.1, hinge=0.5)
 p.tailplane(2.8, 1.0, 0.6, 0.1, -4.0, thick=0.09, hinge=0.6)
 p.leg("GearNose", (0, -0.42, 1.5), wheel_r=0.17, wheel_w=0.1, fold=(-95, 0, 0))
-for name, x in (("GearMainL", -0.9), ("GearMainR", 0.9)):
-    p.leg(name, (x, -0.4, 0.3), wheel_r=0.23, wheel_w=0.12, fold=(0, 0, 90 if x < 0 else -90))
+p.main_legs(0.9, -0.4, 0.3, fold="in", wheel_r=0.23, wheel_w=0.12)
 p.exhaust((0, 0.05, -4.5))
 p.build("aerobatic monoplane")

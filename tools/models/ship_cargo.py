@@ -48,7 +48,8 @@ for bay in range(6):
 for z in (-22.5, 14.0):
     m.cyl(body, (b - 3, DECK + 5, z), 0.8, 10, "Crane", segs=8)
     m.box(body, (b - 3, DECK + 10.5, z), (2.0, 1.5, 2.5), "Crane", bevel=0.2)
-    m.box(body, (b - 8, DECK + 12.5, z), (0.6, 0.6, 12), "Crane", bevel=0.1, rot=(0, 90, 15))
+    m.box(body, (b - 7.5, DECK + 12.0, z), (10.0, 0.6, 0.6), "Crane", bevel=0.1, rot=(0, 0, -18))
+    m.cyl(body, (b - 12.0, DECK + 9.0, z), 0.04, 6.0, "Dark", segs=4)
 # the superstructure aft: decks stepping up, bridge with wings, funnel
 br = m.node("Bridge", (0, DECK, -h + 14))
 for lvl, (w, ln) in enumerate(((16, 14), (15, 12), (14, 11), (13, 10))):
