@@ -559,9 +559,13 @@ class Plane:
                        taper=(0.55, 0.55), shear=(0, -chord * 0.5))
 
     def gear_animation(self):
-        for nd, fold in self.legs:
-            self.m.animate("GearUp", nd, [(0.0, (0, 0, 0)), (0.5, tuple(v * 0.55 for v in fold)), (1.0, tuple(fold))])
-            self.m.animate("GearDown", nd, [(0.0, tuple(fold)), (0.5, tuple(v * 0.45 for v in fold)), (1.0, (0, 0, 0))])
+        # GearDown's tracks go in first so that GearUp's, which start from the
+        # lowered pose, lie on top: the file's rest pose is then the gear down.
+        for clip in ("GearDown", "GearUp"):
+            for nd, fold in self.legs:
+                a, b = ((0, 0, 0), tuple(fold)) if clip == "GearUp" else (tuple(fold), (0, 0, 0))
+                mid = tuple(x + (y - x) * 0.5 for x, y in zip(a, b))
+                self.m.animate(clip, nd, [(0.0, a), (0.5, mid), (1.0, b)])
 
     # paint helpers
     def roundel(self, center, radius, colours=("#1B3A8C", "#FFFFFF", "#D4202A")):
@@ -591,6 +595,11 @@ class Plane:
             self.m.nodes["Prop"] = nd
             self.props = ["Prop"]
         self.m.required += self.props
+        for nd, _ in self.legs:  # a tricycle stands only with its main wheels behind the centre of mass
+            z = self.m.nodes[nd]["pivot"].z
+            if (nd.startswith("GearMain") and z >= 0) or (nd.startswith("GearNose") and z <= 0):
+                raise SystemExit("MODEL FAILED: %s: leg %s at z %.2f is on the wrong side of the centre of mass"
+                                 % (self.m.name, nd, z))
         if os.environ.get("AIR_GEAR") == "up":  # preview only: show the gear as GearUp leaves it
             for nd, fold in self.legs:
                 self.m.nodes[nd]["rot"] = fold

@@ -57,7 +57,7 @@ airkit.deck_quads(m, dk, [(-WIDTH / 2 + 8, -40.0, 14.0, 16.0), (WIDTH / 2 - 9, -
                   "Dark")
 for z in range(-110, 100, 20):
     for x in (-runway_w / 2 - 1.2, runway_w / 2 + 1.2):
-        m.box(dk, (x, DECK + 0.12, z), (0.5, 0.25, 0.5), "Lamp", bevel=0.0)
+        m.box(body, (x, DECK + 0.12, z), (0.5, 0.25, 0.5), "Lamp", bevel=0.0)
 # the island on the right-hand side: tower, bridge windows, funnel, mast and radar
 isl = m.node("Island", (WIDTH / 2 - 7, DECK, 10))
 m.box(isl, (WIDTH / 2 - 7, DECK + 7, 10), (8, 14, 30), "Island", bevel=0.3)

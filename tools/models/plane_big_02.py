@@ -20,6 +20,6 @@ for x in (-3.6, 3.6):
 p.fin(3.8, 3.4, 1.4, 30, 0.8, -5.6, thick=0.12)
 p.tailplane(9.0, 2.4, 1.2, 0.7, -10.3)
 p.leg("GearNose", (0, -1.0, 5.4), wheel_r=0.36, wheel_w=0.22, wheels=1, fold=(-95, 0, 0))
-p.main_legs(3.6, -0.7, 0.2, fold="fwd", wheel_r=0.6, wheel_w=0.32, wheels=2)
+p.main_legs(3.6, -0.7, -0.8, fold="fwd", wheel_r=0.6, wheel_w=0.32, wheels=2)
 p.exhaust((0, 0.3, -10.6))
 p.build("twin piston airliner")

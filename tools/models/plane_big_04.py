@@ -24,6 +24,6 @@ p.fin(3.0, 3.0, 2.0, 45, 0.7, -5.4)
 top = p.fin_top
 p.tailplane(6.2, 1.8, 0.9, top.y - 0.05, top.z - 1.9, thick=0.09)
 p.leg("GearNose", (0, -0.6, 5.2), wheel_r=0.26, wheel_w=0.16, wheels=2, fold=(95, 0, 0))
-p.main_legs(1.9, -0.75, -0.4, fold="in", wheel_r=0.36, wheel_w=0.22, wheels=1)
+p.main_legs(1.9, -0.75, -0.7, fold="in", wheel_r=0.36, wheel_w=0.22, wheels=1)
 p.exhaust((0, 0.5, -9.5))
 p.build("business jet")

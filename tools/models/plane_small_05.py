@@ -28,9 +28,9 @@ for s in (-1, 1):
 p.propeller((0, -0.05, 2.75), 1.05, blades=3, spinner=0.2, spinner_mat="Trim")
 p.fin(1.5, 1.4, 0.7, 35, 0.4, -4.6, thick=0.1)
 p.tailplane(3.8, 1.0, 0.65, 0.4, -5.8, thick=0.09)
-p.leg("GearNose", (-1.35, -1.15, 1.7), wheel_r=0.16, wheel_w=0.1, fold=(-110, 0, 0), strut_r=0.04)
-p.leg("GearNoseR", (1.35, -1.15, 1.7), wheel_r=0.16, wheel_w=0.1, fold=(-110, 0, 0), strut_r=0.04)
+p.leg("GearNose", (-1.35, -0.97, 1.7), wheel_r=0.16, wheel_w=0.1, fold=(-110, 0, 0), strut_r=0.04)
+p.leg("GearNoseR", (1.35, -0.97, 1.7), wheel_r=0.16, wheel_w=0.1, fold=(-110, 0, 0), strut_r=0.04)
 for name, x in (("GearMainL", -1.35), ("GearMainR", 1.35)):
-    p.leg(name, (x, -1.2, -0.6), wheel_r=0.22, wheel_w=0.12, fold=(110, 0, 0))
+    p.leg(name, (x, -0.95, -0.6), wheel_r=0.2, wheel_w=0.12, fold=(110, 0, 0))
 p.exhaust((0, 0.15, -6.1))
 p.build("amphibian")

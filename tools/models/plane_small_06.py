@@ -24,6 +24,6 @@ p.fin(1.3, 1.2, 0.8, 40, 0.3, -3.2, thick=0.1)
 top = p.fin_top
 p.tailplane(3.2, 0.8, 0.5, top.y - 0.03, top.z - 0.75, thick=0.08)
 p.leg("GearNose", (0, -0.42, 2.2), wheel_r=0.17, wheel_w=0.1, fold=(-95, 0, 0))
-p.main_legs(1.3, -0.4, -0.1, fold="in", wheel_r=0.22, wheel_w=0.12)
+p.main_legs(1.3, -0.4, -0.35, fold="in", wheel_r=0.22, wheel_w=0.12)
 p.exhaust((0, 0.95, -3.25))
 p.build("light jet")

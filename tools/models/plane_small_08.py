@@ -23,7 +23,7 @@ p.fin(1.5, 1.5, 0.7, 40, 0.35, -4.6, thick=0.1)
 p.tailplane(3.8, 1.0, 0.6, 0.35, -5.8, thick=0.09)
 p.leg("GearNose", (0, -0.5, 2.4), wheel_r=0.19, wheel_w=0.11, fold=(-95, 0, 0))
 for s, name in ((-1, "GearMainL"), (1, "GearMainR")):
-    q = p.wing_point(0.3, 0.45, s)
+    q = p.wing_point(0.3, 0.8, s)
     p.leg(name, (q.x, q.y - 0.2, q.z), wheel_r=0.25, wheel_w=0.13, fold=(-95, 0, 0))
 p.exhaust((0, 0.15, -6.0))
 p.build("light twin")
