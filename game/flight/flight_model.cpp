@@ -8,6 +8,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/animator.h"
+#include "engine/render/model/model.h"
 #include "engine/render/particles.h"
 #include "engine/ui/widgets.h"
 #include "game/core/keys.h"
@@ -327,6 +328,8 @@ void LandingGear::onFrame() {
         prefs::set(keys::planegearonoff, "closedopen");
     }
     if (animator) animator->setInteger("GearState", static_cast<int>(state));
+    if (gearAnimation && state != shown_) gearAnimation->play(state == State::Raised ? "GearUp" : "GearDown");
+    shown_ = state;
 }
 
 void LandingGear::describe(Schema<LandingGear>& s) {
@@ -334,6 +337,7 @@ void LandingGear::describe(Schema<LandingGear>& s) {
         .field("lowerAtAltitude", &LandingGear::lowerAtAltitude)
         .field("m_State", &LandingGear::state, {{"Raised", State::Raised}, {"Lowered", State::Lowered}})
         .field("m_Animator", &LandingGear::animator)
+        .field("gearAnimation", &LandingGear::gearAnimation)
         .field("onetimecheck", &LandingGear::onetimecheck)
         .field("onlyonetimecheck", &LandingGear::onlyonetimecheck);
 }
