@@ -329,6 +329,15 @@ def ground_and_water():
     ]
 
 
+def prop(name, model, pos, heading, collider, fallback):
+    """A world model with its collider (size, centre), or the box stand-in while there is no model."""
+    if has_model(model):
+        return obj(name, pos, rot=(0, heading, 0), comps=[
+            {"type": "Model", "model": MODELS[model]["file"]},
+            {"type": "BoxCollider", "size": list(collider[0]), "center": list(collider[1])}])
+    return fallback
+
+
 def airfield():
     x, z0, z1, w = RUNWAY["x"], RUNWAY["z0"], RUNWAY["z1"], RUNWAY["width"]
     length = z1 - z0
@@ -342,16 +351,19 @@ def airfield():
         box("Link N", (60, 0.03, z1 - 120), (120, 0.05, 18), col("#55585E")),
         box("Link M", (60, 0.03, 0), (120, 0.05, 18), col("#55585E")),
         box("Apron", (200, 0.035, -300), (140, 0.05, 200), col("#6B6E74")),
-        box("Hangar 1", (250, 9, -360), (44, 18, 50), col("#8A94A6"), solid=True),
-        box("Hangar 1 roof", (250, 18.5, -360), (46, 2, 52), col("#5D6D7E")),
-        box("Hangar 2", (250, 9, -250), (44, 18, 50), col("#8A94A6"), solid=True),
-        box("Hangar 2 roof", (250, 18.5, -250), (46, 2, 52), col("#5D6D7E")),
-        box("Tower", (210, 14, -120), (10, 28, 10), col("#D5D8DC"), solid=True),
-        box("Tower cab", (210, 30, -120), (14, 5, 14), mat(color=(0.4, 0.6, 0.75, 1), specular=0.8)),
-        box("Fuel truck", (170, 1.5, -210), (3, 3, 8), col("#C0392B"), solid=True),
-        obj("Windsock", (40, 0, 150), children=[
-            box("Pole", (0, 5, 0), (0.3, 5, 0.3), col("#D0D0D0"), kind="cylinder"),
-            box("Sock", (0, 9.6, 2), (1.2, 1.2, 4), col("#E67E22"), kind="cylinder", rot=(90, 0, 0))]),
+        # The hangars face the apron (west), their doors open to it.
+        prop("Hangar 1", "hangar", (260, 0, -360), -90, ((34, 12, 28), (0, 6, 0)),
+             box("Hangar 1", (250, 9, -360), (44, 18, 50), col("#8A94A6"), solid=True)),
+        prop("Hangar 2", "hangar", (260, 0, -250), -90, ((34, 12, 28), (0, 6, 0)),
+             box("Hangar 2", (250, 9, -250), (44, 18, 50), col("#8A94A6"), solid=True)),
+        prop("Tower", "tower", (210, 0, -120), -90, ((8, 24, 8), (0, 12, 0)),
+             box("Tower", (210, 14, -120), (10, 28, 10), col("#D5D8DC"), solid=True)),
+        prop("Fuel truck", "fuel_truck", (170, 0, -210), 0, ((2.6, 3, 8), (0, 1.5, 0)),
+             box("Fuel truck", (170, 1.5, -210), (3, 3, 8), col("#C0392B"), solid=True)),
+        prop("Windsock", "windsock", (40, 0, 150), 0, ((0.4, 6, 0.4), (0, 3, 0)),
+             obj("Windsock", (40, 0, 150), children=[
+                 box("Pole", (0, 5, 0), (0.3, 5, 0.3), col("#D0D0D0"), kind="cylinder"),
+                 box("Sock", (0, 9.6, 2), (1.2, 1.2, 4), col("#E67E22"), kind="cylinder", rot=(90, 0, 0))])),
     ]
     for i in range(12):
         items.append(box("Edge light W%d" % i, (x - w / 2 - 2, 0.4, z0 + 60 + i * 115), (0.6, 0.8, 0.6),
@@ -373,10 +385,13 @@ def town():
             w = 14 + r() * 10
             d = 14 + r() * 10
             shade = 0.6 + r() * 0.35
-            items.append(box("Block %d-%d" % (i, j), (cx + (i - 2.5) * 60, h / 2, cz + (j - 2) * 60), (w, h, d),
-                             mat(color=(shade, shade * 0.93, shade * 0.86, 1), specular=0.1), solid=True))
-    items.append(box("Church", (cx, 10, cz), (18, 20, 34), col("#EDE4D0"), solid=True))
-    items.append(box("Spire", (cx, 30, cz - 12), (6, 22, 6), col("#7B7D7D"), solid=True))
+            at = (cx + (i - 2.5) * 60, 0, cz + (j - 2) * 60)
+            kind = "town_shop" if (i + j) % 3 == 0 else "town_block"
+            items.append(prop("Block %d-%d" % (i, j), kind, at, 90 * ((i * 7 + j) % 4), ((14, 14, 14), (0, 7, 0)),
+                              box("Block %d-%d" % (i, j), (at[0], h / 2, at[2]), (w, h, d),
+                                  mat(color=(shade, shade * 0.93, shade * 0.86, 1), specular=0.1), solid=True)))
+    items.append(prop("Church", "town_church", (cx, 0, cz), 0, ((14, 16, 28), (0, 8, 0)),
+                      box("Church", (cx, 10, cz), (18, 20, 34), col("#EDE4D0"), solid=True)))
     items.append(box("Square", (cx, 0.04, cz), (120, 0.05, 120), col("#A6A39C")))
     items.append(box("Main street", (cx, 0.03, cz), (12, 0.05, 360), col("#4D5056")))
     items.append(box("Cross street", (cx, 0.03, cz), (400, 0.05, 12), col("#4D5056")))
@@ -509,8 +524,8 @@ def clouds():
             {"type": "ParticleSystem", "rateOverTime": 6, "startLifetime": 40, "startSpeed": 2,
              "startSize": 140, "startColor": [1, 1, 1, 0.55], "shape": "box", "boxSize": [2400, 2400, 60],
              "maxParticles": 260, "fadeOut": True, "simulationSpace": "world"},
-            {"type": "ParticleRenderer", "blend": "alpha",
-             "material": mat(color=(1, 1, 1, 1), transparent=True)},
+            # The built-in soft dot: a cloud is many overlapping soft puffs.
+            {"type": "ParticleRenderer", "blend": "alpha"},
             {"type": "visibility"}]))
     return obj("Clouds", comps=[{"type": "transparency"}], children=sets)
 
@@ -554,10 +569,11 @@ def hud_button(name, anchor, size, pos, label, ops, colour=(0.15, 0.35, 0.6, 0.8
     return ui(name, comps, kids, active)
 
 
-def press_release(op, press, release=0.0):
-    return {"type": "EventTrigger",
-            "pointerDown": [bind("/Canvas/HUD/Directions", op, press)],
-            "pointerUp": [bind("/Canvas/HUD/Directions", op, release)]}
+def press_release(op, press, release=0.0, also=None):
+    down = [bind("/Canvas/HUD/Directions", op, press)]
+    if also:
+        down.append(also)
+    return {"type": "EventTrigger", "pointerDown": down, "pointerUp": [bind("/Canvas/HUD/Directions", op, release)]}
 
 
 def hint(name, words, pos, active=False):
@@ -573,11 +589,11 @@ def hud():
         {"type": "InputAxisScrollbar", "axis": "Vertical"},
     ], [ui("Handle", [rect("bottom", (64, 60), (0, 30)), image((0.95, 0.55, 0.1, 1))]),
         ui("Caption", [rect("top", (160, 30), (0, 22)), text("THROTTLE", 20)])])
-    dial = ui("Speed dial", [rect("bottom-left", (210, 210), (130, 130)), image((0.05, 0.07, 0.1, 0.7)),
+    dial = ui("Speed dial", [rect("bottom-left", (230, 230), (140, 140)), image((0.05, 0.07, 0.1, 0.7)),
                              {"type": "Speedometer", "speedLabel": "/Canvas/HUD/Speed dial/Readout"}], [
         ui("speedLabelTemplate", [rect("middle-center", (0, 0), (0, 0))], [
             ui("Tick", [rect("middle-center", (6, 6), (0, 0)), image(WHITE)]),
-            ui("speedText", [rect("middle-center", (44, 22), (0, 0)), text("0", 15)])]),
+            ui("speedText", [rect("middle-center", (40, 20), (0, 0)), text("0", 13)])]),
         ui("Readout", [rect("bottom", (120, 30), (0, 30)), text("0", 22)]),
         # The needle points right at rest; the dial turns it about its pivot.
         ui("needle", [rect("middle-center", (84, 6), (0, 0), pivot=(0, 0.5)), image((0.95, 0.2, 0.15, 1))]),
@@ -596,11 +612,14 @@ def hud():
                    ui("Text", [rect("top", (120, 30), (0, 20)), text("0ft", 22)])])
     directions = ui("Directions", [rect("stretch", (0, 0), (0, 0)),
                                    {"type": "Longleftrightpressed", "pointerupdown": "/Canvas/HUD/Hints/Pointer up down"}], [
-        hud_button("Manual1", "bottom-left", (100, 90), (560, 170), "UP", [press_release("Longleftrightpressed.updownFUN", 1.0)]),
+        # The up buttons also put away the level-1 "press up" hint.
+        hud_button("Manual1", "bottom-left", (100, 90), (560, 170), "UP",
+                   [press_release("Longleftrightpressed.updownFUN", 1.0, also=bind("/StartPoints", "planposition.upcheck"))]),
         hud_button("Manual2", "bottom-left", (100, 90), (560, 60), "DOWN", [press_release("Longleftrightpressed.updownFUN", -1.0)]),
         hud_button("Manual3", "bottom-left", (100, 90), (440, 115), "LEFT", [press_release("Longleftrightpressed.leftrightFUN", 1.0)]),
         hud_button("Manual4", "bottom-left", (100, 90), (680, 115), "RIGHT", [press_release("Longleftrightpressed.leftrightFUN", -1.0)]),
-        hud_button("Tilt1", "bottom-left", (110, 90), (560, 170), "UP", [press_release("Longleftrightpressed.updownFUN", 1.0)]),
+        hud_button("Tilt1", "bottom-left", (110, 90), (560, 170), "UP",
+                   [press_release("Longleftrightpressed.updownFUN", 1.0, also=bind("/StartPoints", "planposition.upcheck"))]),
         hud_button("Tilt2", "bottom-left", (110, 90), (560, 60), "DOWN", [press_release("Longleftrightpressed.updownFUN", -1.0)]),
     ])
     controls = ui("Controls", [rect("stretch", (0, 0), (0, 0)), {"type": "powerupscript",
@@ -638,7 +657,7 @@ def hud():
            [ui("Text", [rect("stretch", (0, 0), (0, 0)), text("0/0", 26)])]),
         ui("Minimap", [rect("top-right", (180, 180), (-110, -190)), image((1, 1, 1, 1)),
                        {"type": "Minimap", "camera": "/Cameras/Minimap camera", "mapImage": "/Canvas/HUD/Minimap",
-                        "height": 600, "viewSize": 1200, "mapRadius": 100, "resolution": 128},
+                        "height": 250, "viewSize": 1200, "mapRadius": 90, "resolution": 128},
                        {"type": "MinimapPlayers",
                         "player_big": ["/Aeroplanes/Big %02d" % (i + 1) for i in range(BIG)],
                         "player_small": ["/Aeroplanes/Small %02d" % (i + 1) for i in range(SMALL)]}], active=False),
