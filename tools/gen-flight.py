@@ -44,9 +44,14 @@ LEVELS = 14
 BIG, SMALL = 11, 8
 
 
+# The models are read from the repository's content folder (the model scripts
+# write them there), whichever folder this writes into.
+MODEL_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+
+
 def model_info():
     """The models the model scripts have made (content/models/models.json)."""
-    path = os.path.join(CONTENT, "models", "models.json")
+    path = os.path.join(MODEL_DIR, "models", "models.json")
     if not os.path.exists(path):
         return {}
     with open(path) as f:
@@ -58,7 +63,7 @@ MODELS = model_info()
 
 def has_model(name):
     m = MODELS.get(name)
-    return bool(m) and os.path.exists(os.path.join(CONTENT, m["file"]))
+    return bool(m) and os.path.exists(os.path.join(MODEL_DIR, m["file"]))
 
 # The runway and the carrier, shared by the start points and the tests' bot.
 RUNWAY = {"x": 0.0, "z0": -700.0, "z1": 700.0, "width": 45.0}
