@@ -36,7 +36,7 @@ protected:
         std::vector<std::string> out;
         for (BlackPageInOut* f : scene().findComponents<BlackPageInOut>(true)) {
             if (!f->object().activeInHierarchy()) continue;
-            if (f->blackpage && f->blackpage->object().activeSelf())
+            if (f->page && f->page->object().activeSelf())
                 out.push_back(f->object().path() + ": its black page is still up");
         }
         for (DelayedFadeIn* f : scene().findComponents<DelayedFadeIn>(true)) {
