@@ -169,7 +169,7 @@ def fuselage_stations(length, r, height=1.1, nose="round", tail="up", nose_len=N
     ry = r * height
     st = []
     if nose == "round":  # airliner nose, a little drooped
-        for k, f in enumerate((0.0, 0.08, 0.25, 0.5, 0.75, 1.0)):
+        for k, f in enumerate((0.0, 0.02, 0.08, 0.25, 0.5, 0.75, 1.0)):
             s = math.sin(math.acos(1 - f)) if f < 1 else 1.0
             st.append((front - nl * f, -0.12 * ry * (1 - f) ** 2, max(r * s, 0.02 * r), max(ry * s, 0.02 * r)))
     elif nose == "pointed":  # jet: a long fine cone
@@ -310,7 +310,13 @@ class Plane:
     def fuselage(self, stations, paint=None, segs=16, windows=None):
         self.stations = stations
         self.length = stations[0][0] - stations[-1][0]
-        fuselage(self.m, self.body, stations, paint or (lambda th, z: "Paint"), segs)
+        paint = paint or (lambda th, z: "Paint")
+        tip = stations[0][0] - 0.05 * self.length
+
+        def painted(th, z):  # stripes end short of the nose tip
+            mat = paint(th, z)
+            return "Paint" if z > tip and mat in ("Trim", "Trim2") else mat
+        fuselage(self.m, self.body, stations, painted, segs)
         if windows:
             zs, theta, w, h = windows
             side_quads(self.m, self.body, stations, "Window", zs, theta, w, h)
@@ -603,7 +609,16 @@ class Plane:
         if os.environ.get("AIR_GEAR") == "up":  # preview only: show the gear as GearUp leaves it
             for nd, fold in self.legs:
                 self.m.nodes[nd]["rot"] = fold
+        if os.environ.get("AIR_CONTROLS"):  # preview only: the control surfaces deflected about their hinges
+            for nd, turn in (("Aileron_L", (30, 0, 0)), ("Aileron_R", (-30, 0, 0)), ("Elevator", (25, 0, 0)),
+                             ("Rudder", (0, 30, 0))):
+                frame = glbkit.rot_matrix(self.m.nodes[nd]["rot"]) @ glbkit.rot_matrix(turn)
+                self.m.nodes[nd]["rot"] = tuple(math.degrees(a) for a in frame.to_euler("XYZ"))
         self.gear_animation()
+        if os.environ.get("AIR_CAM") == "nose":  # preview only: a close look at the nose
+            self.m.preview_camera = ((L * 0.22, L * 0.06 + 0.5, L * 0.75), (0, 0, L * 0.3))
+        if os.environ.get("AIR_CONTROLS"):  # look from behind at the tail and the wing's trailing edge
+            self.m.preview_camera = ((S * 0.45, S * 0.3 + 1.0, -L * 1.0), (0, 0, -L * 0.15))
         fields = {"gear_height": float(self.gear_height), "kind": kind, "engines": len(self.props),
                   "length": float(self.length), "span": float(self.span), "props": list(self.props)}
         fields.update(extra)

@@ -87,8 +87,26 @@ for x in (-1, 1):
     m.box(body, (x * 8.0, DECK - 6, 106), (1.6, 2.0, 0.6), "Dark", bevel=0.2)
 m.box(body, (-24.5, DECK - 3.5, -70), (3.0, 3.0, 40), "Hull", bevel=0.4)
 m.box(body, (24.5, DECK - 3.5, 55), (3.0, 3.0, 30), "Hull", bevel=0.4)
+# hangar openings high on both sides of the hull
+for x in (-1, 1):
+    for z in (-60.0, -20.0, 20.0):
+        m.box(body, (x * 25.2, DECK - 5.0, z), (0.6, 4.5, 18.0), "Dark", bevel=0.0)
+# catwalks under the deck edges and the corner sponsons with their gun mounts and domes
+for x in (-1, 1):
+    for z0, z1 in ((-110.0, -40.0), (0.0, 65.0)):
+        m.box(body, (x * (WIDTH / 2 + 1.0), DECK - 1.0, (z0 + z1) / 2), (2.0, 0.2, z1 - z0), "Dark", bevel=0.0)
+        m.box(body, (x * (WIDTH / 2 + 2.0), DECK - 0.3, (z0 + z1) / 2), (0.1, 1.2, z1 - z0), "Dark", bevel=0.0)
+for x, z in ((-1, -112.0), (1, -112.0), (-1, 90.0), (1, 88.0)):
+    m.box(body, (x * 22.0, DECK - 4.0, z), (6.0, 3.0, 6.0), "Hull", bevel=0.3)
+    m.cyl(body, (x * 22.0, DECK - 1.8, z), 1.2, 1.4, "Island", segs=10)
+    m.sphere(body, (x * 22.0, DECK - 0.6, z), 1.1, "Mark", segs=10, rings=5)
+# a second radar array and the domes on the island
+m.box(isl, (WIDTH / 2 - 3.4, DECK + 14, 10), (0.3, 4.0, 4.0), "Dark", bevel=0.0)
+m.box(isl, (WIDTH / 2 - 10.6, DECK + 14, 10), (0.3, 4.0, 4.0), "Dark", bevel=0.0)
+for dz in (-3.0, 5.0):
+    m.sphere(isl, (WIDTH / 2 - 7, DECK + 19.4, 14 + dz), 1.0, "Mark", segs=10, rings=5)
 m.spin("radar", "Radar", "y", 4.0)
 airkit.manifest_extras(m, {"deck_height": DECK, "deck_length": LENGTH, "deck_width": WIDTH, "runway_width": runway_w,
                            "deck_start_z": -half, "deck_end_z": half - 4.0, "draught": 10.0})
-m.preview_camera = ((160.0, 90.0, 200.0), (0.0, 10.0, 0.0))
+m.preview_camera = ((230.0, 130.0, 260.0), (0.0, 6.0, 0.0))
 m.build()

@@ -13,7 +13,7 @@ from mathutils import Vector  # noqa: E402
 p = airkit.Plane("PlaneBig11", budget=6000, size="big", gear_height=4.2)
 p.mats("#FFFFFF", "#1B3B8F", belly="#1B3B8F", fin="#1B3B8F", trim2="#E0B23A")
 st = airkit.fuselage_stations(46.0, 2.9, height=1.04, nose="round", tail="up", front=20.0, tail_len=13.0)
-p.fuselage(st, painter(("Windscreen", (15.2, 17.0), (0.2, 1.1)), ("Trim", None, (1.62, 1.78)),
+p.fuselage(st, painter(("Trim", None, (1.62, 1.78)),
                        ("Trim2", None, (1.78, 1.86)), ("Belly", None, (1.9, 3.2))),
            windows=([13.6 - 1.15 * i for i in range(25)], 1.1, 0.4, 0.55))
 # the upper deck: a second, shorter body on top of the front fuselage

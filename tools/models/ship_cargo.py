@@ -62,5 +62,5 @@ m.box(br, (0, DECK + 15.5, -h + 11), (4.5, 7.0, 5.0), "Funnel", bevel=0.3, taper
 m.box(br, (0, DECK + 19.1, -h + 11), (3.8, 0.4, 4.2), "Dark", bevel=0.0)
 m.cyl(br, (0, DECK + 17, -h + 18), 0.2, 6, "Dark", segs=6)
 airkit.manifest_extras(m, {"length": LENGTH, "beam": BEAM, "deck_height": DECK, "draught": 6.0})
-m.preview_camera = ((80.0, 40.0, 90.0), (0.0, 5.0, 0.0))
+m.preview_camera = ((105.0, 55.0, 115.0), (0.0, 4.0, 0.0))
 m.build()
