@@ -428,8 +428,40 @@ class Plane:
         surface(m, rd, [(le(0.05), chord(0.05), thick, up), (le(h_top - 0.01), chord(h_top - 0.01), thick, up)], mat,
                 hinge + 0.01, 1.0, n=4, camber=0.0)
         self.fin_top = le(height)
-        self.fin_info = dict(le=le, chord=chord, height=height)
+        self.fin_info = dict(le=le, chord=chord, height=height, thick=thick)
         self.height_top = max(getattr(self, "height_top", 0.0), y + height)
+
+    def fin_logo(self, colour, at=0.45, radius=0.3, ring=None):
+        """A disc (and an optional ring round it) on both sides of the fin at
+        `at` of its height; radius as a share of the fin's chord there."""
+        f = self.fin_info
+        h = f["height"] * at
+        c = f["chord"](h)
+        le = f["le"](h)
+        z = le.z - c * 0.33
+        half = _half_thickness(0.33, self.fin_info["thick"]) * c
+        for k, (col, r) in enumerate(((ring, 1.0), (colour, 0.78)) if ring else ((colour, 1.0),)):
+            name = self.m.mat("Logo_" + col.lstrip("#"), col, rough=0.4)
+            for sgn in (-1, 1):
+                self.m.cyl(self.body, (sgn * (half + 0.012 + 0.01 * k), le.y, z), radius * c * r, 0.012, name,
+                           axis="x", segs=12)
+
+    def beacons(self, z=None):
+        """Red anti-collision lights on top of and under the fuselage."""
+        z = (self.stations[0][0] + self.stations[-1][0]) / 2 if z is None else z
+        rx, ry, cy = radius_at(self.stations, z)
+        s = max(0.06, ry * 0.07)
+        for sgn in (-1, 1):
+            self.m.sphere(self.body, (0, cy + sgn * ry, z), s, "NavRed", segs=8, rings=4)
+
+    def doors(self, zs, w, h, theta=1.3):
+        """Door outlines on both sides of the fuselage (a thin dark frame)."""
+        self.m.mat("DoorLine", "#5E6670", rough=0.5)
+        for z in zs:
+            side_quads(self.m, self.body, self.stations, "DoorLine", [z - w / 2, z + w / 2], theta, 0.05, h, off=0.014)
+            for dy in (-h / 2, h / 2):
+                th = theta - dy / max(radius_at(self.stations, z)[1], 0.1)
+                side_quads(self.m, self.body, self.stations, "DoorLine", [z], th, w, 0.05, off=0.014)
 
     # engines
     def _prop_name(self):

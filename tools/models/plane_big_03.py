@@ -20,6 +20,9 @@ for x in (-2.35, 2.35):
     p.fan_pod(x, 0.65, -5.8, 3.6, 0.75)
     p.m.box(p.body, (x * 0.62, 0.55, -7.4), (1.4, 0.22, 1.6), "Paint", bevel=0.05)
 p.fin(4.2, 4.6, 3.0, 40, 1.0, -8.4)
+p.fin_logo("#FFFFFF", at=0.45, radius=0.2, ring="#5A6270")
+p.beacons()
+p.doors([7.4, -5.6], 0.8, 1.6, theta=1.2)
 top = p.fin_top
 p.tailplane(8.5, 2.5, 1.3, top.y - 0.1, top.z - 2.5, thick=0.1)
 p.leg("GearNose", (0, -0.9, 9.2), wheel_r=0.32, wheel_w=0.2, wheels=2, fold=(-95, 0, 0))

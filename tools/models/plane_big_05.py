@@ -19,6 +19,7 @@ p.wing(32.0, 4.6, 1.8, 5.0, 4.5, -0.5, 2.2, thick=0.17, tip_mat="Paint")
 for x, z in ((-8.5, 2.9), (-4.4, 3.6), (4.4, 3.6), (8.5, 2.9)):
     p.nacelle_prop(x, -0.2 + abs(x) * 0.07, z, 4.8, 0.72, 1.8, blades=3, mat="Paint", spinner_mat="Dark")
 p.fin(5.0, 4.2, 2.0, 25, 1.0, -6.6, thick=0.12)
+p.beacons()
 p.tailplane(11.0, 3.0, 1.4, 1.1, -12.0)
 for x in (-9.0, 9.0):
     p.roundel((x, -0.5 + abs(x) * 0.07 + 0.3, 0.4), 0.85, colours=("#1B2A5C", "#F2F2F2", "#B81E24"))

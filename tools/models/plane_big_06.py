@@ -19,6 +19,8 @@ p.wing(36.0, 4.8, 2.2, 3.0, -1.5, 1.9, 2.6, thick=0.15, tip_mat="Paint")
 for x in (-10.5, -5.6, 5.6, 10.5):
     p.nacelle_prop(x, 1.2, 5.4, 5.6, 0.7, 2.1, blades=6, mat="Paint", spinner_mat="Trim")
 p.fin(7.0, 6.0, 3.0, 30, 1.8, -9.4, thick=0.13)
+p.beacons()
+p.doors([7.4], 1.0, 1.8, theta=1.3)
 p.tailplane(14.0, 3.6, 1.6, 2.2, -16.2)
 for x in (-1.95, 1.95):
     p.m.box(p.body, (x, -1.45, 0.4), (1.0, 1.3, 7.0), "Belly", bevel=0.35, segs=2)
