@@ -13,14 +13,14 @@ import glbkit  # noqa: E402
 
 LENGTH, WIDTH, DECK = 240.0, 56.0, 18.0
 m = glbkit.Model("Carrier", budget=8000, required=["Carrier", "Body", "Island", "Radar", "Deck"], ground=0.0,
-                 ao_distance=6.0, ao_strength=0.55, view=(1.0, 0.55, 1.2))
-m.mat("Hull", "#6E757C", rough=0.6, metal=0.2)
+                 ao_distance=6.0, ao_strength=0.4, view=(1.0, 0.55, 1.2))
+m.mat("Hull", "#A7AEB5", rough=0.6, metal=0.2)
 m.mat("Boot", "#7A1F1B", rough=0.7)
-m.mat("DeckTop", "#3B3F44", rough=0.85)
+m.mat("DeckTop", "#5A6067", rough=0.85)
 m.mat("Mark", "#F2F2F0", rough=0.6)
 m.mat("MarkYellow", "#F2C418", rough=0.6)
 m.mat("Track", "#24272B", rough=0.5, metal=0.5)
-m.mat("Island", "#80878E", rough=0.55, metal=0.2)
+m.mat("Island", "#9CA3AA", rough=0.55, metal=0.2)
 m.mat("Window", "#1A2230", rough=0.15, metal=0.2)
 m.mat("Dark", "#2A2D31", rough=0.6)
 m.mat("Lamp", "#FFE9A8", rough=0.2, emit=3.0)

@@ -9,7 +9,7 @@ import airkit  # noqa: E402
 from airkit import painter  # noqa: E402
 
 p = airkit.Plane("PlaneBig05", budget=6000, size="big", gear_height=2.8)
-p.mats("#4B5631", "#2A2E22", belly="#8B9382", fin="#4B5631", trim2="#E8E0C0")
+p.mats("#5F6C3E", "#2A2E22", belly="#9AA293", fin="#4B5631", trim2="#E8E0C0")
 st = airkit.fuselage_stations(24.0, 1.3, height=1.15, nose="glazed", tail="up", front=10.0, nose_len=3.0,
                               tail_rise=0.3)
 p.fuselage(st, painter(("Glass", (7.6, 10.1), None), ("Windscreen", (5.8, 7.0), (0.0, 0.9)),
@@ -17,7 +17,7 @@ p.fuselage(st, painter(("Glass", (7.6, 10.1), None), ("Windscreen", (5.8, 7.0), 
            windows=([1.0, -5.5], 1.3, 0.6, 0.5))
 p.wing(32.0, 4.6, 1.8, 5.0, 4.5, -0.5, 2.2, thick=0.17, tip_mat="Paint")
 for x, z in ((-8.5, 2.9), (-4.4, 3.6), (4.4, 3.6), (8.5, 2.9)):
-    p.nacelle_prop(x, -0.2 + abs(x) * 0.07, z, 4.8, 0.72, 1.8, blades=3, mat="Paint", spinner_mat="Dark")
+    p.nacelle_prop(x, -0.2 + abs(x) * 0.07, z, 4.8, 0.72, 1.8, blades=3, mat="Paint", spinner_mat="Trim2")
 p.fin(5.0, 4.2, 2.0, 25, 1.0, -6.6, thick=0.12)
 p.beacons()
 p.tailplane(11.0, 3.0, 1.4, 1.1, -12.0)
