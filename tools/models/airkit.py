@@ -274,8 +274,12 @@ def side_quads(m, node, stations, mat, zs, theta, w, h, off=0.012):
 
 # -- the aeroplane ------------------------------------------------------------------
 class Plane:
-    def __init__(self, name, budget, size="big", gear_height=3.0, ao=None, view=(1.0, 0.55, 1.15)):
+    def __init__(self, name, budget, size="big", gear_height=3.0, ao=None, view=(1.0, 0.55, 1.15), scale=1.0):
+        """The script gives the aeroplane's numbers in metres of the real type;
+        `scale` brings the whole model to the flight world's size (its runway
+        is 45 m wide, the carrier's deck 56 m), applied when it is built."""
         self.size = size
+        self.scale = scale
         self.gear_height = gear_height
         self.props = []
         self.m = glbkit.Model(name, budget=budget, required=[name] + PLANE_NODES, ground=-gear_height,
@@ -622,7 +626,21 @@ class Plane:
         self.m.cyl(node or self.body, tuple((a + b) / 2), r, d.length, mat, segs=6,
                    rot=tuple(math.degrees(v) for v in e))
 
+    def _apply_scale(self):
+        k = self.scale
+        if k == 1.0:
+            return
+        for nd in self.m.nodes.values():
+            nd["pivot"] = nd["pivot"] * k
+            for bm, _ in nd["parts"]:
+                bmesh.ops.scale(bm, vec=(k, k, k), verts=bm.verts)
+        self.gear_height *= k
+        self.length *= k
+        self.span *= k
+        self.m.ground = -self.gear_height
+
     def build(self, kind, **extra):
+        self._apply_scale()
         # the preview looks at the aeroplane from ahead and to the right, a little above
         L, S = self.length, self.span
         self.m.preview_camera = ((S * 0.75 + L * 0.35, S * 0.3 + 1.5, L * 0.85 + S * 0.28), (0, -self.gear_height * 0.5, -L * 0.05))

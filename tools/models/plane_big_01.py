@@ -8,7 +8,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import airkit  # noqa: E402
 from airkit import painter  # noqa: E402
 
-p = airkit.Plane("PlaneBig01", budget=6000, size="big", gear_height=2.1)
+p = airkit.Plane("PlaneBig01", budget=6000, size="big", gear_height=2.1, scale=0.85)
 p.mats("#F4F5F7", "#1F4FA8", belly="#C9CDD3", fin="#1F4FA8")
 st = airkit.fuselage_stations(20.0, 1.2, height=1.08, nose="round", tail="up", front=8.8)
 p.fuselage(st, painter(("Windscreen", (4.9, 6.1), (0.2, 1.25)), ("Trim", None, (1.35, 1.6)),

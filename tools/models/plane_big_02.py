@@ -8,7 +8,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import airkit  # noqa: E402
 from airkit import painter  # noqa: E402
 
-p = airkit.Plane("PlaneBig02", budget=6000, size="big", gear_height=2.5)
+p = airkit.Plane("PlaneBig02", budget=6000, size="big", gear_height=2.5, scale=0.8)
 p.mats("#C8CDD4", "#C0262D", belly="#AEB3BA", fin="#C0262D", trim2="#FFFFFF")
 st = airkit.fuselage_stations(19.5, 1.3, height=1.1, nose="round", tail="up", front=7.5, tail_rise=0.35)
 p.fuselage(st, painter(("Windscreen", (3.6, 4.8), (0.15, 1.2)), ("Trim", None, (1.3, 1.62)),

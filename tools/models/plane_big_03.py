@@ -8,7 +8,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import airkit  # noqa: E402
 from airkit import painter  # noqa: E402
 
-p = airkit.Plane("PlaneBig03", budget=6000, size="big", gear_height=2.4)
+p = airkit.Plane("PlaneBig03", budget=6000, size="big", gear_height=2.4, scale=0.8)
 p.mats("#F6F6F4", "#E86A17", belly="#D2D4D8", fin="#E86A17", trim2="#5A6270")
 st = airkit.fuselage_stations(26.0, 1.35, height=1.05, nose="round", tail="up", front=11.5, tail_len=8.0)
 p.fuselage(st, painter(("Windscreen", (7.8, 9.2), (0.2, 1.2)), ("Trim", None, (1.4, 1.58)), ("Trim2", None, (1.58, 1.72)),

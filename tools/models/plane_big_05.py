@@ -8,7 +8,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import airkit  # noqa: E402
 from airkit import painter  # noqa: E402
 
-p = airkit.Plane("PlaneBig05", budget=6000, size="big", gear_height=2.8)
+p = airkit.Plane("PlaneBig05", budget=6000, size="big", gear_height=2.8, scale=0.72)
 p.mats("#5F6C3E", "#2A2E22", belly="#9AA293", fin="#4B5631", trim2="#E8E0C0")
 st = airkit.fuselage_stations(24.0, 1.3, height=1.15, nose="glazed", tail="up", front=10.0, nose_len=3.0,
                               tail_rise=0.3)

@@ -8,7 +8,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import airkit  # noqa: E402
 from airkit import painter  # noqa: E402
 
-p = airkit.Plane("PlaneBig06", budget=6000, size="big", gear_height=2.9)
+p = airkit.Plane("PlaneBig06", budget=6000, size="big", gear_height=2.9, scale=0.68)
 p.mats("#7E868E", "#3C434A", belly="#6A7178", fin="#7E868E", trim2="#E8C23A")
 st = airkit.fuselage_stations(29.0, 2.0, height=1.0, nose="round", tail="up", front=12.0, tail_len=10.0,
                               tail_rise=0.75, tail_r=0.14)

@@ -8,7 +8,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import airkit  # noqa: E402
 from airkit import painter  # noqa: E402
 
-p = airkit.Plane("PlaneBig07", budget=6000, size="big", gear_height=3.4)
+p = airkit.Plane("PlaneBig07", budget=6000, size="big", gear_height=3.4, scale=0.7)
 p.mats("#A9AFB6", "#2E3A52", belly="#959BA3", fin="#2E3A52", trim2="#E8E8E8")
 st = airkit.fuselage_stations(34.0, 1.9, height=1.05, nose="round", tail="up", front=15.0, tail_len=10.0)
 p.fuselage(st, painter(("Windscreen", (10.8, 12.6), (0.2, 1.2)), ("Trim", None, (1.45, 1.62)),

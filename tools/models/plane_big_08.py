@@ -8,7 +8,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import airkit  # noqa: E402
 from airkit import painter  # noqa: E402
 
-p = airkit.Plane("PlaneBig08", budget=6000, size="big", gear_height=1.7, view=(1.0, 0.6, 1.0))
+p = airkit.Plane("PlaneBig08", budget=6000, size="big", gear_height=1.7, view=(1.0, 0.6, 1.0), scale=1.1)
 p.mats("#8A96A3", "#4E5966", belly="#B4BDC6", fin="#6B7682", trim2="#D8D8D8", glass="clear")
 st = airkit.fuselage_stations(16.0, 0.85, height=1.0, nose="pointed", tail="straight", front=7.6, nose_len=4.2,
                               tail_len=3.0, tail_r=0.62)

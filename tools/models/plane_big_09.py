@@ -7,7 +7,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import airkit  # noqa: E402
 from airkit import painter  # noqa: E402
 
-p = airkit.Plane("PlaneBig09", budget=6000, size="big", gear_height=3.3)
+p = airkit.Plane("PlaneBig09", budget=6000, size="big", gear_height=3.3, scale=0.7)
 p.mats("#F7F7F7", "#C8102E", belly="#3B4A6B", fin="#C8102E", trim2="#3B4A6B")
 st = airkit.fuselage_stations(34.0, 1.9, height=1.05, nose="round", tail="up", front=14.5, tail_len=10.0)
 p.fuselage(st, painter(("Windscreen", (10.6, 12.3), (0.2, 1.2)), ("Trim", None, (1.62, 1.8)),

@@ -7,7 +7,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import airkit  # noqa: E402
 from airkit import painter  # noqa: E402
 
-p = airkit.Plane("PlaneBig10", budget=6000, size="big", gear_height=4.5)
+p = airkit.Plane("PlaneBig10", budget=6000, size="big", gear_height=4.5, scale=0.62)
 p.mats("#F8F8F6", "#0E7C86", belly="#D5D9DD", fin="#0E7C86", trim2="#7AC143")
 st = airkit.fuselage_stations(42.0, 2.7, height=1.04, nose="round", tail="up", front=18.0, tail_len=12.0)
 p.fuselage(st, painter(("Windscreen", (13.4, 15.6), (0.2, 1.15)), ("Trim", None, (1.55, 1.75)),

@@ -10,7 +10,7 @@ from airkit import painter  # noqa: E402
 
 from mathutils import Vector  # noqa: E402
 
-p = airkit.Plane("PlaneBig11", budget=6000, size="big", gear_height=4.2)
+p = airkit.Plane("PlaneBig11", budget=6000, size="big", gear_height=4.2, scale=0.6)
 p.mats("#FFFFFF", "#1B3B8F", belly="#1B3B8F", fin="#1B3B8F", trim2="#E0B23A")
 st = airkit.fuselage_stations(46.0, 2.9, height=1.04, nose="round", tail="up", front=20.0, tail_len=13.0)
 p.fuselage(st, painter(("Trim", None, (1.62, 1.78)),
