@@ -680,12 +680,16 @@ class Plane:
 def hull(m, node, stations, mat, boot=None, boot_y=0.6):
     """A ship's hull lofted through stations from the stern forward:
     (z, half width at the deck, half width at the waterline, half width at the
-    keel, depth below the waterline, deck height). The waterline is y = 0; a
+    keel, depth below the waterline, deck height[, rake: how far the deck edge
+    runs ahead of the waterline, for a bow]). The waterline is y = 0; a
     boot-top band `boot` (another material) runs round it up to boot_y."""
     rings = []
-    for z, wd, ww, wk, depth, dy in stations:
-        rings.append([(wd, dy, z), (ww, boot_y, z), (ww * 0.98, 0.0, z), (wk, -depth, z), (-wk, -depth, z),
-                      (-ww * 0.98, 0.0, z), (-ww, boot_y, z), (-wd, dy, z)])
+    for st in stations:
+        z, wd, ww, wk, depth, dy = st[:6]
+        rake = st[6] if len(st) > 6 else 0.0  # the bow's stem leans forward: the deck edge runs on ahead
+        zd, zb, zk = z + rake, z + rake * boot_y / max(dy, 1e-3), z - rake * 0.3
+        rings.append([(wd, dy, zd), (ww, boot_y, zb), (ww * 0.98, 0.0, z), (wk, -depth, zk), (-wk, -depth, zk),
+                      (-ww * 0.98, 0.0, z), (-ww, boot_y, zb), (-wd, dy, zd)])
     polys = _loft(rings)
     if boot:
         main = [p for p in polys if not (len(p) == 4 and all(abs(v[1]) <= boot_y + 1e-6 for v in p))]
