@@ -32,6 +32,6 @@ for n in "${big[@]}" "${small[@]}" plane_opponent plane_big_09_gear_up plane_sma
   tiles+=("$dir/$n.png")
 done
 mkdir -p docs/screenshots
-montage -label '%t' -font DejaVu-Sans -pointsize 13 -geometry 320x240+3+3 -tile 6x -background '#20242a' \
+montage -label '%t' -font DejaVu-Sans -pointsize 13 -geometry 320x240+3+3 -tile 5x -background '#20242a' \
   -fill '#e8e8e8' "${tiles[@]}" -define png:compression-level=9 PNG24:docs/screenshots/aeroplanes.png
 echo "contact sheet: docs/screenshots/aeroplanes.png (${#tiles[@]} pictures)"

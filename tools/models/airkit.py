@@ -21,8 +21,6 @@ What the game looks up (see the model list in content/models/models.json):
   along the hinge), `Rudder` (local Y along the hinge);
 - `Exhaust`: an empty where the jet or booster flame comes out, pointing -Z.
 """
-import fcntl
-import json
 import math
 import os
 
@@ -45,19 +43,8 @@ def manifest_extras(m, fields):
         if os.path.dirname(out) != os.path.dirname(glbkit.MANIFEST):
             return
         key = os.path.splitext(os.path.basename(out))[0]
-        with open(glbkit.MANIFEST + ".lock", "w") as lock:
-            fcntl.flock(lock, fcntl.LOCK_EX)
-            with open(glbkit.MANIFEST) as f:
-                data = json.load(f)
-            data["models"][key].update({k: (round(v, 3) if isinstance(v, float) else v) for k, v in fields.items()})
-            with open(glbkit.MANIFEST + ".tmp", "w") as f:
-                json.dump(data, f, indent=1)
-                f.write("\n")
-            os.replace(glbkit.MANIFEST + ".tmp", glbkit.MANIFEST)
-        try:
-            os.remove(glbkit.MANIFEST + ".lock")
-        except OSError:
-            pass
+        extra = {k: (round(v, 3) if isinstance(v, float) else v) for k, v in fields.items()}
+        glbkit.update_manifest(lambda data: data["models"][key].update(extra))
 
     m._record = _record
 
@@ -287,7 +274,6 @@ class Plane:
         self.body = self.m.node("Body")
         self.gear = self.m.node("Gear")
         self.legs = []
-        self.fields = {}
 
     def mats(self, paint, trim, belly=None, fin=None, trim2=None, metal="#B9BEC5", glass="dark"):
         m = self.m
@@ -567,7 +553,7 @@ class Plane:
         sr = strut_r or wheel_r * 0.22
         nd = m.node(name, top, parent=self.gear)
         m.cyl(nd, (x, (y + axle_y) / 2, z), sr, y - axle_y + wheel_r * 0.3, "Hub", segs=8)
-        m.cyl(nd, (x, y - (y - axle_y) * 0.28, z), sr * 1.4, (y - axle_y) * 0.5, "Metal", segs=8)
+        m.cyl(nd, (x, y - (y - axle_y) * 0.28, z), sr * 1.4, (y - axle_y) * 0.5, "Hub", segs=8)  # the oleo
         zs = [z - axle_back] if not bogie else [z - axle_back + wheel_r * 1.05, z - axle_back - wheel_r * 1.05]
         xs = [x] if wheels == 1 else [x - wheel_w * 0.65, x + wheel_w * 0.65]
         if bogie:
