@@ -320,6 +320,25 @@ class Plane:
                   "Seat", bevel=0.02)
             m.sphere(self.body, (0, y + height * 0.55, z - length * 0.02), height * 0.3, "Dark", segs=8, rings=5)
 
+    def exhaust_stacks(self, z, y, x=None, n=2, r=0.035, length=0.3):
+        """Short exhaust pipes out of both sides of a piston engine's cowling,
+        just behind the propeller, angled down and back."""
+        rx, ry, cy = radius_at(self.stations, z)
+        x = rx * 0.95 if x is None else x
+        for sgn in (-1, 1):
+            for k in range(n):
+                zz = z - k * r * 4
+                a = (sgn * x, y, zz)
+                b = (sgn * (x + length * 0.3), y - length * 0.6, zz - length * 0.7)
+                self.strut(a, b, r, "Dark")
+
+    def bulkhead(self, z):
+        """A dark wall across the fuselage behind a glazed nose, so the glass is
+        not seen through into an empty shell."""
+        rx, ry, cy = radius_at(self.stations, z)
+        self.m.lathe(self.body, (0, cy, z), [(0, -0.025), (1.0, -0.025), (1.0, 0.025), (0, 0.025)], "Dark", segs=12,
+                     axis="z", scale=(rx * 0.97, ry * 0.97, 1.0))
+
     # wings and tail
     def wing(self, span, root, tip, sweep, dihedral, y, z_le, thick=0.13, ail=(0.55, 0.93), hinge=0.72,
              tip_mat="Trim", mat="Paint", ailerons=True):

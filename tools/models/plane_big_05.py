@@ -24,6 +24,8 @@ p.tailplane(11.0, 3.0, 1.4, 1.1, -12.0)
 for x in (-9.0, 9.0):
     p.roundel((x, -0.5 + abs(x) * 0.07 + 0.3, 0.4), 0.85, colours=("#1B2A5C", "#F2F2F2", "#B81E24"))
 p.m.box(p.body, (0, 1.5, 4.5), (0.9, 0.5, 1.2), "Glass", bevel=0.2, segs=2)
+p.bulkhead(7.5)
+p.m.sphere(p.body, (0, 0.55, -12.9), 0.75, "Glass", segs=10, rings=6, scale=(1.0, 1.0, 1.3))  # the tail turret
 p.leg("GearNose", (0, -1.1, 7.2), wheel_r=0.42, wheel_w=0.24, wheels=1, fold=(-95, 0, 0))
 p.main_legs(4.4, -0.4, -0.6, fold="fwd", wheel_r=0.75, wheel_w=0.36, wheels=1)
 p.exhaust((0, 0.4, -13.8))

@@ -35,6 +35,7 @@ def monoplane(name, paint, trim, trim2, kind, checker=False):
             q = p.wing_point(f, 0.0, s)
             p.m.box(p.body, (q.x, q.y + 0.085, q.z - 0.5), (0.5, 0.015, 1.0), "Trim", bevel=0.0)
     p.propeller((0, -0.02, 2.32), 0.9, blades=3, spinner=0.18, spinner_mat="Trim")
+    p.exhaust_stacks(1.4, -0.15)
     p.fin(1.3, 1.4, 0.8, 20, 0.25, -3.3, thick=0.1, hinge=0.5)
     p.tailplane(2.8, 1.0, 0.6, 0.1, -4.0, thick=0.09, hinge=0.6)
     p.leg("GearNose", (0, -0.42, 1.5), wheel_r=0.17, wheel_w=0.1, fold=(-95, 0, 0))
