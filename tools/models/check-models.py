@@ -140,6 +140,11 @@ def check_placement(key, entry, doc, binary):
                 problems.append("%s: after GearUp the wheels still reach %.3f" % (key, lo))
             if not up and abs(lo + gh) > 0.02:
                 problems.append("%s: after GearDown the wheels reach %.3f, not %.3f" % (key, lo, -gh))
+    if len(entry.get("props", [])) > 1:  # several engines are numbered from the game's left (file +X)
+        names = [n.get("name") for n in doc["nodes"]]
+        xs = [-frames[names.index(n)][0][3] for n in entry["props"] if n in names]
+        if xs != sorted(xs):
+            problems.append("%s: the engines %s are not numbered from left to right" % (key, ", ".join(entry["props"])))
     if "deck_height" in entry and any(n.get("name") == "Deck" for n in doc.get("nodes", [])):
         _, hi = _lowest_highest(doc, frames, _subtree(doc, "Deck"))
         if abs(hi - entry["deck_height"]) > 0.05:
