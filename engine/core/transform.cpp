@@ -90,28 +90,31 @@ Vec3 Transform::lossyScale() const {
     return worldScale_;
 }
 
-void Transform::setPosition(Vec3 p) {
-    if (Transform* par = parent()) {
-        Vec3 local = inverse(par->rotation()) * (p - par->position());
-        Vec3 ps = par->lossyScale();
-        setLocalPosition(Vec3{ps.x != 0 ? local.x / ps.x : 0, ps.y != 0 ? local.y / ps.y : 0,
-                              ps.z != 0 ? local.z / ps.z : 0});
-    } else {
-        setLocalPosition(p);
-    }
+Vec3 Transform::localPositionFor(Vec3 p) const {
+    Transform* par = parent();
+    if (!par) return p;
+    Vec3 local = inverse(par->rotation()) * (p - par->position());
+    Vec3 ps = par->lossyScale();
+    return Vec3{ps.x != 0 ? local.x / ps.x : 0, ps.y != 0 ? local.y / ps.y : 0, ps.z != 0 ? local.z / ps.z : 0};
 }
 
-void Transform::setRotation(Quat r) {
-    if (Transform* par = parent()) {
-        setLocalRotation(inverse(par->rotation()) * r);
-    } else {
-        setLocalRotation(r);
-    }
+Quat Transform::localRotationFor(Quat r) const {
+    Transform* par = parent();
+    return par ? inverse(par->rotation()) * r : r;
 }
+
+void Transform::setPosition(Vec3 p) { setLocalPosition(localPositionFor(p)); }
+
+void Transform::setRotation(Quat r) { setLocalRotation(localRotationFor(r)); }
 
 void Transform::setPositionAndRotation(Vec3 p, Quat r) {
-    setPosition(p);
-    setRotation(r);
+    // Both at once: what lies below is marked once, not twice.
+    const Vec3 lp = localPositionFor(p);
+    const Quat lr = normalized(localRotationFor(r));
+    if (same(lp, localPosition_) && same(lr, localRotation_)) return;
+    localPosition_ = lp;
+    localRotation_ = lr;
+    markDirty();
 }
 
 Mat4 Transform::localToWorld() const {

@@ -83,6 +83,10 @@ public:
 private:
     friend class TransformWatch;
     void refresh() const;
+    // The local values that put this transform at a world position / rotation
+    // (the rotation not yet normalised).
+    Vec3 localPositionFor(Vec3 worldPosition) const;
+    Quat localRotationFor(Quat worldRotation) const;
 
     SceneObject* owner_;
     TransformWatch* watches_ = nullptr;  // the watches of this transform, linked through them

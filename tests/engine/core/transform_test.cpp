@@ -88,6 +88,13 @@ TEST_F(Transforms, ChildFollowsAMovedTurnedScaledParent) {
     EXPECT_TRUE(near(c.position(), {11, 4, 0}));
     c.translate({0, 0, 1}, Space::World);
     EXPECT_TRUE(near(c.position(), {11, 4, 1}));
+    // A pose set at once lands exactly where the two setters land.
+    SceneObject& twin = scene().createObject("Twin", &parent);
+    twin.transform().setPositionAndRotation({3, 1, 2}, Quat::euler({0, 45, 10}));
+    c.setPosition({3, 1, 2});
+    c.setRotation(Quat::euler({0, 45, 10}));
+    EXPECT_EQ(twin.transform().localPosition(), c.localPosition());
+    EXPECT_EQ(twin.transform().localRotation(), c.localRotation());
 }
 
 TEST_F(Transforms, TurnAboutAPointAndLookAt) {
@@ -202,6 +209,8 @@ TEST_F(Transforms, SettingTheHeldValueIsNoChange) {
         {"local scale", [](Transform& t) { t.setLocalScale(t.localScale()); }, false},
         {"world position of a root", [](Transform& t) { t.setPosition(t.position()); }, false},
         {"world rotation of a root", [](Transform& t) { t.setRotation(t.rotation()); }, false},
+        {"world pose of a root", [](Transform& t) { t.setPositionAndRotation(t.position(), t.rotation()); }, false},
+        {"a world pose that only turns", [](Transform& t) { t.setPositionAndRotation(t.position(), Quat::identity()); }, true},
         {"a zero turned negative", [](Transform& t) { t.setLocalPosition({1, -0.f, 3}); }, true},
         {"a moved position", [](Transform& t) { t.setLocalPosition(t.localPosition() + Vec3{0, 0.001f, 0}); }, true},
         {"another angle", [](Transform& t) { t.setLocalEulerAngles({0, 0, -27.6f}); }, true},
