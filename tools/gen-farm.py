@@ -180,13 +180,18 @@ def col(hexrgb):
     return "color:" + hexrgb
 
 
-def tex_mat(texture, tiling=(1, 1), specular=0.0, per_pixel=False, color=None):
+def tex_mat(texture, tiling=(1, 1), specular=0.0, per_pixel=False, color=None, scroll=None):
     m = {"texture": "textures/" + texture, "tiling": list(tiling), "specular": specular}
+    if scroll:
+        m["scroll"] = list(scroll)
     if per_pixel:
         m["perPixel"] = True
     if color:
         m["color"] = color
     return json.dumps(m)
+
+
+WATER_FLOW = (0.03, 0.012)  # the water's texture drifts this much a second
 
 
 def glow_mat(rgba):
@@ -248,6 +253,14 @@ def model(name, file, pos=None, rot=None, scale=None, comps=None, nodes=None, cl
     if comps:
         c += comps
     return obj(name, pos, rot, scale, c, children=nodes, tag=tag, active=active)
+
+
+def blob(w, d, opacity=0.45, offset=0.0):
+    """A soft shadow on the ground under a vehicle or a person, while no shadow map is drawn."""
+    b = {"type": "BlobShadow", "size": [w, d], "opacity": opacity}
+    if offset:
+        b["offset"] = offset
+    return b
 
 
 def trigger(name, pos, size, tag, rot=None, comps=None, children=None, active=None):
@@ -419,7 +432,8 @@ def prefab_farmer(name, file):
     return {"name": name,
             # Held just clear of the ground (the walk adds no gravity). The
             # controller itself meets the vehicle's bumper ("player").
-            "components": [{"type": "CharacterController", "radius": 0.35, "height": 1.7, "center": [0, 0.95, 0]}],
+            "components": [{"type": "CharacterController", "radius": 0.35, "height": 1.7, "center": [0, 0.95, 0]},
+                           blob(1.0, 1.0, 0.4)],
             "children": [
                 model("Body", file, comps=[{"type": "Animator", "clips": [walk, wave],
                                             "rules": ["chara == 1 -> wave", "chara == 0 -> walk"]}])]}
@@ -428,7 +442,7 @@ def prefab_farmer(name, file):
 def prefab_child_runner():
     return {"name": "farm_runner",
             "components": [{"type": "BoxCollider", "size": [0.5, 1.1, 0.5], "center": [0, 0.55, 0]},
-                           {"type": "RigidBody", "mass": 30, "isKinematic": True}],
+                           {"type": "RigidBody", "mass": 30, "isKinematic": True}, blob(0.7, 0.7, 0.4)],
             "children": [model("Model", "child", clip="walk", speed=1.6)]}
 
 
@@ -474,7 +488,7 @@ def prefab_tractor():
                 {"type": "BoxCollider", "size": [1.7, 1.0, 3.6], "center": [0, 0.45, 0.15]},
                 {"type": "RigidBody", "mass": 1500, "drag": 0.05, "angularDrag": 0.8},
                 {"type": "AudioSource", "clip": "sounds/engine_hum.wav", "loop": True, "volume": 0.35},
-                drive],
+                drive, blob(3.2, 5.2, 0.55, 0.1)],
             "children": [
                 wheel_collider("WheelFL", (-0.95, -0.15, 1.35), 0.48, True),
                 wheel_collider("WheelFR", (0.95, -0.15, 1.35), 0.48, True),
@@ -502,7 +516,7 @@ def prefab_harvester():
             "components": [
                 {"type": "BoxCollider", "size": [2.4, 1.6, 5.2], "center": [0, 0.9, -0.2]},
                 {"type": "RigidBody", "mass": 2200, "drag": 0.05, "angularDrag": 0.8},
-                drive],
+                drive, blob(4.2, 7.0, 0.55, 0.3)],
             "children": [
                 # Big wheels in front, small ones behind; as on the tractor,
                 # the front pair steers.
@@ -590,7 +604,8 @@ def tractor_tool(i, vehicle_path):
     # The working width: from 0.15 m above the ground up, so that the ground
     # painter's rays below it do not start inside it.
     comps = [{"type": "BoxCollider", "isTrigger": True, "size": [width, 0.9, 2.4], "center": [0, 0.6, 0]},
-             tool_counter(counter)]
+             tool_counter(counter), blob(min(width, 5.4), 3.4 if name != "Trolley" else 5.4, 0.35,
+                                         0.6 if name != "Trolley" else -0.8)]
     file, clip = TOOL_MODELS[name]
     children = [model("Model", file, clip=clip), obj("Painter", children=painter_tines(width, mark, spacing))]
     if name == "Plough":
@@ -962,7 +977,7 @@ def world():
         add_circle(x, z, r, "Pond%d" % (i + 1))
         ponds.append(obj("Pond%d" % (i + 1), (x, 0, z), children=[
             box("Bank", (0, 0.03, 0), (2 * r + 2.4, 0.03, 2 * r + 2.4), col("#7A6A48"), kind="cylinder"),
-            box("Water", (0, 0.07, 0), (2 * r, 0.03, 2 * r), tex_mat("farm_water.png", (3, 3), 0.9), kind="cylinder"),
+            box("Water", (0, 0.07, 0), (2 * r, 0.03, 2 * r), tex_mat("farm_water.png", (3, 3), 0.9, scroll=WATER_FLOW), kind="cylinder"),
             trigger("Splash", (0, 1.0, 0), (2 * r * 0.8, 2.0, 2 * r * 0.8), "failedparking")]))
     items.append(obj("Ponds", children=ponds))
 
@@ -1118,7 +1133,7 @@ def water_strip(name, a, b, width):
     sz = abs(b[1] - a[1]) or width
     return obj(name, (cx, 0, cz), children=[
         box("Bank", (0, 0.02, 0), (sx + 1.6, 0.02, sz + 1.6), col("#6A5A3A")),
-        box("Water", (0, 0.05, 0), (sx, 0.03, sz), tex_mat("farm_water.png", (max(1, sx / 6), max(1, sz / 6)), 0.9)),
+        box("Water", (0, 0.05, 0), (sx, 0.03, sz), tex_mat("farm_water.png", (max(1, sx / 6), max(1, sz / 6)), 0.9, scroll=WATER_FLOW)),
         trigger("Splash", (0, 1.0, 0), (sx * 0.9, 2.0, sz * 0.9), "failedparking")])
 
 
@@ -1185,7 +1200,7 @@ def level_obstacles(spec, path, solids, wet, poles=()):
     for i, (x, z, r) in enumerate(spec.get("ponds", [])):
         kids.append(obj("Pond%d" % (i + 1), (x, 0, z), children=[
             box("Bank", (0, 0.03, 0), (2 * r + 2.4, 0.03, 2 * r + 2.4), col("#7A6A48"), kind="cylinder"),
-            box("Water", (0, 0.07, 0), (2 * r, 0.03, 2 * r), tex_mat("farm_water.png", (3, 3), 0.9), kind="cylinder"),
+            box("Water", (0, 0.07, 0), (2 * r, 0.03, 2 * r), tex_mat("farm_water.png", (3, 3), 0.9, scroll=WATER_FLOW), kind="cylinder"),
             trigger("Splash", (0, 1.0, 0), (2 * r * 0.8, 2.0, 2 * r * 0.8), "failedparking")]))
         solids.append(("circle", (x, z, r), "pond %d" % (i + 1)))
         wet.append((x - r * 0.8, z - r * 0.8, x + r * 0.8, z + r * 0.8))
@@ -2005,7 +2020,7 @@ def build():
                                                    "loop": True, "playOnAwake": True, "volume": 0.2}])]),
         obj("Look", comps=[{"type": "RenderSettings", "ambientColor": [0.45, 0.47, 0.52], "skyTop": [0.22, 0.45, 0.85],
                             "skyBottom": [0.85, 0.88, 0.9], "fog": True, "fogMode": "linear", "fogColor": [0.8, 0.86, 0.92],
-                            "fogStart": 90, "fogEnd": 260}]),
+                            "fogStart": 90, "fogEnd": 260, "sunDisc": True, "cloudCover": 0.55}]),
         obj("Sun", None, (50, -35, 0), tag="dir", comps=[{"type": "Light", "lightType": "directional",
                                                             "color": [1, 0.96, 0.88], "intensity": 1.1}]),
         obj("GameManager", comps=[

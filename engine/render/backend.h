@@ -35,6 +35,7 @@ public:
     // multisampled target could not be made (the 3D passes then drew straight
     // to the screen).
     bool resolve();
+    int samples() const { return samples_; }
 
 private:
     Backend& screen_;

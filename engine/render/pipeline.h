@@ -52,6 +52,10 @@ public:
     // The sun's shadow map's side in texels; 0 turns sun shadows off.
     void setShadowMapSize(int size);
     int shadowMapSize() const { return shadowSize_; }
+    // Leaves out meshes whose bounding radius is under `ratio` times their
+    // distance ahead of the camera (0: none are left out).
+    void setDetailCull(float ratio) { detailCull_ = ratio; }
+    float detailCull() const { return detailCull_; }
 
     const PipelineStats& stats() const { return stats_; }
     void resetStats() { stats_ = {}; }
@@ -107,6 +111,8 @@ private:
         bool active = false;  // drawn for the current pass
     } shadow_;
     int shadowSize_ = 0;
+    float detailCull_ = 0;
+    std::shared_ptr<Texture> clouds_;
     struct Caster {
         Mesh* mesh;
         Mat4 model;

@@ -52,9 +52,7 @@ public:
                 backend_.reset();
                 backend_ = makeNoneBackend(config.width, config.height);
             } else {
-                const QualityLevel q = qualityFromSettings();
-                pipeline_->setShadowMapSize(q.shadowMapSize);
-                if (q.samples > 1) multisample_ = std::make_unique<MultisampleScreen>(*backend_, q.samples);
+                applyQuality(qualityFromSettings());
             }
         }
         previous_ = g_system;
@@ -73,6 +71,17 @@ public:
     }
 
     bool hasGl() const { return pipeline_ != nullptr; }
+    const QualityLevel& quality() const { return quality_; }
+
+    void applyQuality(const QualityLevel& q) {
+        quality_ = q;
+        if (!pipeline_) return;
+        pipeline_->setShadowMapSize(q.shadowMapSize);
+        pipeline_->setDetailCull(q.detailCull);
+        if (q.samples <= 1) multisample_.reset();
+        else if (!multisample_ || multisample_->samples() != q.samples)
+            multisample_ = std::make_unique<MultisampleScreen>(*backend_, q.samples);
+    }
     Backend& backend() { return *backend_; }
     Pipeline* pipeline() { return pipeline_.get(); }
 
@@ -203,6 +212,7 @@ private:
     std::unique_ptr<Backend> backend_;
     std::unique_ptr<Pipeline> pipeline_;
     std::unique_ptr<MultisampleScreen> multisample_;  // null without multisampling
+    QualityLevel quality_;
     Draw2D draw2d_;
     std::vector<Screenshot> screenshots_;
     ScreenshotWriter writer_;
@@ -232,6 +242,13 @@ std::unique_ptr<Subsystem> makeRenderSystem(const AppConfig& config) {
 }
 
 bool renderHasGl() { return render::g_system && render::g_system->hasGl(); }
+
+namespace render {
+QualityLevel currentQuality() { return g_system ? g_system->quality() : qualityFromSettings(); }
+void setQuality(const QualityLevel& level) {
+    if (g_system) g_system->applyQuality(level);
+}
+}  // namespace render
 void* renderWindowHandle() { return render::g_system ? render::g_system->backend().windowHandle() : nullptr; }
 void* renderGlContextHandle() { return render::g_system ? render::g_system->backend().contextHandle() : nullptr; }
 
