@@ -16,10 +16,15 @@ namespace {
 // A lit white ground seen from straight above, 12 m up (about 6.9 pixels a
 // metre on a 128 x 96 screen), and a blob-shadowed object 1 m above it.
 struct Ground {
-    RenderHarness h{RenderBackend::Offscreen, 128, 96};
+    static RenderBackend lowLevel() {
+        settings::loadText(R"({"render": {"quality": "low"}})");
+        return RenderBackend::Offscreen;
+    }
+    RenderHarness h;
     SceneObject* thing = nullptr;
 
-    Ground() {
+    // Drawn at the low level (no shadow map), two frames in.
+    Ground() : h(lowLevel(), 128, 96) {
         if (!h.hasGl()) return;
         h.settings().ambientColor = Color{0.3f, 0.3f, 0.3f, 1};
         h.camera({0, 12, 0}, {90, 0, 0}, Color::blue());
@@ -30,6 +35,8 @@ struct Ground {
         b->size = {3, 3};
         b->opacity = 0.6f;
         b->ground = 0.05f;
+        settings::loadText("{}");
+        h.frames(2);
     }
     // Red of the ground at a world point (x, z).
     int red(float x, float z) const {
@@ -38,11 +45,8 @@ struct Ground {
 };
 
 TEST(BlobShadow, DarkensTheGroundUnderItsObjectAndFollowsIt) {
-    settings::loadText(R"({"render": {"quality": "low"}})");
     Ground g;
-    settings::loadText("{}");
     if (!g.h.hasGl()) GTEST_SKIP() << "no offscreen GL on this machine";
-    g.h.frames(2);
     const int open = g.red(4, 4), under = g.red(0, 0);
     EXPECT_GT(open, 150);
     EXPECT_LT(under, open * 3 / 4) << "the patch darkens the ground under the object";
@@ -55,11 +59,8 @@ TEST(BlobShadow, DarkensTheGroundUnderItsObjectAndFollowsIt) {
 }
 
 TEST(BlobShadow, GoesOnceTheShadowMapIsDrawn) {
-    settings::loadText(R"({"render": {"quality": "low"}})");
     Ground g;
-    settings::loadText("{}");
     if (!g.h.hasGl()) GTEST_SKIP() << "no offscreen GL on this machine";
-    g.h.frames(2);
     const int open = g.red(4, 4);
     ASSERT_LT(g.red(0, 0), open * 3 / 4);
     // The level switched while playing (the settings panel): the sun's shadow
