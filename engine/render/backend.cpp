@@ -231,6 +231,41 @@ bool MultisampleScreen::resolve() {
     return true;
 }
 
+void PictureScreen::bindScreen() {
+    int w = 0, h = 0;
+    screen_.size(w, h);
+    if (failed_ || w <= 0 || h <= 0) {
+        screen_.bindScreen();
+        return;
+    }
+    if (!fbo_ || w != w_ || h != h_) {
+        fbo_ = gl::makeFramebuffer();
+        color_ = gl::makeTexture();
+        depth_ = gl::makeRenderbuffer();
+        glBindTexture(GL_TEXTURE_2D, color_.get());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth_.get());
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_.get());
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_.get(), 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_.get());
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            logWarning("render: no picture target for edge smoothing; drawing without it");
+            failed_ = true;
+            fbo_.reset();
+            screen_.bindScreen();
+            return;
+        }
+        w_ = w, h_ = h;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_.get());
+}
+
 std::unique_ptr<Backend> makeNoneBackend(int w, int h) { return std::make_unique<NoneBackend>(w, h); }
 
 std::unique_ptr<Backend> makeBackend(const AppConfig& config) {

@@ -154,8 +154,8 @@ struct LitVariant {
 
 struct Pipeline::Programs {
     std::unordered_map<std::uint32_t, std::unique_ptr<LitProgram>> lit;
-    gl::Program sprite[2], sky, shadow;  // sprite[textured]
-    GLint shadowViewProj = -1;
+    gl::Program sprite[2], sky, shadow, smooth;  // sprite[textured]
+    GLint shadowViewProj = -1, smoothTex = -1, smoothTexel = -1;
     struct {
         GLint matrix, tex, color;
     } s[2]{};
@@ -208,6 +208,10 @@ bool Pipeline::init() {
                                (version + shaders::shadow_frag).c_str());
     if (!p.shadow) return false;
     p.shadowViewProj = u(p.shadow, "uViewProj");
+    p.smooth = gl::makeProgram("fxaa", shaders::fxaa_vert, shaders::fxaa_frag);
+    if (!p.smooth) return false;
+    p.smoothTex = u(p.smooth, "uTex");
+    p.smoothTexel = u(p.smooth, "uTexel");
     glUseProgram(0);
 
     instanceVbo_ = gl::makeBuffer();
@@ -608,6 +612,26 @@ void Pipeline::drawCamera(Camera& cam, Backend& screen) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     setBlend(false, false);
+}
+
+void Pipeline::drawSmoothed(unsigned texture, int width, int height) {
+    if (!texture || width <= 0 || height <= 0) return;
+    const Programs& p = *programs_;
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    setBlend(false, false);
+    glUseProgram(p.smooth.get());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform1i(p.smoothTex, 0);
+    glUniform2f(p.smoothTexel, 1.f / static_cast<float>(width), 1.f / static_cast<float>(height));
+    glBindVertexArray(skyVao_.get());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glDepthMask(GL_TRUE);
 }
 
 void Pipeline::drawSky(const Mat4& viewProj) {

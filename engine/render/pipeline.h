@@ -46,6 +46,9 @@ public:
     void drawCamera(Camera& camera, Backend& screen);
     // Clears the whole bound framebuffer.
     void clear(Color color, int width, int height);
+    // Draws a picture texture into the bound framebuffer of the given size
+    // with its edges smoothed (the low level's anti-aliasing).
+    void drawSmoothed(unsigned texture, int width, int height);
     // Draws the 2D batch over the bound framebuffer of the given size.
     void drawOverlay(const Draw2D& batch, int width, int height);
 

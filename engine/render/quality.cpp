@@ -12,7 +12,11 @@ QualityLevel qualityLevel(std::string_view name) {
     if (name == "high") return {Quality::High, 2048, 4, 0};
     if (name != "low")
         logWarning("render: quality \"" + std::string(name) + "\" is not low, medium or high; low is used");
-    return {Quality::Low, 0, 1, 0.012f};
+    // The edge-smoothing pass is not on by default: on two software cores it
+    // costs 10 ms for the picture's copy alone and about 50 ms in all, three
+    // times the frame's budget. A machine the start-up measurement finds fast
+    // draws at medium or high, which multisample.
+    return {Quality::Low, 0, 1, 0.012f, false};
 }
 
 const char* qualityName(Quality q) {
@@ -24,6 +28,10 @@ const char* qualityName(Quality q) {
     return "low";
 }
 
-QualityLevel qualityFromSettings() { return qualityLevel(settings::getString("render", "quality", "low")); }
+QualityLevel qualityFromSettings() {
+    QualityLevel q = qualityLevel(settings::getString("render", "quality", "low"));
+    q.smoothEdges = settings::getBool("render", "smoothEdges", q.smoothEdges);
+    return q;
+}
 
 }  // namespace glb::render

@@ -3,7 +3,9 @@
 // wins). Without a setting the level is low, until the game's first run picks
 // one from a measurement and stores it.
 //   low     no shadow map (blob shadows under vehicles and people instead),
-//           no multisampling, small things far off left out
+//           no multisampling, small things far off left out; the edges can
+//           be smoothed in one pass over the finished picture
+//           ("render"/"smoothEdges": true; off by default, see quality.cpp)
 //   medium  a 1024-texel shadow map, 2x multisampling, fewer far things left out
 //   high    a 2048-texel shadow map, 4x multisampling, everything drawn
 #pragma once
@@ -20,6 +22,9 @@ struct QualityLevel {
     int samples = 1;        // multisampling of the 3D picture; 1: none
     // Meshes smaller than this share of their distance are not drawn (0: all are).
     float detailCull = 0;
+    // The finished 3D picture's edges smoothed in a pass over it (the low
+    // level's anti-aliasing); "render"/"smoothEdges" in the settings overrides it.
+    bool smoothEdges = false;
 };
 
 // The level a name gives; an unknown name is logged and gives low.

@@ -66,6 +66,7 @@ public:
         // GL objects go while their context is still current.
         pipeline_.reset();
         multisample_.reset();
+        picture_.reset();
         backend_.reset();
         if (g_system == this) g_system = previous_;
     }
@@ -81,6 +82,9 @@ public:
         if (q.samples <= 1) multisample_.reset();
         else if (!multisample_ || multisample_->samples() != q.samples)
             multisample_ = std::make_unique<MultisampleScreen>(*backend_, q.samples);
+        // Multisampling smooths the edges already.
+        if (!q.smoothEdges || multisample_) picture_.reset();
+        else if (!picture_) picture_ = std::make_unique<PictureScreen>(*backend_);
     }
     Backend& backend() { return *backend_; }
     Pipeline* pipeline() { return pipeline_.get(); }
@@ -136,8 +140,10 @@ public:
                 screenCleared = true;
                 break;
             }
-        // The 3D picture goes through the multisampled target when there is one.
-        Backend& scene = multisample_ ? static_cast<Backend&>(*multisample_) : *backend_;
+        // The 3D picture goes through the multisampled target or the picture
+        // that is smoothed, when there is one.
+        Backend& scene = multisample_ ? static_cast<Backend&>(*multisample_)
+                                      : picture_ ? static_cast<Backend&>(*picture_) : *backend_;
         if (!screenCleared) {
             scene.bindScreen();
             pipeline_->clear(Color::black(), Screen::width(), Screen::height());
@@ -145,6 +151,11 @@ public:
         for (Camera* c : cams) pipeline_->drawCamera(*c, scene);
         if (multisample_) multisample_->resolve();
         backend_->bindScreen();
+        if (picture_ && picture_->texture()) {
+            int w = 0, h = 0;
+            backend_->size(w, h);
+            pipeline_->drawSmoothed(picture_->texture(), w, h);
+        }
     }
 
     void renderCamera(Camera& cam) {
@@ -212,6 +223,7 @@ private:
     std::unique_ptr<Backend> backend_;
     std::unique_ptr<Pipeline> pipeline_;
     std::unique_ptr<MultisampleScreen> multisample_;  // null without multisampling
+    std::unique_ptr<PictureScreen> picture_;  // null unless the edges are smoothed
     QualityLevel quality_;
     Draw2D draw2d_;
     std::vector<Screenshot> screenshots_;
