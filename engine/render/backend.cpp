@@ -188,13 +188,28 @@ private:
 
 }  // namespace
 
+namespace {
+// The size of the screen a target in front of it follows; false (and the
+// screen bound instead) when the target failed or the screen has no size.
+bool targetSize(Backend& screen, bool failed, int& w, int& h) {
+    screen.size(w, h);
+    if (!failed && w > 0 && h > 0) return true;
+    screen.bindScreen();
+    return false;
+}
+
+// After making a target's framebuffer: false (logged, the screen bound) when it is not complete.
+bool targetComplete(Backend& screen, const std::string& what) {
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    logWarning("render: no " + what + "; drawing without it");
+    screen.bindScreen();
+    return false;
+}
+}  // namespace
+
 void MultisampleScreen::bindScreen() {
     int w = 0, h = 0;
-    screen_.size(w, h);
-    if (failed_ || w <= 0 || h <= 0) {
-        screen_.bindScreen();
-        return;
-    }
+    if (!targetSize(screen_, failed_, w, h)) return;
     if (!fbo_ || w != w_ || h != h_) {
         fbo_ = gl::makeFramebuffer();
         color_ = gl::makeRenderbuffer();
@@ -206,11 +221,9 @@ void MultisampleScreen::bindScreen() {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_.get());
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_.get());
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_.get());
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            logWarning("render: no " + std::to_string(samples_) + "x multisampled target; drawing without it");
+        if (!targetComplete(screen_, std::to_string(samples_) + "x multisampled target")) {
             failed_ = true;
             fbo_.reset();
-            screen_.bindScreen();
             return;
         }
         w_ = w, h_ = h;
@@ -233,11 +246,7 @@ bool MultisampleScreen::resolve() {
 
 void PictureScreen::bindScreen() {
     int w = 0, h = 0;
-    screen_.size(w, h);
-    if (failed_ || w <= 0 || h <= 0) {
-        screen_.bindScreen();
-        return;
-    }
+    if (!targetSize(screen_, failed_, w, h)) return;
     if (!fbo_ || w != w_ || h != h_) {
         fbo_ = gl::makeFramebuffer();
         color_ = gl::makeTexture();
@@ -254,11 +263,9 @@ void PictureScreen::bindScreen() {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_.get());
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_.get(), 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_.get());
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            logWarning("render: no picture target for edge smoothing; drawing without it");
+        if (!targetComplete(screen_, "picture target for edge smoothing")) {
             failed_ = true;
             fbo_.reset();
-            screen_.bindScreen();
             return;
         }
         w_ = w, h_ = h;
