@@ -48,12 +48,12 @@ protected:
     // Puts the texture on the target.
     virtual void apply(const std::shared_ptr<Texture>& texture) = 0;
     Renderer* ownRenderer();
-    // Paints the Model on this object, if it has one (then true).
-    bool paintModel(const std::shared_ptr<Texture>& texture);
     Renderer* characterRenderer(const Ref<Renderer>& myCharacter);
     // Sets "_MainTex" of materials 0..count-1 of `r`, each as r's own copy.
     void applyToCopies(Renderer& r, int count, const std::shared_ptr<Texture>& texture);
     void reportOnce(const std::string& problem);
+    // Paints the Model on this object, if it has one (then true).
+    bool paintModel(const std::shared_ptr<Texture>& texture);
 
 private:
     bool reported_ = false;
