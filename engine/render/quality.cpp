@@ -19,6 +19,15 @@ QualityLevel qualityLevel(std::string_view name) {
     return {Quality::Low, 0, 1, 0.012f, false};
 }
 
+Quality pickQuality(float lowFrameMs) {
+    // Medium costs a software renderer about six times low (the shadow map's
+    // lookups and the multisampled target are per-pixel work); a graphics chip
+    // far less. Under 4 ms at low leaves room for high, under 8 ms for medium.
+    if (lowFrameMs > 0 && lowFrameMs < 4.f) return Quality::High;
+    if (lowFrameMs > 0 && lowFrameMs < 8.f) return Quality::Medium;
+    return Quality::Low;
+}
+
 const char* qualityName(Quality q) {
     switch (q) {
         case Quality::Medium: return "medium";

@@ -39,4 +39,21 @@ QualityLevel currentQuality();
 // detail); nothing else changes. A no-op without GL.
 void setQuality(const QualityLevel& level);
 
+// The stored key that holds the player's level (picked on the first run or
+// chosen in the settings panel): "low", "medium" or "high". It wins over the
+// settings' level.
+inline constexpr const char* kStoredQualityKey = "renderquality";
+
+// The level a machine gets from what one frame of 3D drawing cost it at the
+// low level (milliseconds, the GL work finished): a software renderer on a
+// few cores stays low, a real graphics chip gets medium or high.
+Quality pickQuality(float lowFrameMs);
+// Times the 3D drawing of the next `frames` frames, each finished on the GL
+// side (glFinish) so that the GL work is counted, not the wait for the
+// screen's refresh. A no-op without GL.
+void startQualityProbe(int frames);
+// The median of those frames in milliseconds; below 0 while they are still
+// being timed or when none were.
+float qualityProbeResult();
+
 }  // namespace glb::render

@@ -11,7 +11,9 @@
 //               for this frame (the finished picture, read back here and
 //               written by the writer thread), then the swap
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -73,6 +75,14 @@ public:
 
     bool hasGl() const { return pipeline_ != nullptr; }
     const QualityLevel& quality() const { return quality_; }
+
+    void startProbe(int frames) {
+        if (!pipeline_ || frames <= 0) return;
+        probeLeft_ = frames;
+        probeMs_.clear();
+        probeResult_ = -1;
+    }
+    float probeResult() const { return probeResult_; }
 
     void applyQuality(const QualityLevel& q) {
         quality_ = q;
@@ -148,6 +158,8 @@ public:
             scene.bindScreen();
             pipeline_->clear(Color::black(), Screen::width(), Screen::height());
         }
+        const bool timed = probeLeft_ > 0;
+        const auto started = std::chrono::steady_clock::now();
         for (Camera* c : cams) pipeline_->drawCamera(*c, scene);
         if (multisample_) multisample_->resolve();
         backend_->bindScreen();
@@ -155,6 +167,14 @@ public:
             int w = 0, h = 0;
             backend_->size(w, h);
             pipeline_->drawSmoothed(picture_->texture(), w, h);
+        }
+        if (timed) {
+            glFinish();
+            probeMs_.push_back(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count());
+            if (--probeLeft_ == 0) {
+                std::nth_element(probeMs_.begin(), probeMs_.begin() + probeMs_.size() / 2, probeMs_.end());
+                probeResult_ = probeMs_[probeMs_.size() / 2];
+            }
         }
     }
 
@@ -225,6 +245,9 @@ private:
     std::unique_ptr<MultisampleScreen> multisample_;  // null without multisampling
     std::unique_ptr<PictureScreen> picture_;  // null unless the edges are smoothed
     QualityLevel quality_;
+    int probeLeft_ = 0;  // frames still to time
+    std::vector<float> probeMs_;
+    float probeResult_ = -1;
     Draw2D draw2d_;
     std::vector<Screenshot> screenshots_;
     ScreenshotWriter writer_;
@@ -260,6 +283,10 @@ QualityLevel currentQuality() { return g_system ? g_system->quality() : qualityF
 void setQuality(const QualityLevel& level) {
     if (g_system) g_system->applyQuality(level);
 }
+void startQualityProbe(int frames) {
+    if (g_system) g_system->startProbe(frames);
+}
+float qualityProbeResult() { return g_system ? g_system->probeResult() : -1.f; }
 }  // namespace render
 void* renderWindowHandle() { return render::g_system ? render::g_system->backend().windowHandle() : nullptr; }
 void* renderGlContextHandle() { return render::g_system ? render::g_system->backend().contextHandle() : nullptr; }

@@ -40,6 +40,27 @@ TEST(RenderQuality, NamesGiveTheirLevelsAndAnythingElseLow) {
     EXPECT_EQ(render::qualityFromSettings().quality, Quality::Low) << "the default";
 }
 
+TEST(RenderQuality, TheStartUpPickFollowsWhatALowFrameCost) {
+    struct Case {
+        float ms;
+        Quality picked;
+    } cases[] = {{1.5f, Quality::High},  {3.9f, Quality::High}, {4.1f, Quality::Medium},
+                 {7.9f, Quality::Medium}, {8.1f, Quality::Low}, {16.5f, Quality::Low},
+                 {0, Quality::Low},       {-1, Quality::Low}};  // no figure: the safe level
+    for (const Case& c : cases) EXPECT_EQ(render::pickQuality(c.ms), c.picked) << c.ms << " ms";
+}
+
+TEST(RenderQuality, TheProbeTimesTheFramesItWasAskedFor) {
+    RenderHarness h(RenderBackend::Offscreen, 64, 48);
+    if (!h.hasGl()) GTEST_SKIP() << "no offscreen GL on this machine";
+    h.camera({0, 0, 0}, {0, 0, 0}, Color::blue());
+    render::startQualityProbe(3);
+    h.frames(2);
+    EXPECT_LT(render::qualityProbeResult(), 0) << "still timing";
+    h.frames(1);
+    EXPECT_GT(render::qualityProbeResult(), 0);
+}
+
 // A white box on a lit white plane seen from above, sun at 45 degrees (the
 // shadow on the +Z side), at a quality level: whether the shadow is there,
 // and how many grey levels the box's slanted edge against the blue
