@@ -79,6 +79,63 @@ def noise_texture(size, base, spread, seed, stripes=None):
     return rows
 
 
+def value_noise(size, period, seed):
+    """Smooth noise that tiles: `period` lattice cells across `size` pixels, 0..1."""
+    r = rng(seed)
+    lattice = [[r() for _ in range(period)] for _ in range(period)]
+    out = []
+    for y in range(size):
+        fy = y * period / size
+        iy, ty = int(fy), fy - int(fy)
+        ty = ty * ty * (3 - 2 * ty)
+        row = []
+        for x in range(size):
+            fx = x * period / size
+            ix, tx = int(fx), fx - int(fx)
+            tx = tx * tx * (3 - 2 * tx)
+            a, b = lattice[iy % period][ix % period], lattice[iy % period][(ix + 1) % period]
+            c, d = lattice[(iy + 1) % period][ix % period], lattice[(iy + 1) % period][(ix + 1) % period]
+            row.append((a + (b - a) * tx) * (1 - ty) + (c + (d - c) * tx) * ty)
+        out.append(row)
+    return out
+
+
+def grass_texture(size, base, seed):
+    """Grass that does not show its tiling at once: patches of lusher and
+    drier green, a finer mottle, and short dark blades."""
+    patches, mottle = value_noise(size, 4, seed), value_noise(size, 16, seed + 1)
+    r = rng(seed + 2)
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            p, m = patches[y][x] - 0.5, mottle[y][x] - 0.5
+            n = (r() - 0.5) * 14
+            # Lusher patches are darker and bluer, drier ones paler and yellower.
+            c = [base[0] + p * 34 + m * 16 + n, base[1] + p * 18 + m * 20 + n, base[2] - p * 10 + m * 8 + n * 0.6]
+            if r() < 0.06:
+                c = [v * 0.78 for v in c]
+            row.append((clamp8(c[0]), clamp8(c[1]), clamp8(c[2]), 255))
+        rows.append(row)
+    return rows
+
+
+def water_texture(size, seed):
+    """Blue water with soft ripples and a few glints; it tiles and drifts."""
+    waves, fine = value_noise(size, 4, seed), value_noise(size, 12, seed + 1)
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            w = math.sin((waves[y][x] * 3 + fine[y][x]) * math.pi * 2)
+            c = (52 + w * 10, 112 + w * 14, 172 + w * 16)
+            if w > 0.92:
+                c = (190, 215, 235)
+            row.append((clamp8(c[0]), clamp8(c[1]), clamp8(c[2]), 255))
+        rows.append(row)
+    return rows
+
+
 def shape_texture(size, inside, samples=3):
     """inside(u, v) -> (r, g, b, a) or None, u and v in -1..1 (v up).
     Supersampled so edges are smooth."""
@@ -155,15 +212,15 @@ def pedal(color):
 def write_textures():
     os.makedirs(TEXTURES, exist_ok=True)
     out = {}
-    out["farm_grass.png"] = (64, noise_texture(64, (92, 150, 60), 26, 11))
-    out["farm_grass_spring.png"] = (64, noise_texture(64, (104, 170, 70), 24, 12))
-    out["farm_grass_dry.png"] = (64, noise_texture(64, (150, 150, 70), 26, 13))
-    out["farm_grass_autumn.png"] = (64, noise_texture(64, (120, 125, 60), 26, 14))
+    out["farm_grass.png"] = (128, grass_texture(128, (92, 150, 60), 11))
+    out["farm_grass_spring.png"] = (128, grass_texture(128, (104, 170, 70), 12))
+    out["farm_grass_dry.png"] = (128, grass_texture(128, (150, 150, 70), 13))
+    out["farm_grass_autumn.png"] = (128, grass_texture(128, (120, 125, 60), 14))
     # Field soil: dark furrows along the long side; a small texture so each
     # pixel the ground painter marks is a visible patch of the field.
     out["farm_soil.png"] = (64, noise_texture(64, (112, 80, 50), 22, 21, stripes=lambda x, y: y % 4 == 0))
     out["farm_road.png"] = (64, noise_texture(64, (165, 140, 105), 30, 31))
-    out["farm_water.png"] = (32, noise_texture(32, (50, 110, 170), 18, 41))
+    out["farm_water.png"] = (64, water_texture(64, 41))
     out["farm_planks.png"] = (32, noise_texture(32, (165, 45, 35), 20, 51, stripes=lambda x, y: x % 8 == 0))
     out["farm_wheel.png"] = (192, shape_texture(192, steering_wheel))
     out["farm_pedal_gas.png"] = (96, shape_texture(96, pedal((90, 200, 70))))
@@ -927,6 +984,25 @@ def world():
              road("Track C", -4, -48, -24, -48, 5), road("Track D", 4, 100, 24, 100, 5),
              road("Track E", -4, 104, -24, 104, 5)]
     items.append(obj("Roads", children=roads))
+
+    # Rough grass along the main roads' verges, clear of the tracks that
+    # leave them (the low level draws only the tufts near the camera).
+    crossings = [-48, -16, 0, 44, 48, 100, 104]
+    verge = []
+    rnd = rng(77)
+    for along in range(-172, 173, 7):
+        if any(abs(along - c) < 7 for c in crossings):
+            continue
+        for side in (-1, 1):
+            off = side * (4.5 + rnd() * 1.6)
+            jitter = (rnd() - 0.5) * 3
+            heading = rnd() * 360
+            size = 0.8 + rnd() * 0.6
+            verge.append(model("Tuft NS%d" % len(verge), "grass_tuft", (off, 0, along + jitter), (0, heading, 0),
+                               (size, size, size)))
+            verge.append(model("Tuft EW%d" % len(verge), "grass_tuft", (along + jitter, 0, off), (0, heading, 0),
+                               (size, size, size)))
+    items.append(obj("Verges", children=verge))
 
     # The farmyard.
     yard = [
