@@ -3,6 +3,8 @@
 #include "engine/core/registry.h"
 #include "game/flight/missions/airfield_props.h"
 #include "game/flight/missions/cutscenes.h"
+#include "game/flight/missions/mission_hints.h"
+#include "game/flight/missions/mission_triggers.h"
 #include "game/flight/missions/mission_zones.h"
 
 namespace glb {
@@ -39,6 +41,19 @@ void registerFlightMissionTypes() {
     r.add<OrbitCamera>("rotateskip");
     r.add<LevelLogo>("startinstruction");
     r.add<ExhaustSmoke>("smokeParticles");
+    // How a mission ends.
+    r.add<GoalZone>("trigerlevelcomplte");
+    r.add<TargetMissionFinish>("trigerlevel3");
+    r.add<TargetHit>("fire_level3");
+    r.add<AeroplaneEndings>("firecollide");
+    r.add<CrashOnEnemy>("oncollsionenterfail");
+    r.add<LowAltitudeZone>("trigerlowalitude");
+    r.add<FireOut>("ParticleSystemDestroyer");
+    // Hint zones.
+    r.add<SlowDownZone>("trigerforspeedslow");
+    r.add<HintsEndZone>("trigerpopups");
+    r.add<WaypointHintZone>("trigerrhitt");
+    r.add<TakeOffZone>("trigerstart");
     // Checkpoints, zones and mission props.
     r.add<Checkpoint>("checkpoint");
     r.add<RingParticles>("camparticles");
