@@ -70,6 +70,12 @@ void IntroCamera::describe(Schema<IntroCamera>& s) {
 void IntroCamera::onStart() {
     if (!wayPoints.empty()) target = wayPoints[0];
     setCamera(maincamera, false);
+    holdingMain_ = true;
+}
+
+void IntroCamera::onDisable() {
+    if (holdingMain_) setCamera(maincamera, true);
+    holdingMain_ = false;
 }
 
 void IntroCamera::onFrame() {
@@ -85,6 +91,7 @@ void IntroCamera::onFrame() {
     if (target && distance(transform().position(), positionOf(target)) < kReach) {
         // Only the last point is still within reach after advancing: the flight is over.
         setCamera(maincamera, true);
+        holdingMain_ = false;
         object().setActive(false);
     }
     transform().lookAt(first);
@@ -159,7 +166,10 @@ void GearCameras::cycleView() {
 // -- camerafollowfinal -------------------------------------------------------------
 
 void FinishCamera::describe(Schema<FinishCamera>& s) {
-    s.field("camfollow", &FinishCamera::camfollow).field("onetime", &FinishCamera::onetime).op("lateoff", &FinishCamera::stopApproach);
+    s.field("camfollow", &FinishCamera::camfollow)
+        .field("onetime", &FinishCamera::onetime)
+        .field("keepAway", &FinishCamera::keepAway)
+        .op("lateoff", &FinishCamera::stopApproach);
 }
 
 void FinishCamera::onStart() { onetime = false; }
@@ -177,7 +187,11 @@ void FinishCamera::onFrame() {
     transform().lookAt(goal);
     if (!onetime && closesIn(LevelChoice::currentLevel)) {
         const Vec3 p = transform().position();
-        transform().setPosition(p + (goal - p) * kApproachShare);
+        const float d = distance(p, goal);
+        if (d > keepAway) {
+            const Vec3 stop = goal + (p - goal) * (keepAway / d);
+            transform().setPosition(p + (stop - p) * kApproachShare);
+        }
     }
 }
 

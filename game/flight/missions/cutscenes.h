@@ -51,6 +51,12 @@ public:
 
     void onStart() override;
     void onFrame() override;
+    // Switched off before the last point (the intro was skipped): the main
+    // camera comes back, or the flight would have no view.
+    void onDisable() override;
+
+private:
+    bool holdingMain_ = false;
 };
 
 // lerp_cam1: the gear cameras. Each time the gear moves the view cuts to the
@@ -89,6 +95,7 @@ public:
 
     Ref<SceneObject> camfollow;
     bool onetime = false;  // stop closing in
+    float keepAway = 0;    // closes in on a point this far short of the aeroplane (0: onto it)
 
     static void describe(Schema<FinishCamera>& s);
 

@@ -60,6 +60,22 @@ TEST_F(Cutscenes, TheIntroCameraFliesItsPathFacingTheStartAndHandsOverAtTheLastP
     EXPECT_TRUE(main->enabled());
 }
 
+TEST_F(Cutscenes, SkippingTheIntroGivesTheMainCameraBack) {
+    Camera* main = nullptr;
+    IntroCamera* intro = nullptr;
+    fly(7, [&](Scene& s) {
+        main = &camera(s, "MainCam", "MainCamera");
+        SceneObject& cam = s.createObject("IntroCam");
+        intro = cam.addComponent<IntroCamera>();
+        intro->maincamera = &main->object();
+        intro->wayPoints = {&point(s, "P0", {0, 50, 200}), &point(s, "P1", {0, 50, 400})};
+    });
+    frames(kSecond);
+    EXPECT_FALSE(main->enabled());
+    intro->object().setActive(false);  // what the skip does
+    EXPECT_TRUE(main->enabled());
+}
+
 TEST_F(Cutscenes, TheGearCutsToTheFrontGearCameraForThreeSecondsAndTheButtonCyclesTheViews) {
     Camera *main = nullptr, *front = nullptr, *back = nullptr;
     GearCameras* gear = nullptr;
@@ -97,7 +113,8 @@ TEST_F(Cutscenes, TheGearCutsToTheFrontGearCameraForThreeSecondsAndTheButtonCycl
 }
 
 TEST_F(Cutscenes, TheFinishCameraClosesInOnLevelNineForAMomentThenOnlyTurns) {
-    for (int level : {9, 5}) {
+    const std::pair<int, float> cases[] = {{9, 0.f}, {5, 0.f}, {13, 20.f}};  // (level, keepAway)
+    for (auto [level, keepAway] : cases) {
         SCOPED_TRACE(level);
         SceneObject* cam = nullptr;
         SceneObject* plane = nullptr;
@@ -106,7 +123,7 @@ TEST_F(Cutscenes, TheFinishCameraClosesInOnLevelNineForAMomentThenOnlyTurns) {
             plane->setTag("Player");
             cam = &panel(s, "FinalCam", nullptr, false);
             cam->transform().setPosition({0, 100, -100});
-            cam->addComponent<FinishCamera>();
+            cam->addComponent<FinishCamera>()->keepAway = keepAway;
         });
         cam->setActive(true);
         frames(2);  // the first frame only finds the aeroplane
@@ -116,9 +133,9 @@ TEST_F(Cutscenes, TheFinishCameraClosesInOnLevelNineForAMomentThenOnlyTurns) {
         plane->transform().setPosition({50, 100, 0});
         frames(kSecond);
         const Vec3 p = cam->transform().position();
-        if (level == 9) {
+        if (level != 5) {
             EXPECT_LT(closeAfter, 100.f);
-            EXPECT_LT(at13, 0.1f) << "a tenth of the way each frame for 1.3 s";
+            EXPECT_NEAR(at13, keepAway, 0.1f) << "a tenth of the way each frame for 1.3 s";
         } else {
             EXPECT_FLOAT_EQ(closeAfter, 100.f);
             EXPECT_FLOAT_EQ(at13, 100.f);
