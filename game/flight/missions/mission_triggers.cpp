@@ -92,7 +92,8 @@ void GoalZone::onTriggerEnter(Collider& other) {
 }
 
 void GoalZone::onTriggerStay(Collider& other) {
-    if (!mission_tags::carries(other, mission_tags::player)) return;
+    if (!mission_tags::carries(other, mission_tags::player) || countedThisStep_) return;
+    countedThisStep_ = true;
     timerlvlcomp += Time::delta();
     if (timerlvlcomp > kStaySeconds && ontimedtt && missionOpen()) {
         reached();
@@ -331,6 +332,8 @@ void CrashOnEnemy::fff_failedon() {
 void LowAltitudeZone::describe(Schema<LowAltitudeZone>& s) { s.field("timeralitude", &LowAltitudeZone::timeralitude); }
 
 void LowAltitudeZone::onTriggerStay(Collider&) {
+    if (countedThisStep_) return;
+    countedThisStep_ = true;
     timeralitude += Time::delta();
     if (timeralitude > kWarnAfter) showPanel(*this, &FlightLevelController::lowalitude);
     if (timeralitude > kFailAfter) {

@@ -31,7 +31,8 @@ inline constexpr int kMissionTriggerCash = 200;
 
 // trigerlevelcomplte: the goal zone. The player's aeroplane (tag "Playertest")
 // entering it completes the mission, as does 20 s spent in it over any number
-// of visits; on level 4 the opponent ("secondplayer") entering first loses it.
+// of visits (counted once a physics step); on level 4 the opponent
+// ("secondplayer") entering first loses it.
 class GoalZone : public Behaviour {
 public:
     static constexpr float kStaySeconds = 20.f;
@@ -47,6 +48,7 @@ public:
     static void describe(Schema<GoalZone>& s);
 
     void onStart() override;
+    void onPhysicsStep() override { countedThisStep_ = false; }
     void onTriggerEnter(Collider& other) override;
     void onTriggerStay(Collider& other) override;
 
@@ -58,6 +60,7 @@ public:
 
 private:
     void reached();
+    bool countedThisStep_ = false;  // an aeroplane of several colliders counts once a step
 };
 
 // fire_level3: on the aeroplane (or what it drops); meeting a target zone (tag
@@ -158,7 +161,9 @@ private:
     void crash();
 };
 
-// trigerlowalitude: time spent low adds up over every visit; past 5 s the
+// trigerlowalitude: time spent low adds up over every visit (once a physics
+// step, whatever stays inside: an aeroplane of four colliders is no faster
+// than one of one); past 5 s the
 // warning shows while inside, past 30 s the mission is failed and the timer
 // stops.
 class LowAltitudeZone : public Behaviour {
@@ -170,8 +175,12 @@ public:
 
     static void describe(Schema<LowAltitudeZone>& s);
 
+    void onPhysicsStep() override { countedThisStep_ = false; }
     void onTriggerStay(Collider& other) override;
     void onTriggerExit(Collider& other) override;
+
+private:
+    bool countedThisStep_ = false;  // the time inside counts once a step, however many colliders stay
 };
 
 }  // namespace glb

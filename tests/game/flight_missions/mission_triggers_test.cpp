@@ -271,6 +271,8 @@ TEST_F(MissionEndings, LowFlyingWarnsPastFiveSecondsInAllAndFailsPastThirty) {
     fly(6, [&](Scene& s) {
         controllerIn(s);
         low = &zone<LowAltitudeZone>(s, "Valley", {0, 0, 0}, {50, 20, 50});
+        // A second collider on the aeroplane: the time inside still counts once.
+        panel(s, "Wing", plane).addComponent<BoxCollider>()->setSize({8, 0.3f, 2});
     });
     moveTo(*plane, {0, 0, 0}, 4 * kSecond);
     EXPECT_FALSE(on(gm->lowalitude));
