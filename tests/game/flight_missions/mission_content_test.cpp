@@ -6,8 +6,13 @@
 // to an opponent left alone; low flying warns; a crash fails; the timer runs
 // out. The aeroplane is carried (placed each frame), not flown: the flying is
 // the flight bot's; this is about what each level holds and how it ends.
+//
+// With GLB_MISSION_SHOTS=DIR set (and a display, e.g. under xvfb-run) the
+// runs use the window backend and MissionShots writes pictures of every
+// mission into DIR.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +22,8 @@
 #include "engine/core/core.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_system.h"
+#include "engine/render/texture.h"
 #include "engine/service/settings.h"
 #include "game/core/keys.h"
 #include "game/core/prefs.h"
@@ -34,16 +41,33 @@ constexpr int kSecond = 60;
 constexpr int kLevels = 14;
 bool targetMission(int n) { return n == 3 || n == 7 || n == 8 || n == 9 || n == 13 || n == 14; }
 
+const char* shotsDir() { return std::getenv("GLB_MISSION_SHOTS"); }
+
 AppConfig missionConfig() {
     AppConfig c;
-    c.render = RenderBackend::None;
-    c.headless = true;
+    c.render = shotsDir() ? RenderBackend::Window : RenderBackend::None;
+    c.headless = !shotsDir();
     c.fixedDt = 1.0 / 60.0;
     c.profilePath = ":memory:";
     c.contentDir = std::string(GLB_SOURCE_DIR) + "/content";
     c.settingsPath = c.contentDir + "/settings.json";
     return c;
 }
+
+// Takes a picture of the frame just drawn, before it is shown.
+class ShotTaker : public Subsystem {
+public:
+    std::string pending;
+    std::vector<std::string> written;
+    void present() override {
+        if (pending.empty()) return;
+        auto px = render::readScreenPixels();
+        for (Color32& c : px) c.a = 255;
+        if (auto tex = Texture::fromPixels(render::screenWidth(), render::screenHeight(), px); tex && tex->savePng(pending))
+            written.push_back(pending);
+        pending.clear();
+    }
+};
 
 class MissionContent : public ::testing::TestWithParam<int> {
 protected:
@@ -63,6 +87,7 @@ protected:
         EngineConfig ec;
         ec.fixedDt = c.fixedDt;
         engine = std::make_unique<Engine>(ec);
+        shots = &engine->addSubsystem(std::make_unique<ShotTaker>());
         for (const AppModule& m : appModules())
             if (m.makeSystem)
                 if (auto s = m.makeSystem(c)) engine->addSubsystem(std::move(s));
@@ -71,13 +96,14 @@ protected:
         engine->scenes().setThreadedLoads(false);
     }
     void TearDown() override {
+        carried_ = false;
         engine.reset();
         Time::setTimeScale(1);
     }
 
     // Enters level n as the menu leaves it, runs the briefing (or the intro
     // and its 5 s) and presses play; 2 s later the controls are on.
-    void play(int n) {
+    void play(int n, bool introShot = false) {
         level = n;
         LevelChoice::chooseLevel(n);
         LevelChoice::chosenFrom = LevelChoice::LevelList::Flight;  // chosen on the flight pages
@@ -90,7 +116,12 @@ protected:
         frames(2);
         gm = FlightLevelController::Instance();
         ASSERT_NE(gm, nullptr);
-        frames(FlightLevelController::introLevel(n) ? 5 * kSecond + 5 : 30);
+        if (introShot) {
+            frames(2 * kSecond);
+            shot("intro_level" + std::to_string(n));
+            frames(3 * kSecond + 5);
+        }
+        frames(FlightLevelController::introLevel(n) && !introShot ? 5 * kSecond + 5 : 30);
         ASSERT_TRUE(gm->Startpanelinstrctn->activeSelf()) << "the briefing is up";
         gm->playbtninstrct();
         frames(2 * kSecond + 5);
@@ -143,11 +174,22 @@ protected:
             if (o->isDescendantOf(levelRoot())) return o;
         return nullptr;
     }
-    // Flies the level's task: every ring, then the goal or the target.
-    void flyTask() {
+    // Flies the level's task: every ring, then the goal or the target. With
+    // `inFlight`, a picture is taken on the way (in front of the second ring,
+    // or of the goal or target).
+    void flyTask(const std::string& inFlight = "") {
+        int ringNo = 0;
         for (SceneObject* r : rings()) {
             carry(r->transform().position() - r->transform().forward() * 60.f);
+            if (++ringNo == 2 && !inFlight.empty()) shot(inFlight);
             carry(r->transform().position() + r->transform().forward() * 30.f);
+        }
+        if (ringNo < 2 && !inFlight.empty()) {
+            SceneObject* end = goal() ? goal() : target();
+            const Vec3 to = end->transform().position();
+            const Vec3 from = plane->transform().position();
+            carry(to + normalized(from - to) * 250.f + Vec3{0, 30, 0});
+            shot(inFlight);
         }
         if (SceneObject* g = goal()) {
             carry(g->transform().position());
@@ -163,7 +205,15 @@ protected:
     bool shown(const Ref<SceneObject>& o) { return o && o->activeSelf(); }
     int cash() { return prefs::get(keys::totalCash); }
 
+    // A picture of the next frame as DIR/name.png (with GLB_MISSION_SHOTS only).
+    void shot(const std::string& name) {
+        if (!shotsDir()) return;
+        shots->pending = std::string(shotsDir()) + "/" + name + ".png";
+        frames(1);
+    }
+
     std::unique_ptr<Engine> engine;
+    ShotTaker* shots = nullptr;
     Scene* scene = nullptr;
     FlightLevelController* gm = nullptr;
     SceneObject* plane = nullptr;
@@ -188,6 +238,7 @@ TEST_P(MissionContent, TheMissionsTaskCompletesItPaysAndRecordsIt) {
     EXPECT_EQ(prefs::get(keys::levelsSlot, 0), level);
     const int secondsLeft = std::stoi(gm->timermaintextSHOWCOMPLETED->text);
     EXPECT_GT(secondsLeft, 200) << "a careful player has time to spare";
+    RecordProperty("secondsLeft", secondsLeft);
     EXPECT_EQ(cash(), 500 + 1200 + secondsLeft + 100 * ringCount);
     // Next leads back to the main menu, whose flight side takes the return
     // request (and opens the flight pages).
@@ -216,6 +267,35 @@ INSTANTIATE_TEST_SUITE_P(Levels, MissionContent, ::testing::Range(1, kLevels + 1
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 class MissionFailures : public MissionContent {};
+
+// Pictures of every mission in flight, three intros, the fire put out, the
+// refuelling, a crash and the completed panel (GLB_MISSION_SHOTS only).
+TEST_F(MissionFailures, MissionShots) {
+    if (!shotsDir()) GTEST_SKIP() << "set GLB_MISSION_SHOTS=DIR to take the pictures";
+    for (int n = 1; n <= kLevels; ++n) {
+        SCOPED_TRACE(n);
+        const bool intro = n == 3 || n == 8 || n == 13;
+        play(n, intro);
+        flyTask("flight_level" + std::to_string(n));
+        if (n == 3) {
+            frames(kSecond);
+            shot("fire_put_out");
+        }
+        if (n == 9) shot("refuelling");
+        frames(12 * kSecond);
+        if (n == 1) shot("completed_panel");
+        EXPECT_TRUE(shown(gm->levelcompletepanel));
+        TearDown();  // a fresh run for each level
+        SetUp();
+    }
+    play(2);
+    SceneObject* balloon = levelRoot().findChild("Balloon 1");
+    carry(balloon->transform().position() + Vec3{0, 0, -120});
+    carry(balloon->transform().position());
+    frames(20);
+    shot("crash");
+    EXPECT_EQ(shots->written.size(), 14u + 3u + 4u);
+}
 
 TEST_F(MissionFailures, TheOpponentLeftAloneWinsTheRace) {
     play(4);
