@@ -249,9 +249,11 @@ TEST_P(MissionContent, TheMissionsTaskCompletesItPaysAndRecordsIt) {
     EXPECT_NE(prefs::get(keys::completNext), 10) << "the request was taken";
 }
 
-TEST_P(MissionContent, FlyingStraightToTheEndWithoutTheTaskDoesNotWin) {
+// A goal mission ends at its goal however it is reached; a target mission only at its target.
+class TargetMissionContent : public MissionContent {};
+
+TEST_P(TargetMissionContent, FlyingStraightToTheEndWithoutTheTaskDoesNotWin) {
     const int n = GetParam();
-    if (!targetMission(n)) GTEST_SKIP() << "a goal mission ends at its goal however it is reached";
     play(n);
     // Straight to the airfield's far end, and wait there: no target, no ending.
     carry({0, 200, 600});
@@ -264,6 +266,8 @@ TEST_P(MissionContent, FlyingStraightToTheEndWithoutTheTaskDoesNotWin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, MissionContent, ::testing::Range(1, kLevels + 1),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Levels, TargetMissionContent, ::testing::Values(3, 7, 8, 9, 13, 14),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 class MissionFailures : public MissionContent {};

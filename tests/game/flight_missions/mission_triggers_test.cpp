@@ -222,48 +222,65 @@ TEST_F(MissionEndings, AFireMissionPutsTheFireOutAndCompletesAfterItsCelebration
     EXPECT_EQ(prefs::get(keys::levelsSlot, 0), 3);
 }
 
+// A mast: a solid enemy, with an enemy trigger round it when `zoned`.
+static void mast(Scene& s, bool zoned) {
+    SceneObject& m = s.createObject("Mast");
+    m.setTag(mission_tags::enemy);
+    m.transform().setPosition({0, 50, 0});
+    m.addComponent<BoxCollider>()->setSize({2, 4, 2});
+    if (!zoned) return;
+    SceneObject& z = s.createObject("MastZone");
+    z.setTag(mission_tags::enemy);
+    z.transform().setPosition({0, 50, 0});
+    auto* box = z.addComponent<BoxCollider>();
+    box->setSize({2, 4, 2});
+    box->setTrigger(true);
+}
+
 TEST_F(MissionEndings, ACrashByTriggerAndByCollisionInOneFrameRunsOnce) {
-    SceneObject *original = nullptr, *point = nullptr;
-    fly(2, [&](Scene& s) {
-        controllerIn(s);
-        plane->addComponent<AeroplaneEndings>()->firef = &panel(s, "OnFire", nullptr, false);
-        original = &panel(s, "Model", plane);
-        crash->originalplane = original;
-        point = &panel(s, "Nose", plane);
-        point->transform().setLocalPosition({0, 0, 2});
-        crash->poitonexplosion = point;
-        crash->explosionfx = &s.createObject("Explosion", &s.templates());
-        crash->explosiveplan = &s.createObject("Wreck", &s.templates());
-        // A mast: a solid enemy with an enemy trigger round it.
-        SceneObject& mast = s.createObject("Mast");
-        mast.setTag(mission_tags::enemy);
-        mast.transform().setPosition({0, 50, 0});
-        mast.addComponent<BoxCollider>()->setSize({2, 4, 2});
-        zone<EndingReset>(s, "MastZone", {0, 50, 0}, {2, 4, 2}).object().setTag(mission_tags::enemy);
-    });
-    EXPECT_EQ(prefs::get(keys::onetimecaling), "yes");
-    plane->getComponent<RigidBody>()->setKinematic(false);
-    plane->getComponent<RigidBody>()->setUseGravity(false);
-    moveTo(*plane, {0, 50, 0}, 2);
-    int explosions = 0, wrecks = 0;
-    for (SceneObject* o : scene().allObjects()) {
-        explosions += o->name() == "Explosion";
-        wrecks += o->name() == "Wreck";
+    for (bool zoned : {false, true}) {
+        SCOPED_TRACE(zoned ? "solid mast in a trigger" : "solid mast");
+        AudioRecorder::clear();
+        SceneObject *original = nullptr, *point = nullptr;
+        fly(2, [&](Scene& s) {
+            controllerIn(s);
+            plane->addComponent<AeroplaneEndings>()->firef = &panel(s, "OnFire", nullptr, false);
+            original = &panel(s, "Model", plane);
+            crash->originalplane = original;
+            point = &panel(s, "Nose", plane);
+            point->transform().setLocalPosition({0, 0, 2});
+            crash->poitonexplosion = point;
+            crash->explosionfx = &s.createObject("Explosion", &s.templates());
+            crash->explosiveplan = &s.createObject("Wreck", &s.templates());
+            mast(s, zoned);
+        });
+        EXPECT_EQ(prefs::get(keys::onetimecaling), "yes");
+        plane->getComponent<RigidBody>()->setKinematic(false);
+        plane->getComponent<RigidBody>()->setUseGravity(false);
+        moveTo(*plane, {0, 50, 0}, 2);
+        int explosions = 0, wrecks = 0;
+        for (SceneObject* o : scene().allObjects()) {
+            explosions += o->name() == "Explosion";
+            wrecks += o->name() == "Wreck";
+        }
+        EXPECT_EQ(explosions, 1);
+        EXPECT_EQ(wrecks, 1);
+        EXPECT_EQ(sounds("boom"), 1);
+        EXPECT_FALSE(on(original));
+        EXPECT_EQ(prefs::get(keys::onetimecaling), "no");
+        if (!zoned) {
+            EXPECT_TRUE(crash->isadshow) << "the collision itself crashed";
+        }
+        frames(1);
+        EXPECT_TRUE(on(scene().find("/OnFire"))) << "the aeroplane is on fire";
+        frames(3 * kSecond);
+        EXPECT_TRUE(on(gm->FailedText));
+        EXPECT_EQ(sounds("failed"), 1);
+        frames(3 * kSecond);
+        EXPECT_TRUE(on(gm->levelfailpanel));
+        EXPECT_EQ(sounds("boom"), 1) << "the controller's own fail flow does not run again";
+        EXPECT_EQ(prefs::get(keys::levelsSlot, 0), 0);
     }
-    EXPECT_EQ(explosions, 1);
-    EXPECT_EQ(wrecks, 1);
-    EXPECT_EQ(sounds("boom"), 1);
-    EXPECT_FALSE(on(original));
-    EXPECT_EQ(prefs::get(keys::onetimecaling), "no");
-    frames(1);
-    EXPECT_TRUE(on(scene().find("/OnFire"))) << "the aeroplane is on fire";
-    frames(3 * kSecond);
-    EXPECT_TRUE(on(gm->FailedText));
-    EXPECT_EQ(sounds("failed"), 1);
-    frames(3 * kSecond);
-    EXPECT_TRUE(on(gm->levelfailpanel));
-    EXPECT_EQ(sounds("boom"), 1) << "the controller's own fail flow does not run again";
-    EXPECT_EQ(prefs::get(keys::levelsSlot, 0), 0);
 }
 
 TEST_F(MissionEndings, LowFlyingWarnsPastFiveSecondsInAllAndFailsPastThirty) {
