@@ -22,6 +22,9 @@ import math
 from flightgen.scene import box, col, find, mat, mesh, obj, rect, text, trigger
 
 MAIN_CAMERA = "/Cameras/Main Camera"
+# Trigger volumes sit on the layer ray casts pass through, so that the
+# aeroplane's altitude ray (and its gear) sees the ground below a zone.
+IGNORE_RAYCAST = 2
 CARRIER_DECK = 18.0
 
 # -- materials ----------------------------------------------------------------
@@ -481,7 +484,7 @@ def wire_aeroplanes(scene):
              "confetti": path + "/Confetti", "finalcam_M9": level_path(9) + "/Refuel camera"}])
         plane.setdefault("children", []).extend([
             # The mission zones know the player's aeroplane by this sensor's tag.
-            trigger("Mission sensor", (0, 0, 0), (3, 2.5, 8), "Playertest"),
+            trigger("Mission sensor", (0, 0, 0), (3, 2.5, 8), "Playertest") | {"layer": IGNORE_RAYCAST},
             obj("Explosion point", (0, 0, 4)),
             particles("Engine fire", (0, 0.5, 3), rot=(0, 180, 0), rate=30, life=0.8, speed=6, size=2,
                       colour=(1, 0.5, 0.1, 0.8), angle=10, radius=0.5, blend="additive", active=False),
@@ -569,6 +572,18 @@ MISSIONS = {1: mission_1, 2: mission_2, 3: mission_3, 4: mission_4, 5: mission_5
             14: mission_14}
 
 
+def is_trigger(o):
+    return any(c.get("type") in ("BoxCollider", "SphereCollider") and c.get("isTrigger") for c in o.get("components", []))
+
+
+def unseen_by_rays(objs):
+    """Puts every trigger volume among `objs` (and below) on the ignore-raycast layer."""
+    for o in objs:
+        if is_trigger(o):
+            o["layer"] = IGNORE_RAYCAST
+        unseen_by_rays(o.get("children", []))
+
+
 def add_missions(scene):
     """Adds the missions' objects to `scene` (in place)."""
     _intros.clear()
@@ -577,6 +592,7 @@ def add_missions(scene):
     for n, make in MISSIONS.items():
         level = find(objs, level_path(n))
         level.setdefault("children", []).extend(make())
+        unseen_by_rays(level["children"])
     wire_intros(scene)
     wire_aeroplanes(scene)
     wire_hud(scene)

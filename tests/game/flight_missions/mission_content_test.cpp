@@ -30,6 +30,7 @@
 #include "game/core/scenes.h"
 #include "game/core/shared.h"
 #include "game/flight/flight_controller.h"
+#include "game/flight/flight_model.h"
 #include "game/flight/missions/mission_tags.h"
 #include "game/module.h"
 #include "platform/lives/lives.h"
@@ -341,6 +342,14 @@ TEST_F(MissionFailures, FlyingIntoABalloonIsACrash) {
     EXPECT_TRUE(shown(gm->levelfailpanel));
     EXPECT_FALSE(shown(gm->levelcompletepanel));
     EXPECT_EQ(prefs::get(keys::levelsSlot, 0), 1);
+}
+
+TEST_F(MissionFailures, TheAltitudeOverAZoneIsTheHeightAboveTheGround) {
+    play(5);
+    const Vec3 above = goal()->transform().position() + Vec3{0, 34, 0};  // 40 m up, 28 m over the zone
+    carry(above);
+    frames(10);
+    EXPECT_NEAR(plane->getComponent<AeroplaneFlightModel>()->altitude(), 40.f, 1.f);
 }
 
 TEST_F(MissionFailures, WhenTheTimeRunsOutTheMissionFails) {
