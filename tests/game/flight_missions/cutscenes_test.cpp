@@ -247,6 +247,33 @@ TEST_F(Cutscenes, TheLevelLogoShowsTheCurrentLevelAndHidesOnlyTheFirstTen) {
     }
 }
 
+TEST_F(Cutscenes, TheWaypointCameraLoopsItsPointsAndStopsThreeSecondsForAVehicle) {
+    SceneObject *truck = nullptr, *plane = nullptr;
+    fly(11, [&](Scene& s) {
+        truck = &s.createObject("Truck");
+        auto* cam = truck->addComponent<WaypointCamera>();
+        cam->speed = 10;
+        cam->wayPoints = {&point(s, "A", {0, 0, 20}), &point(s, "B", {20, 0, 20})};
+        zone<PauseZone>(s, "Stop", {0, 0, -50}).vehiclesz = truck;
+        plane = &aeroplane(s, "Plane", "Player", {0, 0, -100});
+    });
+    frames(2 * kSecond);  // 20 units: at A, then on towards B
+    EXPECT_NEAR(truck->transform().position().z, 20.f, 0.5f);  // a point counts as reached within 0.5
+    EXPECT_GT(truck->transform().position().x, 0.f);
+    EXPECT_GT(dot(truck->transform().forward(), Vec3{1, 0, 0}), 0.99f) << "turned to B on reaching A";
+    frames(2 * kSecond);  // B reached, back towards A
+    EXPECT_LT(truck->transform().position().x, 20.f);
+    EXPECT_EQ(truck->getComponent<WaypointCamera>()->waypointIndex, 0);
+    // The aeroplane rolls into the stop zone: the truck waits 3 s.
+    plane->transform().setPosition({0, 0, -50});
+    frames(3);
+    const Vec3 stopped = truck->transform().position();
+    frames(3 * kSecond - 10);
+    EXPECT_EQ(truck->transform().position(), stopped);
+    frames(10);
+    EXPECT_NE(truck->transform().position(), stopped);
+}
+
 TEST_F(Cutscenes, TheOrbitCircles20DegreesASecondFacingItsTarget) {
     SceneObject* cam = nullptr;
     fly(1, [&](Scene& s) {
