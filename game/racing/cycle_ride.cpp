@@ -101,11 +101,13 @@ float CycleRide::steerInput() const {
     return std::clamp(s, -1.f, 1.f);
 }
 
-float CycleRide::groundGrade() const {
+float CycleRide::groundGrade(bool& onRoad) const {
     RaycastHit hit;
+    onRoad = false;
     const Vec3 from = transform().position() + Vec3{0.f, 0.5f, 0.f};
     if (!physics::raycast(scene(), from, Vec3{0.f, -1.f, 0.f}, 1.5f, kDefaultRaycastLayers, hit, false))
         return 0.f;
+    onRoad = hit.object && hit.object->compareTag(kRoadTag);
     if (hit.normal.y < 0.2f) return 0.f;
     // Rise over run along the heading: the normal leans away from an uphill.
     const Vec3 f = headingForward(heading_);
@@ -131,7 +133,9 @@ void CycleRide::onPhysicsStep() {
         speed_ = 0.f;
         turnRate_ = 0.f;
     } else if (grounded_) {
-        speed_ = nextSpeed(speed_, go, brake, groundGrade(), dt);
+        const float grade = groundGrade(onRoad_);
+        speed_ = nextSpeed(speed_, go, brake, grade, dt);
+        if (!onRoad_ && speed_ > offTrackSpeed) speed_ = std::max(offTrackSpeed, speed_ - brakeDeceleration * dt);
         turnRate_ = steer_ * std::min(maxTurnRate, speed_ / std::max(0.5f, turnRadius) * kRadToDeg);
         heading_ += turnRate_ * dt;
     } else {
@@ -249,6 +253,7 @@ void CycleRide::describe(Schema<CycleRide>& s) {
         .field("fallSeconds", &CycleRide::fallSeconds)
         .field("fallFloor", &CycleRide::fallFloor)
         .field("wheelRadius", &CycleRide::wheelRadius)
+        .field("offTrackSpeed", &CycleRide::offTrackSpeed)
         .field("tiltCentre", &CycleRide::tiltCentre)
         .field("tiltDeadZone", &CycleRide::tiltDeadZone)
         .field("tiltRange", &CycleRide::tiltRange)
@@ -282,8 +287,20 @@ void RaceTrackSwitch::onCreate() {
     const int pick = trackIndex(LevelChoice::currentLevel, static_cast<int>(tracks.size()));
     for (int i = 0; i < static_cast<int>(tracks.size()); ++i)
         if (tracks[i]) tracks[i]->setActive(i == pick);
+    if (!celebration || pick < 0 || !tracks[pick]) return;
+    if (SceneObject* line = findNamed(*tracks[pick], "Line"))
+        celebration->transform().setPositionAndRotation(line->transform().position(), line->transform().rotation());
 }
 
-void RaceTrackSwitch::describe(Schema<RaceTrackSwitch>& s) { s.field("tracks", &RaceTrackSwitch::tracks); }
+SceneObject* RaceTrackSwitch::findNamed(SceneObject& root, const std::string& name) {
+    if (root.name() == name) return &root;
+    for (auto& c : root.children())
+        if (SceneObject* o = findNamed(*c, name)) return o;
+    return nullptr;
+}
+
+void RaceTrackSwitch::describe(Schema<RaceTrackSwitch>& s) {
+    s.field("tracks", &RaceTrackSwitch::tracks).field("celebration", &RaceTrackSwitch::celebration);
+}
 
 }  // namespace glb

@@ -18,7 +18,8 @@
 //
 // The frame leans into turns (atan(speed x turn rate / g), at most
 // leanLimit), the handlebar turns with the steering, wheels roll with the
-// speed and the cranks turn while GO is held. Running into something solid
+// speed and the cranks turn while GO is held. Off the road (grass, the
+// embankments) GO gives offTrackSpeed at most, so cutting across is slow. Running into something solid
 // at crashSpeed or more, or landing on a mine, throws the rider: the cycle
 // lies on its side for fallSeconds and is then put back on the track at the
 // nearest point of the route (the active object tagged "RaceRoute", its
@@ -32,6 +33,7 @@
 // Space brake, A / Left and D / Right steer.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/core.h"
@@ -47,6 +49,7 @@ struct ControllerHit;
 class CycleRide : public Behaviour {
 public:
     static constexpr const char* kRouteTag = "RaceRoute";
+    static constexpr const char* kRoadTag = "RaceTrack";
     static constexpr const char* kTiltScheme = "tilt";
 
     // Riding, in metres and seconds.
@@ -62,6 +65,7 @@ public:
     float fallSeconds = 2.f;          // on the ground before being put back
     float fallFloor = -6.f;           // m: below it the cycle is put back at once
     float wheelRadius = 0.34f;        // m, for the wheels' roll
+    float offTrackSpeed = 4.5f;       // m/s: the most GO gives away from the road (tagged "RaceTrack")
     // Tilt steering (sideways acceleration, in g).
     float tiltCentre = 0.f;
     float tiltDeadZone = 0.06f;
@@ -96,6 +100,7 @@ public:
     float lean() const { return lean_; }        // degrees, positive to the left
     bool fallen() const { return fallTimer_ > 0.f; }
     bool airborne() const { return !grounded_; }
+    bool onRoad() const { return onRoad_; }
     int crashes() const { return crashes_; }
 
     // The steering a sideways tilt gives, under the dead zone and range.
@@ -114,7 +119,8 @@ private:
     bool raceOver();
     float steerInput() const;
     void readKeys();
-    float groundGrade() const;
+    // The grade under the cycle (rise over run along its heading) and whether it is on the road.
+    float groundGrade(bool& onRoad) const;
     void poseParts(float dt);
 
     Ref<CharacterController> body_;
@@ -132,6 +138,7 @@ private:
     float fallTimer_ = 0.f;
     float wheelAngle_ = 0.f, crankAngle_ = 0.f;
     bool grounded_ = true;
+    bool onRoad_ = true;
     bool wallHit_ = false;
     int crashes_ = 0;
 };
@@ -139,13 +146,20 @@ private:
 // racetracks: switches on the current race's track (entry lvlNumber - 1 of
 // `tracks`) and off every other, when the scene is created, so that the
 // spots, opponents, finish and mines the race finds are that track's.
+//
+// The winner's celebration (`celebration`) is moved onto that track's finish
+// line (its object named "Line").
 class RaceTrackSwitch : public Behaviour {
 public:
     std::vector<Ref<SceneObject>> tracks;
+    Ref<SceneObject> celebration;
     static void describe(Schema<RaceTrackSwitch>& s);
     void onCreate() override;
     // The track of race `level` (1-based), clamped to the list.
     static int trackIndex(int level, int count);
+
+private:
+    static SceneObject* findNamed(SceneObject& root, const std::string& name);
 };
 
 }  // namespace glb
