@@ -13,7 +13,7 @@ ramps in the middle of the track) and mines. Along it the generator lays:
     route      points every 4 m on the centre line (the active object tagged
                "RaceRoute"): where a fallen rider is put back and what the
                race bot follows
-    opponents  two riders on their own lanes 2.3 m left and right of the
+    opponents  two riders on their own lanes 2.5 m left and right of the
                centre, animated along the track at their race's speeds
     finish     the "EndPoint" trigger and its arch, 6 m before the end
     barrier    a barrier across the road 40 m after the start, lifted while
@@ -24,9 +24,10 @@ ramps in the middle of the track) and mines. Along it the generator lays:
                trail, mounds on the hills, the river beside the riverside,
                houses in the village; nothing within 6 m of the centre line
 
-Race n's opponents ride at the speeds of RACES below: about 80 % of what a
-rider pedalling all the way manages, so a good rider beats them and one who
-coasts, brakes for nothing or falls does not.
+Race n's opponents ride at the speeds of RACES below: they take 12 % and
+18 % longer than a rider who pedals all the way on a good line (the race bot),
+so a good rider beats them and one who coasts, brakes for nothing or falls
+twice does not.
 
 Run from the repository root: python3 tools/gen-race.py
 """
@@ -40,7 +41,7 @@ SCENES = os.path.join(CONTENT, "scenes")
 PREFABS = os.path.join(CONTENT, "prefabs")
 
 TRACK_HALF = 3.5      # m: half the surface width
-LANE = 2.3            # m: the opponents' lanes, either side of the centre
+LANE = 2.5            # m: the opponents' lanes, either side of the centre
 CLEAR = 6.0           # m: no scenery nearer the centre line
 START_S = 8.0         # m along the track where the riders start
 FINISH_BACK = 6.0     # m: the finish line before the end of the track
@@ -57,49 +58,49 @@ OPPONENT_COLOURS = [[0.55, 0.2, 0.65], [0.95, 0.45, 0.1]]
 RACES = [
     dict(name="Farm lane", theme="farm",
          path=[("S", 70), ("A", 40, 35), ("S", 60), ("A", 40, -50), ("S", 80), ("A", 50, 20), ("S", 60)],
-         hills=[], kickers=[], mines=[], speeds=[7.0, 6.7]),
+         hills=[], kickers=[], mines=[], speeds=[7.8, 7.4]),
     dict(name="Farm lane", theme="farm",
          path=[("S", 60), ("A", 30, -60), ("S", 70), ("A", 35, 70), ("S", 60), ("A", 40, -30), ("S", 80)],
-         hills=[(150, 30, 1.0)], kickers=[], mines=[(120, 0.0), (260, -1.2)], speeds=[7.2, 6.9]),
+         hills=[(150, 30, 1.0)], kickers=[], mines=[(120, 0.0), (260, -1.2)], speeds=[7.9, 7.5]),
     dict(name="Forest trail", theme="forest",
          path=[("S", 50), ("A", 25, 70), ("S", 40), ("A", 22, -90), ("S", 50), ("A", 30, 60), ("S", 60),
                ("A", 25, -40), ("S", 70)],
-         hills=[(200, 25, 1.2)], kickers=[], mines=[(90, 1.2), (190, 0.0), (330, -1.2)], speeds=[7.3, 7.0]),
+         hills=[(200, 25, 1.2)], kickers=[], mines=[(90, 1.2), (190, 0.0), (330, -1.2)], speeds=[8.0, 7.6]),
     dict(name="Forest trail", theme="forest",
          path=[("S", 40), ("A", 20, -80), ("S", 40), ("A", 20, 100), ("S", 50), ("A", 24, -70), ("S", 50),
                ("A", 22, 60), ("S", 60), ("A", 30, -30), ("S", 60)],
          hills=[(120, 25, 1.0), (320, 30, 1.5)], kickers=[],
-         mines=[(80, 0.0), (170, -1.2), (260, 1.2), (400, 0.0)], speeds=[7.4, 7.1]),
+         mines=[(80, 0.0), (170, -1.2), (260, 1.2), (400, 0.0)], speeds=[8.1, 7.7]),
     dict(name="Hills", theme="hills",
          path=[("S", 90), ("A", 40, 40), ("S", 90), ("A", 45, -60), ("S", 100), ("A", 50, 30), ("S", 110)],
          hills=[(140, 40, 3.0), (300, 45, 4.0), (460, 40, 3.0)], kickers=[(70,), (380,)],
-         mines=[(110, -1.2), (230, 0.0), (350, 1.2), (440, -1.2)], speeds=[7.2, 6.9]),
+         mines=[(110, -1.2), (230, 0.0), (350, 1.2), (440, -1.2)], speeds=[8.4, 8.0]),
     dict(name="Hills", theme="hills",
          path=[("S", 80), ("A", 35, -50), ("S", 90), ("A", 40, 70), ("S", 90), ("A", 40, -40), ("S", 100),
                ("A", 50, 30), ("S", 90)],
          hills=[(130, 40, 3.5), (290, 45, 5.0), (450, 40, 4.0), (580, 35, 3.0)], kickers=[(60,), (370,), (520,)],
-         mines=[(100, 0.0), (210, 1.2), (330, -1.2), (470, 0.0), (540, 1.2)], speeds=[7.3, 7.0]),
+         mines=[(100, 0.0), (210, 1.2), (330, -1.2), (470, 0.0), (540, 1.2)], speeds=[8.7, 8.3]),
     dict(name="Riverside", theme="river",
          path=[("S", 100), ("A", 60, 30), ("S", 100), ("A", 60, -40), ("S", 120), ("A", 70, 25), ("S", 120),
                ("A", 60, -15), ("S", 60)],
          hills=[(250, 30, 1.0)], kickers=[],
-         mines=[(90, 1.2), (200, -1.2), (330, 0.0), (460, 1.2), (570, -1.2)], speeds=[7.7, 7.4]),
+         mines=[(90, 1.2), (200, -1.2), (330, 0.0), (460, 1.2), (570, -1.2)], speeds=[8.2, 7.8]),
     dict(name="Riverside", theme="river",
          path=[("S", 90), ("A", 50, -35), ("S", 110), ("A", 55, 45), ("S", 110), ("A", 60, -30), ("S", 120),
                ("A", 55, 25), ("S", 110)],
          hills=[(180, 30, 1.2), (520, 35, 1.5)], kickers=[(330,)],
-         mines=[(80, 0.0), (190, 1.2), (300, -1.2), (420, 0.0), (540, 1.2), (620, -1.2)], speeds=[7.8, 7.5]),
+         mines=[(80, 0.0), (190, 1.2), (300, -1.2), (420, 0.0), (540, 1.2), (620, -1.2)], speeds=[8.3, 7.9]),
     dict(name="Village", theme="village",
          path=[("S", 90), ("A", 16, 90), ("S", 90), ("A", 16, -90), ("S", 100), ("A", 18, -90), ("S", 90),
                ("A", 16, 90), ("S", 110), ("A", 30, 30), ("S", 100)],
          hills=[(420, 35, 1.5)], kickers=[],
-         mines=[(70, -1.2), (170, 0.0), (280, 1.2), (390, -1.2), (510, 0.0), (640, 1.2)], speeds=[7.3, 7.0]),
+         mines=[(70, -1.2), (170, 0.0), (280, 1.2), (390, -1.2), (510, 0.0), (640, 1.2)], speeds=[8.35, 7.95]),
     dict(name="Village", theme="village",
          path=[("S", 80), ("A", 16, -90), ("S", 100), ("A", 18, 90), ("S", 90), ("A", 16, 90), ("S", 100),
                ("A", 18, -90), ("S", 90), ("A", 25, -45), ("S", 100), ("A", 30, 40), ("S", 70)],
          hills=[(260, 40, 2.5), (600, 40, 3.0)], kickers=[(450,)],
          mines=[(70, 0.0), (160, 1.2), (250, -1.2), (350, 0.0), (470, 1.2), (560, -1.2), (700, 0.0)],
-         speeds=[7.5, 7.2]),
+         speeds=[8.5, 8.1]),
 ]
 
 GROUND_COLOURS = {"farm": [0.42, 0.62, 0.25], "forest": [0.28, 0.45, 0.2], "hills": [0.45, 0.65, 0.3],

@@ -157,8 +157,9 @@ void CycleRide::onPhysicsStep() {
         crash();
         return;
     }
-    // Something in the way takes the speed it stopped.
-    if (across < speed_) speed_ = across;
+    // A wall in the way takes the speed it stopped. (Sliding over the ground
+    // along a slope shortens the step a little; that is the grade's business.)
+    if (wallHit_ && across < speed_) speed_ = across;
     if (grounded_) verticalSpeed_ = moved.y / dt;
     if (transform().position().y < fallFloor) {
         crash();
