@@ -209,6 +209,8 @@ void CycleRide::putBackOnTrack() {
             best = i;
         }
     }
+    // One point back from the nearest, so a rider who hit something is not put into it.
+    best = std::max(0, best - 1);
     const int ahead = std::min(best + 1, n - 1);
     const int from = ahead == best ? best - 1 : best;
     const Vec3 a = route->child(from)->transform().position();

@@ -21,8 +21,8 @@
 // speed and the cranks turn while GO is held. Off the road (grass, the
 // embankments) GO gives offTrackSpeed at most, so cutting across is slow. Running into something solid
 // at crashSpeed or more, or landing on a mine, throws the rider: the cycle
-// lies on its side for fallSeconds and is then put back on the track at the
-// nearest point of the route (the active object tagged "RaceRoute", its
+// lies on its side for fallSeconds and is then put back on the track one
+// point behind the nearest point of the route (the active object tagged "RaceRoute", its
 // children in riding order), facing along it. Falling off the world
 // (below fallFloor) does the same at once.
 //

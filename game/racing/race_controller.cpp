@@ -418,6 +418,9 @@ void Landmine::onTriggerEnter(Collider& other) {
     if (other.object().tag().find(race::kPlayerTag) == std::string::npos) return;
     if (blast && !fired) blast->setActive(true);
     fired = true;
+    // The race is lost from here: the finish line after a mine is a loss too,
+    // while a race already won stays won.
+    if (prefs::get(keys::alreadyCompleted) == 0) prefs::set(keys::alreadyFailed, race::kOutcome);
     if (!checkRef(&script, static_cast<bool>(script))) return;
     if (RaceController* c = script->getComponent<RaceController>()) c->GameFailPanel();
 }

@@ -167,7 +167,8 @@ public:
     static void describe(Schema<SecondOpponentFinish>& s);
 };
 
-// landmines: on a mine; the player's cycle on it fails the race at once and
+// landmines: on a mine; the player's cycle on it fails the race at once
+// (and marks it lost, "alreadyFailed" 100, unless it was already won) and
 // sets off the blast (an object of the mine's own, optional).
 class Landmine : public Behaviour {
 public:
