@@ -18,6 +18,8 @@
 //              the explosion, the blast, the fail panel at once, no progress.
 //   --timeout  race N (default 1) with hands off: the clock reaches 0, the
 //              lost-on-time picture, the time-up panel, no progress.
+//   --script   a script decides, from the scene --scene (default "splash"):
+//              it taps the menus, the bot rides whenever a race is on.
 //
 // What the bot reads, as a player reads the screen: the chosen cycle (the
 // active object tagged "Player"), the route of the track it is on (the
@@ -45,6 +47,7 @@
 #include "engine/profile/profile.h"
 #include "engine/render/texture.h"
 #include "engine/render/render_system.h"
+#include "engine/service/script.h"
 #include "engine/service/settings.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/widgets.h"
@@ -460,7 +463,7 @@ bool parseSize(const std::string& s, int& w, int& h) { return std::sscanf(s.c_st
 int main(int argc, char** argv) {
     bool winAll = false, loseRace = false, mine = false, timeout = false, verbose = false;
     int level = 0, cycle = 1;
-    std::string render = "none", size = "1280x720";
+    std::string render = "none", size = "1280x720", script, start = "splash";
     std::vector<std::string> shots;
     CLI::App cli{"Rides the bicycle races through the race menu and the on-screen controls.", "race_bot"};
     cli.add_flag("--win-all", winAll, "win races 1 to 10 in order from a fresh profile");
@@ -472,10 +475,12 @@ int main(int argc, char** argv) {
     cli.add_option("--render", render, "render backend")->check(CLI::IsMember({"none", "offscreen", "window"}));
     cli.add_option("--size", size, "screen size WxH");
     cli.add_option("--shot", shots, "screenshot WHEN:PATH (count, race@SECONDS, mine, complete, timeup, menu1..3)");
+    cli.add_option("--script", script, "run a script; it decides the outcome");
+    cli.add_option("--scene", start, "the first scene of a scripted run");
     cli.add_flag("--verbose", verbose, "log the bot's line");
     CLI11_PARSE(cli, argc, argv);
-    if (winAll + loseRace + mine + timeout != 1) {
-        std::fprintf(stderr, "race_bot: give one of --win-all, --lose, --mine, --timeout\n");
+    if (winAll + loseRace + mine + timeout + !script.empty() != 1) {
+        std::fprintf(stderr, "race_bot: give one of --win-all, --lose, --mine, --timeout, --script\n");
         return 2;
     }
 
@@ -497,12 +502,21 @@ int main(int argc, char** argv) {
     configureModules(config);
     registerAllTypes();
 
+    std::unique_ptr<ScriptRunner> runnerOwned;
+    if (!script.empty()) {
+        std::string error;
+        if (!(runnerOwned = ScriptRunner::load(script, error))) {
+            std::fprintf(stderr, "race_bot: %s\n", error.c_str());
+            return 2;
+        }
+    }
     Screen::setSize(config.width, config.height);
     EngineConfig ec;
     ec.fixedDt = config.fixedDt;
     int status = 0;
     {
         Engine engine(ec);
+        ScriptRunner* runner = runnerOwned ? &engine.addSubsystem(std::move(runnerOwned)) : nullptr;
         auto& bot = engine.addSubsystem(std::make_unique<RaceBot>());
         bot.verbose = verbose;
         for (const AppModule& m : appModules())
@@ -511,8 +525,9 @@ int main(int argc, char** argv) {
         engine.scenes().setBuild(readBuild(config.contentDir));
         engine.scenes().setSource(std::make_shared<FileSceneSource>(config.contentDir));
         engine.scenes().setThreadedLoads(false);
-        if (!engine.scenes().load("GameLiveMenu") || !engine.scenes().endOfFrame()) {
-            std::fprintf(stderr, "race_bot: the race menu could not be started\n");
+        const std::string first = runner ? start : "GameLiveMenu";
+        if (!engine.scenes().load(first) || !engine.scenes().endOfFrame()) {
+            std::fprintf(stderr, "race_bot: the scene \"%s\" could not be started\n", first.c_str());
             return 2;
         }
         Run run(engine, bot);
@@ -524,7 +539,11 @@ int main(int argc, char** argv) {
             }
             bot.addShot(s.substr(0, colon), s.substr(colon + 1));
         }
-        if (winAll) {
+        if (runner) {
+            run.until([&] { return runner->finished() || runner->failed(); }, 200'000);
+            if (runner->failed()) std::fprintf(stderr, "race_bot: %s\n", runner->failure().c_str());
+            status = runner->finished() && !runner->failed() ? 0 : 1;
+        } else if (winAll) {
             status = run.winAll(cycle, level ? level : 1);
         } else {
             bot.style = loseRace ? Style::Careless : mine ? Style::Mine : Style::HandsOff;
