@@ -557,6 +557,18 @@ def rect(anchor, size, pos):
     return {"type": "UiRect", "anchor": anchor, "size": size, "position": pos}
 
 
+# The banners that can be up: in a race the bottom-centre one; in the race
+# menu the two top corners, the medium rectangle and the bottom corners.
+RACE_ADS = ["banner:bottom"]
+MENU_ADS = ["banner:top-left", "banner:top-right", "medium:bottom-left", "banner:bottom-left",
+            "banner:bottom-right"]
+
+
+def safe(reserved):
+    """Keeps a whole-screen layer clear of those ads, scaled to fit what is left."""
+    return {"type": "SafeArea", "reserved": reserved, "referenceSize": [1280, 720]}
+
+
 def text(t, size, colour=(1, 1, 1, 1), bold=True, align="middle-center"):
     return {"type": "Text", "text": t, "fontSize": size, "bold": bold, "color": list(colour),
             "alignment": align, "raycastTarget": False}
@@ -592,7 +604,8 @@ def control(name, anchor, pos, size, label, colour, target, down, up):
 
 def race_canvas(k, name, colour):
     target = "/" + name
-    return {"name": "canvas%d" % k, "active": False, "components": [rect("stretch", [0, 0], [0, 0])], "children": [
+    return {"name": "canvas%d" % k, "active": False, "components": [rect("stretch", [0, 0], [0, 0]), safe(RACE_ADS)],
+            "children": [
         control("Left", "bottom-left", [105, 120], 150, "<", [0.1, 0.1, 0.12, 0.55], target, "onLeft", "offLeft"),
         control("Right", "bottom-left", [285, 120], 150, ">", [0.1, 0.1, 0.12, 0.55], target, "onRight", "offRight"),
         control("Brake", "bottom-right", [-300, 105], 130, "BRAKE", [0.75, 0.15, 0.12, 0.8], target, "onBrake",
@@ -604,7 +617,7 @@ def race_canvas(k, name, colour):
 
 def hud(k, colour):
     return {"name": "HUD%s" % ("" if k == 1 else k - 1), "active": False,
-            "components": [rect("stretch", [0, 0], [0, 0])], "children": [
+            "components": [rect("stretch", [0, 0], [0, 0]), safe(RACE_ADS)], "children": [
                 {"name": "ClockBox", "components": [rect("top", [220, 70], [0, -130]),
                                                     {"type": "Image", "color": [0.05, 0.07, 0.12, 0.7], "raycastTarget": False}],
                  "children": [
@@ -617,7 +630,7 @@ def hud(k, colour):
                 picture("LateLose", "TIME UP!", [0.75, 0.45, 0.05, 0.9])]}
 
 
-def panel(name, title, body, buttons):
+def panel(name, title, body, buttons, reserved=None):
     kids = [{"name": "Dim", "components": [rect("stretch", [0, 0], [0, 0]),
                                            {"type": "Image", "color": [0, 0, 0, 0.5]}]},
             {"prefab": "ui_panel", "name": "Box", "components": [rect("middle-center", [640, 460], [0, -10])],
@@ -625,7 +638,8 @@ def panel(name, title, body, buttons):
                           {"name": "Body", "components": [rect("top", [580, 80], [0, -140]),
                                                           text(body, 28, (0.95, 0.95, 1, 1), False)]}] +
              [button(p, n, "bottom", [260, 84], [x, y], label, b) for (p, n, x, y, label, b) in buttons]}]
-    return {"name": name, "active": False, "components": [rect("stretch", [0, 0], [0, 0])], "children": kids}
+    return {"name": name, "active": False, "components": [rect("stretch", [0, 0], [0, 0]), safe(reserved or RACE_ADS)],
+            "children": kids}
 
 
 def game_ui():
@@ -747,10 +761,11 @@ def menu_scene():
          "Tittle": "/Canvas/Title", "cam1": "/Camera", "CamPos1": "/Views/CamPos1", "CamPos2": "/Views/CamPos2",
          "CamPos3": "/Views/CamPos3"}]})
     b = lambda name: [op(gm, "GameMenu.Buttons", name)]
-    title = {"prefab": "ui_title", "name": "Title", "components": [rect("top", [1000, 150], [0, -150])],
+    title = {"name": "Title", "components": [rect("stretch", [0, 0], [0, 0]), safe(MENU_ADS)], "children": [{
+             "prefab": "ui_title", "name": "Words", "components": [rect("top", [1000, 150], [0, -150])],
              "children": [{"name": "Shadow", "components": [{"type": "Text", "text": "BIKE RACES"}]},
-                          {"name": "Text", "components": [{"type": "Text", "text": "BIKE RACES"}]}]}
-    menu = {"name": "Menu", "components": [rect("stretch", [0, 0], [0, 0])], "children": [
+                          {"name": "Text", "components": [{"type": "Text", "text": "BIKE RACES"}]}]}]}
+    menu = {"name": "Menu", "components": [rect("stretch", [0, 0], [0, 0]), safe(MENU_ADS)], "children": [
         button("ui_button_green", "Play", "middle-center", [340, 100], [0, -10], "PLAY", b("play"), 40),
         button("ui_button_blue", "Rate", "middle-center", [240, 80], [-260, -140], "RATE US", b("rateus")),
         button("ui_button_purple", "More", "middle-center", [240, 80], [0, -140], "MORE", b("more")),
@@ -765,7 +780,8 @@ def menu_scene():
             rect("bottom", [230, 110], [-375 + k * 250, 150]), {"type": "Image", "color": colour + [0.95]},
             {"type": "Button", "onClick": b(name)}],
             "children": [{"name": "Label", "components": [rect("stretch", [0, 0], [0, 0]), text(label.upper(), 34)]}]})
-    cycles_panel = {"name": "Cycles", "active": False, "components": [rect("stretch", [0, 0], [0, 0])], "children": [
+    cycles_panel = {"name": "Cycles", "active": False, "components": [rect("stretch", [0, 0], [0, 0]), safe(MENU_ADS)],
+                    "children": [
         {"name": "Heading", "components": [rect("top", [800, 80], [0, -140]), text("CHOOSE YOUR CYCLE", 48)]}] +
         cycle_buttons + [button("ui_button_red", "Back", "bottom-left", [200, 80], [140, 60], "BACK", b("back"))]}
     level_buttons, locks = [], []
@@ -780,7 +796,7 @@ def menu_scene():
                          {"prefab": "ui_lock", "name": "Lock"}]}
         level_buttons.append(lb)
     levels = {"name": "Levels", "active": False, "components": [
-        rect("stretch", [0, 0], [0, 0]),
+        rect("stretch", [0, 0], [0, 0]), safe(MENU_ADS),
         {"type": "racelevelbuttons", "buttons": ["/Canvas/Levels/Grid/Race%02d" % n for n in range(1, 11)],
          "locks": ["/Canvas/Levels/Grid/Race%02d/Lock" % n for n in range(1, 11)]}],
         "children": [
@@ -788,7 +804,8 @@ def menu_scene():
             {"name": "Grid", "components": [rect("stretch", [0, 0], [0, 0])], "children": level_buttons},
             button("ui_button_red", "Back", "bottom-left", [200, 80], [140, 60], "BACK", b("back")),
             button("ui_button_blue", "Cycle", "bottom-right", [260, 80], [-170, 60], "CYCLE", b("cycleSelect"))]}
-    exit_panel = {"name": "Exit", "active": False, "components": [rect("stretch", [0, 0], [0, 0])], "children": [
+    exit_panel = {"name": "Exit", "active": False, "components": [rect("stretch", [0, 0], [0, 0]), safe(MENU_ADS)],
+                  "children": [
         {"name": "Dim", "components": [rect("stretch", [0, 0], [0, 0]), {"type": "Image", "color": [0, 0, 0, 0.5]}]},
         {"prefab": "ui_panel", "name": "Box", "components": [rect("middle-center", [600, 360], [0, 0])], "children": [
             {"name": "Header", "children": [{"name": "Title", "components": [{"type": "Text", "text": "QUIT?"}]}]},
@@ -796,7 +813,7 @@ def menu_scene():
                                             text("Leave the game?", 30, (0.95, 0.95, 1, 1), False)]},
             button("ui_button_red", "Yes", "bottom", [220, 84], [-130, 60], "YES", b("yes")),
             button("ui_button_green", "No", "bottom", [220, 84], [130, 60], "NO", b("no"))]}]}
-    loading = {"prefab": "ui_loading_panel", "name": "Loading", "active": False,
+    loading = {"prefab": "ui_loading_panel", "name": "Loading", "active": False, "components": [safe(MENU_ADS)],
                "children": [{"name": "Hint", "components": [{"type": "Text", "text": "Get on your bike!"}]}]}
     objs.append({"name": "Canvas", "components": [{"type": "Canvas"}],
                  "children": [title, menu, cycles_panel, levels, exit_panel, loading]})

@@ -6,6 +6,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/animator.h"
 #include "engine/render/model/model.h"
+#include "game/ads/ads_manager.h"
 #include "game/core/keys.h"
 #include "game/core/prefs.h"
 #include "game/core/shared.h"
@@ -85,6 +86,13 @@ void RaceController::setOpponentsRiding(bool riding) {
 }
 
 void RaceController::onStart() {
+    // The banners of play: only the bottom-centre one, under the race, as on the farm.
+    AdController& ads = AdController::Instance();
+    for (AdController::Slot s : {AdController::Slot::BottomLeft, AdController::Slot::BottomRight,
+                                 AdController::Slot::TopLeft, AdController::Slot::TopRight,
+                                 AdController::Slot::TopCentre, AdController::Slot::Medium})
+        ads.hideBanner(s);
+    ads.showBanner(AdController::Slot::BottomCentre);
     failedTime = false;
     hideAll(wins());
     hideAll(loses());
@@ -333,7 +341,10 @@ RaceController* RaceRider::controller() const {
     return c;
 }
 
-void RaceRider::onStart() { clearOutcomes(); }
+void RaceRider::onStart() {
+    clearOutcomes();
+    crossed_ = false;
+}
 
 void RaceRider::onTriggerEnter(Collider& other) {
     if (other.object().compareTag(race::kFinishTag)) reachFinish();
@@ -341,6 +352,10 @@ void RaceRider::onTriggerEnter(Collider& other) {
 }
 
 void RaceRider::reachFinish() {
+    // The line counts once: a rider who rolls back over it (or is put back
+    // behind it after a fall) neither wins nor scores again.
+    if (crossed_) return;
+    crossed_ = true;
     RaceController* c = controller();
     if (prefs::get(keys::alreadyFailed) != 0) {
         if (c) c->losImg();

@@ -149,8 +149,11 @@ public:
     void reachFinish();
     void hitMine();
 
+    bool crossedFinish() const { return crossed_; }
+
 private:
     RaceController* controller() const;
+    bool crossed_ = false;
 };
 
 // OpponentsScript: on the first opponent; an opponent at the finish makes the race lost.

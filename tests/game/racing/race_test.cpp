@@ -182,9 +182,11 @@ TEST_F(Race, AWinRaisesLevelsAndTheScoreOnlyFromTheHighestLevelUp) {
         EXPECT_TRUE(on(cycles[1].win));
         EXPECT_EQ(prefs::get(keys::alreadyCompleted), 100);
         seconds(1.05f);
+        player->onTriggerEnter(*finishCollider);  // back over the line: it counts once
+        seconds(1.05f);
         EXPECT_EQ(prefs::get(keys::levels), c.levelsAfter);
         EXPECT_EQ(prefs::get(keys::Completedscore), 10 + c.scoreGain);
-        seconds(1.4f);
+        seconds(0.35f);
         EXPECT_FALSE(on(complete));
         seconds(0.1f);
         EXPECT_TRUE(on(complete)) << "the complete panel 2.5 s after the line";
