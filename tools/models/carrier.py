@@ -111,3 +111,4 @@ airkit.manifest_extras(m, {"deck_height": DECK, "deck_length": LENGTH, "deck_wid
                            "deck_start_z": -half, "deck_end_z": half - 4.0, "draught": 10.0})
 m.preview_camera = ((300.0, 170.0, 340.0), (0.0, 6.0, 0.0))
 m.build()
+airkit.finish(m)
