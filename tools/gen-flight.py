@@ -476,9 +476,8 @@ GM = "/GameManager"
 def hud_button(name, anchor, size, pos, label, ops, colour=(0.15, 0.35, 0.6, 0.85), active=None, extra=None):
     comps = [rect(anchor, size, pos), image(colour, raycast=True)]
     comps += ops
-    kids = [ui("Label", [rect("stretch", (0, 0), (0, 0)), text(label, 26)])]
-    if extra:
-        kids += extra
+    # Extras (a fill) are drawn beneath the label.
+    kids = (extra or []) + [ui("Label", [rect("stretch", (0, 0), (0, 0)), text(label, 26)])]
     return ui(name, comps, kids, active)
 
 
@@ -489,13 +488,13 @@ def press_release(op, press, release=0.0):
 
 
 def hint(name, words, pos, active=False):
-    return ui(name, [rect("middle-center", (520, 70), pos), image((0.98, 0.8, 0.2, 0.9))],
-              [ui("Text", [rect("stretch", (0, 0), (0, 0)), text(words, 28, (0.1, 0.1, 0.1, 1))])], active)
+    return ui(name, [rect("middle-center", (290, 44), pos), image((0.98, 0.8, 0.2, 0.9))],
+              [ui("Text", [rect("stretch", (0, 0), (0, 0)), text(words, 20, (0.1, 0.1, 0.1, 1))])], active)
 
 
 def hud():
     throttle = ui("Throttle", [
-        rect("bottom-right", (70, 300), (-70, 230)),
+        rect("bottom-right", (70, 220), (-70, 190)),
         image((0.1, 0.12, 0.16, 0.75), raycast=True),
         {"type": "Scrollbar", "direction": "bottom-to-top", "size": 0.2, "handleRect": "/Canvas/HUD/Throttle/Handle"},
         {"type": "InputAxisScrollbar", "axis": "Vertical"},
@@ -503,19 +502,20 @@ def hud():
         ui("Caption", [rect("top", (160, 30), (0, 22)), text("THROTTLE", 20)])])
     dial = ui("Speed dial", [rect("bottom-left", (210, 210), (130, 130)), image((0.05, 0.07, 0.1, 0.7)),
                              {"type": "Speedometer", "speedLabel": "/Canvas/HUD/Speed dial/Readout"}], [
-        ui("speedLabelTemplate", [rect("middle-center", (8, 190), (0, 0))], [
-            ui("Tick", [rect("top", (4, 14), (0, -7)), image(WHITE)]),
-            ui("speedText", [rect("top", (50, 24), (0, -30)), text("0", 16)])]),
+        ui("speedLabelTemplate", [rect("middle-center", (0, 0), (0, 0))], [
+            ui("Tick", [rect("middle-center", (6, 6), (0, 0)), image(WHITE)]),
+            ui("speedText", [rect("middle-center", (44, 22), (0, 0)), text("0", 15)])]),
         ui("Readout", [rect("bottom", (120, 30), (0, 30)), text("0", 22)]),
-        ui("needle", [rect("middle-center", (6, 86), (0, 0), pivot=(0.5, 0)), image((0.95, 0.2, 0.15, 1))]),
+        # The needle points right at rest; the dial turns it about its pivot.
+        ui("needle", [rect("middle-center", (84, 6), (0, 0), pivot=(0, 0.5)), image((0.95, 0.2, 0.15, 1))]),
     ])
-    arrow = ui("Speed arrow", [rect("bottom-left", (160, 60), (340, 60)), image(DARK),
+    arrow = ui("Speed arrow", [rect("bottom-left", (160, 60), (330, 250)), image(DARK),
                                {"type": "Speedometerx", "speedcheck": "/Canvas/HUD/Throttle",
                                 "minSpeedArrowAngle": 90, "maxSpeedArrowAngle": -90,
                                 "speedLabel": "/Canvas/HUD/Speed arrow/Text", "arrow": "/Canvas/HUD/Speed arrow/Arrow"}],
                [ui("Text", [rect("stretch", (0, 0), (16, 0)), text("0 km/h", 22)]),
                 ui("Arrow", [rect("left", (4, 40), (24, 0), pivot=(0.5, 0.1)), image((0.2, 0.9, 0.4, 1))])])
-    altitude = ui("Altitude", [rect("right", (40, 260), (-160, 40)), image(DARK, raycast=False),
+    altitude = ui("Altitude", [rect("left", (40, 260), (60, 60)), image(DARK, raycast=False),
                                {"type": "Slider", "minValue": 0, "maxValue": 600, "direction": "bottom-to-top",
                                 "interactable": False, "fillRect": "/Canvas/HUD/Altitude/Fill"},
                                {"type": "altitudevalue", "highaltitudetext": "/Canvas/HUD/Altitude/Text"}],
@@ -534,7 +534,7 @@ def hud():
                   "powertext": "/Canvas/HUD/Controls/Speed/Label", "opentirego": "/Canvas/HUD/Controls/Gear/Lower",
                   "closedtirego": "/Canvas/HUD/Controls/Gear/Raise", "bothopenclosedtire": "/Canvas/HUD/Controls/Gear",
                   "boosterbtn": "/Canvas/HUD/Controls/Booster", "boosterimg": "/Canvas/HUD/Controls/Booster gauge/Fill"}], [
-        hud_button("Speed", "bottom-right", (90, 70), (-190, 330), "1",
+        hud_button("Speed", "bottom-right", (90, 70), (-370, 250), "1",
                    [{"type": "Button", "onClick": [bind("/Canvas/HUD/Controls", "powerupscript.powerupFN")]}]),
         ui("Gear", [rect("bottom-right", (200, 80), (-210, 250))], [
             hud_button("Lower", "left", (96, 70), (50, 0), "GEAR\u2193",
@@ -548,39 +548,34 @@ def hud():
         ui("Booster gauge", [rect("bottom-right", (110, 14), (-200, 110)), image(DARK)],
            [ui("Fill", [rect("stretch", (0, 0), (0, 0)), image((1, 0.6, 0.1, 1), fillMethod="horizontal")])]),
     ])
-    hints = ui("Hints", [rect("stretch", (0, 0), (0, 0))], [
-        hint("Push throttle", "PUSH THE THROTTLE UP", (0, 120)),
-        hint("Press up", "PRESS UP TO TAKE OFF", (0, 120)),
-        hint("Tilt device", "TILT THE DEVICE TO TURN", (0, 120)),
-        hint("Pointer up down", "\u2191 \u2193", (0, -60), active=True),
-        hint("Throttle up", "THROTTLE UP", (0, 200)),
-        hint("Speed up", "SPEED UP", (0, 140)),
-        hint("Hand up", "HOLD THE THROTTLE", (0, 80)),
-        hint("Tilt back", "TILT BACK TO CLIMB", (0, 20)),
-        hint("Slow down", "SLOW DOWN", (0, 200)),
-        hint("Hit waypoints", "HIT THE WAYPOINTS", (0, 200)),
-        hint("Low altitude", "LOW ALTITUDE!", (0, 200)),
-        hint("Head movement", "LOOK AROUND", (0, 260)),
-    ])
+    # Each hint has a place of its own: several can be up at once.
+    names = [("Push throttle", "PUSH THE THROTTLE UP"), ("Press up", "PRESS UP TO TAKE OFF"),
+             ("Tilt device", "TILT THE DEVICE TO TURN"), ("Throttle up", "THROTTLE UP"), ("Speed up", "SPEED UP"),
+             ("Hand up", "HOLD THE THROTTLE"), ("Tilt back", "TILT BACK TO CLIMB"), ("Slow down", "SLOW DOWN"),
+             ("Hit waypoints", "HIT THE WAYPOINTS"), ("Low altitude", "LOW ALTITUDE!"),
+             ("Head movement", "LOOK AROUND"), ("Pointer up down", "\u2191 \u2193")]
+    hints = ui("Hints", [rect("stretch", (0, 0), (0, 0))],
+               [hint(n, w, ((-160 if i < 6 else 160), 200 - 50 * (i % 6)), active=(n == "Pointer up down"))
+                for i, (n, w) in enumerate(names)])
     return ui("HUD", [rect("stretch", (0, 0), (0, 0))], [
         throttle, dial, arrow, altitude, directions, controls, hints,
-        ui("Timer", [rect("top", (220, 56), (0, -40)), image(DARK)],
+        ui("Timer", [rect("top", (160, 52), (100, -40)), image(DARK)],
            [ui("Text", [rect("stretch", (0, 0), (0, 0)), text("06:20", 34)])]),
-        ui("Checkpoints", [rect("top", (160, 44), (200, -40)), image(DARK)],
+        ui("Checkpoints", [rect("top", (140, 52), (270, -40)), image(DARK)],
            [ui("Text", [rect("stretch", (0, 0), (0, 0)), text("0/0", 26)])]),
-        ui("Minimap", [rect("top-right", (200, 200), (-120, -130)), image((1, 1, 1, 1)),
+        ui("Minimap", [rect("top-right", (180, 180), (-110, -190)), image((1, 1, 1, 1)),
                        {"type": "Minimap", "camera": "/Cameras/Minimap camera", "mapImage": "/Canvas/HUD/Minimap",
                         "height": 600, "viewSize": 1200, "mapRadius": 100, "resolution": 128},
                        {"type": "MinimapPlayers",
                         "player_big": ["/Aeroplanes/Big %02d" % (i + 1) for i in range(BIG)],
                         "player_small": ["/Aeroplanes/Small %02d" % (i + 1) for i in range(SMALL)]}], active=False),
         ui("Tilt", [{"type": "TiltInput", "axisName": "Mouse X"}]),
-        hud_button("Pause", "top-left", (80, 60), (60, -120), "II",
+        hud_button("Pause", "top-right", (80, 60), (-60, -50), "II",
                    [{"type": "Button", "onClick": [bind(GM, "Gamemanagermain.onpause")]}]),
-        hud_button("Camera switch", "top-left", (80, 60), (150, -120), "CAM", [{"type": "Button"}], active=False),
-        ui("Race enemy", [rect("top-left", (200, 40), (120, -200)), image(DARK)],
+        hud_button("Camera switch", "top-right", (80, 60), (-150, -50), "CAM", [{"type": "Button"}], active=False),
+        ui("Race enemy", [rect("top-right", (160, 36), (-300, -130)), image(DARK)],
            [ui("Text", [rect("stretch", (0, 0), (0, 0)), text("RIVAL", 22)])], active=False),
-        ui("Race player", [rect("top-left", (200, 40), (120, -250)), image(DARK)],
+        ui("Race player", [rect("top-right", (160, 36), (-300, -175)), image(DARK)],
            [ui("Text", [rect("stretch", (0, 0), (0, 0)), text("YOU", 22)])], active=False),
     ], active=False)
 
@@ -672,7 +667,7 @@ def canvas():
                                                                ("NO", GM, "Gamemanagermain.onno")])
     black = ui("Black", [rect("stretch", (0, 0), (0, 0)), image((0, 0, 0, 1)), {"type": "black"}], active=False)
     return obj("Canvas", comps=[{"type": "Canvas"}], children=[
-        hud(), joystick(), briefing, skip, caption("CompleteText", "MISSION COMPLETE!", (0.05, 0.3, 0.08, 0.72)),
+        briefing, skip, hud(), joystick(), caption("CompleteText", "MISSION COMPLETE!", (0.05, 0.3, 0.08, 0.72)),
         caption("FailedText", "MISSION FAILED!", (0.35, 0.05, 0.04, 0.72)),
         complete, failed, pause, quit_panel, settings_panel(), black])
 

@@ -17,7 +17,7 @@ namespace glb {
 
 namespace {
 void click() { SoundPlayer::instance().playClick(); }
-AdController& adverts() { return AdController::Instance(); }
+AdController& adverts() { return AdController::instance(); }
 
 void setActive(const Ref<SceneObject>& o, bool on) {
     if (o) o->setActive(on);
@@ -178,7 +178,7 @@ void FlightLevelController::onFrame() {
             isadshow = true;
             timermain = 0.f;
             prefs::set(keys::pausedgame, "done");
-            adverts().ShowInterstitialAd();
+            adverts().showInterstitial();
             adverts().showBanner(AdController::Slot::Medium);
         }
     }
@@ -281,13 +281,13 @@ void FlightLevelController::destroyeddd() {
     prefs::set(keys::pausedgame, "done");
     show(levelfailpanel);
     startRoutine(failedscen());
-    adverts().ShowInterstitialAd();
+    adverts().showInterstitial();
     adverts().showBanner(AdController::Slot::Medium);
 }
 
 Routine FlightLevelController::failedscen() {
     co_await frames(kPauseAdFrames);
-    adverts().ShowInterstitialAd();
+    adverts().showInterstitial();
 }
 
 void FlightLevelController::onlevelcompletedd() {
@@ -305,7 +305,7 @@ void FlightLevelController::onlevelcompletedd() {
 void FlightLevelController::onlevelcomplete() {
     progress::completeFlight(LevelChoice::currentLevel);
     prefs::set(keys::pausedgame, "done");
-    adverts().ShowInterstitialAd();
+    adverts().showInterstitial();
     adverts().showBanner(AdController::Slot::Medium);
 }
 
@@ -374,7 +374,7 @@ void FlightLevelController::onno() {
 void FlightLevelController::watchfreeCash() {
     click();
     prefs::set(keys::freecash, flag::rewardCash);
-    if (prefs::get(keys::freecashCOUNTER) >= 1) adverts().rewardedvideoAD();
+    if (prefs::get(keys::freecashCOUNTER) >= 1) adverts().showRewardedVideo();
 }
 
 void FlightLevelController::describe(Schema<FlightLevelController>& s) {

@@ -8,6 +8,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/animator.h"
+#include "engine/render/model/model.h"
 #include "engine/render/particles.h"
 #include "engine/ui/widgets.h"
 #include "game/core/keys.h"
@@ -327,6 +328,8 @@ void LandingGear::onFrame() {
         prefs::set(keys::planegearonoff, "closedopen");
     }
     if (animator) animator->setInteger("GearState", static_cast<int>(state));
+    if (gearAnimation && state != shown_) gearAnimation->play(state == State::Raised ? "GearUp" : "GearDown");
+    shown_ = state;
 }
 
 void LandingGear::describe(Schema<LandingGear>& s) {
@@ -334,6 +337,7 @@ void LandingGear::describe(Schema<LandingGear>& s) {
         .field("lowerAtAltitude", &LandingGear::lowerAtAltitude)
         .field("m_State", &LandingGear::state, {{"Raised", State::Raised}, {"Lowered", State::Lowered}})
         .field("m_Animator", &LandingGear::animator)
+        .field("gearAnimation", &LandingGear::gearAnimation)
         .field("onetimecheck", &LandingGear::onetimecheck)
         .field("onlyonetimecheck", &LandingGear::onlyonetimecheck);
 }
@@ -411,6 +415,17 @@ void ThrottleAxis::onDisable() {
 }
 
 void ThrottleAxis::onStart() { prefs::set(keys::throtlespeed, 0.f); }
+
+// On a keyboard W and S push the throttle control to its top or bottom while
+// held and back to its middle (the throttle holds) on release; they act on
+// their own press and release only, so they never fight a finger on it.
+void ThrottleAxis::onFrame() {
+    Scrollbar* bar = object().getComponent<Scrollbar>();
+    if (!bar) return;
+    if (Input::keyDown(Key::W)) bar->setValue(1.f);
+    else if (Input::keyDown(Key::S)) bar->setValue(0.f);
+    else if (Input::keyUp(Key::W) || Input::keyUp(Key::S)) bar->setValue(Input::key(Key::W) ? 1.f : Input::key(Key::S) ? 0.f : 0.5f);
+}
 
 void ThrottleAxis::HandleInput(float value) {
     // Switched off (the failed panel took the throttle away): the control no

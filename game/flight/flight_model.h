@@ -26,6 +26,7 @@ namespace glb {
 
 class RigidBody;
 class Animator;
+class ModelAnimation;
 class ParticleSystem;
 class Scrollbar;
 
@@ -139,6 +140,9 @@ public:
     float lowerAtAltitude = 50;  // not used: the gear is never lowered by itself
     State state = State::Lowered;
     Ref<Animator> animator;      // the gear animation ("GearState")
+    // A model's own gear clips ("GearUp", "GearDown"), played when the state
+    // changes; optional (a box aeroplane animates through `animator`).
+    Ref<ModelAnimation> gearAnimation;
     bool onetimecheck = false;      // the player lowered the gear
     bool onlyonetimecheck = false;  // the automatic raise happened
 
@@ -150,6 +154,7 @@ public:
 private:
     Ref<AeroplaneFlightModel> plane_;
     Ref<RigidBody> body_;
+    State shown_ = State::Lowered;
 };
 
 // TiltInput: the device's tilt as a virtual axis (or the virtual pointer).
@@ -193,6 +198,7 @@ public:
     void onEnable() override;
     void onDisable() override;
     void onStart() override;
+    void onFrame() override;
     void HandleInput(float value);
     void handleinputnew(float value);
 

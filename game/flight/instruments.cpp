@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/input/input.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/widgets.h"
 #include "game/core/keys.h"
 #include "game/core/prefs.h"
@@ -89,17 +90,26 @@ void SpeedDial::onCreate() {
 
 void SpeedDial::buildScale() {
     if (!labelTemplate_) return;
+    // UI rectangles are laid out upright whatever their rotation, so the marks
+    // are placed round the dial rather than turned: a mark at angle a (degrees
+    // counterclockwise from the dial's right) sits at (cos a, sin a) x radius,
+    // its number upright, the tick nearer the rim.
+    const UiRect* dialRect = object().getComponent<UiRect>();
+    const float half = dialRect ? 0.5f * std::min(dialRect->sizeDelta.x, dialRect->sizeDelta.y) : 100.f;
     for (int i = 0; i <= kLabels; ++i) {
         const float share = static_cast<float>(i) / kLabels;
+        const float a = (ZERO_SPEED_ANGLE - (ZERO_SPEED_ANGLE - MAX_SPEED_ANGLE) * share) * 3.14159265f / 180.f;
+        const Vec2 direction{std::cos(a), std::sin(a)};
         SceneObject& label = scene().instantiate(*labelTemplate_, &object());
         label.setName("speedLabel" + std::to_string(i));
-        turnOnScreen(label, ZERO_SPEED_ANGLE - (ZERO_SPEED_ANGLE - MAX_SPEED_ANGLE) * share);
         if (SceneObject* number = label.findChild("speedText")) {
             if (Text* t = number->getComponent<Text>())
                 t->setText(std::to_string(static_cast<int>(std::nearbyint(speedMax * share))));
-            // The numbers stay upright whatever the mark's angle.
+            if (UiRect* r = number->getComponent<UiRect>()) r->anchoredPosition = direction * (half * 0.66f);
             number->transform().setRotation(Quat::identity());
         }
+        if (SceneObject* tick = label.findChild("Tick"))
+            if (UiRect* r = tick->getComponent<UiRect>()) r->anchoredPosition = direction * (half * 0.9f);
         label.setActive(true);
     }
     // The needle is drawn over the scale.

@@ -1,5 +1,6 @@
 #include "game/flight/plane_controls.h"
 
+#include "engine/input/input.h"
 #include "engine/ui/widgets.h"
 #include "game/core/keys.h"
 #include "game/core/prefs.h"
@@ -210,6 +211,25 @@ void BoosterButton::onPointer(PointerEventType type, const PointerEvent&) {
 void BoosterButton::describe(Schema<BoosterButton>&) {}
 
 // -- Longleftrightpressed ----------------------------------------------------
+
+// The desktop keys stand in for the four buttons: each acts on its own press
+// and release only, so a held key never overrides a finger on a button.
+void DirectionButtons::onFrame() {
+    struct KeyButton {
+        Key key;
+        bool upDown;
+        float value;
+    };
+    static constexpr KeyButton kKeys[] = {
+        {Key::Up, true, 1.f}, {Key::Down, true, -1.f}, {Key::Left, false, 1.f}, {Key::Right, false, -1.f}};
+    for (const KeyButton& k : kKeys) {
+        const bool down = Input::keyDown(k.key), up = Input::keyUp(k.key);
+        if (!down && !up) continue;
+        const float v = down ? k.value : 0.f;
+        if (k.upDown) updownFUN(v);
+        else leftrightFUN(v);
+    }
+}
 
 void DirectionButtons::leftrightFUN(float lftrgt) { prefs::set(keys::LongPressleftright, lftrgt); }
 

@@ -94,7 +94,8 @@ public:
     void onPointer(PointerEventType type, const PointerEvent& event) override;
 };
 
-// Longleftrightpressed: the four direction buttons.
+// Longleftrightpressed: the four direction buttons, and on a keyboard the
+// arrow keys (up/down pitch, left/right roll).
 class DirectionButtons : public Behaviour {
 public:
     Ref<SceneObject> pointerupdown;  // the level-1 pointer at the up/down buttons
@@ -102,6 +103,7 @@ public:
 
     static void describe(Schema<DirectionButtons>& s);
 
+    void onFrame() override;
     void leftrightFUN(float lftrgt);
     void updownFUN(float updown);
 };

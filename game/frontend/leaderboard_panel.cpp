@@ -71,8 +71,8 @@ void LeaderboardPanel::onCreate() {
 }
 
 void LeaderboardPanel::onStart() {
-    hide(bgload);
-    hide(bgloadcup);
+    hide(loadingBackdrop);
+    hide(loadingCup);
     if (!prefs::has(keys::Completedscore)) prefs::set(keys::Completedscore, 0);
 }
 
@@ -85,13 +85,13 @@ void LeaderboardPanel::keepName() {
 
 void LeaderboardPanel::onFrame() {
     totalScore_ = prefs::get(keys::Completedscore);
-    if (InputField* field = maininput.get()) {
+    if (InputField* field = nameInput.get()) {
         field->setCharacterLimit(static_cast<int>(leaderboard::kMaxNameCharacters));
         playerName_ = field->text();
         prefs::set(keys::savename, playerName_);
         playerName_ = prefs::get(keys::savename);
     } else {
-        checkRef(&maininput, false);
+        checkRef(&nameInput, false);
     }
     keepName();
 }
@@ -113,9 +113,9 @@ void LeaderboardPanel::save() {
         });
         inFlight_.push_back(*id);
     }
-    gs = PanelState::Leaderboard;
+    state = PanelState::Leaderboard;
     hub::click();
-    AdController& ads = AdController::Instance();
+    AdController& ads = AdController::instance();
     ads.hideBanner(AdController::Slot::BottomLeft);
     ads.hideBanner(AdController::Slot::TopLeft);
     ads.hideBanner(AdController::Slot::BottomCentre);
@@ -131,9 +131,9 @@ void LeaderboardPanel::received(WebRequestId id, const std::string& text) {
 
 void LeaderboardPanel::back() {
     prefs::set(keys::gameover, lp::kPanelClosed);
-    hide(bgload);
-    hide(bgloadcup);
-    AdController& ads = AdController::Instance();
+    hide(loadingBackdrop);
+    hide(loadingCup);
+    AdController& ads = AdController::instance();
     ads.hideBanner(AdController::Slot::BottomLeft);
     ads.showBanner(AdController::Slot::TopLeft);
     ads.hideBanner(AdController::Slot::BottomLeft);
@@ -148,12 +148,12 @@ void LeaderboardPanel::onGui() {
     Gui::beginVertical();
     guiStyle_.fontSize = Screen::width() / 28;
     guiStyle_.color = Color::yellow();
-    if (gs == PanelState::EnterScore) {
+    if (state == PanelState::EnterScore) {
         Gui::label(std::string(lp::kHeader) + std::to_string(prefs::get(keys::Completedscore)), guiStyle_);
-    } else if (gs == PanelState::Leaderboard) {
+    } else if (state == PanelState::Leaderboard) {
         Gui::label(lp::kHeader, guiStyle_);
-        show(bgload);
-        show(bgloadcup);
+        show(loadingBackdrop);
+        show(loadingCup);
         if (rows_.empty()) {
             Gui::label(lp::kLoading, guiStyle_);
         } else {
@@ -175,11 +175,11 @@ void LeaderboardPanel::onDestroy() {
 }
 
 void LeaderboardPanel::describe(Schema<LeaderboardPanel>& s) {
-    s.field("playername", &LeaderboardPanel::playername)
-        .field("bgload", &LeaderboardPanel::bgload).required()
-        .field("bgloadcup", &LeaderboardPanel::bgloadcup).required()
-        .field("maininput", &LeaderboardPanel::maininput).required()
-        .field("gs", &LeaderboardPanel::gs,
+    s.field("playername", &LeaderboardPanel::sceneDefaultName)
+        .field("bgload", &LeaderboardPanel::loadingBackdrop).required()
+        .field("bgloadcup", &LeaderboardPanel::loadingCup).required()
+        .field("maininput", &LeaderboardPanel::nameInput).required()
+        .field("gs", &LeaderboardPanel::state,
                {{"waiting", PanelState::Waiting}, {"running", PanelState::Running},
                 {"enterscore", PanelState::EnterScore}, {"leaderboard", PanelState::Leaderboard}})
         .op("savebtn", &LeaderboardPanel::save)

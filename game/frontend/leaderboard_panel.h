@@ -62,11 +62,12 @@ class LeaderboardPanel : public Behaviour {
 public:
     enum class PanelState { Waiting = 0, Running = 1, EnterScore = 2, Leaderboard = 3 };
 
-    std::string playername = std::string(leaderboard::kDefaultName);  // kept for scenes; nothing reads it
-    Ref<SceneObject> bgload;
-    Ref<SceneObject> bgloadcup;
-    Ref<InputField> maininput;
-    PanelState gs = PanelState::Waiting;
+    // Kept for scenes ("playername"); nothing reads it.
+    std::string sceneDefaultName = std::string(leaderboard::kDefaultName);
+    Ref<SceneObject> loadingBackdrop;
+    Ref<SceneObject> loadingCup;
+    Ref<InputField> nameInput;
+    PanelState state = PanelState::Waiting;
 
     static void describe(Schema<LeaderboardPanel>& s);
 
@@ -79,7 +80,7 @@ public:
     // savebtn, savebtnLeaderboard: send the score and open the list.
     void save();
     // getsignin: show the score line.
-    void signIn() { gs = PanelState::EnterScore; }
+    void signIn() { state = PanelState::EnterScore; }
     // backedbtn: close the list.
     void back();
 

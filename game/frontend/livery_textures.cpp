@@ -36,11 +36,11 @@ int LiveryBase::liveryIndex() {
 void LiveryBase::onFrame() {
     const int i = liveryIndex();
     if (i < 0) return;
-    if (i >= static_cast<int>(m_MainTexture.size()) || !m_MainTexture[static_cast<std::size_t>(i)]) {
+    if (i >= static_cast<int>(liveries.size()) || !liveries[static_cast<std::size_t>(i)]) {
         reportOnce("m_MainTexture has no texture " + std::to_string(i));
         return;
     }
-    apply(m_MainTexture[static_cast<std::size_t>(i)].ptr);
+    apply(liveries[static_cast<std::size_t>(i)].ptr);
 }
 
 Renderer* LiveryBase::ownRenderer() {
@@ -49,8 +49,8 @@ Renderer* LiveryBase::ownRenderer() {
     return r;
 }
 
-Renderer* LiveryBase::characterRenderer(const Ref<Renderer>& myCharacter) {
-    Renderer* r = myCharacter.get();
+Renderer* LiveryBase::characterRenderer(const Ref<Renderer>& character) {
+    Renderer* r = character.get();
     if (!r) reportOnce("myCharacter has no renderer to paint");
     return r;
 }
@@ -69,12 +69,12 @@ void LiveryBase::applyToCopies(Renderer& r, int count, const std::shared_ptr<Tex
 namespace {
 template <class T>
 void describeLivery(Schema<T>& s) {
-    s.field("m_MainTexture", &T::m_MainTexture);
+    s.field("m_MainTexture", &T::liveries);
 }
 template <class T>
 void describeCharacterLivery(Schema<T>& s) {
     describeLivery(s);
-    s.field("myCharacter", &T::myCharacter).required();
+    s.field("myCharacter", &T::character).required();
 }
 }  // namespace
 

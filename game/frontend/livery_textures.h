@@ -32,7 +32,7 @@ class LiveryBase : public Behaviour {
 public:
     static constexpr int kLiveries = 20;
 
-    std::vector<Asset<Texture>> m_MainTexture;
+    std::vector<Asset<Texture>> liveries;
 
     void onFrame() override;
 
@@ -45,7 +45,7 @@ protected:
     // Puts the texture on the target.
     virtual void apply(const std::shared_ptr<Texture>& texture) = 0;
     Renderer* ownRenderer();
-    Renderer* characterRenderer(const Ref<Renderer>& myCharacter);
+    Renderer* characterRenderer(const Ref<Renderer>& character);
     // Sets "_MainTex" of materials 0..count-1 of `r`, each as r's own copy.
     void applyToCopies(Renderer& r, int count, const std::shared_ptr<Texture>& texture);
     void reportOnce(const std::string& problem);
@@ -79,12 +79,12 @@ template <int Materials>
 class CharacterLivery : public LiveryBase {
 public:
     static constexpr int kMaterials = Materials;
-    Ref<Renderer> myCharacter;
+    Ref<Renderer> character;
 
 protected:
     const IntKey* keyFor(const std::string& scene) const override;
     void apply(const std::shared_ptr<Texture>& texture) override {
-        if (Renderer* r = characterRenderer(myCharacter)) applyToCopies(*r, Materials, texture);
+        if (Renderer* r = characterRenderer(character)) applyToCopies(*r, Materials, texture);
     }
 };
 

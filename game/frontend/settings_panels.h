@@ -6,7 +6,7 @@
 //                     widgets, copies the joystick's axes to "horizonnt" and
 //                     "verticnt", and pauses a level above 1 while it is open
 //
-// For the first 2 s after the panel starts (`onoff` false) the slider does not
+// For the first 2 s after the panel starts (`onoff` false, sliderLive in C++) the slider does not
 // touch the volume; then both panels write "soundslider" from it every frame
 // and set the listener volume to it (the main menu's slider is a real volume
 // control too, not only a display of the stored volume).
@@ -22,23 +22,23 @@ class MenuSettingsPanel : public Behaviour {
 public:
     static constexpr float kSliderHold = 2.f;  // seconds before the slider counts
 
-    Ref<SceneObject> soundpanel;
-    Ref<Slider> soundslider;
-    Ref<SceneObject> tick1;  // manual
-    Ref<SceneObject> tick2;  // tilt
-    Ref<SceneObject> tick3;  // joystick
-    bool onoff = false;
+    Ref<SceneObject> settingsPanel;
+    Ref<Slider> volumeSlider;
+    Ref<SceneObject> manualTick;    // manual
+    Ref<SceneObject> tiltTick;      // tilt
+    Ref<SceneObject> joystickTick;  // joystick
+    bool sliderLive = false;
 
     void onCreate() override;
     void onFrame() override;
     static void describe(Schema<MenuSettingsPanel>& s);
 
-    void manualcntbtn();
-    void tiltcntbtn();
-    void joystickbtn();
-    void soundpanelfun();
-    void closedfun();
-    void sonoff();
+    void chooseManual();
+    void chooseTilt();
+    void chooseJoystick();
+    void openPanel();
+    void closePanel();
+    void startSlider();
 
 protected:
     enum class Scheme { Manual, Tilt, Joystick };
@@ -60,12 +60,12 @@ public:
     static constexpr const char* kJoystickName = "Horizontal";
 
     Ref<SceneObject> joystick;
-    Ref<SceneObject> tilt1;
-    Ref<SceneObject> tilt2;
-    Ref<SceneObject> manual1;
-    Ref<SceneObject> manual2;
-    Ref<SceneObject> manual3;
-    Ref<SceneObject> manual4;
+    Ref<SceneObject> tiltWidget1;
+    Ref<SceneObject> tiltWidget2;
+    Ref<SceneObject> manualWidget1;
+    Ref<SceneObject> manualWidget2;
+    Ref<SceneObject> manualWidget3;
+    Ref<SceneObject> manualWidget4;
 
     void onFrame() override;
     static void describe(Schema<GameplaySettingsPanel>& s);

@@ -59,9 +59,9 @@ protected:
             bgloadcup = &s.createObject("Cup", &canvas);
             SceneObject& o = s.createObject("Leaderboard");
             panel = o.addComponent<LeaderboardPanel>();
-            panel->maininput.reset(field);
-            panel->bgload.reset(bgload);
-            panel->bgloadcup.reset(bgloadcup);
+            panel->nameInput.reset(field);
+            panel->loadingBackdrop.reset(bgload);
+            panel->loadingCup.reset(bgloadcup);
         });
     }
 
