@@ -221,8 +221,9 @@ protected:
     RigidBody* body = nullptr;
     int level = 0;
 
-private:
     bool carried_ = false;
+
+private:
     Vec3 carryTo_;
 };
 
@@ -293,13 +294,19 @@ TEST_F(MissionFailures, MissionShots) {
         TearDown();  // a fresh run for each level
         SetUp();
     }
-    play(2);
-    SceneObject* balloon = levelRoot().findChild("Balloon 1");
-    carry(balloon->transform().position() + Vec3{0, 0, -120});
-    carry(balloon->transform().position());
-    frames(20);
+    EXPECT_EQ(shots->written.size(), 14u + 3u + 3u);
+}
+
+TEST_F(MissionFailures, CrashShot) {
+    if (!shotsDir()) GTEST_SKIP() << "set GLB_MISSION_SHOTS=DIR to take the picture";
+    play(12);
+    SceneObject* ship = levelRoot().findChild("Enemy ship 0");
+    carry(ship->transform().position() + Vec3{0, 40, -300});
+    carry(ship->transform().position() + Vec3{0, 15, 0});
+    carried_ = false;  // the wreck falls and tumbles on its own
+    frames(90);
     shot("crash");
-    EXPECT_EQ(shots->written.size(), 14u + 3u + 4u);
+    EXPECT_EQ(shots->written.size(), 1u);
 }
 
 TEST_F(MissionFailures, TheOpponentLeftAloneWinsTheRace) {
