@@ -560,6 +560,10 @@ def wire_hud(scene):
     race = find(objs, "/Canvas/HUD/Race enemy")
     race.setdefault("children", []).append(
         obj("Race start", comps=[{"type": "onenabledisablescript", "planecontroller": level_path(4) + "/Opponent"}]))
+    # The completed panel's result animation ("right" 1, then 2, half a second apart).
+    complete = find(objs, "/Canvas/Complete")
+    complete.setdefault("components", []).extend([{"type": "Animator"}, {"type": "completeanim",
+                                                                          "animm": "/Canvas/Complete"}])
     box_ = find(objs, "/Canvas/Instructions/Box")
     box_.setdefault("children", []).append(
         obj("Level", comps=[rect("top-right", (160, 44), (-95, -30)), text("", 26, (1, 0.86, 0.3, 1)),

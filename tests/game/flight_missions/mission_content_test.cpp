@@ -127,6 +127,7 @@ protected:
         gm->playbtninstrct();
         frames(2 * kSecond + 5);
         plane = gm->chosenPlane();
+        planeRef_.reset(plane);
         ASSERT_NE(plane, nullptr);
         ASSERT_TRUE(plane->activeInHierarchy());
         body = plane->getComponent<RigidBody>();
@@ -135,7 +136,8 @@ protected:
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
-            if (carried_) hold(carryTo_);
+            // Carried only while the aeroplane is there (not after the scene changed).
+            if (carried_ && planeRef_) hold(carryTo_);
             engine->runFrames(1);
         }
     }
@@ -225,6 +227,7 @@ protected:
 
 private:
     Vec3 carryTo_;
+    Ref<SceneObject> planeRef_;
 };
 
 TEST_P(MissionContent, TheMissionsTaskCompletesItPaysAndRecordsIt) {
