@@ -101,17 +101,26 @@ namespace {
 
 
 // Everything a layout reads of an object and below: which objects are
-// active, which components are on and enabled, the rectangles, the groups'
-// alpha and raycast flags and the transforms (moved, turned or scaled).
+// active, which of their UI components are there and enabled (other
+// components play no part), the rectangles, the groups' alpha and raycast
+// flags, the safe areas' settings and the ad rectangles they keep clear of,
+// and the transforms (moved, turned or scaled).
 // The object itself; its children follow (hashInputs, or the layout's walk).
 void hashObject(const SceneObject& o, UiInputHash& h) {
     h.add(&o);
     h.add(o.transform().version());
     for (auto& comp : o.components()) {
         const Component* c = comp.get();
+        const uint32_t role = uiRoleOf(*c);
+        if (!role) continue;
         h.add(c);
         h.add(c->enabled());
-        const uint32_t role = uiRoleOf(*c);
+        if (role & UiRole::SafeArea) {
+            const auto* a = static_cast<const SafeArea*>(c);
+            h.add(a->margin), h.add(a->referenceSize);
+            for (const Rect& r : a->reservedUiRects(Screen::width(), Screen::height()))
+                h.add(Vec2{r.x, r.y}), h.add(Vec2{r.width, r.height});
+        }
         if (role & UiRole::Rect) {
             const auto* r = static_cast<const UiRect*>(c);
             h.add(r->anchorMin), h.add(r->anchorMax), h.add(r->anchoredPosition), h.add(r->sizeDelta);
