@@ -104,11 +104,22 @@ namespace {
 // active, which of their UI components are there and enabled (other
 // components play no part), the rectangles, the groups' alpha and raycast
 // flags, the safe areas' settings and the ad rectangles they keep clear of,
-// and the transforms (moved, turned or scaled).
+// and of the transforms what the layout reads: the local position and scale,
+// and (under a canvas at the scene root) whether the object is turned at all.
+// How far it is turned is not read: a turned node is drawn through its
+// transform, so a steering wheel that turns every frame keeps the layout.
 // The object itself; its children follow (hashInputs, or the layout's walk).
-void hashObject(const SceneObject& o, UiInputHash& h) {
+bool turned(const Transform& t) {
+    const Quat q = t.rotation();
+    return std::fabs(q.x) + std::fabs(q.y) + std::fabs(q.z) > 1e-6f;
+}
+
+void hashObject(const SceneObject& o, bool screen, UiInputHash& h) {
     h.add(&o);
-    h.add(o.transform().version());
+    const Transform& t = o.transform();
+    const Vec3 p = t.localPosition(), k = t.localScale();
+    h.add(Vec2{p.x, p.y}), h.add(Vec2{p.z, k.x}), h.add(Vec2{k.y, k.z});
+    if (screen) h.add(turned(t));
     for (auto& comp : o.components()) {
         const Component* c = comp.get();
         const uint32_t role = uiRoleOf(*c);
@@ -141,11 +152,11 @@ void hashObject(const SceneObject& o, UiInputHash& h) {
     }
 }
 
-void hashInputs(const SceneObject& o, UiInputHash& h) {
-    hashObject(o, h);
+void hashInputs(const SceneObject& o, bool screen, UiInputHash& h) {
+    hashObject(o, screen, h);
     for (auto& child : o.children()) {
         h.add(child->activeSelf());
-        if (child->activeSelf()) hashInputs(*child, h);
+        if (child->activeSelf()) hashInputs(*child, screen, h);
     }
 }
 
@@ -171,7 +182,7 @@ uint64_t UiSystem::inputsSignature() const {
     h.add(w), h.add(height);
     for (const Canvas* c : canvases_) {
         h.add(c), h.add(c->sortOrder), h.add(c->scaleFor(w, height)), h.add(c->object().parent());
-        hashInputs(c->object(), h);
+        hashInputs(c->object(), c->object().parent() == nullptr, h);
     }
     return h.h;
 }
@@ -203,7 +214,7 @@ const std::vector<UiNode>& UiSystem::layout() {
 }
 
 void UiSystem::visit(SceneObject& o, const UiFrame& frame, float alpha, bool blocks, UiInputHash& hash) {
-    hashObject(o, hash);
+    hashObject(o, rootIsScreen_, hash);
     UiNode node;
     node.object = &o;
     for (auto& comp : o.components()) {
@@ -228,10 +239,7 @@ void UiSystem::visit(SceneObject& o, const UiFrame& frame, float alpha, bool blo
     }
     node.pixels = frame.pixels();
     node.local = frame.local;
-    if (rootIsScreen_) {
-        const Quat q = o.transform().rotation();
-        node.rotated = std::fabs(q.x) + std::fabs(q.y) + std::fabs(q.z) > 1e-6f;
-    }
+    if (rootIsScreen_) node.rotated = turned(o.transform());
     node.alpha = alpha;
     node.blocksRaycasts = blocks;
     node.unitsToPixels = std::fabs(frame.toPixels.scale.y);

@@ -92,7 +92,18 @@ TEST_F(UiLayoutTest, TheLayoutIsKeptUntilSomethingItReadsChanges) {
         frames();
     }
     EXPECT_EQ(ui->layoutsDone(), turned) << "a turn set again to the same angle laid the canvas out again";
+    // Turning on is laid out once; how far it turns after that is drawn
+    // through the transform, and the node's rectangle stays upright.
+    const Rect upright = pixelsOf(child);
+    for (int i = 1; i <= 5; ++i) {
+        child.transform().setLocalEulerAngles({0, 0, -30.f - 10.f * static_cast<float>(i)});
+        frames();
+    }
+    EXPECT_EQ(ui->layoutsDone(), turned) << "a wheel turning every frame laid the canvas out every frame";
+    EXPECT_EQ(pixelsOf(child), upright);
     child.transform().setLocalEulerAngles({0, 0, 0});
+    frames();
+    EXPECT_EQ(ui->layoutsDone(), turned + 1) << "turned back upright: laid out once";
 
     // Each change is laid out again, and shows in the nodes at once.
     struct Change {
