@@ -276,7 +276,7 @@ void WebClient::shutdown() {
     pool_->closing = true;
     pool_->queue.clear();  // never started
     pool_->cv.notify_all();
-    const bool ended = pool_->cv.wait_for(lock, kWebShutdownWait,
+    const bool ended = pool_->cv.wait_for(lock, defaults_.shutdownWait,
                                           [&] { return pool_->threads == 0 && !pool_->stopper; });
     if (!ended)
         logWarning("web: " + std::to_string(pool_->threads) +

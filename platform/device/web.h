@@ -12,7 +12,7 @@
 // abandoned; stopping its connection is left to a helper thread, because the
 // HTTP library's stop waits for a name lookup in progress (seconds with a slow
 // name server). shutdown() stops every request and waits at most
-// kWebShutdownWait for the workers; those still stuck in a lookup are left
+// WebOptions::shutdownWait for the workers; those still stuck in a lookup are left
 // to finish on their own and touch nothing of the client.
 //
 // Addresses may carry secrets (the leaderboard's private write code is a path
@@ -36,12 +36,13 @@ struct WebOptions {
     // queued for a worker included).
     std::chrono::milliseconds totalTimeout{10000};
     std::size_t maxBytes = 256 * 1024;
+    // The longest shutdown() waits for the workers (read from the client's
+    // defaults only).
+    std::chrono::milliseconds shutdownWait{500};
 };
 
 // Worker threads of one client.
 constexpr std::size_t kWebWorkers = 4;
-// The longest shutdown() waits for workers.
-constexpr std::chrono::milliseconds kWebShutdownWait{500};
 
 using WebRequestId = uint64_t;
 

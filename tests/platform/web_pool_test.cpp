@@ -123,7 +123,7 @@ TEST(WebPool, ASlowNameServerNeverHoldsTheFrameOrTheQuit) {
         client.shutdown();
         quitTook = std::chrono::steady_clock::now() - start;
     }
-    EXPECT_LT(quitTook, kWebShutdownWait + 200ms) << "the quit does not wait for the lookup";
+    EXPECT_LT(quitTook, WebOptions{}.shutdownWait + 200ms) << "the quit does not wait for the lookup";
     g_lookupDelayMs = 0;
 }
 
@@ -181,7 +181,7 @@ TEST(WebPool, ShutdownIsBoundedWithEveryWorkerStuck) {
         took = std::chrono::steady_clock::now() - start;
         client.deliver();
     }
-    EXPECT_LT(took, kWebShutdownWait + 200ms);
+    EXPECT_LT(took, WebOptions{}.shutdownWait + 200ms);
     EXPECT_FALSE(called);
     g_lookupDelayMs = 0;
     std::this_thread::sleep_for(2100ms);  // let the left-behind lookups end before the next test

@@ -173,7 +173,11 @@ TEST(Web, ShutdownCancelsRequestsAndJoinsTheirWorkers) {
     SilentListener silent;
     bool called = false;
     {
-        WebClient client;  // default timeouts: seconds
+        // Request timeouts of seconds; the workers only have to notice the stop
+        // (a loaded machine may take more than the usual half second to run them).
+        WebOptions options;
+        options.shutdownWait = std::chrono::seconds(10);
+        WebClient client(options);
         for (int i = 0; i < 3; ++i)
             client.get("http://127.0.0.1:" + std::to_string(silent.port()) + "/x",
                        [&](const std::string&) { called = true; });
