@@ -19,6 +19,7 @@ generators=(
   "tools/gen-farm.py ."
   "tools/gen-flight.py ."
   "tools/gen-liveries.py ."
+  "tools/gen-race.py ."
   "tools/gen-second.py ."
   "tools/gen-sounds.py sounds"
   "tools/gen-wheel.py ."

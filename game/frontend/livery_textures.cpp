@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/scene_manager.h"
+#include "engine/render/model/model.h"
 #include "game/core/keys.h"
 #include "game/core/prefs.h"
 #include "game/core/scenes.h"
@@ -41,6 +42,15 @@ void LiveryBase::onFrame() {
         return;
     }
     apply(liveries[static_cast<std::size_t>(i)].ptr);
+}
+
+// A livery on a model's object paints the model's paint material (every part
+// drawn with it, this instance only).
+bool LiveryBase::paintModel(const std::shared_ptr<Texture>& texture) {
+    Model* m = object().getComponent<Model>();
+    if (!m) return false;
+    m->paintWith(texture);
+    return true;
 }
 
 Renderer* LiveryBase::ownRenderer() {
@@ -87,6 +97,7 @@ const IntKey* ShowroomLivery::keyFor(const std::string& scene) const {
 }
 
 void ShowroomLivery::apply(const std::shared_ptr<Texture>& texture) {
+    if (paintModel(texture)) return;
     if (Renderer* r = ownRenderer()) applyToCopies(*r, 1, texture);
 }
 
@@ -97,6 +108,7 @@ void ShowroomLivery::describe(Schema<ShowroomLivery>& s) { describeLivery(s); }
 const IntKey* SharedMaterialLivery::keyFor(const std::string& scene) const { return menuLiveryKey(scene); }
 
 void SharedMaterialLivery::apply(const std::shared_ptr<Texture>& texture) {
+    if (paintModel(texture)) return;
     Renderer* r = ownRenderer();
     if (!r) return;
     // An empty slot stands for the built-in default material, which every

@@ -13,6 +13,9 @@
 //   changetexture3   as changetexture1                           materials 0..1 of myCharacter's renderer
 //   changetexture4   as changetexture1                           materials 0..5 of myCharacter's renderer
 //
+// changetexture and changetexture1 on an object with a Model paint the model's
+// paint material instead (the model's own parts, this instance only).
+//
 // `m_MainTexture` holds the 20 liveries, one per vehicle 0..19. A stored index
 // outside 0..19 (a damaged profile) paints livery 0, with a logged error.
 #pragma once
@@ -49,6 +52,8 @@ protected:
     // Sets "_MainTex" of materials 0..count-1 of `r`, each as r's own copy.
     void applyToCopies(Renderer& r, int count, const std::shared_ptr<Texture>& texture);
     void reportOnce(const std::string& problem);
+    // Paints the Model on this object, if it has one (then true).
+    bool paintModel(const std::shared_ptr<Texture>& texture);
 
 private:
     bool reported_ = false;

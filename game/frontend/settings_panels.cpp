@@ -1,6 +1,8 @@
 #include "game/frontend/settings_panels.h"
 
 #include "engine/audio/audio_listener.h"
+#include "engine/profile/profile.h"
+#include "engine/render/quality.h"
 #include "game/ads/ads_manager.h"
 #include "game/core/keys.h"
 #include "game/core/prefs.h"
@@ -32,6 +34,23 @@ void MenuSettingsPanel::startUp() {
     if (checkRef(&volumeSlider, static_cast<bool>(volumeSlider))) volumeSlider->setValue(volume, false);
     if (!AudioListener::muted()) AudioListener::setVolume(volume);
     schedule(&MenuSettingsPanel::startSlider, kSliderHold);
+    markQuality();
+}
+
+void MenuSettingsPanel::markQuality() {
+    const render::Quality q = render::currentQuality().quality;
+    setShown(lowTick, q == render::Quality::Low);
+    setShown(mediumTick, q == render::Quality::Medium);
+    setShown(highTick, q == render::Quality::High);
+}
+
+// The level draws from the next frame on and is the one later runs start with.
+void MenuSettingsPanel::chooseQuality(const std::string& level) {
+    const render::QualityLevel q = render::qualityLevel(level);
+    render::setQuality(q);
+    Profile::current().setString(render::kStoredQualityKey, render::qualityName(q.quality));
+    markQuality();
+    SoundPlayer::instance().playClick();
 }
 
 // The main menu keeps the marks of "manual" as the scene (or the first run) placed them.
@@ -104,6 +123,12 @@ void MenuSettingsPanel::describeCommon(Schema<T>& s) {
         .op("manualcntbtn", &T::chooseManual)
         .op("tiltcntbtn", &T::chooseTilt)
         .op("joystickbtn", &T::chooseJoystick)
+        .field("qualityTick1", &T::lowTick)
+        .field("qualityTick2", &T::mediumTick)
+        .field("qualityTick3", &T::highTick)
+        .op("qualityLow", &T::chooseLow)
+        .op("qualityMedium", &T::chooseMedium)
+        .op("qualityHigh", &T::chooseHigh)
         .op("soundpanelfun", &T::openPanel)
         .op("closedfun", &T::closePanel)
         .op("sonoff", &T::startSlider);

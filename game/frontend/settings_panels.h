@@ -6,6 +6,12 @@
 //                     widgets, copies the joystick's axes to "horizonnt" and
 //                     "verticnt", and pauses a level above 1 while it is open
 //
+// Both panels may also carry the picture's quality row ("qualityLow",
+// "qualityMedium", "qualityHigh" and the ticks "qualityTick1".."qualityTick3",
+// all optional): a choice draws at that level at once and is stored as the
+// player's level ("renderquality"), which later runs start with; the tick of
+// the level the game draws at is shown.
+//
 // For the first 2 s after the panel starts (`onoff` false, sliderLive in C++) the slider does not
 // touch the volume; then both panels write "soundslider" from it every frame
 // and set the listener volume to it (the main menu's slider is a real volume
@@ -27,6 +33,7 @@ public:
     Ref<SceneObject> manualTick;    // manual
     Ref<SceneObject> tiltTick;      // tilt
     Ref<SceneObject> joystickTick;  // joystick
+    Ref<SceneObject> lowTick, mediumTick, highTick;  // the picture's quality (optional)
     bool sliderLive = false;
 
     void onCreate() override;
@@ -36,6 +43,10 @@ public:
     void chooseManual();
     void chooseTilt();
     void chooseJoystick();
+    void chooseQuality(const std::string& level);
+    void chooseLow() { chooseQuality("low"); }
+    void chooseMedium() { chooseQuality("medium"); }
+    void chooseHigh() { chooseQuality("high"); }
     void openPanel();
     void closePanel();
     void startSlider();
@@ -45,6 +56,7 @@ protected:
     // Marks one scheme's tick; the gameplay panel also switches its widgets.
     virtual void applyScheme(Scheme scheme);
     void markOnly(Scheme scheme);
+    void markQuality();
     // Start-up step 2: what the stored scheme shows.
     virtual void showStoredScheme(const std::string& stored);
     void startUp();
