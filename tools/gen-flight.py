@@ -253,17 +253,17 @@ def aeroplane(kind, index, body_c, wing_c, trim_c, s, engines, tuning):
         props = info.get("props", ["Prop"])
         kids = [obj(p, comps=[{"type": "fanrotat_small", "b": 0, "c": 0}]) for p in props]
         kids.append(obj("Exhaust", comps=exhaust_particles(0.9 if big else 0.6)))
-        visual = obj("Model", (0, gh - ride, 0), comps=[
+        visual = obj("Body", (0, gh - ride, 0), comps=[
             {"type": "Model", "model": info["file"]},
             {"type": "ModelAnimation", "clip": "GearDown", "loop": False}], children=kids)
-        comps.append({"type": "LandingGear", "gearAnimation": root + "/Model"})
+        comps.append({"type": "LandingGear", "gearAnimation": root + "/Body"})
     else:
         # A box stand-in of the right size until the model lands.
         gh = GEAR_HEIGHT[kind] * s
         length = (14.0 if big else 8.5) * s
         span = (18.0 if big else 11.0) * s
         visual = box_plane(s, gh, ride, length, span, body_c, wing_c, trim_c, engines, big)
-        comps.append({"type": "LandingGear", "m_Animator": root + "/Model/Gear"})
+        comps.append({"type": "LandingGear", "m_Animator": root + "/Body/Gear"})
     comps.append({"type": "MinimapMarker", "color": [1, 0.85, 0.1, 1]})
     # The wheels sit apart from the animated gear, so raising it is only a look.
     r = 0.45 if big else 0.35
@@ -305,7 +305,7 @@ def box_plane(s, gh, ride, length, span, body_c, wing_c, trim_c, engines, big):
         parts += [box("Nacelle %d" % i, (x * span * 0.22, -fus * 0.15, 1.2 * s), (0.9 * s, 0.9 * s, 3.2 * s),
                       col(body_c), kind="sphere") for i, x in enumerate((-1, 1))]
     flame = obj("Exhaust", (0, 0, -length / 2 - 0.3 * s), comps=exhaust_particles(0.9 * s))
-    return obj("Model", (0, gh - ride, 0), children=[obj("Body", children=parts)] + props + [gear(s, gh), flame])
+    return obj("Body", (0, gh - ride, 0), children=[obj("Airframe", children=parts)] + props + [gear(s, gh), flame])
 
 
 def plane_prefabs():
@@ -709,20 +709,30 @@ def caption(name, words, colour):
 
 def settings_panel():
     def scheme(name, y, op):
-        return obj(name, prefab="ui_button", comps=[rect("middle-center", (260, 70), (-120, y)),
+        return obj(name, prefab="ui_button", comps=[rect("middle-center", (260, 64), (0, y)),
                                                     {"type": "Button", "onClick": [bind("/SoundManager", op)]}],
                    children=[ui("Label", [{"type": "Text", "text": name.upper(), "maxSize": 26}]),
                              ui("Tick", [rect("right", (40, 40), (40, 0)), image((0.2, 0.9, 0.3, 1))], active=False)])
+
+    def quality(name, x, op, ticked):
+        return obj(name, prefab="ui_button_blue", comps=[rect("middle-center", (200, 60), (x, 100)),
+                                                         {"type": "Button", "onClick": [bind("/SoundManager", op)]}],
+                   children=[ui("Label", [{"type": "Text", "text": name.upper(), "maxSize": 26}]),
+                             ui("Tick", [rect("top-right", (28, 28), (-16, -16)), image((0.2, 0.9, 0.3, 1))],
+                                active=ticked)])
     return ui("Settings", [rect("stretch", (0, 0), (0, 0))], [
         ui("Shade", [rect("stretch", (0, 0), (0, 0)), image((0.03, 0.05, 0.1, 0.6), raycast=True)]),
-        ui("Box", [rect("middle-center", (700, 480), (0, 0)), image((0.08, 0.1, 0.16, 0.92))], [
-            ui("Title", [rect("top", (600, 70), (0, -45)), text("CONTROLS", 42, (1, 0.86, 0.3, 1))]),
-            ui("Volume", [rect("middle-center", (400, 30), (0, 120)), image(DARK, raycast=True),
+        ui("Box", [rect("middle-center", (760, 580), (0, 0)), image((0.08, 0.1, 0.16, 0.92))], [
+            ui("Title", [rect("top", (600, 60), (0, -40)), text("SETTINGS", 40, (1, 0.86, 0.3, 1))]),
+            ui("Volume", [rect("middle-center", (400, 30), (0, 180)), image(DARK, raycast=True),
                           {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1}]),
-            scheme("Manual", 40, "soundmanager.manualcntbtn"),
-            scheme("Tilt", -40, "soundmanager.tiltcntbtn"),
-            scheme("Joystick", -120, "soundmanager.joystickbtn"),
-            button("ui_button", "Close", "bottom", (200, 70), (0, 50), "CLOSE",
+            quality("Low", -230, "soundmanager.qualityLow", True),
+            quality("Medium", 0, "soundmanager.qualityMedium", False),
+            quality("High", 230, "soundmanager.qualityHigh", False),
+            scheme("Manual", 15, "soundmanager.manualcntbtn"),
+            scheme("Tilt", -60, "soundmanager.tiltcntbtn"),
+            scheme("Joystick", -135, "soundmanager.joystickbtn"),
+            button("ui_button", "Close", "bottom", (200, 64), (0, 45), "CLOSE",
                    [bind("/SoundManager", "soundmanager.closedfun")])])], active=False)
 
 
@@ -826,6 +836,9 @@ def build():
                                     "soundslider": settings + "/Box/Volume",
                                     "tick1": settings + "/Box/Manual/Tick", "tick2": settings + "/Box/Tilt/Tick",
                                     "tick3": settings + "/Box/Joystick/Tick", "joystick": "/Canvas/Joystick/Stick",
+                                    "qualityTick1": settings + "/Box/Low/Tick",
+                                    "qualityTick2": settings + "/Box/Medium/Tick",
+                                    "qualityTick3": settings + "/Box/High/Tick",
                                     "tilt1": "/Canvas/HUD/Directions/Tilt1", "tilt2": "/Canvas/HUD/Directions/Tilt2",
                                     "manual1": "/Canvas/HUD/Directions/Manual1",
                                     "manual2": "/Canvas/HUD/Directions/Manual2",
