@@ -508,7 +508,7 @@ def start_points():
                                       "level4playerui": "/Canvas/HUD/Race player",
                                       "handon_throtle": "/Canvas/HUD/Hints/Push throttle",
                                       "handon_moveup": "/Canvas/HUD/Hints/Press up",
-                                      "devicetilt": "/Canvas/HUD/Hints/Tilt device"}],
+                                      "devicetilt": "/Canvas/HUD/Hints/Column/Tilt device"}],
                children=[obj("Level %d" % n, place[n][0], rot=(0, place[n][1], 0)) for n in range(1, LEVELS + 1)])
 
 
@@ -581,9 +581,9 @@ def press_release(op, press, release=0.0, also=None):
     return {"type": "EventTrigger", "pointerDown": down, "pointerUp": [bind("/Canvas/HUD/Directions", op, release)]}
 
 
-def hint(name, words, pos, active=False):
-    return ui(name, [rect("middle-center", (290, 44), pos), image((0.98, 0.8, 0.2, 0.9))],
-              [ui("Text", [rect("stretch", (0, 0), (0, 0)), text(words, 20, (0.1, 0.1, 0.1, 1))])], active)
+def hint(name, words, anchor, size, pos, active=False, font=20):
+    return ui(name, [rect(anchor, size, pos), image((0.98, 0.8, 0.2, 0.9))],
+              [ui("Text", [rect("stretch", (0, 0), (0, 0)), text(words, font, (0.1, 0.1, 0.1, 1))])], active)
 
 
 def hud():
@@ -603,12 +603,16 @@ def hud():
         # The needle points right at rest; the dial turns it about its pivot.
         ui("needle", [rect("middle-center", (84, 6), (0, 0), pivot=(0, 0.5)), image((0.95, 0.2, 0.15, 1))]),
     ])
-    arrow = ui("Speed arrow", [rect("bottom-left", (160, 60), (330, 250)), image(DARK),
+    # The throttle's set speed (the throttle times 800 km/h, not the air
+    # speed, which the dial shows): a captioned number right of its pointer,
+    # which sweeps its own half-circle on the left of the box.
+    arrow = ui("Speed arrow", [rect("bottom-left", (240, 70), (380, 250)), image(DARK),
                                {"type": "Speedometerx", "speedcheck": "/Canvas/HUD/Throttle",
                                 "minSpeedArrowAngle": 90, "maxSpeedArrowAngle": -90,
                                 "speedLabel": "/Canvas/HUD/Speed arrow/Text", "arrow": "/Canvas/HUD/Speed arrow/Arrow"}],
-               [ui("Text", [rect("stretch", (0, 0), (16, 0)), text("0 km/h", 22)]),
-                ui("Arrow", [rect("left", (4, 40), (24, 0), pivot=(0.5, 0.1)), image((0.2, 0.9, 0.4, 1))])])
+               [ui("Caption", [rect("right", (160, 20), (-85, 18)), text("SET SPEED", 14, (0.75, 0.8, 0.9, 1))]),
+                ui("Text", [rect("right", (160, 32), (-85, -10)), text("0 km/h", 22)]),
+                ui("Arrow", [rect("bottom-left", (4, 32), (40, 14), pivot=(0.5, 0)), image((0.2, 0.9, 0.4, 1))])])
     altitude = ui("Altitude", [rect("left", (40, 260), (60, 60)), image(DARK, raycast=False),
                                {"type": "Slider", "minValue": 0, "maxValue": 600, "direction": "bottom-to-top",
                                 "interactable": False, "fillRect": "/Canvas/HUD/Altitude/Fill"},
@@ -645,15 +649,21 @@ def hud():
         ui("Booster gauge", [rect("bottom-right", (110, 14), (-200, 110)), image(DARK)],
            [ui("Fill", [rect("stretch", (0, 0), (0, 0)), image((1, 0.6, 0.1, 1), fillMethod="horizontal")])]),
     ])
-    # Each hint has a place of its own: several can be up at once.
-    names = [("Push throttle", "PUSH THE THROTTLE UP"), ("Press up", "PRESS UP TO TAKE OFF"),
-             ("Tilt device", "TILT THE DEVICE TO TURN"), ("Throttle up", "THROTTLE UP"), ("Speed up", "SPEED UP"),
-             ("Hand up", "HOLD THE THROTTLE"), ("Tilt back", "TILT BACK TO CLIMB"), ("Slow down", "SLOW DOWN"),
-             ("Hit waypoints", "HIT THE WAYPOINTS"), ("Low altitude", "LOW ALTITUDE!"),
-             ("Head movement", "LOOK AROUND"), ("Pointer up down", "\u2191 \u2193")]
-    hints = ui("Hints", [rect("stretch", (0, 0), (0, 0))],
-               [hint(n, w, ((-160 if i < 6 else 160), 200 - 50 * (i % 6)), active=(n == "Pointer up down"))
-                for i, (n, w) in enumerate(names)])
+    # The spoken hints stand in one column under the timer, above the
+    # aeroplane, stacked in this order whatever mix of steps is up. The
+    # pointers sit by the control they point at: the throttle's two above the
+    # throttle, the up button's beside and above it (only level 1 shows
+    # the arrow; the direction buttons put it away elsewhere).
+    words = [("Tilt device", "TILT THE DEVICE TO TURN"), ("Throttle up", "THROTTLE UP"), ("Speed up", "SPEED UP"),
+             ("Tilt back", "TILT BACK TO CLIMB"), ("Hit waypoints", "HIT THE WAYPOINTS"), ("Slow down", "SLOW DOWN"),
+             ("Low altitude", "LOW ALTITUDE!"), ("Head movement", "LOOK AROUND")]
+    column = ui("Column", [rect("stretch", (0, 0), (0, 0)), {"type": "hintcolumn", "top": -80, "gap": 6}],
+                [hint(n, w, "top", (320, 38), (0, -100)) for n, w in words])
+    pointers = [hint("Push throttle", "PUSH THE THROTTLE UP \u2193", "bottom-right", (270, 38), (-140, 365)),
+                hint("Hand up", "HOLD THE THROTTLE \u2193", "bottom-right", (270, 38), (-140, 409)),
+                hint("Press up", "PRESS UP TO TAKE OFF", "bottom-left", (240, 40), (382, 188), font=18),
+                hint("Pointer up down", "\u2193 UP \u2193", "bottom-left", (110, 38), (560, 254), active=None)]
+    hints = ui("Hints", [rect("stretch", (0, 0), (0, 0))], [column] + pointers)
     return ui("HUD", [rect("stretch", (0, 0), (0, 0))], [
         throttle, dial, arrow, altitude, directions, controls, hints,
         ui("Timer", [rect("top", (160, 52), (100, -40)), image(DARK)],
@@ -791,13 +801,13 @@ def game_manager():
          "levelfailpanel": "/Canvas/Failed", "levelcompletepanel": "/Canvas/Complete",
          "Completedtext": "/Canvas/CompleteText", "FailedText": "/Canvas/FailedText",
          "pausepanel": "/Canvas/Pause", "quitpanel": "/Canvas/Quit",
-         "trottleupimgtxt": hud_path + "/Hints/Throttle up", "trotlespeedupimg": hud_path + "/Hints/Speed up",
-         "trottlehandupsimg": hud_path + "/Hints/Hand up", "tiltbackimgtxt": hud_path + "/Hints/Tilt back",
-         "speedslowimgtxt": hud_path + "/Hints/Slow down", "hitwaypointstxt": hud_path + "/Hints/Hit waypoints",
-         "lowalitude": hud_path + "/Hints/Low altitude",
+         "trottleupimgtxt": hud_path + "/Hints/Column/Throttle up", "trotlespeedupimg": hud_path + "/Hints/Column/Speed up",
+         "trottlehandupsimg": hud_path + "/Hints/Hand up", "tiltbackimgtxt": hud_path + "/Hints/Column/Tilt back",
+         "speedslowimgtxt": hud_path + "/Hints/Column/Slow down", "hitwaypointstxt": hud_path + "/Hints/Column/Hit waypoints",
+         "lowalitude": hud_path + "/Hints/Column/Low altitude",
          "planeone": ["/Aeroplanes/Big %02d" % (i + 1) for i in range(BIG)],
          "plansmall": ["/Aeroplanes/Small %02d" % (i + 1) for i in range(SMALL)],
-         "camraone": "/Cameras/Camera One", "headmovementzz": hud_path + "/Hints/Head movement",
+         "camraone": "/Cameras/Camera One", "headmovementzz": hud_path + "/Hints/Column/Head movement",
          "minimap": hud_path + "/Minimap", "maincam_pos": "/Cameras/Main Camera",
          "vir_pos": "/Cameras/Virtual position", "SkipDemoCanvas": "/Canvas/SkipDemo", "blackcanvas": "/Canvas/Black",
          "rewardcounter": "/Canvas/Failed/Box/Videos left"}

@@ -1,13 +1,16 @@
 #include "game/flight/clouds.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/material.h"
 #include "engine/render/particles.h"
 #include "engine/ui/gui.h"
+#include "platform/ads/ads.h"
 
 namespace glb {
 
 namespace {
-constexpr float kButtonStep = 30, kButtonY = 30, kButtonSize = 20;
 
 std::string digit(int k) { return std::to_string(k); }
 std::string shortest(float v) {
@@ -17,16 +20,62 @@ std::string shortest(float v) {
 }
 }  // namespace
 
+// -- the panel's place ---------------------------------------------------------
+
+Rect CloudPanelLayout::bounds() const {
+    float x0 = setButton[0].x, y0 = setButton[0].y, x1 = x0, y1 = y0;
+    auto add = [&](const Rect& r) {
+        x0 = std::min(x0, r.xMin());
+        y0 = std::min(y0, r.yMin());
+        x1 = std::max(x1, r.xMax());
+        y1 = std::max(y1, r.yMax());
+    };
+    for (const Rect& r : setButton) add(r);
+    for (const Rect& r : {densityLabel, densitySlider, darknessLabel, darknessSlider, note}) add(r);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+CloudPanelLayout cloudPanelLayout(int screenWidth, int screenHeight) {
+    const float w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
+    CloudPanelLayout l;
+    // The HUD canvas's own scale (1280x720 reference, width and height blended).
+    l.scale = std::sqrt((w / 1280.f) * (h / 720.f));
+    const float s = l.scale;
+    l.fontSize = std::max(10, static_cast<int>(std::lround(13.f * s)));
+    // Right of the altitude bar, under the top-left banner (up during play).
+    const Rect banner = ads::bannerScreenRect(ads::BannerSize::Standard, ads::AdPosition::TopLeft, screenWidth, screenHeight);
+    const float x = 100.f * s;
+    float y = banner.yMax() + 10.f * s;
+    const float button = 26.f * s, step = 32.f * s, row = 20.f * s, width = 200.f * s;
+    for (int i = 0; i < 6; ++i) l.setButton[i] = Rect{x + step * static_cast<float>(i), y, button, button};
+    y += button + 8.f * s;
+    l.densityLabel = Rect{x, y, width, row};
+    l.densitySlider = Rect{x, y + row, width, row};
+    y += 2.f * row + 6.f * s;
+    l.darknessLabel = Rect{x, y, width, row};
+    l.darknessSlider = Rect{x, y + row, width, row};
+    y += 2.f * row + 6.f * s;
+    l.note = Rect{x, y, width, 4.2f * static_cast<float>(l.fontSize) * 1.2f};
+    return l;
+}
+
 // -- transparency ------------------------------------------------------------
 
 void CloudControls::onGui() {
-    Gui::label(Rect{300, 25, 200, 20}, "Clouds Density:");
-    density = Gui::horizontalSlider(Rect{300, 45, 130, 20}, density, 0.5f, 1.5f);
-    Gui::label(Rect{600, 25, 200, 20}, "Clouds Darkness:");
-    darkness = Gui::horizontalSlider(Rect{600, 45, 130, 20}, darkness, 0.f, 0.4f);
-    Gui::label(Rect{760, 25, 200, 80},
+    const CloudPanelLayout l = cloudPanelLayout(Screen::width(), Screen::height());
+    GuiStyle style;
+    style.fontSize = l.fontSize;
+    Gui::label(l.densityLabel, "Clouds Density:", style);
+    density = Gui::horizontalSlider(l.densitySlider, density, 0.5f, 1.5f);
+    Gui::label(l.darknessLabel, "Clouds Darkness:", style);
+    darkness = Gui::horizontalSlider(l.darknessSlider, darkness, 0.f, 0.4f);
+    GuiStyle note = style;
+    note.fontSize = std::max(9, l.fontSize - 3);
+    note.wordWrap = true;
+    Gui::label(l.note,
                "It takes time to reduce cloudes density (old particle have to die). Due to the particle based "
-               "system, total number of unique clouds is unlimited");
+               "system, total number of unique clouds is unlimited",
+               note);
 }
 
 void CloudControls::describe(Schema<CloudControls>&) {}
@@ -79,8 +128,10 @@ void CloudSet::onFrame() {
 void CloudSet::onGui() {
     const int k = setNumber();
     if (!k) return;
-    const Rect r{kButtonStep * static_cast<float>(k), kButtonY, kButtonSize, kButtonSize};
-    if (!Gui::button(r, labels[static_cast<std::size_t>(k - 1)])) return;
+    const CloudPanelLayout l = cloudPanelLayout(Screen::width(), Screen::height());
+    GuiStyle style;
+    style.fontSize = l.fontSize;
+    if (!Gui::button(l.setButton[k - 1], labels[static_cast<std::size_t>(k - 1)], style)) return;
     if (ParticleRenderer* renderer = object().getComponent<ParticleRenderer>()) renderer->setEnabled(true);
     select(k);
 }

@@ -13,8 +13,22 @@
 #include <string>
 
 #include "engine/core/core.h"
+#include "engine/math/rect.h"
 
 namespace glb {
+
+// Where the cloud panel goes on a screen of W x H pixels: a compact column
+// on the left, under the top-left banner and clear of the timer, the
+// minimap and the bottom banners, scaled with the HUD from 4:3 to 21:9.
+struct CloudPanelLayout {
+    float scale = 1;  // HUD units to pixels
+    int fontSize = 14;
+    Rect setButton[6];
+    Rect densityLabel, densitySlider, darknessLabel, darknessSlider, note;
+    // Everything above in one rectangle.
+    Rect bounds() const;
+};
+CloudPanelLayout cloudPanelLayout(int screenWidth, int screenHeight);
 
 // transparency: the immediate-mode panel with the density and darkness sliders.
 class CloudControls : public Behaviour {

@@ -1,5 +1,6 @@
 #include "game/flight/flight_controller.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/physics/rigidbody.h"
@@ -66,6 +67,8 @@ bool FlightLevelController::introLevel(int level) {
 }
 
 std::string FlightLevelController::timeText(int t) {
+    // The clock never shows less than nothing left.
+    t = t < 0 ? 0 : t;
     const int m = t / 60;
     const int s = t % 60;
     std::string out = t < 600 ? "0" : "";
@@ -163,10 +166,15 @@ void FlightLevelController::onFrame() {
         hide(gm_canvus);
         hide(joystickoff);
     }
+    // The big caption announces the ending; once its panel opens the panel
+    // says it, and the caption would only show half-hidden behind it.
+    if (levelcompletepanel && levelcompletepanel->activeInHierarchy()) hide(Completedtext);
     if (rewardcounter) rewardcounter->setText(std::to_string(prefs::get(keys::freecashCOUNTER)));
     prefs::set(keys::timeraward, static_cast<int>(timermain));
     if (prefs::get(keys::timez) == 0) {
-        timermain -= Time::delta() * prefs::get(keys::powerpluszPP);
+        // The timer stops at zero: the time-out fails the level once, and the
+        // time bonus of a late completion is nothing rather than a debt.
+        timermain = std::max(0.f, timermain - Time::delta() * prefs::get(keys::powerpluszPP));
         if (CHECHPOINTText)
             CHECHPOINTText->setText(std::to_string(prefs::get(keys::CheckPointCounter)) + "/" +
                                     std::to_string(checkpoint_arry.size()));
@@ -293,6 +301,7 @@ Routine FlightLevelController::failedscen() {
 
 void FlightLevelController::onlevelcompletedd() {
     if (onetttt) return;
+    hide(Completedtext);
     schedule(&FlightLevelController::onlevelcomplete, 0.f);
     prefs::set(keys::firefired, 20);
     onetttt = true;

@@ -37,6 +37,7 @@ void registerFlightTypes() {
     r.add<FlightCamera>("FlightCamera");
     r.add<CloudControls>("transparency");
     r.add<CloudSet>("visibility");
+    r.add<HintColumn>("hintcolumn");
 }
 
 }  // namespace glb

@@ -247,3 +247,23 @@ void MinimapPlaneFollow::describe(Schema<MinimapPlaneFollow>& s) {
 }
 
 }  // namespace glb
+
+namespace glb {
+
+void HintColumn::onLateFrame() {
+    float y = top;
+    for (auto& child : object().children()) {
+        if (!child->activeSelf()) continue;
+        UiRect* r = child->getComponent<UiRect>();
+        if (!r) continue;
+        const float h = r->sizeDelta.y;
+        r->anchoredPosition.y = y - h * (1.f - r->pivot.y);
+        y -= h + gap;
+    }
+}
+
+void HintColumn::describe(Schema<HintColumn>& s) {
+    s.field("top", &HintColumn::top).field("gap", &HintColumn::gap);
+}
+
+}  // namespace glb

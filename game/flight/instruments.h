@@ -159,3 +159,20 @@ public:
 };
 
 }  // namespace glb
+
+namespace glb {
+
+// hintcolumn: stacks the hints that are up, in their order under this object,
+// into one column from `top` down (canvas units from each hint's anchor, y up)
+// with `gap` between them, so whatever mix of steps is up reads as one list
+// without holes or overlaps. Hints that are down keep their place.
+class HintColumn : public Behaviour {
+public:
+    float top = -80;
+    float gap = 6;
+
+    static void describe(Schema<HintColumn>& s);
+    void onLateFrame() override;
+};
+
+}  // namespace glb

@@ -231,6 +231,11 @@ void DirectionButtons::onFrame() {
     }
 }
 
+void DirectionButtons::onStart() {
+    // The joystick scheme has no up button to point at (the stick is there).
+    if (LevelChoice::currentLevel != 1 || prefs::get(keys::controlcheck) == "joystick") hide(pointerupdown);
+}
+
 void DirectionButtons::leftrightFUN(float lftrgt) { prefs::set(keys::LongPressleftright, lftrgt); }
 
 void DirectionButtons::updownFUN(float updown) {

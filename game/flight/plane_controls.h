@@ -103,6 +103,8 @@ public:
 
     static void describe(Schema<DirectionButtons>& s);
 
+    // The pointer belongs to the level-1 tutorial: every other level puts it away.
+    void onStart() override;
     void onFrame() override;
     void leftrightFUN(float lftrgt);
     void updownFUN(float updown);

@@ -14,7 +14,9 @@ TEST(FlightTimerText, MinutesAndSecondsWithALeadingZeroBelowTenMinutes) {
     struct Case {
         int seconds;
         const char* text;
-    } cases[] = {{399, "06:39"}, {305, "05:05"}, {5, "00:05"}, {600, "10:00"}, {725, "12:05"}, {0, "00:00"}, {60, "01:00"}};
+    } cases[] = {{399, "06:39"}, {305, "05:05"}, {5, "00:05"}, {600, "10:00"}, {725, "12:05"}, {0, "00:00"}, {60, "01:00"},
+                   // Past the time-out the clock stays at zero.
+                   {-3, "00:00"}, {-61, "00:00"}};
     for (const Case& c : cases) EXPECT_EQ(FlightLevelController::timeText(c.seconds), c.text) << c.seconds;
 }
 
@@ -42,6 +44,7 @@ protected:
         pausePanel = hidden(s, "Pause", &canvas);
         failed = hidden(s, "Failed", &canvas);
         complete = hidden(s, "Complete", &canvas);
+        completeCaption = hidden(s, "CompleteText", &canvas);
         joystick = hidden(s, "Joystick", &canvas);
         SceneObject& throttleObject = s.createObject("Throttle", hud);
         throttle = throttleObject.addComponent<Scrollbar>();
@@ -63,6 +66,7 @@ protected:
         gm->pausepanel = pausePanel;
         gm->levelfailpanel = failed;
         gm->levelcompletepanel = complete;
+        gm->Completedtext = completeCaption;
         gm->joystickoff = joystick;
         gm->throttle = throttle;
         gm->timermaintext = timerText;
@@ -94,7 +98,7 @@ protected:
 
     FlightLevelController* gm = nullptr;
     SceneObject *hud = nullptr, *instructions = nullptr, *skip = nullptr, *pausePanel = nullptr, *failed = nullptr,
-                *complete = nullptr, *joystick = nullptr, *mainCam = nullptr;
+                *complete = nullptr, *completeCaption = nullptr, *joystick = nullptr, *mainCam = nullptr;
     std::map<int, SceneObject*> intro;
     std::vector<SceneObject*> big, small;
     Scrollbar* throttle = nullptr;
@@ -242,11 +246,28 @@ TEST_F(FlightController, TheTimeOutFailsOnceAndALaterCrashChangesNothing) {
     EXPECT_FALSE(on(failed));
     seconds(3.1f);
     EXPECT_TRUE(on(failed));
+    EXPECT_EQ(gm->timermain, 0.f) << "the timer stops at zero";
+    EXPECT_EQ(timerText->text, "00:00");
+    EXPECT_EQ(prefs::get(keys::timeraward), 0);
     // A crash reported now is too late.
     failed->setActive(false);
     gm->onlevelfail();
     seconds(4);
     EXPECT_FALSE(on(failed));
+}
+
+TEST_F(FlightController, TheCompletedCaptionGoesOnceItsPanelOpens) {
+    start(4);
+    gm->playbtninstrct();
+    seconds(2.5f);
+    // The triggers put the caption up, then the panel a moment later.
+    completeCaption->setActive(true);
+    seconds(1);
+    EXPECT_TRUE(on(completeCaption)) << "the caption stays until the panel opens";
+    complete->setActive(true);
+    frames(1);
+    EXPECT_FALSE(on(completeCaption));
+    EXPECT_TRUE(on(complete));
 }
 
 TEST_F(FlightController, PauseShowsTheMediumBannerAtOnceAndAsksForAnInterstitialSixteenFramesLater) {

@@ -3,12 +3,14 @@
 #include "engine/render/material.h"
 #include "engine/render/particles.h"
 #include "engine/ui/gui.h"
+#include "engine/ui/ui_rect.h"
 #include "game/core/scenes.h"
 #include "game/flight/clouds.h"
 #include "game/flight/flight_controller.h"
 #include "game/flight/flight_model.h"
 #include "game/flight/instruments.h"
 #include "game/flight/plane_controls.h"
+#include "platform/ads/ads.h"
 #include "platform/minimap/minimap.h"
 #include "tests/game/menu/menu_fixture.h"
 
@@ -249,6 +251,60 @@ TEST_F(FlightInstruments, DesktopKeysActOnlyOnTheirOwnPressAndRelease) {
     EXPECT_FLOAT_EQ(throttle->value(), 0.f);
 }
 
+TEST_F(FlightInstruments, TheUpDownPointerShowsOnLevelOneOnlyUntilUpIsPressed) {
+    struct Case {
+        int level;
+        const char* scheme;
+        bool shown;
+    } cases[] = {{1, "manual", true}, {1, "tilt", true}, {1, "joystick", false}, {9, "manual", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " " + c.scheme);
+        const int level = c.level;
+        prefs::set(keys::controlcheck, c.scheme);
+        SceneObject* pointer = nullptr;
+        DirectionButtons* buttons = nullptr;
+        play(level, [&](Scene& s) {
+            pointer = &panel(s, "Pointer up down");
+            buttons = s.createObject("Directions").addComponent<DirectionButtons>();
+            buttons->pointerupdown = pointer;
+        });
+        frames(2);
+        EXPECT_EQ(pointer->activeSelf(), c.shown);
+        buttons->updownFUN(-1.f);
+        EXPECT_EQ(pointer->activeSelf(), c.shown) << "down is not what the pointer asks for";
+        buttons->updownFUN(1.f);
+        EXPECT_FALSE(pointer->activeSelf());
+    }
+}
+
+TEST_F(FlightInstruments, TheHintColumnStacksTheHintsThatAreUpWithoutHoles) {
+    std::vector<SceneObject*> hints;
+    play(1, [&](Scene& s) {
+        SceneObject& column = s.createObject("Column");
+        HintColumn* c = column.addComponent<HintColumn>();
+        c->top = -80;
+        c->gap = 6;
+        for (const char* name : {"Throttle up", "Speed up", "Tilt back"}) {
+            SceneObject& h = panel(s, name, &column, false);
+            UiRect* r = h.addComponent<UiRect>();
+            r->setAnchors("top");
+            r->sizeDelta = {320, 40};
+            hints.push_back(&h);
+        }
+    });
+    auto y = [&](int i) { return hints[static_cast<std::size_t>(i)]->getComponent<UiRect>()->anchoredPosition.y; };
+    hints[0]->setActive(true);
+    hints[2]->setActive(true);
+    frames(1);
+    EXPECT_FLOAT_EQ(y(0), -100.f);
+    EXPECT_FLOAT_EQ(y(2), -146.f) << "the third closes up under the first";
+    hints[1]->setActive(true);
+    hints[0]->setActive(false);
+    frames(1);
+    EXPECT_FLOAT_EQ(y(1), -100.f);
+    EXPECT_FLOAT_EQ(y(2), -146.f);
+}
+
 TEST_F(FlightInstruments, TheFailedPanelTakesTheThrottleAwayOnce) {
     Scrollbar* throttle = nullptr;
     ThrottleAxis* link = nullptr;
@@ -322,6 +378,47 @@ TEST_F(Clouds, ASceneWithOnlySetOneHidesItUntilItsButtonIsPressed) {
     Gui::injectPress("1");
     frames(2);
     EXPECT_TRUE(sets[0].renderer->enabled());
+}
+
+TEST_F(Clouds, ThePanelFitsEveryScreenShapeClearOfTheBannersAndTheHud) {
+    build({1, 2, 3, 4, 5, 6});
+    const int sizes[][2] = {{1024, 768}, {1280, 720}, {1920, 1080}, {2400, 1080}, {2560, 1080}};
+    for (auto [w, h] : sizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Screen::setSize(w, h);
+        frames(1);
+        const float W = static_cast<float>(w), H = static_cast<float>(h);
+        const float s = std::sqrt(W / 1280.f * H / 720.f);  // the HUD canvas's scale
+        // What the panel must keep clear of, in screen pixels (y down): the
+        // banners of play and of the end panels, the timer and checkpoint
+        // boxes, the minimap, the hint column and the altitude bar.
+        const struct Keep {
+            const char* what;
+            Rect r;
+        } keep[] = {
+            {"top-left banner", ads::bannerScreenRect(ads::BannerSize::Standard, ads::AdPosition::TopLeft, w, h)},
+            {"medium banner",
+             ads::bannerScreenRect(ads::BannerSize::MediumRectangle, ads::AdPosition::BottomLeft, w, h)},
+            {"timer", {W / 2 + 20 * s, 14 * s, 160 * s, 52 * s}},
+            {"checkpoints", {W / 2 + 200 * s, 14 * s, 140 * s, 52 * s}},
+            {"minimap", {W - 200 * s, 100 * s, 180 * s, 180 * s}},
+            {"hints", {W / 2 - 160 * s, 81 * s, 320 * s, 214 * s}},
+            {"altitude bar", {40 * s, H / 2 - 190 * s, 40 * s, 260 * s}},
+        };
+        int drawn = 0;
+        for (const GuiItem& item : Gui::lastPass()) {
+            if (item.kind == GuiItemKind::Area) continue;
+            ++drawn;
+            const Rect& r = item.rect;
+            EXPECT_TRUE(r.xMin() >= 0 && r.yMin() >= 0 && r.xMax() <= W && r.yMax() <= H) << item.text;
+            for (const Keep& k : keep)
+                EXPECT_FALSE(r.xMin() < k.r.xMax() && k.r.xMin() < r.xMax() && r.yMin() < k.r.yMax() &&
+                             k.r.yMin() < r.yMax())
+                    << "'" << item.text << "' over the " << k.what;
+        }
+        EXPECT_EQ(drawn, 6 + 5) << "six set buttons, two labelled sliders and the note";
+    }
+    Screen::setSize(1280, 720);
 }
 
 TEST_F(Clouds, DensityScalesTheSharedRateAndDarknessTintsKeepingAlpha) {
