@@ -6,6 +6,7 @@
 #include "engine/render/material.h"
 #include "engine/render/particles.h"
 #include "engine/ui/gui.h"
+#include "game/flight/flight_controller.h"
 #include "platform/ads/ads.h"
 
 namespace glb {
@@ -61,7 +62,18 @@ CloudPanelLayout cloudPanelLayout(int screenWidth, int screenHeight) {
 
 // -- transparency ------------------------------------------------------------
 
+// The panel belongs to the flight itself: while the briefing or an end or
+// pause panel is up instead of the HUD it would be drawn over that panel.
+namespace {
+bool cloudPanelShown() {
+    if (!FlightLevelController::present()) return true;
+    const FlightLevelController* gm = FlightLevelController::Instance();
+    return gm->gm_canvus && gm->gm_canvus->activeInHierarchy();
+}
+}  // namespace
+
 void CloudControls::onGui() {
+    if (!cloudPanelShown()) return;
     const CloudPanelLayout l = cloudPanelLayout(Screen::width(), Screen::height());
     GuiStyle style;
     style.fontSize = l.fontSize;
@@ -127,7 +139,7 @@ void CloudSet::onFrame() {
 
 void CloudSet::onGui() {
     const int k = setNumber();
-    if (!k) return;
+    if (!k || !cloudPanelShown()) return;
     const CloudPanelLayout l = cloudPanelLayout(Screen::width(), Screen::height());
     GuiStyle style;
     style.fontSize = l.fontSize;

@@ -421,6 +421,22 @@ TEST_F(Clouds, ThePanelFitsEveryScreenShapeClearOfTheBannersAndTheHud) {
     Screen::setSize(1280, 720);
 }
 
+TEST_F(Clouds, ThePanelIsDrawnOnlyWhileTheHudIsUp) {
+    SceneObject* hudObject = nullptr;
+    play(5, [&](Scene& s) {
+        hudObject = &panel(s, "HUD", nullptr, false);
+        s.createObject("GameManager").addComponent<FlightLevelController>()->gm_canvus = hudObject;
+        s.createObject("Panel").addComponent<CloudControls>();
+        s.createObject("cloud1").addComponent<CloudSet>();
+    });
+    frames(1);
+    EXPECT_TRUE(Gui::lastPass().empty()) << "not over the briefing";
+    hudObject->setActive(true);
+    frames(1);
+    EXPECT_NE(Gui::findButton("1"), nullptr);
+    EXPECT_EQ(Gui::lastPass().size(), 6u);
+}
+
 TEST_F(Clouds, DensityScalesTheSharedRateAndDarknessTintsKeepingAlpha) {
     std::vector<Set> sets = build({4, 5});
     Material& m = sets[1].renderer->material();
