@@ -661,7 +661,7 @@ def hud():
                 [hint(n, w, "top", (320, 38), (0, -100)) for n, w in words])
     pointers = [hint("Push throttle", "PUSH THE THROTTLE UP \u2193", "bottom-right", (270, 38), (-140, 365)),
                 hint("Hand up", "HOLD THE THROTTLE \u2193", "bottom-right", (270, 38), (-140, 409)),
-                hint("Press up", "PRESS UP TO TAKE OFF", "bottom-left", (240, 40), (382, 188), font=18),
+                hint("Press up", "PRESS UP TO TAKE OFF", "bottom-left", (250, 40), (383, 188), font=16),
                 hint("Pointer up down", "\u2193 UP \u2193", "bottom-left", (110, 38), (560, 254), active=None)]
     hints = ui("Hints", [rect("stretch", (0, 0), (0, 0))], [column] + pointers)
     return ui("HUD", [rect("stretch", (0, 0), (0, 0))], [
