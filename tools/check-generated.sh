@@ -17,7 +17,9 @@ cd "$root"
 # sounds their own folder under it.
 generators=(
   "tools/gen-farm.py ."
+  "tools/gen-flight.py ."
   "tools/gen-liveries.py ."
+  "tools/gen-race.py ."
   "tools/gen-second.py ."
   "tools/gen-sounds.py sounds"
   "tools/gen-wheel.py ."

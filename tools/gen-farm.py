@@ -1849,16 +1849,26 @@ def hud():
     # replace it. A panel keeps clear of all of them.
     panel_ads = ["banner:bottom", "medium:bottom-left", "banner:top-left", "banner:top-right", "banner:bottom-right"]
 
-    def panel(name, title, size, body, active=False, header_color=None, ads=panel_ads):
+    def panel(name, title, size, body, active=False, header_color=None, ads=panel_ads, fade=False):
+        """A dialog over the level. With `fade` the level behind it comes in
+        from black as it opens (a page beneath the box that hides itself once
+        clear) and a white line under the header fades in."""
         box_children = [ui("Header", [], [ui("Title", [{"type": "Text", "text": title}])])]
         if header_color:
             box_children[0]["components"] = [{"type": "Image", "color": header_color, "raycastTarget": False}]
-        return ui(name, [rect("stretch", (0, 0), (0, 0))], [
-            ui("Shade", [rect("stretch", (0, 0), (0, 0)), image((0.03, 0.05, 0.1, 0.66), raycast=True)]),
-            obj("Box", prefab="ui_panel", comps=[rect("middle-center", size, (0, 0)),
-                                                 {"type": "SafeArea", "reserved": list(ads)}],
-                children=box_children + body)],
-            active=active)
+        comps = [rect("stretch", (0, 0), (0, 0))]
+        children = [ui("Shade", [rect("stretch", (0, 0), (0, 0)), image((0.03, 0.05, 0.1, 0.66), raycast=True)])]
+        if fade:
+            path = "/Canvas/" + name + "/FadeBack"
+            comps.append({"type": "fade_inout", "val": 3, "blackpage": path + "/Page", "canvasblack": path})
+            children.insert(0, ui("FadeBack", [rect("stretch", (0, 0), (0, 0))],
+                                  [ui("Page", [rect("stretch", (0, 0), (0, 0)), image((0, 0, 0, 1))])], active=False))
+            box_children.append(ui("Underline", [rect("top", (260, 4), (0, -97)), image((1, 1, 1, 0)),
+                                                 {"type": "fadin", "change": 3, "invoke_timer": 0.3}]))
+        children.append(obj("Box", prefab="ui_panel", comps=[rect("middle-center", size, (0, 0)),
+                                                             {"type": "SafeArea", "reserved": list(ads)}],
+                            children=box_children + body))
+        return ui(name, comps, children, active=active)
 
     def bar(name, caption, pieces, spare=False):
         """A progress box: the caption, the "N % Done !" text and a slider of
@@ -1977,7 +1987,9 @@ def hud():
             ui("Star%d" % i, [rect("middle-center", (74, 74), ((i - 1) * 110, 0 if i == 1 else -8)),
                               text("\u2605", 80 if i == 1 else 68, (1.0, 0.82, 0.25, 1))]) for i in range(3)])
 
+    # The completion's short text opens with a white flash that fades out.
     complete_text = ui("CompleteText", [rect("stretch", (0, 0), (0, 0))], [
+        ui("Flash", [rect("stretch", (0, 0), (0, 0)), image((1, 1, 1, 0.6)), {"type": "fadout", "change": 1.2}]),
         ui("Band", [rect("stretch-middle", (0, 150), (0, 40)), image((0.05, 0.3, 0.08, 0.72))]),
         ui("Shadow", [rect("middle-center", (1100, 120), (5, 33)), text("LEVEL COMPLETE!", 84, (0.1, 0.2, 0.02, 0.75))]),
         ui("Text", [rect("middle-center", (1100, 120), (0, 40)), text("LEVEL COMPLETE!", 84, (1.0, 0.86, 0.3, 1))])],
@@ -1994,7 +2006,7 @@ def hud():
         button("ui_button_green", "Next", "bottom", (300, 90), (-165, 80), "NEXT", [bind(gm, "gameScript.nextbtn")], 34),
         button("ui_button_blue", "Menu", "bottom", (300, 90), (165, 80), "MENU", [bind(gm, "gameScript.menubtn")], 34),
         {"prefab": "share_button", "name": "Share", "components": [rect("bottom-right", (150, 60), (-100, 175))]},
-    ], header_color=[0.25, 0.62, 0.2, 1])
+    ], header_color=[0.25, 0.62, 0.2, 1], fade=True)
     failed = panel("Failed", "LEVEL FAILED", (700, 520), [
         ui("Reason", [rect("top", (600, 50), (0, -120)), text("You ran out of time.", 30)]),
         button("ui_button_blue", "Restart", "middle-center", (290, 90), (-160, -10), "RESTART",
@@ -2002,7 +2014,7 @@ def hud():
         button("ui_button_red", "Menu", "middle-center", (290, 90), (160, -10), "MENU", [bind(gm, "gameScript.menubtn")], 32),
         button("ui_button_yellow", "Skip", "bottom", (420, 90), (0, 75), "SKIP LEVEL (VIDEO)",
                [bind(gm, "gameScript.rewardedVideo")], 28),
-    ], header_color=[0.75, 0.2, 0.15, 1])
+    ], header_color=[0.75, 0.2, 0.15, 1], fade=True)
 
     back_pause = ui("BackPause", [rect("stretch", (0, 0), (0, 0))], [
         ui("Shade", [rect("stretch", (0, 0), (0, 0)), image((0.03, 0.05, 0.1, 0.6), raycast=True)]),

@@ -51,6 +51,53 @@ std::vector<leaderboard::BoardRow> drawableRows(const std::string& response) {
     return rows;
 }
 
+namespace {
+constexpr float kRowGap = 4;  // the GUI's spacing between stacked items
+
+std::string rankText(std::size_t i) { return std::to_string(i + 1) + "."; }
+}  // namespace
+
+ListLayout layOutList(const std::vector<leaderboard::BoardRow>& rows, float width, float top, float bottom,
+                      int headerFont, const std::function<float(std::string_view, int)>& textWidth,
+                      const std::function<float(int)>& lineHeight) {
+    const std::size_t count = std::min(rows.size(), kShownRows);
+    struct Columns {
+        float rank = 0, name = 0, score = 0, gap = 0, line = 0;
+    };
+    auto columnsAt = [&](int size) {
+        Columns c;
+        c.rank = textWidth(rankText(count == 0 ? 0 : count - 1), size);
+        for (std::size_t i = 0; i < count; ++i) {
+            c.name = std::max(c.name, textWidth(rows[i].name, size));
+            c.score = std::max(c.score, textWidth(rows[i].score, size));
+        }
+        c.gap = std::max(4.f, 0.5f * static_cast<float>(size));
+        c.line = lineHeight(size);
+        return c;
+    };
+    auto fits = [&](const Columns& c) {
+        const float across = c.rank + c.name + c.score + 2 * c.gap;
+        const float down = static_cast<float>(count) * (c.line + kRowGap) - kRowGap;
+        return across <= width && top + down <= bottom;
+    };
+    ListLayout out;
+    out.fontSize = std::max(headerFont, kSmallestRowFont);
+    Columns c = columnsAt(out.fontSize);
+    while (out.fontSize > kSmallestRowFont && !fits(c)) c = columnsAt(--out.fontSize);
+    for (std::size_t i = 0; i < count; ++i) {
+        const float y = top + static_cast<float>(i) * (c.line + kRowGap);
+        RowCells r;
+        r.rank = {0, y, c.rank, c.line};
+        // The score column is as wide as the widest score and ends at the
+        // area's right edge; the name takes what is left between.
+        r.score = {width - c.score, y, c.score, c.line};
+        const float nameX = c.rank + c.gap;
+        r.name = {nameX, y, std::max(0.f, r.score.x - c.gap - nameX), c.line};
+        out.rows.push_back(r);
+    }
+    return out;
+}
+
 }  // namespace leaderboard_panel
 
 namespace lp = leaderboard_panel;
@@ -157,16 +204,31 @@ void LeaderboardPanel::onGui() {
         if (rows_.empty()) {
             Gui::label(lp::kLoading, guiStyle_);
         } else {
-            for (const leaderboard::BoardRow& row : rows_) {
-                Gui::beginHorizontal();
-                Gui::label(row.name, guiStyle_);
-                Gui::label(row.score, guiStyle_);
-                Gui::endHorizontal();
-            }
+            drawRows(w * 0.55f, h - h * 0.19f);
         }
     }
     Gui::endVertical();
     Gui::endArea();
+}
+
+void LeaderboardPanel::drawRows(float width, float height) {
+    const GuiContext* gui = GuiContext::current();
+    if (!gui) return;
+    auto textWidth = [gui](std::string_view t, int size) { return gui->measure(t, size).x; };
+    auto lineHeight = [gui](int size) { return gui->measure("Ag", size).y; };
+    // Below the header, which the vertical list stacked first.
+    const float top = lineHeight(guiStyle_.fontSize) + lp::kRowGap;
+    const lp::ListLayout list = lp::layOutList(rows_, width, top, height, guiStyle_.fontSize, textWidth, lineHeight);
+    GuiStyle left = guiStyle_;
+    left.fontSize = list.fontSize;
+    GuiStyle right = left;
+    right.alignment = TextAlign::UpperRight;
+    for (std::size_t i = 0; i < list.rows.size(); ++i) {
+        const lp::RowCells& cells = list.rows[i];
+        Gui::label(cells.rank, std::to_string(i + 1) + ".", right);
+        Gui::label(cells.name, rows_[i].name, left);
+        Gui::label(cells.score, rows_[i].score, right);
+    }
 }
 
 void LeaderboardPanel::onDestroy() {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders the aeroplanes and ships and puts them on one labelled sheet,
 # docs/screenshots/aeroplanes.png: the 11 big and 8 small aeroplanes with
-# their gear down, two of them again as GearUp leaves them, then the carrier,
+# their gear down, the race opponent, two of them again as GearUp leaves them, then the carrier,
 # the cargo ship and the rescue boat. The built files in content/models are
 # not touched (the renders build into the scratch folder). Needs blender and
 # imagemagick.
@@ -20,7 +20,7 @@ render() {  # name [gear]
     --out "$dir/$tag.glb" --preview "$dir/$tag.png" >"$dir/$tag.log" 2>&1 || { echo "FAILED: $tag"; return 1; }
 }
 jobs_=()
-for n in "${big[@]}" "${small[@]}" carrier ship_cargo boat; do
+for n in "${big[@]}" "${small[@]}" plane_opponent carrier ship_cargo boat; do
   render "$n" & jobs_+=($!)
   if [ ${#jobs_[@]} -ge 4 ]; then wait "${jobs_[0]}"; jobs_=("${jobs_[@]:1}"); fi
 done
@@ -28,10 +28,10 @@ render plane_big_09 up & jobs_+=($!)
 render plane_small_02 up & jobs_+=($!)
 for p in "${jobs_[@]}"; do wait "$p"; done
 tiles=()
-for n in "${big[@]}" "${small[@]}" plane_big_09_gear_up plane_small_02_gear_up carrier ship_cargo boat; do
+for n in "${big[@]}" "${small[@]}" plane_opponent plane_big_09_gear_up plane_small_02_gear_up carrier ship_cargo boat; do
   tiles+=("$dir/$n.png")
 done
 mkdir -p docs/screenshots
-montage -label '%t' -font DejaVu-Sans -pointsize 13 -geometry 320x240+3+3 -tile 6x -background '#20242a' \
+montage -label '%t' -font DejaVu-Sans -pointsize 13 -geometry 320x240+3+3 -tile 5x -background '#20242a' \
   -fill '#e8e8e8' "${tiles[@]}" -define png:compression-level=9 PNG24:docs/screenshots/aeroplanes.png
 echo "contact sheet: docs/screenshots/aeroplanes.png (${#tiles[@]} pictures)"

@@ -21,8 +21,6 @@ What the game looks up (see the model list in content/models/models.json):
   along the hinge), `Rudder` (local Y along the hinge);
 - `Exhaust`: an empty where the jet or booster flame comes out, pointing -Z.
 """
-import fcntl
-import json
 import math
 import os
 
@@ -30,6 +28,7 @@ import bmesh
 from mathutils import Vector
 
 import glbkit
+import groundkit
 
 PLANE_NODES = ["Body", "Gear", "Aileron_L", "Aileron_R", "Elevator", "Rudder", "Exhaust"]
 
@@ -45,19 +44,8 @@ def manifest_extras(m, fields):
         if os.path.dirname(out) != os.path.dirname(glbkit.MANIFEST):
             return
         key = os.path.splitext(os.path.basename(out))[0]
-        with open(glbkit.MANIFEST + ".lock", "w") as lock:
-            fcntl.flock(lock, fcntl.LOCK_EX)
-            with open(glbkit.MANIFEST) as f:
-                data = json.load(f)
-            data["models"][key].update({k: (round(v, 3) if isinstance(v, float) else v) for k, v in fields.items()})
-            with open(glbkit.MANIFEST + ".tmp", "w") as f:
-                json.dump(data, f, indent=1)
-                f.write("\n")
-            os.replace(glbkit.MANIFEST + ".tmp", glbkit.MANIFEST)
-        try:
-            os.remove(glbkit.MANIFEST + ".lock")
-        except OSError:
-            pass
+        extra = {k: (round(v, 3) if isinstance(v, float) else v) for k, v in fields.items()}
+        glbkit.update_manifest(lambda data: data["models"][key].update(extra))
 
     m._record = _record
 
@@ -169,7 +157,7 @@ def fuselage_stations(length, r, height=1.1, nose="round", tail="up", nose_len=N
     ry = r * height
     st = []
     if nose == "round":  # airliner nose, a little drooped
-        for k, f in enumerate((0.0, 0.08, 0.25, 0.5, 0.75, 1.0)):
+        for k, f in enumerate((0.0, 0.02, 0.08, 0.25, 0.5, 0.75, 1.0)):
             s = math.sin(math.acos(1 - f)) if f < 1 else 1.0
             st.append((front - nl * f, -0.12 * ry * (1 - f) ** 2, max(r * s, 0.02 * r), max(ry * s, 0.02 * r)))
     elif nose == "pointed":  # jet: a long fine cone
@@ -274,8 +262,12 @@ def side_quads(m, node, stations, mat, zs, theta, w, h, off=0.012):
 
 # -- the aeroplane ------------------------------------------------------------------
 class Plane:
-    def __init__(self, name, budget, size="big", gear_height=3.0, ao=None, view=(1.0, 0.55, 1.15)):
+    def __init__(self, name, budget, size="big", gear_height=3.0, ao=None, view=(1.0, 0.55, 1.15), scale=1.0):
+        """The script gives the aeroplane's numbers in metres of the real type;
+        `scale` brings the whole model to the flight world's size (its runway
+        is 45 m wide, the carrier's deck 56 m), applied when it is built."""
         self.size = size
+        self.scale = scale
         self.gear_height = gear_height
         self.props = []
         self.m = glbkit.Model(name, budget=budget, required=[name] + PLANE_NODES, ground=-gear_height,
@@ -283,7 +275,6 @@ class Plane:
         self.body = self.m.node("Body")
         self.gear = self.m.node("Gear")
         self.legs = []
-        self.fields = {}
 
     def mats(self, paint, trim, belly=None, fin=None, trim2=None, metal="#B9BEC5", glass="dark"):
         m = self.m
@@ -310,7 +301,13 @@ class Plane:
     def fuselage(self, stations, paint=None, segs=16, windows=None):
         self.stations = stations
         self.length = stations[0][0] - stations[-1][0]
-        fuselage(self.m, self.body, stations, paint or (lambda th, z: "Paint"), segs)
+        paint = paint or (lambda th, z: "Paint")
+        tip = stations[0][0] - 0.05 * self.length
+
+        def painted(th, z):  # stripes end short of the nose tip
+            mat = paint(th, z)
+            return "Paint" if z > tip and mat in ("Trim", "Trim2") else mat
+        fuselage(self.m, self.body, stations, painted, segs)
         if windows:
             zs, theta, w, h = windows
             side_quads(self.m, self.body, stations, "Window", zs, theta, w, h)
@@ -323,6 +320,25 @@ class Plane:
             m.box(self.body, (0, y + height * 0.1, z - length * 0.12), (width * 0.55, height * 0.9, length * 0.25),
                   "Seat", bevel=0.02)
             m.sphere(self.body, (0, y + height * 0.55, z - length * 0.02), height * 0.3, "Dark", segs=8, rings=5)
+
+    def exhaust_stacks(self, z, y, x=None, n=2, r=0.035, length=0.3):
+        """Short exhaust pipes out of both sides of a piston engine's cowling,
+        just behind the propeller, angled down and back."""
+        rx, ry, cy = radius_at(self.stations, z)
+        x = rx * 0.95 if x is None else x
+        for sgn in (-1, 1):
+            for k in range(n):
+                zz = z - k * r * 4
+                a = (sgn * x, y, zz)
+                b = (sgn * (x + length * 0.3), y - length * 0.6, zz - length * 0.7)
+                self.strut(a, b, r, "Dark")
+
+    def bulkhead(self, z):
+        """A dark wall across the fuselage behind a glazed nose, so the glass is
+        not seen through into an empty shell."""
+        rx, ry, cy = radius_at(self.stations, z)
+        self.m.lathe(self.body, (0, cy, z), [(0, -0.025), (1.0, -0.025), (1.0, 0.025), (0, 0.025)], "Dark", segs=12,
+                     axis="z", scale=(rx * 0.97, ry * 0.97, 1.0))
 
     # wings and tail
     def wing(self, span, root, tip, sweep, dihedral, y, z_le, thick=0.13, ail=(0.55, 0.93), hinge=0.72,
@@ -422,8 +438,40 @@ class Plane:
         surface(m, rd, [(le(0.05), chord(0.05), thick, up), (le(h_top - 0.01), chord(h_top - 0.01), thick, up)], mat,
                 hinge + 0.01, 1.0, n=4, camber=0.0)
         self.fin_top = le(height)
-        self.fin_info = dict(le=le, chord=chord, height=height)
+        self.fin_info = dict(le=le, chord=chord, height=height, thick=thick)
         self.height_top = max(getattr(self, "height_top", 0.0), y + height)
+
+    def fin_logo(self, colour, at=0.45, radius=0.3, ring=None):
+        """A disc (and an optional ring round it) on both sides of the fin at
+        `at` of its height; radius as a share of the fin's chord there."""
+        f = self.fin_info
+        h = f["height"] * at
+        c = f["chord"](h)
+        le = f["le"](h)
+        z = le.z - c * 0.33
+        half = _half_thickness(0.33, self.fin_info["thick"]) * c
+        for k, (col, r) in enumerate(((ring, 1.0), (colour, 0.78)) if ring else ((colour, 1.0),)):
+            name = self.m.mat("Logo_" + col.lstrip("#"), col, rough=0.4)
+            for sgn in (-1, 1):
+                self.m.cyl(self.body, (sgn * (half + 0.012 + 0.01 * k), le.y, z), radius * c * r, 0.012, name,
+                           axis="x", segs=12)
+
+    def beacons(self, z=None):
+        """Red anti-collision lights on top of and under the fuselage."""
+        z = (self.stations[0][0] + self.stations[-1][0]) / 2 if z is None else z
+        rx, ry, cy = radius_at(self.stations, z)
+        s = max(0.06, ry * 0.07)
+        for sgn in (-1, 1):
+            self.m.sphere(self.body, (0, cy + sgn * ry, z), s, "NavRed", segs=8, rings=4)
+
+    def doors(self, zs, w, h, theta=1.3):
+        """Door outlines on both sides of the fuselage (a thin dark frame)."""
+        self.m.mat("DoorLine", "#5E6670", rough=0.5)
+        for z in zs:
+            side_quads(self.m, self.body, self.stations, "DoorLine", [z - w / 2, z + w / 2], theta, 0.05, h, off=0.014)
+            for dy in (-h / 2, h / 2):
+                th = theta - dy / max(radius_at(self.stations, z)[1], 0.1)
+                side_quads(self.m, self.body, self.stations, "DoorLine", [z], th, w, 0.05, off=0.014)
 
     # engines
     def _prop_name(self):
@@ -525,7 +573,7 @@ class Plane:
         sr = strut_r or wheel_r * 0.22
         nd = m.node(name, top, parent=self.gear)
         m.cyl(nd, (x, (y + axle_y) / 2, z), sr, y - axle_y + wheel_r * 0.3, "Hub", segs=8)
-        m.cyl(nd, (x, y - (y - axle_y) * 0.28, z), sr * 1.4, (y - axle_y) * 0.5, "Metal", segs=8)
+        m.cyl(nd, (x, y - (y - axle_y) * 0.28, z), sr * 1.4, (y - axle_y) * 0.5, "Hub", segs=8)  # the oleo
         zs = [z - axle_back] if not bogie else [z - axle_back + wheel_r * 1.05, z - axle_back - wheel_r * 1.05]
         xs = [x] if wheels == 1 else [x - wheel_w * 0.65, x + wheel_w * 0.65]
         if bogie:
@@ -584,7 +632,21 @@ class Plane:
         self.m.cyl(node or self.body, tuple((a + b) / 2), r, d.length, mat, segs=6,
                    rot=tuple(math.degrees(v) for v in e))
 
+    def _apply_scale(self):
+        k = self.scale
+        if k == 1.0:
+            return
+        for nd in self.m.nodes.values():
+            nd["pivot"] = nd["pivot"] * k
+            for bm, _ in nd["parts"]:
+                bmesh.ops.scale(bm, vec=(k, k, k), verts=bm.verts)
+        self.gear_height *= k
+        self.length *= k
+        self.span *= k
+        self.m.ground = -self.gear_height
+
     def build(self, kind, **extra):
+        self._apply_scale()
         # the preview looks at the aeroplane from ahead and to the right, a little above
         L, S = self.length, self.span
         self.m.preview_camera = ((S * 0.75 + L * 0.35, S * 0.3 + 1.5, L * 0.85 + S * 0.28), (0, -self.gear_height * 0.5, -L * 0.05))
@@ -603,24 +665,45 @@ class Plane:
         if os.environ.get("AIR_GEAR") == "up":  # preview only: show the gear as GearUp leaves it
             for nd, fold in self.legs:
                 self.m.nodes[nd]["rot"] = fold
+        if os.environ.get("AIR_CONTROLS"):  # preview only: the control surfaces deflected about their hinges
+            for nd, turn in (("Aileron_L", (30, 0, 0)), ("Aileron_R", (-30, 0, 0)), ("Elevator", (25, 0, 0)),
+                             ("Rudder", (0, 30, 0))):
+                frame = glbkit.rot_matrix(self.m.nodes[nd]["rot"]) @ glbkit.rot_matrix(turn)
+                self.m.nodes[nd]["rot"] = tuple(math.degrees(a) for a in frame.to_euler("XYZ"))
         self.gear_animation()
+        if os.environ.get("AIR_CAM") == "nose":  # preview only: a close look at the nose
+            self.m.preview_camera = ((L * 0.22, L * 0.06 + 0.5, L * 0.75), (0, 0, L * 0.3))
+        if os.environ.get("AIR_CONTROLS"):  # look from behind at the tail and the wing's trailing edge
+            self.m.preview_camera = ((S * 0.45, S * 0.3 + 1.0, -L * 1.0), (0, 0, -L * 0.15))
         fields = {"gear_height": float(self.gear_height), "kind": kind, "engines": len(self.props),
                   "length": float(self.length), "span": float(self.span), "props": list(self.props)}
         fields.update(extra)
         manifest_extras(self.m, fields)
         self.m.build()
+        finish(self.m)
+
+
+def finish(m):
+    """Kept for the ship scripts that call it after m.build(): the kit's
+    build() already starts the clips at 0 s and keeps the nodes in the pose
+    the script built (the gear lowered)."""
+    groundkit.finish(m)
 
 
 # -- ships ------------------------------------------------------------------------
 def hull(m, node, stations, mat, boot=None, boot_y=0.6):
     """A ship's hull lofted through stations from the stern forward:
     (z, half width at the deck, half width at the waterline, half width at the
-    keel, depth below the waterline, deck height). The waterline is y = 0; a
+    keel, depth below the waterline, deck height[, rake: how far the deck edge
+    runs ahead of the waterline, for a bow]). The waterline is y = 0; a
     boot-top band `boot` (another material) runs round it up to boot_y."""
     rings = []
-    for z, wd, ww, wk, depth, dy in stations:
-        rings.append([(wd, dy, z), (ww, boot_y, z), (ww * 0.98, 0.0, z), (wk, -depth, z), (-wk, -depth, z),
-                      (-ww * 0.98, 0.0, z), (-ww, boot_y, z), (-wd, dy, z)])
+    for st in stations:
+        z, wd, ww, wk, depth, dy = st[:6]
+        rake = st[6] if len(st) > 6 else 0.0  # the bow's stem leans forward: the deck edge runs on ahead
+        zd, zb, zk = z + rake, z + rake * boot_y / max(dy, 1e-3), z - rake * 0.3
+        rings.append([(wd, dy, zd), (ww, boot_y, zb), (ww * 0.98, 0.0, z), (wk, -depth, zk), (-wk, -depth, zk),
+                      (-ww * 0.98, 0.0, z), (-ww, boot_y, zb), (-wd, dy, zd)])
     polys = _loft(rings)
     if boot:
         main = [p for p in polys if not (len(p) == 4 and all(abs(v[1]) <= boot_y + 1e-6 for v in p))]

@@ -18,6 +18,8 @@ m.mat("White", "#F4F4F2", rough=0.5)
 m.mat("Dark", "#2A2C30", rough=0.5, metal=0.5)
 m.mat("Concrete", "#9A9890", rough=0.95)
 m.mat("Reflector", "#FF3A20", rough=0.2, emit=0.6)
+m.mat("Sign", "#FFFFFF", rough=0.5, tex=gk.sign(gk.tmp_picture("stop.png"), "STOP", 96, 48, paper="#D8261E",
+                                                border="#FFFFFF"))
 b = m.node("Body")
 m.box(b, (0, 0.08, 0), (0.6, 0.16, 0.6), "Concrete", bevel=0.03)
 m.box(b, (0, 0.6, 0), (0.34, 0.9, 0.34), "Housing", bevel=0.03, segs=2)
@@ -40,6 +42,9 @@ for i in range(n):
     m.box(arm, (0, HINGE[1], (z0 + z1) / 2), (0.09, 0.11, z1 - z0), "Red" if i % 2 == 0 else "White", bevel=0.0)
 for i in range(3):
     m.box(arm, (0, HINGE[1], 1.2 + i * 1.5), (0.095, 0.05, 0.05), "Reflector", bevel=0.0)
+# a STOP board hanging under the middle of the arm, reading from both sides of the track
+m.box(arm, (0, HINGE[1] - 0.33, 2.6), (0.04, 0.5, 0.9), "Sign", bevel=0.0)
+gk.map_last(m, arm, gk.facing_uv("x", (2.15, HINGE[1] - 0.58), (3.05, HINGE[1] - 0.08)))
 # Raise: up (a negative turn about X lifts the +Z arm), Lower: back down
 m.animate("Raise", arm, [(0, (0, 0, 0)), (1.5, (-85, 0, 0))])
 m.animate("Lower", arm, [(0, (-85, 0, 0)), (1.5, (0, 0, 0))])

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The race and airfield models on one labelled sheet,
+# Rebuilds the race and airfield models, checks that the rider fits the cycle
+# (groundkit/check_fit.py), and puts them on one labelled sheet,
 # docs/screenshots/ground-models.png: the rider on the cycle in the four race
 # colours and through a crank turn, then the preview of every model. Needs
 # blender and imagemagick.
@@ -11,6 +12,7 @@ mkdir -p "$dir"
 models=(cycle rider landmine barrier finish_arch race_flag tower hangar windsock fuel_truck town_shop town_church
         town_block wreck_parts)
 PREVIEW="$dir" tools/models/build-all.sh "${models[@]}"
+/usr/bin/python3 tools/models/groundkit/check_fit.py
 pose() {  # OUT CLIP SECONDS VIEW [PAINT]
   PAINT=${5:-} PREVIEW_W=320 blender --background --factory-startup --python tools/models/groundkit/pose_preview.py \
     -- "$dir/$1.png" "$2" "$3" "$4" content/models/cycle.glb content/models/rider.glb >"$dir/$1.log" 2>&1

@@ -9,13 +9,13 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import glbkit  # noqa: E402
 
-m = glbkit.Model("Landmine", budget=600, required=["Landmine", "Body", "Light"], ao_distance=0.15,
+m = glbkit.Model("Landmine", budget=600, required=["Landmine", "Body", "Light"], ao_distance=0.15, ao_strength=0.45,
                  view=(0.8, 0.8, 1.2))
-m.mat("Casing", "#4E5A32", rough=0.6, metal=0.3)
-m.mat("Plate", "#3A4326", rough=0.5, metal=0.4)
-m.mat("Earth", "#5C4630", rough=1.0)
+m.mat("Casing", "#6E7E3E", rough=0.6)
+m.mat("Plate", "#56622F", rough=0.55, metal=0.1)
+m.mat("Earth", "#86694A", rough=1.0)
 m.mat("Steel", "#8A8E90", rough=0.35, metal=0.9)
-m.mat("Warn", "#F2C21A", rough=0.5)
+m.mat("Warn", "#FFD21E", rough=0.4, emit=0.4)
 m.mat("Lamp", "#FF2418", rough=0.2, emit=3.0)
 b = m.node("Body")
 m.lathe(b, (0, 0, 0), [(0.0, 0.025), (0.2, 0.02), (0.3, 0.005), (0.34, -0.01)], "Earth", segs=16)

@@ -8,7 +8,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import airkit  # noqa: E402
 from airkit import painter  # noqa: E402
 
-p = airkit.Plane("PlaneBig06", budget=6000, size="big", gear_height=2.9)
+p = airkit.Plane("PlaneBig06", budget=6000, size="big", gear_height=2.9, scale=0.68)
 p.mats("#7E868E", "#3C434A", belly="#6A7178", fin="#7E868E", trim2="#E8C23A")
 st = airkit.fuselage_stations(29.0, 2.0, height=1.0, nose="round", tail="up", front=12.0, tail_len=10.0,
                               tail_rise=0.75, tail_r=0.14)
@@ -19,6 +19,8 @@ p.wing(36.0, 4.8, 2.2, 3.0, -1.5, 1.9, 2.6, thick=0.15, tip_mat="Paint")
 for x in (-10.5, -5.6, 5.6, 10.5):
     p.nacelle_prop(x, 1.2, 5.4, 5.6, 0.7, 2.1, blades=6, mat="Paint", spinner_mat="Trim")
 p.fin(7.0, 6.0, 3.0, 30, 1.8, -9.4, thick=0.13)
+p.beacons()
+p.doors([7.4], 1.0, 1.8, theta=1.3)
 p.tailplane(14.0, 3.6, 1.6, 2.2, -16.2)
 for x in (-1.95, 1.95):
     p.m.box(p.body, (x, -1.45, 0.4), (1.0, 1.3, 7.0), "Belly", bevel=0.35, segs=2)

@@ -8,7 +8,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import airkit  # noqa: E402
 from airkit import painter  # noqa: E402
 
-p = airkit.Plane("PlaneBig08", budget=6000, size="big", gear_height=1.7, view=(1.0, 0.6, 1.0))
+p = airkit.Plane("PlaneBig08", budget=6000, size="big", gear_height=1.7, view=(1.0, 0.6, 1.0), scale=1.1)
 p.mats("#8A96A3", "#4E5966", belly="#B4BDC6", fin="#6B7682", trim2="#D8D8D8", glass="clear")
 st = airkit.fuselage_stations(16.0, 0.85, height=1.0, nose="pointed", tail="straight", front=7.6, nose_len=4.2,
                               tail_len=3.0, tail_r=0.62)
@@ -20,6 +20,7 @@ for s in (-1, 1):  # intakes on the fuselage sides, running back into the body
 p.buried_jet([(-0.95, -0.1, 2.92), (0.95, -0.1, 2.92)], 0.3, -8.3, 0.62)
 p.wing(9.5, 6.5, 1.2, 48.0, -3.0, -0.15, 1.8, thick=0.07, ail=(0.45, 0.92), hinge=0.8, tip_mat="Trim")
 p.fin(3.2, 3.6, 1.2, 48, 0.6, -3.6, thick=0.08, hinge=0.72)
+p.fin_logo("#F2C21B", at=0.55, radius=0.14)
 p.tailplane(5.6, 2.2, 0.9, 0.0, -7.4, thick=0.06)
 for x in (-3.0, 3.0):
     p.roundel((x, 0.05, -1.2), 0.45, colours=("#1B3A8C", "#FFFFFF", "#D4202A"))

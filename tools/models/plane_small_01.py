@@ -17,6 +17,7 @@ p.wing(11.0, 1.6, 1.2, 0.0, 1.5, 0.78, 0.55, thick=0.14, ail=(0.55, 0.95))
 for s in (-1, 1):
     p.strut((s * 0.5, -0.35, -0.1), tuple(p.wing_point(0.55, 0.3, s)), 0.04)
 p.propeller((0, -0.05, 2.45), 0.95, blades=2, spinner=0.16, spinner_mat="Trim")
+p.exhaust_stacks(1.45, -0.2)
 p.fin(1.3, 1.3, 0.7, 35, 0.35, -4.2, thick=0.1)
 p.tailplane(3.4, 0.9, 0.6, 0.35, -5.3, thick=0.09)
 p.leg("GearNose", (0, -0.45, 1.6), wheel_r=0.2, wheel_w=0.12, fold=(-95, 0, 0))

@@ -15,6 +15,7 @@ p.fuselage(st, painter(("Trim", None, (1.5, 1.7)), ("Belly", None, (1.7, 3.2))),
 p.canopy(0.0, 0.45, 1.9, 0.9, 0.5)
 p.wing(10.0, 1.7, 1.0, 3.0, 6.0, -0.4, 0.75, thick=0.15)
 p.propeller((0, -0.05, 2.55), 0.9, blades=3, spinner=0.2, spinner_mat="Trim2")
+p.exhaust_stacks(1.5, -0.2)
 p.fin(1.25, 1.3, 0.6, 40, 0.25, -3.7)
 p.tailplane(3.2, 0.9, 0.55, 0.2, -4.75, thick=0.09)
 p.leg("GearNose", (0, -0.45, 1.7), wheel_r=0.19, wheel_w=0.12, fold=(-95, 0, 0))

@@ -24,6 +24,10 @@ for s in (-1, 1):
         a = p.wing_point(0.72, f * 0.9 + 0.05, s)
         b = upper["le"](0.72 * 3.8, s) + type(a)((0, 0, -upper["chord"](2.7) * (f * 0.9 + 0.05) + 0.2))
         p.strut(tuple(a), tuple(b), 0.035)
+    lo_in, hi_out = p.wing_point(0.12, 0.3, s), upper["le"](0.72 * 3.8, s) + type(a)((0, 0, -0.35))
+    lo_out, hi_in = p.wing_point(0.72, 0.3, s), upper["le"](0.12 * 3.8, s) + type(a)((0, 0, -0.35))
+    p.strut(tuple(lo_in), tuple(hi_out), 0.008, "Dark")  # the flying and landing wires
+    p.strut(tuple(lo_out), tuple(hi_in), 0.008, "Dark")
     p.strut((s * 0.3, 0.5, 0.6), (s * 0.4, 1.2, 0.6), 0.03)
     p.strut((s * 0.3, 0.5, 0.0), (s * 0.4, 1.2, 0.1), 0.03)
 p.propeller((0, -0.03, 2.12), 0.9, blades=2, spinner=0.17, spinner_mat="Trim")

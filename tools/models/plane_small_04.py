@@ -26,6 +26,7 @@ for s in (-1, 1):
         q = a + (b - a) * (k + 0.5) / 6
         p.m.cyl(p.body, (q.x, q.y - 0.08, q.z), 0.025, 0.14, spray, segs=6)
 p.propeller((0, -0.05, 3.15), 1.2, blades=3, spinner=0.22, spinner_mat="Trim")
+p.exhaust_stacks(1.9, -0.15)
 p.fin(1.7, 1.5, 0.8, 30, 0.4, -4.9, thick=0.1)
 p.tailplane(4.2, 1.1, 0.75, 0.45, -6.2, thick=0.09)
 p.leg("GearNose", (0, -0.5, 2.2), wheel_r=0.22, wheel_w=0.13, fold=(-95, 0, 0))

@@ -26,6 +26,7 @@ for s in (-1, 1):
         p.strut((c[0], -1.0, c[1]), (s * 0.45, -0.45, c[1] * 0.6), 0.035)
     p.m.box(p.body, (fx * 0.5, -0.95, 0.3), (abs(fx), 0.05, 0.15), "Metal", bevel=0.0)
 p.propeller((0, -0.05, 2.75), 1.05, blades=3, spinner=0.2, spinner_mat="Trim")
+p.exhaust_stacks(1.75, -0.2)
 p.fin(1.5, 1.4, 0.7, 35, 0.4, -4.6, thick=0.1)
 p.tailplane(3.8, 1.0, 0.65, 0.4, -5.8, thick=0.09)
 p.leg("GearNose", (-1.35, -0.97, 1.7), wheel_r=0.16, wheel_w=0.1, fold=(-110, 0, 0), strut_r=0.04)

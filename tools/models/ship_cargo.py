@@ -28,8 +28,9 @@ body = m.node("Body")
 h = LENGTH / 2
 b = BEAM / 2
 stations = [(-h + 1, b - 1.0, b - 1.4, b - 3.5, 5.0, DECK + 0.8), (-h + 12, b, b - 0.2, b - 1.5, 6.0, DECK),
-            (h - 30, b, b - 0.2, b - 1.5, 6.0, DECK), (h - 12, b - 2.0, b - 3.0, b - 5.5, 5.5, DECK + 0.5),
-            (h - 4, b - 5.5, b - 7.0, 1.0, 4.0, DECK + 1.2), (h, 0.5, 0.2, 0.1, 2.5, DECK + 1.5)]
+            (h - 34, b, b - 0.2, b - 1.5, 6.0, DECK), (h - 20, b - 0.6, b - 1.6, b - 4.0, 6.0, DECK + 0.3, 1.0),
+            (h - 12, b - 2.2, b - 4.0, b - 6.5, 5.5, DECK + 0.8, 2.5), (h - 7, b - 4.5, b - 6.8, 0.8, 5.0, DECK + 1.2, 4.0),
+            (h - 4, 0.4, 0.2, 0.1, 4.5, DECK + 1.5, 6.0)]
 airkit.hull(m, body, stations, "Hull", boot="Boot", boot_y=1.5)
 airkit.deck_quads(m, body, [(0, -2.0, BEAM - 0.6, LENGTH - 30)], DECK + 0.02, "Deck")
 # containers: bays of stacks along the deck, colours shuffled by a fixed rule
@@ -62,5 +63,6 @@ m.box(br, (0, DECK + 15.5, -h + 11), (4.5, 7.0, 5.0), "Funnel", bevel=0.3, taper
 m.box(br, (0, DECK + 19.1, -h + 11), (3.8, 0.4, 4.2), "Dark", bevel=0.0)
 m.cyl(br, (0, DECK + 17, -h + 18), 0.2, 6, "Dark", segs=6)
 airkit.manifest_extras(m, {"length": LENGTH, "beam": BEAM, "deck_height": DECK, "draught": 6.0})
-m.preview_camera = ((80.0, 40.0, 90.0), (0.0, 5.0, 0.0))
+m.preview_camera = ((105.0, 55.0, 115.0), (0.0, 4.0, 0.0))
 m.build()
+airkit.finish(m)
