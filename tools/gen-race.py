@@ -15,7 +15,7 @@ ramps in the middle of the track) and mines. Along it the generator lays:
                race bot follows
     opponents  two riders on their own lanes 2.5 m left and right of the
                centre, animated along the track at their race's speeds
-    finish     the "EndPoint" trigger and its arch, 6 m before the end
+    finish     the "EndPoint" trigger and its arch, 30 m before the end of the road
     barrier    a barrier across the road 40 m after the start, lifted while
                the player is in front of it
     mines      "landmine" triggers (none on race 1), on the rider's half of
@@ -44,7 +44,7 @@ TRACK_HALF = 3.5      # m: half the surface width
 LANE = 2.5            # m: the opponents' lanes, either side of the centre
 CLEAR = 6.0           # m: no scenery nearer the centre line
 START_S = 8.0         # m along the track where the riders start
-FINISH_BACK = 6.0     # m: the finish line before the end of the track
+FINISH_BACK = 30.0    # m: the finish line before the end of the road, which runs on for the riders to stop
 BARRIER_S = 40.0
 
 # Cycle colours: 1 red, 2 blue, 3 yellow, 4 green (the race's numbering).
@@ -70,7 +70,7 @@ RACES = [
          path=[("S", 40), ("A", 20, -80), ("S", 40), ("A", 20, 100), ("S", 50), ("A", 24, -70), ("S", 50),
                ("A", 22, 60), ("S", 60), ("A", 30, -30), ("S", 60)],
          hills=[(120, 25, 1.0), (320, 30, 1.5)], kickers=[],
-         mines=[(80, 0.0), (170, -1.2), (260, 1.2), (400, 0.0)], speeds=[8.1, 7.7]),
+         mines=[(80, 0.0), (170, -1.2), (260, 1.2), (370, 0.0)], speeds=[8.1, 7.7]),
     dict(name="Hills", theme="hills",
          path=[("S", 90), ("A", 40, 40), ("S", 90), ("A", 45, -60), ("S", 100), ("A", 50, 30), ("S", 110)],
          hills=[(140, 40, 3.0), (300, 45, 4.0), (460, 40, 3.0)], kickers=[(70,), (380,)],
@@ -79,7 +79,7 @@ RACES = [
          path=[("S", 80), ("A", 35, -50), ("S", 90), ("A", 40, 70), ("S", 90), ("A", 40, -40), ("S", 100),
                ("A", 50, 30), ("S", 90)],
          hills=[(130, 40, 3.5), (290, 45, 5.0), (450, 40, 4.0), (580, 35, 3.0)], kickers=[(60,), (370,), (520,)],
-         mines=[(100, 0.0), (210, 1.2), (330, -1.2), (470, 0.0), (540, 1.2)], speeds=[8.7, 8.3]),
+         mines=[(100, 0.0), (210, 1.2), (330, -1.2), (470, 0.0), (500, 1.2)], speeds=[8.7, 8.3]),
     dict(name="Riverside", theme="river",
          path=[("S", 100), ("A", 60, 30), ("S", 100), ("A", 60, -40), ("S", 120), ("A", 70, 25), ("S", 120),
                ("A", 60, -15), ("S", 60)],
@@ -89,7 +89,7 @@ RACES = [
          path=[("S", 90), ("A", 50, -35), ("S", 110), ("A", 55, 45), ("S", 110), ("A", 60, -30), ("S", 120),
                ("A", 55, 25), ("S", 110)],
          hills=[(180, 30, 1.2), (520, 35, 1.5)], kickers=[(330,)],
-         mines=[(80, 0.0), (190, 1.2), (300, -1.2), (420, 0.0), (540, 1.2), (620, -1.2)], speeds=[8.3, 7.9]),
+         mines=[(80, 0.0), (190, 1.2), (300, -1.2), (420, 0.0), (540, 1.2), (600, -1.2)], speeds=[8.3, 7.9]),
     dict(name="Village", theme="village",
          path=[("S", 90), ("A", 16, 90), ("S", 90), ("A", 16, -90), ("S", 100), ("A", 18, -90), ("S", 90),
                ("A", 16, 90), ("S", 110), ("A", 30, 30), ("S", 100)],
@@ -99,7 +99,7 @@ RACES = [
          path=[("S", 80), ("A", 16, -90), ("S", 100), ("A", 18, 90), ("S", 90), ("A", 16, 90), ("S", 100),
                ("A", 18, -90), ("S", 90), ("A", 25, -45), ("S", 100), ("A", 30, 40), ("S", 70)],
          hills=[(260, 40, 2.5), (600, 40, 3.0)], kickers=[(450,)],
-         mines=[(70, 0.0), (160, 1.2), (250, -1.2), (350, 0.0), (470, 1.2), (560, -1.2), (700, 0.0)],
+         mines=[(70, 0.0), (160, 1.2), (250, -1.2), (350, 0.0), (500, 1.2), (580, -1.2), (700, 0.0)],
          speeds=[8.5, 8.1]),
 ]
 
@@ -210,23 +210,42 @@ def check_track(race, pts):
             if math.hypot(pts[i][0] - pts[j][0], pts[i][1] - pts[j][1]) < 2 * TRACK_HALF + 4:
                 sys.exit("gen-race: %s crosses itself at %d m and %d m" % (race["name"], i, j))
     for s, lat in race["mines"]:
-        if abs(abs(lat) - LANE) < 0.9 or s < BARRIER_S + 15 or s > len(pts) - 30:
+        # A rider in the air off a kicker cannot steer round a mine: none just after one.
+        if any(0 <= s - k < 40 for (k,) in race["kickers"]):
+            sys.exit("gen-race: a mine of %s at %d m lies where riders land off a kicker" % (race["name"], s))
+        if abs(abs(lat) - LANE) < 0.9 or s < BARRIER_S + 15 or s > len(pts) - FINISH_BACK - 20:
             sys.exit("gen-race: a mine of %s at %d m is on a lane or too near the start or finish" % (race["name"], s))
 
 
 # ---------------------------------------------------------------------------
 # The race scene
 
+def next_break(race, pts, s):
+    """Where the road box starting at s ends: 2 m on, or up to 10 m while the
+    road runs straight and at one grade."""
+    L = len(pts) - 1
+    e = min(L, s + 2.0)
+    h0 = point_at(pts, s)[2]
+    g0 = (height_at(race, s + 0.5) - height_at(race, s)) / 0.5
+    while e + 1.0 <= L and e + 1.0 - s <= 10.0:
+        n = e + 1.0
+        turn = abs((point_at(pts, n)[2] - h0 + 180) % 360 - 180)
+        g = (height_at(race, n) - height_at(race, n - 0.5)) / 0.5
+        if turn > 0.6 or abs(g - g0) > 0.004:
+            break
+        e = n
+    return e
+
+
 def surface(race, pts, theme):
     objs = []
     L = len(pts) - 1
     colour = SURFACE_COLOURS[theme]
     grass = GROUND_COLOURS[theme]
-    seg = 2.0
     s = 0.0
     k = 0
     while s < L:
-        e = min(L, s + seg)
+        e = next_break(race, pts, s)
         mid = (s + e) / 2
         p, h = world(pts, race, mid, 0.0)
         y0, y1 = height_at(race, s), height_at(race, e)
@@ -351,7 +370,7 @@ def cycle_prefab(name, colour):
         "children": [
             {"name": "Lean", "children": cycle_body(colour, [c * 0.8 for c in colour])},
             {"name": "Camera", "tag": "MainCamera", "position": [0, 3.2, -7], "components": [
-                {"type": "Camera", "fieldOfView": 60, "farClip": 350, "clearFlags": "sky"},
+                {"type": "Camera", "fieldOfView": 60, "farClip": 170, "clearFlags": "sky"},
                 {"type": "camsmoothfollow", "target": "/%s" % name, "distance": 6.5, "height": 2.8,
                  "heightDamping": 3, "rotationDamping": 4}]}]}
 
@@ -446,9 +465,11 @@ def mines(race, pts):
                          shape("Plate", "cylinder", [0, 0.05, 0], [0.7, 0.05, 0.7], [0.2, 0.22, 0.18]),
                          shape("Cap", "sphere", [0, 0.1, 0], [0.25, 0.12, 0.25], [0.85, 0.1, 0.05], unlit=True),
                          {"name": "Blast", "active": False, "children": [
-                             shape("Flash", "sphere", [0, 1.2, 0], [3.2, 2.6, 3.2], [1, 0.55, 0.1], unlit=True,
+                             shape("Flash", "sphere", [0, 2.5, 0], [4.5, 6.0, 4.5], [1, 0.55, 0.1], unlit=True,
                                    transparent=True),
-                             shape("Core", "sphere", [0, 0.9, 0], [1.8, 1.6, 1.8], [1, 0.9, 0.5], unlit=True),
+                             shape("Core", "sphere", [0, 1.6, 0], [2.6, 3.2, 2.6], [1, 0.9, 0.5], unlit=True),
+                             shape("Plume", "sphere", [0, 6.5, 0], [5.5, 3.5, 5.5], [0.3, 0.26, 0.24], unlit=True,
+                                   transparent=True),
                              {"name": "Smoke", "position": [0, 0.6, 0], "components": [
                                  {"type": "ParticleSystem", "rateOverTime": 60, "startLifetime": 1.6,
                                   "startSpeed": 5, "startSize": 0.9, "startColor": [0.25, 0.22, 0.2, 0.8],
@@ -506,26 +527,26 @@ def scenery(race, pts, seed):
                 kids.append(shape("Mound%d" % i, "sphere", [at[0][0], -size * 0.25, at[0][2]],
                                   [size, size * 0.55, size], [0.4, 0.6, 0.27]))
     if theme == "river":
-        for s in range(0, L, 4):
-            p, h = world(pts, race, s + 2, 16.0)
-            kids.append(box("Water%03d" % (s // 4), [p[0], -0.05, p[2]], [12, 0.1, 5.0], [0.2, 0.45, 0.7],
+        for s in range(0, L, 8):
+            p, h = world(pts, race, s + 4, 16.0)
+            kids.append(box("Water%03d" % (s // 8), [p[0], -0.05, p[2]], [12, 0.1, 10.0], [0.2, 0.45, 0.7],
                             (0, h, 0), specular=0.8))
             if s % 12 == 0:
                 q, _ = world(pts, race, s + 2, 9.5)
                 kids.append(box("Reed%03d" % (s // 12), [q[0], 0.4, q[2]], [0.3, 0.8, 0.3], [0.35, 0.5, 0.2]))
     if theme == "village":
         models = ["models/house.glb", "models/shed.glb", "models/hall.glb", "models/house.glb"]
-        for i, s in enumerate(range(20, L - 20, 22)):
-            for side in (-1, 1):
+        for i, s in enumerate(range(20, L - 20, 17)):
+            for side in ((-1,) if i % 2 else (1,)):
                 at = place(s, side * 14.0)
                 if at:
                     kids.append({"name": "House%02d%s" % (i, "L" if side < 0 else "R"), "position": r3(at[0]),
                                  "rotation": [0, round(at[1] + (90 if side < 0 else -90), 1), 0],
                                  "components": [{"type": "Model", "model": models[(i + (side > 0)) % 4]}]})
-        for s in range(0, L, 10):
-            for side in (-1, 1):
+        for s in range(0, L, 30):
+            for side in (1,):
                 at = place(s, side * 4.6)
-                if at and s % 20 == 0:
+                if at:
                     kids.append(shape("Lamp%03d%s" % (s, "L" if side < 0 else "R"), "cylinder",
                                       [at[0][0], at[0][1] + 1.6, at[0][2]], [0.12, 1.6, 0.12], [0.2, 0.2, 0.22]))
     return {"name": "Scenery", "children": kids}
@@ -673,14 +694,14 @@ SOUND_PLAYER = {"name": "SoundPlayer", "components": [{"type": "AudioSource"}, {
                                               "loop": True, "playOnAwake": True, "volume": 0.2}]}]}
 
 
-def common(sky_fog_end):
+def common(sky_fog_end, fog_start=80):
     return [{"name": "AdsManager", "components": [{"type": "AdsManager"}]},
             {"name": "Lives", "components": [{"type": "LivesCounter"}]},
             SOUND_PLAYER,
             {"name": "Look", "components": [{"type": "RenderSettings", "ambientColor": [0.45, 0.47, 0.52],
                                              "skyTop": [0.22, 0.45, 0.85], "skyBottom": [0.85, 0.88, 0.9],
                                              "fog": True, "fogMode": "linear", "fogColor": [0.8, 0.86, 0.92],
-                                             "fogStart": 80, "fogEnd": sky_fog_end}]},
+                                             "fogStart": fog_start, "fogEnd": sky_fog_end}]},
             {"name": "Sun", "tag": "dir", "rotation": [50.0, -35.0, 0.0],
              "components": [{"type": "Light", "lightType": "directional", "color": [1, 0.96, 0.88],
                              "intensity": 1.1}]}]
@@ -702,7 +723,8 @@ def game_scene():
         fields["lostext%d" % (k + 1)] = h + "/Lose"
         fields["losduetoTime%d" % (k + 1)] = h + "/LateLose"
     fields["PSystem"] = "/Celebration"
-    objs = common(300) + [
+    # The fog closes in before the camera's far plane, so nothing pops in.
+    objs = common(165, 70) + [
         {"name": "Tracks", "components": [{"type": "racetracks", "tracks": ["/Tracks/" + r["id"] for r in RACES],
                                            "celebration": "/Celebration"}],
          "children": tracks},
@@ -725,9 +747,12 @@ def menu_scene():
     objs = common(220)
     ground = {"name": "Ground", "scale": [30, 1, 30], "components": [
         {"type": "MeshRenderer", "mesh": "plane", "material": mat([0.42, 0.62, 0.25])}]}
+    # The garage opens towards the race track (+z); the cycles stand in front of its back wall.
     yard = [box("Yard", [0, 0.02, 0], [16, 0.04, 8], [0.55, 0.55, 0.57]),
-            box("Wall", [0, 1.5, 4.2], [16, 3, 0.3], [0.72, 0.3, 0.22]),
-            box("Roof", [0, 3.2, 2.5], [16.6, 0.2, 4.2], [0.3, 0.3, 0.34], (-12, 0, 0))]
+            box("Wall", [0, 1.5, -3.8], [16, 3, 0.3], [0.72, 0.3, 0.22]),
+            box("SideL", [-8, 1.5, -1.5], [0.3, 3, 4.6], [0.72, 0.3, 0.22]),
+            box("SideR", [8, 1.5, -1.5], [0.3, 3, 4.6], [0.72, 0.3, 0.22]),
+            box("Roof", [0, 3.2, -1.6], [16.6, 0.2, 4.8], [0.3, 0.3, 0.34], (12, 0, 0))]
     cycles = []
     for k, (name, _, colour) in enumerate(CYCLES):
         cycles.append({"name": "Show" + name[5:], "position": [-4.5 + k * 3.0, 0.04, 0.5], "rotation": [0, 200, 0],
@@ -746,9 +771,11 @@ def menu_scene():
         x, z = math.cos(a) * d, math.sin(a) * d
         trees.append({"prefab": "farm_pine" if i % 3 else "farm_tree", "name": "Tree%02d" % i,
                       "position": [round(x, 2), 0, round(z, 2)]})
-    views = [{"name": "CamPos1", "position": [0, 1.5, 20], "rotation": [0, 200, 0]},
+    # The camera stands `distance` behind a viewpoint along its facing and looks at it:
+    # 1 the garage and the track from the side, 2 the four cycles, 3 the finish arch.
+    views = [{"name": "CamPos1", "position": [0, 1.5, 10], "rotation": [0, 215, 0]},
              {"name": "CamPos2", "position": [0, 0.9, 0.5], "rotation": [0, 180, 0]},
-             {"name": "CamPos3", "position": [0, 1.5, 28], "rotation": [0, 0, 0]}]
+             {"name": "CamPos3", "position": [0, 2.0, 32], "rotation": [0, 20, 0]}]
     camera = {"name": "Camera", "tag": "MainCamera", "position": [0, 4, 30], "components": [
         {"type": "Camera", "fieldOfView": 55, "farClip": 300, "clearFlags": "sky"},
         {"type": "RMCSmoothFollow", "target": "/Views/CamPos1", "distance": 9, "height": 2.6,
@@ -832,7 +859,7 @@ def main():
     write(os.path.join(SCENES, "GamePlay.json"), game_scene())
     write(os.path.join(SCENES, "GameLiveMenu.json"), menu_scene())
     for i, r in enumerate(RACES):
-        print("race %2d  %-12s %4d m  %d mines  opponents %s s" % (i + 1, r["name"], r["length"], len(r["mines"]),
+        print("race %2d  %-12s %4d m  %d mines  opponents to the road's end %s s" % (i + 1, r["name"], r["length"], len(r["mines"]),
                                                                  r["opponent_seconds"]))
 
 
