@@ -755,7 +755,7 @@ def menu_scene():
             box("Roof", [0, 3.2, -1.6], [16.6, 0.2, 4.8], [0.3, 0.3, 0.34], (12, 0, 0))]
     cycles = []
     for k, (name, _, colour) in enumerate(CYCLES):
-        cycles.append({"name": "Show" + name[5:], "position": [-4.5 + k * 3.0, 0.04, 0.5], "rotation": [0, 200, 0],
+        cycles.append({"name": "Show" + name[5:], "position": [-4.5 + k * 3.0, 0.04, 0.5], "rotation": [0, 335, 0],
                        "children": cycle_body(colour, [c * 0.8 for c in colour])})
     # A stretch of track with its finish arch for the race list's view.
     road = [box("Road%d" % i, [0, 0.03, 14 + i * 4], [7, 0.06, 4.2], [0.55, 0.42, 0.28]) for i in range(12)]
