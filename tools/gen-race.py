@@ -672,7 +672,7 @@ def game_ui():
     panels = [
         panel("Pause", "PAUSED", "Take a breath.",
               [("ui_button_green", "Resume", 0, 170, "RESUME", [op(gm, "GamePlay.Resume")]), restart, home]),
-        panel("Failed", "RACE LOST", "Another rider crossed the line first.", [restart, home]),
+        panel("Failed", "RACE LOST", "No win this time. Ride it again?", [restart, home]),
         panel("Failed1", "RACE OVER", "Try the race again.", [restart, home]),
         panel("Complete", "RACE WON!", "First across the line. The next race is open.",
               [("ui_button_green", "Next", 0, 170, "NEXT", [op(gm, "GamePlay.Next")]), restart, home]),
