@@ -529,7 +529,7 @@ def scenery(race, pts, seed):
     if theme == "river":
         for s in range(0, L, 8):
             p, h = world(pts, race, s + 4, 16.0)
-            kids.append(box("Water%03d" % (s // 8), [p[0], -0.05, p[2]], [12, 0.1, 10.0], [0.2, 0.45, 0.7],
+            kids.append(box("Water%03d" % (s // 8), [p[0], -0.05, p[2]], [14, 0.1, 13.0], [0.2, 0.45, 0.7],
                             (0, h, 0), specular=0.8))
             if s % 12 == 0:
                 q, _ = world(pts, race, s + 2, 9.5)
