@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "app/quality_pick.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/module.h"
 #include "engine/core/content_folder.h"
@@ -57,6 +58,8 @@ const AppModule kModules[] = {
     {"audio", &registerAudioTypes, nullptr, &makeAudioSystem},
     {"platform", &registerPlatformTypes, &registerPlatformScriptActions, &makePlatformSystem},
     {"profile", nullptr, nullptr, &makeProfileSystem},
+    // After the renderer and the profile: the player's quality level.
+    {"quality", nullptr, nullptr, &makeQualityPick},
 };
 
 std::vector<void (*)()>& extraTypes() {

@@ -17,6 +17,7 @@ cd "$root"
 # sounds their own folder under it.
 generators=(
   "tools/gen-farm.py ."
+  "tools/gen-flight.py ."
   "tools/gen-liveries.py ."
   "tools/gen-race.py ."
   "tools/gen-second.py ."

@@ -79,6 +79,63 @@ def noise_texture(size, base, spread, seed, stripes=None):
     return rows
 
 
+def value_noise(size, period, seed):
+    """Smooth noise that tiles: `period` lattice cells across `size` pixels, 0..1."""
+    r = rng(seed)
+    lattice = [[r() for _ in range(period)] for _ in range(period)]
+    out = []
+    for y in range(size):
+        fy = y * period / size
+        iy, ty = int(fy), fy - int(fy)
+        ty = ty * ty * (3 - 2 * ty)
+        row = []
+        for x in range(size):
+            fx = x * period / size
+            ix, tx = int(fx), fx - int(fx)
+            tx = tx * tx * (3 - 2 * tx)
+            a, b = lattice[iy % period][ix % period], lattice[iy % period][(ix + 1) % period]
+            c, d = lattice[(iy + 1) % period][ix % period], lattice[(iy + 1) % period][(ix + 1) % period]
+            row.append((a + (b - a) * tx) * (1 - ty) + (c + (d - c) * tx) * ty)
+        out.append(row)
+    return out
+
+
+def grass_texture(size, base, seed):
+    """Grass that does not show its tiling at once: patches of lusher and
+    drier green, a finer mottle, and short dark blades."""
+    patches, mottle = value_noise(size, 4, seed), value_noise(size, 16, seed + 1)
+    r = rng(seed + 2)
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            p, m = patches[y][x] - 0.5, mottle[y][x] - 0.5
+            n = (r() - 0.5) * 14
+            # Lusher patches are darker and bluer, drier ones paler and yellower.
+            c = [base[0] + p * 34 + m * 16 + n, base[1] + p * 18 + m * 20 + n, base[2] - p * 10 + m * 8 + n * 0.6]
+            if r() < 0.06:
+                c = [v * 0.78 for v in c]
+            row.append((clamp8(c[0]), clamp8(c[1]), clamp8(c[2]), 255))
+        rows.append(row)
+    return rows
+
+
+def water_texture(size, seed):
+    """Blue water with soft ripples and a few glints; it tiles and drifts."""
+    waves, fine = value_noise(size, 4, seed), value_noise(size, 12, seed + 1)
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            w = math.sin((waves[y][x] * 3 + fine[y][x]) * math.pi * 2)
+            c = (52 + w * 10, 112 + w * 14, 172 + w * 16)
+            if w > 0.92:
+                c = (190, 215, 235)
+            row.append((clamp8(c[0]), clamp8(c[1]), clamp8(c[2]), 255))
+        rows.append(row)
+    return rows
+
+
 def shape_texture(size, inside, samples=3):
     """inside(u, v) -> (r, g, b, a) or None, u and v in -1..1 (v up).
     Supersampled so edges are smooth."""
@@ -155,15 +212,15 @@ def pedal(color):
 def write_textures():
     os.makedirs(TEXTURES, exist_ok=True)
     out = {}
-    out["farm_grass.png"] = (64, noise_texture(64, (92, 150, 60), 26, 11))
-    out["farm_grass_spring.png"] = (64, noise_texture(64, (104, 170, 70), 24, 12))
-    out["farm_grass_dry.png"] = (64, noise_texture(64, (150, 150, 70), 26, 13))
-    out["farm_grass_autumn.png"] = (64, noise_texture(64, (120, 125, 60), 26, 14))
+    out["farm_grass.png"] = (128, grass_texture(128, (92, 150, 60), 11))
+    out["farm_grass_spring.png"] = (128, grass_texture(128, (104, 170, 70), 12))
+    out["farm_grass_dry.png"] = (128, grass_texture(128, (150, 150, 70), 13))
+    out["farm_grass_autumn.png"] = (128, grass_texture(128, (120, 125, 60), 14))
     # Field soil: dark furrows along the long side; a small texture so each
     # pixel the ground painter marks is a visible patch of the field.
     out["farm_soil.png"] = (64, noise_texture(64, (112, 80, 50), 22, 21, stripes=lambda x, y: y % 4 == 0))
     out["farm_road.png"] = (64, noise_texture(64, (165, 140, 105), 30, 31))
-    out["farm_water.png"] = (32, noise_texture(32, (50, 110, 170), 18, 41))
+    out["farm_water.png"] = (64, water_texture(64, 41))
     out["farm_planks.png"] = (32, noise_texture(32, (165, 45, 35), 20, 51, stripes=lambda x, y: x % 8 == 0))
     out["farm_wheel.png"] = (192, shape_texture(192, steering_wheel))
     out["farm_pedal_gas.png"] = (96, shape_texture(96, pedal((90, 200, 70))))
@@ -180,13 +237,18 @@ def col(hexrgb):
     return "color:" + hexrgb
 
 
-def tex_mat(texture, tiling=(1, 1), specular=0.0, per_pixel=False, color=None):
+def tex_mat(texture, tiling=(1, 1), specular=0.0, per_pixel=False, color=None, scroll=None):
     m = {"texture": "textures/" + texture, "tiling": list(tiling), "specular": specular}
+    if scroll:
+        m["scroll"] = list(scroll)
     if per_pixel:
         m["perPixel"] = True
     if color:
         m["color"] = color
     return json.dumps(m)
+
+
+WATER_FLOW = (0.03, 0.012)  # the water's texture drifts this much a second
 
 
 def glow_mat(rgba):
@@ -229,6 +291,33 @@ def box(name, pos, size, material, solid=False, rot=None, tag=None, kind="cube",
         # The cylinder primitive is two units tall.
         comps.append({"type": "BoxCollider", "size": [1, 2, 1]} if kind == "cylinder" else {"type": "BoxCollider"})
     return obj(name, pos, rot, size, comps, children=children, tag=tag)
+
+
+def model(name, file, pos=None, rot=None, scale=None, comps=None, nodes=None, clip=None, paint=None, speed=None,
+          tag=None, active=None):
+    """An object showing models/FILE.glb. `nodes` are objects named like the
+    file's nodes (under its root node) that carry components of their own;
+    `clip` plays one of the file's animations on a loop."""
+    m = {"type": "Model", "model": "models/%s.glb" % file}
+    if paint:
+        m["paint"] = paint
+    c = [m]
+    if clip:
+        a = {"type": "ModelAnimation", "clip": clip}
+        if speed is not None:
+            a["speed"] = speed
+        c.append(a)
+    if comps:
+        c += comps
+    return obj(name, pos, rot, scale, c, children=nodes, tag=tag, active=active)
+
+
+def blob(w, d, opacity=0.45, offset=0.0):
+    """A soft shadow on the ground under a vehicle or a person, while no shadow map is drawn."""
+    b = {"type": "BlobShadow", "size": [w, d], "opacity": opacity}
+    if offset:
+        b["offset"] = offset
+    return b
 
 
 def trigger(name, pos, size, tag, rot=None, comps=None, children=None, active=None):
@@ -350,42 +439,23 @@ def path_length(points):
 # ---------------------------------------------------------------------------
 # Prefabs: decor
 
-def prefab_tree():
-    return {"name": "farm_tree", "tag": "tree",
-            "components": [{"type": "CapsuleCollider", "radius": 0.35, "height": 3.0, "center": [0, 1.5, 0]}],
-            "children": [
-                box("Trunk", (0, 1.2, 0), (0.5, 1.2, 0.5), col("#6B4A2B"), kind="cylinder"),
-                box("Crown", (0, 3.4, 0), (3.0, 2.8, 3.0), col("#3E8E3A"), kind="sphere"),
-                box("Crown top", (0.3, 4.5, -0.2), (2.0, 1.8, 2.0), col("#4FA045"), kind="sphere")]}
-
-
-def prefab_pine():
-    return {"name": "farm_pine", "tag": "tree",
-            "components": [{"type": "CapsuleCollider", "radius": 0.3, "height": 3.0, "center": [0, 1.5, 0]}],
-            "children": [
-                box("Trunk", (0, 0.8, 0), (0.4, 0.8, 0.4), col("#5A3C22"), kind="cylinder"),
-                box("Low", (0, 2.2, 0), (2.6, 1.4, 2.6), col("#2F6E33"), kind="sphere"),
-                box("Mid", (0, 3.3, 0), (1.9, 1.3, 1.9), col("#367A38"), kind="sphere"),
-                box("Top", (0, 4.3, 0), (1.1, 1.1, 1.1), col("#3F8A40"), kind="sphere")]}
+def prefab_tree_of(name, file, radius=0.35):
+    return {"name": name, "tag": "tree",
+            "components": [{"type": "CapsuleCollider", "radius": radius, "height": 3.0, "center": [0, 1.5, 0]}],
+            "children": [model("Model", file)]}
 
 
 def prefab_pumpkin():
     return {"name": "farm_pumpkin", "tag": "pumpkin",
             "components": [{"type": "SphereCollider", "radius": 0.45, "center": [0, 0.35, 0]}],
-            "children": [
-                box("Body", (0, 0.35, 0), (0.9, 0.65, 0.9), col("#E8811C"), kind="sphere"),
-                box("Stalk", (0, 0.75, 0), (0.08, 0.12, 0.08), col("#4E6B1E"), kind="cylinder")]}
+            "children": [model("Model", "pumpkin", scale=(0.8, 0.8, 0.8))]}
 
 
 def prefab_fence():
     # A 4 m section along x, centred on its origin; solid.
     return {"name": "farm_fence",
             "components": [{"type": "BoxCollider", "size": [4, 1.1, 0.2], "center": [0, 0.55, 0]}],
-            "children": [
-                box("Post L", (-2, 0.55, 0), (0.16, 1.1, 0.16), col("#7A5632")),
-                box("Post R", (2, 0.55, 0), (0.16, 1.1, 0.16), col("#7A5632")),
-                box("Rail high", (0, 0.9, 0), (4.0, 0.12, 0.08), col("#9C7444")),
-                box("Rail low", (0, 0.45, 0), (4.0, 0.12, 0.08), col("#9C7444"))]}
+            "children": [model("Model", "fence", scale=(0.962, 1, 1))]}
 
 
 def prefab_cone():
@@ -401,67 +471,54 @@ def prefab_hay():
             "children": [box("Bale", (0, 0.7, 0), (1.4, 0.7, 1.4), col("#D9B44A"), kind="cylinder", rot=(0, 0, 90))]}
 
 
-def prefab_farmer(shirt, trousers, hat):
-    # Walks on its own character controller; "Body" carries the animator.
+def prefab_farmer(name, file):
+    # Walks on its own character controller; "Body" carries the animator,
+    # which swings the model's limbs (the file's own nodes, below it).
+    root = file.capitalize() + "/Body/"
+    legs, arms = root + "Hips/", root + "Torso/"
     walk = json.dumps({"name": "walk", "tracks": [
-        {"path": "Leg L", "property": "rotation", "keys": [[0, 25, 0, 0], [0.4, -25, 0, 0], [0.8, 25, 0, 0]]},
-        {"path": "Leg R", "property": "rotation", "keys": [[0, -25, 0, 0], [0.4, 25, 0, 0], [0.8, -25, 0, 0]]},
-        {"path": "Arm L", "property": "rotation", "keys": [[0, -20, 0, 0], [0.4, 20, 0, 0], [0.8, -20, 0, 0]]},
-        {"path": "Arm R", "property": "rotation", "keys": [[0, 20, 0, 0], [0.4, -20, 0, 0], [0.8, 20, 0, 0]]}]})
+        {"path": legs + "Leg L", "property": "rotation", "keys": [[0, 25, 0, 0], [0.4, -25, 0, 0], [0.8, 25, 0, 0]]},
+        {"path": legs + "Leg R", "property": "rotation", "keys": [[0, -25, 0, 0], [0.4, 25, 0, 0], [0.8, -25, 0, 0]]},
+        {"path": arms + "Arm L", "property": "rotation", "keys": [[0, -20, 0, 0], [0.4, 20, 0, 0], [0.8, -20, 0, 0]]},
+        {"path": arms + "Arm R", "property": "rotation", "keys": [[0, 20, 0, 0], [0.4, -20, 0, 0], [0.8, 20, 0, 0]]}]})
     wave = json.dumps({"name": "wave", "tracks": [
-        {"path": "Arm R", "property": "rotation", "keys": [[0, 0, 0, 150], [0.3, 0, 0, 120], [0.6, 0, 0, 150]]},
-        {"path": "Leg L", "property": "rotation", "keys": [[0, 15, 0, 0], [0.3, -15, 0, 0], [0.6, 15, 0, 0]]},
-        {"path": "Leg R", "property": "rotation", "keys": [[0, -15, 0, 0], [0.3, 15, 0, 0], [0.6, -15, 0, 0]]}]})
-    return {"name": "farm_farmer",
+        {"path": arms + "Arm R", "property": "rotation", "keys": [[0, 0, 0, 150], [0.3, 0, 0, 120], [0.6, 0, 0, 150]]},
+        {"path": arms + "Arm L", "property": "rotation", "keys": [[0, 0, 0, 0], [0.6, 0, 0, 0]]},
+        {"path": legs + "Leg L", "property": "rotation", "keys": [[0, 15, 0, 0], [0.3, -15, 0, 0], [0.6, 15, 0, 0]]},
+        {"path": legs + "Leg R", "property": "rotation", "keys": [[0, -15, 0, 0], [0.3, 15, 0, 0], [0.6, -15, 0, 0]]}]})
+    return {"name": name,
             # Held just clear of the ground (the walk adds no gravity). The
             # controller itself meets the vehicle's bumper ("player").
-            "components": [{"type": "CharacterController", "radius": 0.35, "height": 1.7, "center": [0, 0.95, 0]}],
+            "components": [{"type": "CharacterController", "radius": 0.35, "height": 1.7, "center": [0, 0.95, 0]},
+                           blob(1.0, 1.0, 0.4)],
             "children": [
-                obj("Body", comps=[{"type": "Animator", "clips": [walk, wave],
-                                    "rules": ["chara == 1 -> wave", "chara == 0 -> walk"]}],
-                    children=[
-                        obj("Leg L", (-0.13, 0.85, 0), children=[box("Mesh", (0, -0.4, 0), (0.2, 0.42, 0.22), col(trousers))]),
-                        obj("Leg R", (0.13, 0.85, 0), children=[box("Mesh", (0, -0.4, 0), (0.2, 0.42, 0.22), col(trousers))]),
-                        box("Torso", (0, 1.2, 0), (0.5, 0.62, 0.3), col(shirt)),
-                        obj("Arm L", (-0.33, 1.45, 0), children=[box("Mesh", (0, -0.3, 0), (0.14, 0.32, 0.14), col(shirt))]),
-                        obj("Arm R", (0.33, 1.45, 0), children=[box("Mesh", (0, -0.3, 0), (0.14, 0.32, 0.14), col(shirt))]),
-                        box("Head", (0, 1.7, 0), (0.32, 0.32, 0.32), col("#E0B48A"), kind="sphere"),
-                        box("Hat", (0, 1.86, 0), (0.5, 0.04, 0.5), col(hat), kind="cylinder"),
-                        box("Hat top", (0, 1.93, 0), (0.3, 0.08, 0.3), col(hat), kind="cylinder")])]}
+                model("Body", file, comps=[{"type": "Animator", "clips": [walk, wave],
+                                            "rules": ["chara == 1 -> wave", "chara == 0 -> walk"]}])]}
 
 
 def prefab_child_runner():
     return {"name": "farm_runner",
             "components": [{"type": "BoxCollider", "size": [0.5, 1.1, 0.5], "center": [0, 0.55, 0]},
-                           {"type": "RigidBody", "mass": 30, "isKinematic": True}],
-            "children": [
-                box("Legs", (0, 0.3, 0), (0.3, 0.3, 0.2), col("#2E4A8A")),
-                box("Shirt", (0, 0.75, 0), (0.36, 0.36, 0.22), col("#F2C230")),
-                box("Head", (0, 1.05, 0), (0.24, 0.24, 0.24), col("#E0B48A"), kind="sphere")]}
+                           {"type": "RigidBody", "mass": 30, "isKinematic": True}, blob(0.7, 0.7, 0.4)],
+            "children": [model("Model", "child", clip="walk", speed=1.6)]}
 
 
 # ---------------------------------------------------------------------------
 # Prefabs: the vehicles
 
-LIVERIES = ["textures/livery_%d.png" % i for i in range(20)]
+def livery_model(vehicle):
+    """The vehicle's model, painted with the livery of the vehicle chosen in
+    the menu (its twenty paint schemes), with its wheel nodes for the drive."""
+    paints = ["textures/paint_%s_%02d.png" % (vehicle, i) for i in range(20)]
+    root = vehicle.capitalize()
+    return model("Model", vehicle, paint=paints[0], comps=[{"type": "changetexture", "m_MainTexture": paints}],
+                 nodes=[obj(root, children=[obj(w) for w in ("WheelFL", "WheelFR", "WheelRL", "WheelRR")])])
 
 
-def livery_part(name, pos, size, kind="cube"):
-    """A painted body part: takes the livery of the vehicle chosen in the menu."""
-    return obj(name, pos, None, size, [
-        mesh(kind, json.dumps({"texture": "textures/livery_0.png", "specular": 0.35})),
-        {"type": "changetexture", "m_MainTexture": LIVERIES}])
-
-
-def wheel_mesh(name, pos, radius, width, hub_color="#F2C230"):
-    """The visible wheel: a pivot (rolled about its x axis by the vehicle) with
-    a tyre, a hub and two spokes so that the roll shows."""
-    d = radius * 2
-    return obj(name, pos, children=[
-        box("Tyre", (0, 0, 0), (d, width / 2, d), col("#1E1E1E"), kind="cylinder", rot=(0, 0, 90)),
-        box("Hub", (0, 0, 0), (d * 0.55, width / 2 + 0.02, d * 0.55), col(hub_color), kind="cylinder", rot=(0, 0, 90)),
-        box("Spoke A", (0, 0, 0), (width + 0.06, d * 0.5, 0.1), col("#8A6A10")),
-        box("Spoke B", (0, 0, 0), (width + 0.06, 0.1, d * 0.5), col("#8A6A10"))])
+def wheel_paths(vehicle):
+    w = "/farm_%s/Model/%s/" % (vehicle, vehicle.capitalize())
+    return {"WheelFLtransform": w + "WheelFL", "WheelFRtransform": w + "WheelFR",
+            "WheelRLtransform": w + "WheelRL", "WheelRRtransform": w + "WheelRR"}
 
 
 def wheel_collider(name, pos, radius, steer=False):
@@ -480,16 +537,15 @@ def prefab_tractor():
     root = "/farm_tractor"
     drive = {"type": "TractorControlFLAT",
              "WheelFL": root + "/WheelFL", "WheelFR": root + "/WheelFR",
-             "WheelRL": root + "/WheelRL", "WheelRR": root + "/WheelRR",
-             "WheelFLtransform": root + "/Wheels/FL", "WheelFRtransform": root + "/Wheels/FR",
-             "WheelRLtransform": root + "/Wheels/RL", "WheelRRtransform": root + "/Wheels/RR"}
+             "WheelRL": root + "/WheelRL", "WheelRR": root + "/WheelRR"}
+    drive.update(wheel_paths("tractor"))
     drive.update(TRACTOR_DRIVE)
     return {"name": "farm_tractor", "tag": "Player",
             "components": [
                 {"type": "BoxCollider", "size": [1.7, 1.0, 3.6], "center": [0, 0.45, 0.15]},
                 {"type": "RigidBody", "mass": 1500, "drag": 0.05, "angularDrag": 0.8},
                 {"type": "AudioSource", "clip": "sounds/engine_hum.wav", "loop": True, "volume": 0.35},
-                drive],
+                drive, blob(3.2, 5.2, 0.55, 0.1)],
             "children": [
                 wheel_collider("WheelFL", (-0.95, -0.15, 1.35), 0.48, True),
                 wheel_collider("WheelFR", (0.95, -0.15, 1.35), 0.48, True),
@@ -500,48 +556,24 @@ def prefab_tractor():
                 trigger("Sensor", (0, 1.25, 0.2), (2.4, 0.95, 4.6), None),
                 # The front bumper: the farm characters react to it.
                 trigger("Bumper", (0, 0.3, 2.3), (1.8, 1.2, 0.6), "player"),
-                obj("Body", children=[
-                    livery_part("Chassis", (0, 0.15, 0.3), (1.1, 0.45, 3.3)),
-                    livery_part("Hood", (0, 0.65, 1.05), (1.0, 0.75, 1.7)),
-                    box("Grille", (0, 0.6, 1.92), (0.9, 0.6, 0.05), col("#2B2B2B")),
-                    box("Lamp L", (-0.32, 0.78, 1.95), (0.2, 0.14, 0.04), col("#FFF2B0")),
-                    box("Lamp R", (0.32, 0.78, 1.95), (0.2, 0.14, 0.04), col("#FFF2B0")),
-                    box("Exhaust", (0.35, 1.5, 1.35), (0.12, 0.45, 0.12), col("#3A3A3A"), kind="cylinder"),
-                    livery_part("Cab floor", (0, 0.55, -0.55), (1.7, 0.2, 1.7)),
-                    box("Seat", (0, 0.85, -0.75), (0.6, 0.35, 0.5), col("#303030")),
-                    box("Dash", (0, 1.0, -0.05), (1.2, 0.5, 0.25), col("#3A3A3A")),
-                    box("Wheel", (0, 1.35, -0.25), (0.45, 0.03, 0.45), col("#1A1A1A"), kind="cylinder", rot=(-35, 0, 0)),
-                    box("Pillar FL", (-0.78, 1.55, 0.2), (0.08, 1.5, 0.08), col("#2A2A2A")),
-                    box("Pillar FR", (0.78, 1.55, 0.2), (0.08, 1.5, 0.08), col("#2A2A2A")),
-                    box("Pillar RL", (-0.78, 1.55, -1.3), (0.08, 1.5, 0.08), col("#2A2A2A")),
-                    box("Pillar RR", (0.78, 1.55, -1.3), (0.08, 1.5, 0.08), col("#2A2A2A")),
-                    box("Glass", (0, 1.65, 0.2), (1.5, 1.1, 0.03),
-                        json.dumps({"color": [0.7, 0.85, 1.0, 0.35], "transparent": True, "specular": 0.8})),
-                    livery_part("Roof", (0, 2.33, -0.55), (1.8, 0.1, 1.9)),
-                    livery_part("Fender L", (-0.95, 0.95, -0.95), (0.55, 0.08, 1.6)),
-                    livery_part("Fender R", (0.95, 0.95, -0.95), (0.55, 0.08, 1.6)),
-                    box("Hitch", (0, 0.0, -1.9), (0.5, 0.2, 0.5), col("#333333"))]),
-                obj("Wheels", children=[
-                    wheel_mesh("FL", (-0.95, -0.42, 1.35), 0.48, 0.35),
-                    wheel_mesh("FR", (0.95, -0.42, 1.35), 0.48, 0.35),
-                    wheel_mesh("RL", (-0.95, -0.08, -0.95), 0.75, 0.5),
-                    wheel_mesh("RR", (0.95, -0.08, -0.95), 0.75, 0.5)])]}
+                livery_model("tractor")]}
 
 
 def prefab_harvester():
     root = "/farm_harvester"
     drive = {"type": "HarvesterControlFlat",
              "WheelFL": root + "/WheelFL", "WheelFR": root + "/WheelFR",
-             "WheelRL": root + "/WheelRL", "WheelRR": root + "/WheelRR",
-             "WheelFLtransform": root + "/Wheels/FL", "WheelFRtransform": root + "/Wheels/FR",
-             "WheelRLtransform": root + "/Wheels/RL", "WheelRRtransform": root + "/Wheels/RR"}
+             "WheelRL": root + "/WheelRL", "WheelRR": root + "/WheelRR"}
+    drive.update(wheel_paths("harvester"))
     drive.update(HARVESTER_DRIVE)
-    green, dark = "#3F9A3A", "#2B6E2A"
+    body = livery_model("harvester")
+    # The reel turns while the harvester is out.
+    body["components"].append({"type": "ModelAnimation", "clip": "reel"})
     return {"name": "farm_harvester", "tag": "Player",
             "components": [
                 {"type": "BoxCollider", "size": [2.4, 1.6, 5.2], "center": [0, 0.9, -0.2]},
                 {"type": "RigidBody", "mass": 2200, "drag": 0.05, "angularDrag": 0.8},
-                drive],
+                drive, blob(4.2, 7.0, 0.55, 0.3)],
             "children": [
                 # Big wheels in front, small ones behind; as on the tractor,
                 # the front pair steers.
@@ -551,20 +583,7 @@ def prefab_harvester():
                 wheel_collider("WheelRR", (1.15, -0.15, -1.9), 0.55),
                 trigger("Sensor", (0, 1.25, 0), (3.0, 1.2, 6.2), None),
                 trigger("Bumper", (0, 0.3, 3.9), (4.6, 1.0, 0.6), "player"),
-                obj("Body", children=[
-                    livery_part("Hull", (0, 1.0, -0.3), (2.3, 1.5, 4.6)),
-                    box("Hull stripe", (0, 1.2, -0.3), (2.32, 0.18, 4.62), col("#F2C230")),
-                    livery_part("Tank", (0, 2.15, -1.2), (2.0, 0.9, 2.2)),
-                    box("Cab", (0, 2.4, 1.05), (1.6, 1.3, 1.3),
-                        json.dumps({"color": [0.7, 0.85, 1.0, 0.5], "transparent": True, "specular": 0.8})),
-                    livery_part("Cab roof", (0, 3.1, 1.05), (1.75, 0.12, 1.45)),
-                    box("Auger", (1.6, 2.4, -1.0), (0.2, 1.6, 0.2), col(dark), kind="cylinder", rot=(0, 0, 60)),
-                    box("Exhaust", (-0.8, 2.9, -0.3), (0.12, 0.5, 0.12), col("#333333"), kind="cylinder")]),
-                obj("Wheels", children=[
-                    wheel_mesh("FL", (-1.25, -0.2, 1.3), 0.8, 0.6),
-                    wheel_mesh("FR", (1.25, -0.2, 1.3), 0.8, 0.6),
-                    wheel_mesh("RL", (-1.15, -0.45, -1.9), 0.55, 0.4),
-                    wheel_mesh("RR", (1.15, -0.45, -1.9), 0.55, 0.4)])]}
+                body]}
 
 
 # ---------------------------------------------------------------------------
@@ -627,83 +646,51 @@ def tractor_tool_name(i):
     return "Mower" if i == 5 else TOOLS[i][0]
 
 
+# The model of each tool, and the clip that runs while it is hitched.
+TOOL_MODELS = {"Plough": ("plough", None), "Cultivator": ("cultivator", "work"), "Sprayer": ("sprayer", None),
+               "Seeder": ("seeder", None), "Rotavator": ("rotavator", "work"), "Mower": ("mower", "work"),
+               "Harrow": ("harrow", "work"), "Trolley": ("trolley", None)}
+
+
 def tractor_tool(i, vehicle_path):
     name, counter, width, mark, spacing = TOOLS[i]
     if i == 5:
         name, counter, width = "Mower", "sprayColliderScript", 5.2
         mark, spacing = MOWER_MARK
     path = vehicle_path + "/Tools/" + name
-    metal, frame = "#B8BCC4", "#D23C28"
     # The working width: from 0.15 m above the ground up, so that the ground
     # painter's rays below it do not start inside it.
     comps = [{"type": "BoxCollider", "isTrigger": True, "size": [width, 0.9, 2.4], "center": [0, 0.6, 0]},
-             tool_counter(counter)]
-    parts = [box("Beam", (0, 0.75, 0.9), (width - 0.2, 0.22, 0.26), col(frame)),
-             box("Drawbar", (0, 0.7, 1.7), (0.22, 0.18, 1.4), col(frame))]
-    children = [obj("Painter", children=painter_tines(width, mark, spacing))]
+             tool_counter(counter), blob(min(width, 5.4), 3.4 if name != "Trolley" else 5.4, 0.35,
+                                         0.6 if name != "Trolley" else -0.8)]
+    file, clip = TOOL_MODELS[name]
+    children = [model("Model", file, clip=clip), obj("Painter", children=painter_tines(width, mark, spacing))]
     if name == "Plough":
-        for k in range(4):
-            x = -width / 2 + (k + 0.5) * width / 4
-            parts.append(box("Share%d" % k, (x, 0.35, 0.2), (0.12, 0.7, 0.9), col(metal), rot=(25, 0, 0)))
         comps.append({"type": "KhetCollisionScript", "p": ["%s/Dust/Dust%02d" % (path, d + 1) for d in range(13)]})
         children.append(obj("Dust", children=soil_dust(13, width)))
-    elif name == "Mower":
-        parts.append(box("Deck", (0, 0.3, 0.2), (width - 0.2, 0.25, 1.2), col("#2B6E2A")))
-        parts.append(box("Guard", (0, 0.5, -0.45), (width - 0.2, 0.3, 0.08), col("#F2C230")))
-    elif name in ("Cultivator", "Harrow", "Rotavator"):
-        for k in range(9):
-            x = -width / 2 + 0.3 + k * (width - 0.6) / 8
-            if name == "Harrow":
-                parts.append(box("Disc%d" % k, (x, 0.35, 0.0), (0.6, 0.04, 0.6), col(metal), kind="cylinder", rot=(0, 0, 80)))
-            else:
-                parts.append(box("Tine%d" % k, (x, 0.35, 0.2), (0.08, 0.7, 0.12), col(metal), rot=(20, 0, 0)))
-        if name == "Rotavator":
-            parts.append(box("Hood", (0, 0.75, 0.1), (width - 0.2, 0.5, 1.0), col("#E07020")))
     elif name == "Sprayer":
-        parts.append(box("Tank", (0, 1.2, 1.0), (0.9, 0.6, 0.9), col("#F2F2F2"), kind="cylinder", rot=(90, 0, 0)))
-        parts.append(box("Boom", (0, 0.9, 0.2), (width, 0.08, 0.08), col(metal)))
         children.append(obj("Mist", (0, 0.8, 0.2), (90, 0, 0), comps=[
             {"type": "ParticleSystem", "rateOverTime": 40, "startLifetime": 0.6, "startSpeed": 2.0, "startSize": 0.35,
              "startColor": [0.8, 0.95, 1.0, 0.35], "simulationSpace": "world", "maxParticles": 40, "shape": "box",
              "boxSize": [width - 0.4, 0.1, 0.1], "endSizeScale": 2.5, "fadeOut": True},
             {"type": "ParticleRenderer", "blend": "alpha"}]))
-    elif name == "Seeder":
-        parts.append(box("Hopper", (0, 1.25, 0.6), (width - 0.4, 0.8, 1.0), col("#2E7BE0")))
-        for k in range(5):
-            parts.append(box("Coulter%d" % k, (-width / 2 + (k + 0.5) * width / 5, 0.35, 0.2), (0.08, 0.6, 0.2),
-                             col(metal)))
     elif name == "Trolley":
         comps[0] = {"type": "BoxCollider", "isTrigger": True, "size": [width, 1.6, 5.0], "center": [0, 0.5, -0.6]}
-        parts = [box("Bed", (0, 1.0, -0.6), (2.4, 0.2, 3.6), col("#7A5632")),
-                 box("Side L", (-1.2, 1.45, -0.6), (0.1, 0.7, 3.6), col(frame)),
-                 box("Side R", (1.2, 1.45, -0.6), (0.1, 0.7, 3.6), col(frame)),
-                 box("Front", (0, 1.45, 1.2), (2.4, 0.7, 0.1), col(frame)),
-                 box("Back", (0, 1.45, -2.4), (2.4, 0.7, 0.1), col(frame)),
-                 box("Axle", (0, 0.45, -0.9), (2.6, 0.12, 0.12), col("#333333")),
-                 box("Tyre L", (-1.3, 0.45, -0.9), (0.9, 0.15, 0.9), col("#1E1E1E"), kind="cylinder", rot=(0, 0, 90)),
-                 box("Tyre R", (1.3, 0.45, -0.9), (0.9, 0.15, 0.9), col("#1E1E1E"), kind="cylinder", rot=(0, 0, 90)),
-                 box("Drawbar", (0, 0.8, 1.8), (0.2, 0.16, 1.4), col(frame)),
-                 box("Load", (0, 1.3, -0.6), (2.2, 0.3, 3.4), col("#5A3A1E"))]
         children.append(obj("Spread", (0, 1.0, -2.6), (-20, 180, 0), comps=[
             {"type": "ParticleSystem", "rateOverTime": 30, "startLifetime": 0.8, "startSpeed": 3.0, "startSize": 0.3,
              "startColor": [0.35, 0.24, 0.12, 0.8], "gravityModifier": 0.6, "simulationSpace": "world",
              "maxParticles": 40, "shapeAngle": 35, "shapeRadius": 0.8, "fadeOut": True},
             {"type": "ParticleRenderer", "blend": "alpha"}]))
     # Tools hang behind the hitch; the root sits at ground level below it.
-    return obj(name, (0, -0.75, -3.6), comps=comps, children=[obj("Frame", children=parts)] + children, active=False)
+    return obj(name, (0, -0.75, -3.6), comps=comps, children=children, active=False)
 
 
 def harvester_header(vehicle_path):
-    yellow = "#F2C230"
     _, _, width, mark, spacing = TOOLS[5]
     comps = [{"type": "BoxCollider", "isTrigger": True, "size": [width, 1.4, 2.4], "center": [0, 0.5, 0]},
              {"type": "sprayColliderScript", "tt": CROP_SPARE_TEXT},
              {"type": "fasalColliderScript", "tt": CROP_TEXT}]
-    parts = [box("Table", (0, 0.45, 0), (5.8, 0.5, 1.6), col(yellow)),
-             box("Reel", (0, 1.1, 0.5), (0.5, 2.8, 0.5), col("#D23C28"), kind="cylinder", rot=(0, 0, 90)),
-             box("Feeder", (0, 0.9, -1.2), (1.3, 0.8, 1.4), col("#2B6E2A"))]
-    for k in range(12):
-        parts.append(box("Tooth%d" % k, (-2.75 + k * 0.5, 0.3, 0.9), (0.08, 0.08, 0.5), col("#B8BCC4")))
+    # The cutting table itself is the harvester model's "Header" node, in this place.
     chaff = obj("Chaff", (0, 2.4, -6.0), (-20, 180, 0), comps=[
         {"type": "ParticleSystem", "rateOverTime": 18, "startLifetime": 1.0, "startSpeed": 3, "startSize": 0.4,
          "startColor": [0.9, 0.8, 0.4, 0.6], "gravityModifier": 0.2, "simulationSpace": "world", "maxParticles": 30,
@@ -711,7 +698,7 @@ def harvester_header(vehicle_path):
         {"type": "ParticleRenderer", "blend": "alpha"}])
     # The cut stubble shows where the table has been (painted behind it, on the soil under the wheat).
     painter = obj("Painter", children=painter_tines(width, mark, spacing, y=0.1, z=-1.4))
-    return obj("Header", (0, -0.95, 4.2), comps=comps, children=[obj("Frame", children=parts), chaff, painter],
+    return obj("Header", (0, -0.95, 4.2), comps=comps, children=[chaff, painter],
                active=False)
 
 
@@ -847,16 +834,11 @@ def marker(name, pos, color, tag=None, active=None, height=6.0):
         box("Ring", (0, 0.05, 0), (3.2, 0.05, 3.2), glow_mat(color[:3] + [0.5]), kind="cylinder")])
 
 
-def parked_tractor(name, pos, heading, color):
+def parked_tractor(name, pos, heading, paint):
     """A vehicle standing in the next bay: solid, so a bay between two is tight."""
     return obj(name, (pos[0], 0, pos[1]), (0, heading, 0),
                comps=[{"type": "BoxCollider", "size": [2.3, 2.4, 4.2], "center": [0, 1.2, 0]}], children=[
-        box("Body", (0, 1.0, 0.4), (1.2, 1.0, 3.0), col(color)),
-        box("Cab", (0, 2.0, -0.6), (1.6, 1.2, 1.5), json.dumps({"color": [0.7, 0.85, 1.0, 0.5], "transparent": True})),
-        box("Wheel RL", (-0.95, 0.75, -0.9), (1.5, 0.25, 1.5), col("#1E1E1E"), kind="cylinder", rot=(0, 0, 90)),
-        box("Wheel RR", (0.95, 0.75, -0.9), (1.5, 0.25, 1.5), col("#1E1E1E"), kind="cylinder", rot=(0, 0, 90)),
-        box("Wheel FL", (-0.9, 0.45, 1.3), (0.9, 0.2, 0.9), col("#1E1E1E"), kind="cylinder", rot=(0, 0, 90)),
-        box("Wheel FR", (0.9, 0.45, 1.3), (0.9, 0.2, 0.9), col("#1E1E1E"), kind="cylinder", rot=(0, 0, 90))])
+        model("Model", "tractor", (0, 0.88, 0), paint="textures/paint_tractor_%02d.png" % paint)])
 
 
 def wall(name, a, b, height=2.2, thick=0.4, color="#A0522D"):
@@ -889,8 +871,8 @@ def home_bay(name, pos, heading, extra=None, gap=None, parked=False, back_wall=F
     solids = []
     half = (gap or 6.2) / 2
     if parked:
-        kids.append(parked_tractor("Parked L", (-(half + 1.15), 0.3), 0, "#3A6EA8"))
-        kids.append(parked_tractor("Parked R", (half + 1.15, -0.2), 0, "#C8A22A"))
+        kids.append(parked_tractor("Parked L", (-(half + 1.15), 0.3), 0, 3))
+        kids.append(parked_tractor("Parked R", (half + 1.15, -0.2), 0, 7))
         for sx in (-1, 1):
             cxl = sx * (half + 1.15)
             solids.append((world(cxl, -2.1), world(cxl, 2.1), 1.15))
@@ -960,26 +942,22 @@ def fence_line(name, x1, z1, x2, z2):
     return obj(name, children=kids)
 
 
-def tree(name, x, z, pine=False):
+def tree(name, x, z, pine=False, kind=None):
     add_circle(x, z, 1.6, name)
-    return obj(name, (x, 0, z), prefab="farm_pine" if pine else "farm_tree")
+    return obj(name, (x, 0, z), (0, (x * 37 + z * 11) % 360, 0), prefab=kind or ("farm_pine" if pine else "farm_tree"))
 
 
 def pumpkin(name, x, z):
     add_circle(x, z, 0.6, name)
-    return obj(name, (x, 0, z), prefab="farm_pumpkin")
+    return obj(name, (x, 0, z), (0, (x * 53 + z * 29) % 360, 0), prefab="farm_pumpkin")
 
 
-def building(name, pos, size, wall, roof, heading=0, extra=None):
+def building(name, pos, size, file, heading=0):
+    """A building's model on the collider it always had."""
     x, z = pos
     w, h, d = size
     add_circle(x, z, math.hypot(w, d) / 2, name)
-    kids = [box("Walls", (0, h / 2, 0), (w, h, d), wall),
-            box("Roof", (0, h + 0.9, 0), (w * 0.76, 0.35, d + 0.6), col(roof), rot=(0, 0, 45)),
-            box("Door", (0, h * 0.35, d / 2 + 0.02), (w * 0.35, h * 0.7, 0.05), col("#4A2A14"))]
-    if extra:
-        kids += extra
-    return obj(name, (x, 0, z), (0, heading, 0), children=kids,
+    return obj(name, (x, 0, z), (0, heading, 0), children=[model("Model", file)],
                comps=[{"type": "BoxCollider", "size": [w, h + 1.5, d], "center": [0, (h + 1.5) / 2, 0]}])
 
 
@@ -1007,14 +985,33 @@ def world():
              road("Track E", -4, 104, -24, 104, 5)]
     items.append(obj("Roads", children=roads))
 
+    # Rough grass along the main roads' verges, clear of the tracks that
+    # leave them (the low level draws only the tufts near the camera).
+    crossings = [-48, -16, 0, 44, 48, 100, 104]
+    verge = []
+    rnd = rng(77)
+    for along in range(-172, 173, 7):
+        if any(abs(along - c) < 7 for c in crossings):
+            continue
+        for side in (-1, 1):
+            off = side * (4.5 + rnd() * 1.6)
+            jitter = (rnd() - 0.5) * 3
+            heading = rnd() * 360
+            size = 0.8 + rnd() * 0.6
+            verge.append(model("Tuft NS%d" % len(verge), "grass_tuft", (off, 0, along + jitter), (0, heading, 0),
+                               (size, size, size)))
+            verge.append(model("Tuft EW%d" % len(verge), "grass_tuft", (along + jitter, 0, off), (0, heading, 0),
+                               (size, size, size)))
+    items.append(obj("Verges", children=verge))
+
     # The farmyard.
     yard = [
-        building("Barn", (44, -40), (12, 7, 9), tex_mat("farm_planks.png", (3, 2)), "#5A2A20", 0),
-        building("House", (8, -44), (8, 4.5, 7), col("#F2E6C8"), "#8A3A2A", 0,
-                 extra=[box("Window L", (-2, 2.6, 3.52), (1.2, 1.0, 0.04), col("#7FB7E0")),
-                        box("Window R", (2, 2.6, 3.52), (1.2, 1.0, 0.04), col("#7FB7E0"))]),
-        box("Silo", (56, 8, -24), (5, 8, 5), col("#C8CCD4"), solid=True, kind="cylinder"),
-        box("Silo cap", (56, 16.5, -24), (5.2, 1.5, 5.2), col("#9AA0AA"), kind="sphere"),
+        building("Barn", (44, -40), (12, 7, 9), "barn"),
+        building("House", (8, -44), (8, 4.5, 7), "house"),
+        obj("Silo", (56, 0, -24), comps=[{"type": "BoxCollider", "size": [5, 16, 5], "center": [0, 8, 0]}],
+            children=[model("Model", "silo")]),
+        # A tool shed in the barn's corner of the yard.
+        building("Tool shed", (58.5, -46), (2.8, 3.0, 3.2), "toolshed", heading=-90),
         box("Water tank", (56, 1.5, -34), (2.5, 1.5, 2.5), col("#3A6EA8"), solid=True, kind="cylinder"),
         obj("Hay stack", (30, 0, -40), prefab="farm_haybale"),
         obj("Hay stack 2", (32, 0, -40), prefab="farm_haybale"),
@@ -1025,6 +1022,18 @@ def world():
     add_circle(56, -34, 1.8, "Water tank")
     add_circle(31, -40, 2.4, "Hay stack")
     items.append(obj("Farmyard", children=yard))
+    items.append(building("Shed", (30, -66), (10, 4.5, 7.5), "shed"))
+
+    # Animals at pasture: they graze (no collider: nothing drives near them).
+    animals = []
+    for i, (kind, x, z, heading) in enumerate([
+            ("cow", 118, -96, 30), ("cow", 124, -100, 200), ("cow", 114, -103, 120),
+            ("sheep", -142, -92, 80), ("sheep", -146, -95, 250), ("sheep", -139, -97, 10), ("sheep", -143, -100, 160),
+            ("chicken", 52, -48, 0), ("chicken", 53.2, -49.4, 140), ("chicken", 51, -50, 260)]):
+        add_circle(x, z, 1.5, "Animal%d" % (i + 1))
+        animals.append(model("%s%d" % (kind.capitalize(), i + 1), kind, (x, 0, z), (0, heading, 0),
+                             clip="peck" if kind == "chicken" else "graze", speed=0.6 + 0.1 * (i % 4)))
+    items.append(obj("Animals", children=animals))
 
     # Fences around the yard (open towards the lane) and along the fields.
     fences = [
@@ -1044,7 +1053,7 @@ def world():
         add_circle(x, z, r, "Pond%d" % (i + 1))
         ponds.append(obj("Pond%d" % (i + 1), (x, 0, z), children=[
             box("Bank", (0, 0.03, 0), (2 * r + 2.4, 0.03, 2 * r + 2.4), col("#7A6A48"), kind="cylinder"),
-            box("Water", (0, 0.07, 0), (2 * r, 0.03, 2 * r), tex_mat("farm_water.png", (3, 3), 0.9), kind="cylinder"),
+            box("Water", (0, 0.07, 0), (2 * r, 0.03, 2 * r), tex_mat("farm_water.png", (3, 3), 0.9, scroll=WATER_FLOW), kind="cylinder"),
             trigger("Splash", (0, 1.0, 0), (2 * r * 0.8, 2.0, 2 * r * 0.8), "failedparking")]))
     items.append(obj("Ponds", children=ponds))
 
@@ -1055,7 +1064,7 @@ def world():
     for i in range(4):
         for j in range(3):
             k += 1
-            trees.append(tree("Orchard%02d" % k, 78 + i * 7, -52 - j * 7))
+            trees.append(tree("Orchard%02d" % k, 78 + i * 7, -52 - j * 7, kind="farm_apple"))
     for fz, sign in [(66, 1), (124, 1), (-72, -1)]:
         for side in (1, -1):
             if fz == -72 and side == 1:
@@ -1070,7 +1079,8 @@ def world():
         for i in range(6):
             k += 1
             ang = i * 1.05
-            trees.append(tree("Wood%02d" % k, x0 + 10 * math.cos(ang) * (1 + i % 2), z0 + 10 * math.sin(ang), pine=i % 2 == 0))
+            trees.append(tree("Wood%02d" % k, x0 + 10 * math.cos(ang) * (1 + i % 2), z0 + 10 * math.sin(ang), pine=i % 2 == 0,
+                              kind="farm_birch" if i % 3 == 1 else None))
     items.append(obj("Trees", children=trees))
 
     pumpkins = []
@@ -1080,15 +1090,8 @@ def world():
             k += 1
             pumpkins.append(pumpkin("Pumpkin%02d" % k, 72 + i * 2.5, -28 - j * 2.5))
     # The scarecrow in the middle of the patch keeps its eye on the tractor.
-    pumpkins.append(obj("Scarecrow", (78.5, 0, -31.5), children=[
-        box("Pole", (0, 1.2, 0), (0.12, 1.2, 0.12), col("#7A5632"), kind="cylinder"),
-        box("Arms", (0, 1.7, 0), (1.8, 0.1, 0.1), col("#7A5632")),
-        box("Coat", (0, 1.5, 0), (0.7, 0.8, 0.3), col("#5A7A2A")),
-        obj("Head", (0, 2.2, 0), comps=[{"type": "LOOKINGONplayer", "planepos": "/Tractor"}], children=[
-            box("Sack", (0, 0, 0), (0.45, 0.45, 0.45), col("#D9C08A"), kind="sphere"),
-            box("Eye L", (-0.1, 0.05, 0.21), (0.06, 0.06, 0.04), col("#222222")),
-            box("Eye R", (0.1, 0.05, 0.21), (0.06, 0.06, 0.04), col("#222222")),
-            box("Hat", (0, 0.25, 0), (0.6, 0.05, 0.6), col("#4A3A2A"), kind="cylinder")])]))
+    pumpkins.append(model("Scarecrow", "scarecrow", (78.5, 0, -31.5), nodes=[obj("Scarecrow", children=[
+        obj("Head", comps=[{"type": "LOOKINGONplayer", "planepos": "/Tractor"}])])]))
     items.append(obj("Pumpkin patch", children=pumpkins))
 
     # Behind the barn: a ladder up to the loft. (The marker-and-reveal pair
@@ -1109,8 +1112,9 @@ def world():
     add_circle(78.5, -31.5, 9.0, "Pumpkin patch")
 
     # Decorative crops beside the roads: cotton in parking mode, wheat otherwise.
-    wheat = [box("Wheat%02d" % i, (0, 0.5, i * 3.0), (2.6, 1.0, 2.6), col("#E2C25A")) for i in range(10)]
-    cotton = [box("Cotton%02d" % i, (0, 0.6, i * 3.0), (2.4, 1.2, 2.4), col("#F4F4EE"), kind="sphere") for i in range(10)]
+    wheat = [model("Wheat%02d" % i, "wheat", (0, 0, i * 3.0), (0, i * 97 % 360, 0), (2.1, 0.9, 2.1)) for i in range(10)]
+    cotton = [model("Cotton%02d" % i, "cotton", (0, 0, i * 3.0), (0, i * 97 % 360, 0), (1.1, 0.95, 1.1))
+              for i in range(10)]
     crops = [obj("Crop strip E", (118, 0, 20), comps=[{"type": "activnowcotton", "cotton": "/World/Crops/Crop strip E/Cotton",
                                                        "wheat": "/World/Crops/Crop strip E/Wheat"}],
                  children=[obj("Wheat", children=wheat), obj("Cotton", children=cotton, active=False)]),
@@ -1131,13 +1135,13 @@ def world():
     people.append(obj("Farmer1", (96, 0, -90), (0, 0, 0), prefab="farm_farmer",
                       comps=[{"type": "CharacterMove", "chara": "/World/People/Farmer1/Body", "runSpeed": 1.4,
                               "yRotation": 90}]))
-    people.append(obj("Farmer2", (86, 0, -14), (0, 0, 0), prefab="farm_farmer",
+    people.append(obj("Farmer2", (86, 0, -14), (0, 0, 0), prefab="farm_farmer2",
                       comps=[{"type": "CharacterMove1", "chara": "/World/People/Farmer2/Body", "runSpeed": 1.2,
                               "yRotation": 0}]))
     people.append(obj("Farmer3", (-125, 0, -40), prefab="farm_farmer",
                       comps=[{"type": "CharacterMove", "chara": "/World/People/Farmer3/Body", "runSpeed": 1.4,
                               "yRotation": 200}]))
-    people.append(obj("Farmer4", (130, 0, 90), prefab="farm_farmer",
+    people.append(obj("Farmer4", (130, 0, 90), prefab="farm_farmer2",
                       comps=[{"type": "CharacterMove1", "chara": "/World/People/Farmer4/Body", "runSpeed": 1.0,
                               "yRotation": 90}]))
     people.append(obj("Runner", (16, 0, -48), prefab="farm_runner",
@@ -1205,7 +1209,7 @@ def water_strip(name, a, b, width):
     sz = abs(b[1] - a[1]) or width
     return obj(name, (cx, 0, cz), children=[
         box("Bank", (0, 0.02, 0), (sx + 1.6, 0.02, sz + 1.6), col("#6A5A3A")),
-        box("Water", (0, 0.05, 0), (sx, 0.03, sz), tex_mat("farm_water.png", (max(1, sx / 6), max(1, sz / 6)), 0.9)),
+        box("Water", (0, 0.05, 0), (sx, 0.03, sz), tex_mat("farm_water.png", (max(1, sx / 6), max(1, sz / 6)), 0.9, scroll=WATER_FLOW)),
         trigger("Splash", (0, 1.0, 0), (sx * 0.9, 2.0, sz * 0.9), "failedparking")])
 
 
@@ -1272,7 +1276,7 @@ def level_obstacles(spec, path, solids, wet, poles=()):
     for i, (x, z, r) in enumerate(spec.get("ponds", [])):
         kids.append(obj("Pond%d" % (i + 1), (x, 0, z), children=[
             box("Bank", (0, 0.03, 0), (2 * r + 2.4, 0.03, 2 * r + 2.4), col("#7A6A48"), kind="cylinder"),
-            box("Water", (0, 0.07, 0), (2 * r, 0.03, 2 * r), tex_mat("farm_water.png", (3, 3), 0.9), kind="cylinder"),
+            box("Water", (0, 0.07, 0), (2 * r, 0.03, 2 * r), tex_mat("farm_water.png", (3, 3), 0.9, scroll=WATER_FLOW), kind="cylinder"),
             trigger("Splash", (0, 1.0, 0), (2 * r * 0.8, 2.0, 2 * r * 0.8), "failedparking")]))
         solids.append(("circle", (x, z, r), "pond %d" % (i + 1)))
         wet.append((x - r * 0.8, z - r * 0.8, x + r * 0.8, z + r * 0.8))
@@ -1506,8 +1510,7 @@ def tool_level(n, spec, problems, timings):
         field_ground("Ground", fx, fz, w + 1.0, d + 1.0),
         checkpoint("Entry", entry, heading=entry_h),
     ]
-    wheat = [box("Wheat", (0, 0.55, 0), (1.35, 0.55, 1.35), col("#E2C25A")),
-             box("Ears", (0, 1.15, 0), (1.2, 0.12, 1.2), col("#C9A43A"))]
+    wheat = [model("Wheat", "wheat", scale=(1.05, 1.0, 1.05))]
     way_home = [shows_when_on("Show parkk", path + "/Field/Parkk")]
     if harvester:
         # The stubble under the whole field counts the work (its 220 pieces
@@ -1846,16 +1849,26 @@ def hud():
     # replace it. A panel keeps clear of all of them.
     panel_ads = ["banner:bottom", "medium:bottom-left", "banner:top-left", "banner:top-right", "banner:bottom-right"]
 
-    def panel(name, title, size, body, active=False, header_color=None, ads=panel_ads):
+    def panel(name, title, size, body, active=False, header_color=None, ads=panel_ads, fade=False):
+        """A dialog over the level. With `fade` the level behind it comes in
+        from black as it opens (a page beneath the box that hides itself once
+        clear) and a white line under the header fades in."""
         box_children = [ui("Header", [], [ui("Title", [{"type": "Text", "text": title}])])]
         if header_color:
             box_children[0]["components"] = [{"type": "Image", "color": header_color, "raycastTarget": False}]
-        return ui(name, [rect("stretch", (0, 0), (0, 0))], [
-            ui("Shade", [rect("stretch", (0, 0), (0, 0)), image((0.03, 0.05, 0.1, 0.66), raycast=True)]),
-            obj("Box", prefab="ui_panel", comps=[rect("middle-center", size, (0, 0)),
-                                                 {"type": "SafeArea", "reserved": list(ads)}],
-                children=box_children + body)],
-            active=active)
+        comps = [rect("stretch", (0, 0), (0, 0))]
+        children = [ui("Shade", [rect("stretch", (0, 0), (0, 0)), image((0.03, 0.05, 0.1, 0.66), raycast=True)])]
+        if fade:
+            path = "/Canvas/" + name + "/FadeBack"
+            comps.append({"type": "fade_inout", "val": 3, "blackpage": path + "/Page", "canvasblack": path})
+            children.insert(0, ui("FadeBack", [rect("stretch", (0, 0), (0, 0))],
+                                  [ui("Page", [rect("stretch", (0, 0), (0, 0)), image((0, 0, 0, 1))])], active=False))
+            box_children.append(ui("Underline", [rect("top", (260, 4), (0, -97)), image((1, 1, 1, 0)),
+                                                 {"type": "fadin", "change": 3, "invoke_timer": 0.3}]))
+        children.append(obj("Box", prefab="ui_panel", comps=[rect("middle-center", size, (0, 0)),
+                                                             {"type": "SafeArea", "reserved": list(ads)}],
+                            children=box_children + body))
+        return ui(name, comps, children, active=active)
 
     def bar(name, caption, pieces, spare=False):
         """A progress box: the caption, the "N % Done !" text and a slider of
@@ -1931,31 +1944,37 @@ def hud():
         button("ui_button_red", "Menu", "middle-center", (360, 88), (0, -140), "MAIN MENU", [bind(gm, "gameScript.menubtn")]),
     ])
 
-    settings_panel = panel("Settings", "SETTINGS", (760, 540), ads=["banner:bottom"], body=[
-        ui("VolumeLabel", [rect("top", (600, 40), (0, -115)), text("VOLUME", 26, align="middle-left")]),
-        obj("Volume", comps=[rect("top", (600, 30), (0, -165)), image((0.2, 0.22, 0.28, 1), raycast=True),
+    def tick(shown=True):
+        return [ui("Tick", [rect("top-right", (28, 28), (-16, -16)), image((0.3, 0.9, 0.35, 1))], active=shown)]
+
+    settings_panel = panel("Settings", "SETTINGS", (760, 640), ads=["banner:bottom"], body=[
+        ui("VolumeLabel", [rect("top", (600, 40), (0, -110)), text("VOLUME", 26, align="middle-left")]),
+        obj("Volume", comps=[rect("top", (600, 30), (0, -150)), image((0.2, 0.22, 0.28, 1), raycast=True),
                              {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1,
                               "fillRect": "/Canvas/Settings/Box/Volume/Fill",
                               "handleRect": "/Canvas/Settings/Box/Volume/Handle"}],
             children=[ui("Fill", [rect("stretch", (0, 0), (0, 0)), image((1, 0.7, 0.15, 1))]),
                       ui("Handle", [rect("stretch-left", (34, 16), (0, 0)), image((1, 1, 1, 1))])]),
-        ui("ControlsLabel", [rect("middle-center", (600, 40), (0, 40)), text("FLIGHT CONTROLS", 26, align="middle-left")]),
-        button("ui_button_blue", "Manual", "middle-center", (200, 80), (-230, -25), "BUTTONS",
-               [bind("/SoundManager", "soundmanager.manualcntbtn")], 26,
-               extra_children=[ui("Tick", [rect("top-right", (30, 30), (-18, -18)), image((0.3, 0.9, 0.35, 1))])]),
-        button("ui_button_blue", "Tilt", "middle-center", (200, 80), (0, -25), "TILT",
-               [bind("/SoundManager", "soundmanager.tiltcntbtn")], 26,
-               extra_children=[ui("Tick", [rect("top-right", (30, 30), (-18, -18)), image((0.3, 0.9, 0.35, 1))],
-                                  active=False)]),
-        button("ui_button_blue", "Joystick", "middle-center", (200, 80), (230, -25), "JOYSTICK",
-               [bind("/SoundManager", "soundmanager.joystickbtn")], 26,
-               extra_children=[ui("Tick", [rect("top-right", (30, 30), (-18, -18)), image((0.3, 0.9, 0.35, 1))],
-                                  active=False)]),
-        button("ui_button_green", "SoundOn", "bottom", (240, 80), (-140, 70), "SOUND ON",
+        # The picture's quality: what the start-up measurement picked, changed here.
+        ui("PictureLabel", [rect("middle-center", (600, 40), (0, 118)), text("PICTURE", 26, align="middle-left")]),
+        button("ui_button_blue", "Low", "middle-center", (200, 64), (-230, 60), "LOW",
+               [bind("/SoundManager", "soundmanager.qualityLow")], 26, extra_children=tick()),
+        button("ui_button_blue", "Medium", "middle-center", (200, 64), (0, 60), "MEDIUM",
+               [bind("/SoundManager", "soundmanager.qualityMedium")], 26, extra_children=tick(False)),
+        button("ui_button_blue", "High", "middle-center", (200, 64), (230, 60), "HIGH",
+               [bind("/SoundManager", "soundmanager.qualityHigh")], 26, extra_children=tick(False)),
+        ui("ControlsLabel", [rect("middle-center", (600, 40), (0, -8)), text("FLIGHT CONTROLS", 26, align="middle-left")]),
+        button("ui_button_blue", "Manual", "middle-center", (200, 72), (-230, -70), "BUTTONS",
+               [bind("/SoundManager", "soundmanager.manualcntbtn")], 26, extra_children=tick()),
+        button("ui_button_blue", "Tilt", "middle-center", (200, 72), (0, -70), "TILT",
+               [bind("/SoundManager", "soundmanager.tiltcntbtn")], 26, extra_children=tick(False)),
+        button("ui_button_blue", "Joystick", "middle-center", (200, 72), (230, -70), "JOYSTICK",
+               [bind("/SoundManager", "soundmanager.joystickbtn")], 26, extra_children=tick(False)),
+        button("ui_button_green", "SoundOn", "bottom", (240, 72), (-140, 58), "SOUND ON",
                [bind("/SoundButtons", "soundsbtn.soundon")], 26),
-        button("ui_button_blue", "SoundOff", "bottom", (240, 80), (-140, 70), "SOUND OFF",
+        button("ui_button_blue", "SoundOff", "bottom", (240, 72), (-140, 58), "SOUND OFF",
                [bind("/SoundButtons", "soundsbtn.soudoff")], 26, active=False),
-        button("ui_button_red", "Close", "bottom", (200, 80), (150, 70), "CLOSE", [bind(gm, "gameScript.close")], 28),
+        button("ui_button_red", "Close", "bottom", (200, 72), (150, 58), "CLOSE", [bind(gm, "gameScript.close")], 28),
         # The flight widgets the gameplay settings panel switches; the farm has none to show.
         ui("Flight widgets", [rect("stretch", (0, 0), (0, 0))], [
             ui("Joystick", [], active=False), ui("Tilt1", [], active=False), ui("Tilt2", [], active=False),
@@ -1968,7 +1987,9 @@ def hud():
             ui("Star%d" % i, [rect("middle-center", (74, 74), ((i - 1) * 110, 0 if i == 1 else -8)),
                               text("\u2605", 80 if i == 1 else 68, (1.0, 0.82, 0.25, 1))]) for i in range(3)])
 
+    # The completion's short text opens with a white flash that fades out.
     complete_text = ui("CompleteText", [rect("stretch", (0, 0), (0, 0))], [
+        ui("Flash", [rect("stretch", (0, 0), (0, 0)), image((1, 1, 1, 0.6)), {"type": "fadout", "change": 1.2}]),
         ui("Band", [rect("stretch-middle", (0, 150), (0, 40)), image((0.05, 0.3, 0.08, 0.72))]),
         ui("Shadow", [rect("middle-center", (1100, 120), (5, 33)), text("LEVEL COMPLETE!", 84, (0.1, 0.2, 0.02, 0.75))]),
         ui("Text", [rect("middle-center", (1100, 120), (0, 40)), text("LEVEL COMPLETE!", 84, (1.0, 0.86, 0.3, 1))])],
@@ -1985,7 +2006,7 @@ def hud():
         button("ui_button_green", "Next", "bottom", (300, 90), (-165, 80), "NEXT", [bind(gm, "gameScript.nextbtn")], 34),
         button("ui_button_blue", "Menu", "bottom", (300, 90), (165, 80), "MENU", [bind(gm, "gameScript.menubtn")], 34),
         {"prefab": "share_button", "name": "Share", "components": [rect("bottom-right", (150, 60), (-100, 175))]},
-    ], header_color=[0.25, 0.62, 0.2, 1])
+    ], header_color=[0.25, 0.62, 0.2, 1], fade=True)
     failed = panel("Failed", "LEVEL FAILED", (700, 520), [
         ui("Reason", [rect("top", (600, 50), (0, -120)), text("You ran out of time.", 30)]),
         button("ui_button_blue", "Restart", "middle-center", (290, 90), (-160, -10), "RESTART",
@@ -1993,7 +2014,7 @@ def hud():
         button("ui_button_red", "Menu", "middle-center", (290, 90), (160, -10), "MENU", [bind(gm, "gameScript.menubtn")], 32),
         button("ui_button_yellow", "Skip", "bottom", (420, 90), (0, 75), "SKIP LEVEL (VIDEO)",
                [bind(gm, "gameScript.rewardedVideo")], 28),
-    ], header_color=[0.75, 0.2, 0.15, 1])
+    ], header_color=[0.75, 0.2, 0.15, 1], fade=True)
 
     back_pause = ui("BackPause", [rect("stretch", (0, 0), (0, 0))], [
         ui("Shade", [rect("stretch", (0, 0), (0, 0)), image((0.03, 0.05, 0.1, 0.6), raycast=True)]),
@@ -2093,7 +2114,7 @@ def build():
                                                    "loop": True, "playOnAwake": True, "volume": 0.2}])]),
         obj("Look", comps=[{"type": "RenderSettings", "ambientColor": [0.45, 0.47, 0.52], "skyTop": [0.22, 0.45, 0.85],
                             "skyBottom": [0.85, 0.88, 0.9], "fog": True, "fogMode": "linear", "fogColor": [0.8, 0.86, 0.92],
-                            "fogStart": 90, "fogEnd": 260}]),
+                            "fogStart": 90, "fogEnd": 260, "sunDisc": True, "cloudCover": 0.55}]),
         obj("Sun", None, (50, -35, 0), tag="dir", comps=[{"type": "Light", "lightType": "directional",
                                                             "color": [1, 0.96, 0.88], "intensity": 1.1}]),
         obj("GameManager", comps=[
@@ -2109,6 +2130,9 @@ def build():
                                     "soundslider": "/Canvas/Settings/Box/Volume",
                                     "tick1": "/Canvas/Settings/Box/Manual/Tick", "tick2": "/Canvas/Settings/Box/Tilt/Tick",
                                     "tick3": "/Canvas/Settings/Box/Joystick/Tick",
+                                    "qualityTick1": "/Canvas/Settings/Box/Low/Tick",
+                                    "qualityTick2": "/Canvas/Settings/Box/Medium/Tick",
+                                    "qualityTick3": "/Canvas/Settings/Box/High/Tick",
                                     "joystick": "/Canvas/Settings/Box/Flight widgets/Joystick",
                                     "tilt1": "/Canvas/Settings/Box/Flight widgets/Tilt1",
                                     "tilt2": "/Canvas/Settings/Box/Flight widgets/Tilt2",
@@ -2145,13 +2169,16 @@ def build():
 
 def prefabs():
     return {
-        "farm_tree": prefab_tree(),
-        "farm_pine": prefab_pine(),
+        "farm_tree": prefab_tree_of("farm_tree", "tree_oak"),
+        "farm_pine": prefab_tree_of("farm_pine", "tree_pine", 0.3),
+        "farm_apple": prefab_tree_of("farm_apple", "tree_apple", 0.3),
+        "farm_birch": prefab_tree_of("farm_birch", "tree_birch", 0.3),
         "farm_pumpkin": prefab_pumpkin(),
         "farm_fence": prefab_fence(),
         "farm_cone": prefab_cone(),
         "farm_haybale": prefab_hay(),
-        "farm_farmer": prefab_farmer("#3A7BD5", "#3B3B6B", "#D9B44A"),
+        "farm_farmer": prefab_farmer("farm_farmer", "farmer"),
+        "farm_farmer2": prefab_farmer("farm_farmer2", "farmer2"),
         "farm_runner": prefab_child_runner(),
         "farm_tractor": prefab_tractor(),
         "farm_harvester": prefab_harvester(),

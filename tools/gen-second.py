@@ -642,11 +642,17 @@ def main_menu():
                  obj("Grid", None, [rect("stretch", [0, -90], [0, -45])], buttons),
                  button("ui_icon_button_red", "Close", "top-right", [76, 76], [-8, 8], "X",
                         [bind("/Canvas/Selection", "lvlslct.backbtnSS")], 34)]}
+    # Opening the level choice fades the farm behind the board in from black
+    # (the page sits beneath the board and hides itself when clear).
+    fade_back = ui("FadeBack", "stretch", [0, 0], [0, 0], None,
+                   [ui("Page", "stretch", [0, 0], [0, 0], [image([0, 0, 0, 1], False)])], active=False)
     selection = ui("Selection", "stretch", [0, 0], [0, 0],
                    [image([0, 0, 0, 0.55]),
                     {"type": "lvlslct", "LevelsToUnlock": level_refs, "loading": "/Canvas/Loading",
                      "lvls": "/Canvas/Selection"},
-                    {"type": "LevelSelection", "LevelsToUnlock": level_refs}], [board], active=False)
+                    {"type": "LevelSelection", "LevelsToUnlock": level_refs},
+                    {"type": "fade_inout", "val": 3, "blackpage": "/Canvas/Selection/FadeBack/Page",
+                     "canvasblack": "/Canvas/Selection/FadeBack"}], [fade_back, board], active=False)
     help_text = ("Press GO to drive and STOP to brake or reverse.\n"
                  "Turn the wheel with your finger to steer.\n"
                  "Finish each farm job, then drive into the light\n"

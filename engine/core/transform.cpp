@@ -1,13 +1,23 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/object.h"
 
 namespace glb {
 namespace {
 uint64_t g_versionCounter = 1;
+
+// Bit for bit: a setter handed the value the transform already holds changes
+// nothing (no version bump, nothing below marked), so readers that cache what
+// they built from a transform keep it. -0 and 0 differ here, as a NaN does
+// from itself, so whatever the caller meant is kept.
+template <class T>
+bool same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
+}  // namespace
 
 Transform* Transform::parent() const {
     SceneObject* p = owner_->parent();
@@ -32,6 +42,7 @@ void Transform::markDirty() {
 }
 
 uint64_t Transform::version() const { return localVersion_; }
+uint64_t Transform::lastVersion() { return g_versionCounter; }
 
 void Transform::refresh() const {
     if (!dirty_) return;
@@ -50,14 +61,18 @@ void Transform::refresh() const {
 }
 
 void Transform::setLocalPosition(Vec3 p) {
+    if (same(p, localPosition_)) return;
     localPosition_ = p;
     markDirty();
 }
 void Transform::setLocalRotation(Quat r) {
-    localRotation_ = normalized(r);
+    const Quat n = normalized(r);
+    if (same(n, localRotation_)) return;
+    localRotation_ = n;
     markDirty();
 }
 void Transform::setLocalScale(Vec3 s) {
+    if (same(s, localScale_)) return;
     localScale_ = s;
     markDirty();
 }
@@ -75,30 +90,31 @@ Vec3 Transform::lossyScale() const {
     return worldScale_;
 }
 
-void Transform::setPosition(Vec3 p) {
-    if (Transform* par = parent()) {
-        Vec3 local = inverse(par->rotation()) * (p - par->position());
-        Vec3 ps = par->lossyScale();
-        localPosition_ = Vec3{ps.x != 0 ? local.x / ps.x : 0, ps.y != 0 ? local.y / ps.y : 0,
-                              ps.z != 0 ? local.z / ps.z : 0};
-    } else {
-        localPosition_ = p;
-    }
-    markDirty();
+Vec3 Transform::localPositionFor(Vec3 p) const {
+    Transform* par = parent();
+    if (!par) return p;
+    Vec3 local = inverse(par->rotation()) * (p - par->position());
+    Vec3 ps = par->lossyScale();
+    return Vec3{ps.x != 0 ? local.x / ps.x : 0, ps.y != 0 ? local.y / ps.y : 0, ps.z != 0 ? local.z / ps.z : 0};
 }
 
-void Transform::setRotation(Quat r) {
-    if (Transform* par = parent()) {
-        localRotation_ = normalized(inverse(par->rotation()) * r);
-    } else {
-        localRotation_ = normalized(r);
-    }
-    markDirty();
+Quat Transform::localRotationFor(Quat r) const {
+    Transform* par = parent();
+    return par ? inverse(par->rotation()) * r : r;
 }
+
+void Transform::setPosition(Vec3 p) { setLocalPosition(localPositionFor(p)); }
+
+void Transform::setRotation(Quat r) { setLocalRotation(localRotationFor(r)); }
 
 void Transform::setPositionAndRotation(Vec3 p, Quat r) {
-    setPosition(p);
-    setRotation(r);
+    // Both at once: what lies below is marked once, not twice.
+    const Vec3 lp = localPositionFor(p);
+    const Quat lr = normalized(localRotationFor(r));
+    if (same(lp, localPosition_) && same(lr, localRotation_)) return;
+    localPosition_ = lp;
+    localRotation_ = lr;
+    markDirty();
 }
 
 Mat4 Transform::localToWorld() const {

@@ -28,7 +28,8 @@ public:
     SceneObject& object() const { return *owner_; }
     Transform* parent() const;
 
-    // Local values, relative to the parent.
+    // Local values, relative to the parent. Every setter (local or world)
+    // that is handed the value already held does nothing: the version stays.
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
@@ -72,6 +73,9 @@ public:
     // Moves on every change of this transform or a parent's: the physics and
     // render layers compare it to notice that the game moved something.
     uint64_t version() const;
+    // The last version handed out to any transform: the same number for as
+    // long as no transform anywhere changed.
+    static uint64_t lastVersion();
 
     // Internal: called when the parent changed.
     void markDirty();
@@ -79,6 +83,10 @@ public:
 private:
     friend class TransformWatch;
     void refresh() const;
+    // The local values that put this transform at a world position / rotation
+    // (the rotation not yet normalised).
+    Vec3 localPositionFor(Vec3 worldPosition) const;
+    Quat localRotationFor(Quat worldRotation) const;
 
     SceneObject* owner_;
     TransformWatch* watches_ = nullptr;  // the watches of this transform, linked through them

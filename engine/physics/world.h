@@ -98,7 +98,7 @@ private:
     // Every hit along the ray nearest first, or (all false) the nearest only.
     std::vector<RaycastHit> rayHits(Vec3 origin, Vec3 dir, float maxDistance, uint32_t mask, bool hitTriggers,
                                     bool all);
-    // The transforms' change epoch (world_sync.cpp): the same number while no
+    // The transforms' change count (world_sync.cpp): the same number while no
     // transform anywhere changed.
     uint64_t changeEpoch();
     // Brings one collider up to date with its transform (bodies whose shape
@@ -137,7 +137,6 @@ private:
     uint64_t& seenVersion(const ColliderSlot& s) { return watched_[s.index].seen; }
     std::vector<ColliderSlot*> controllers_;  // character controllers, in join order
     std::vector<ColliderSlot*> riders_;       // colliders below a controller
-    std::unique_ptr<SceneObject> stampProbe_;  // a transform of our own, in no scene's tree
     uint64_t syncedEpoch_ = ~0ull;
     SyncCounts syncCounts_;
     uint64_t nextSeq_ = 1;

@@ -2,14 +2,11 @@
 // into Bullet before a step or a query.
 //
 // Every change of any transform takes the next number of one counter (its
-// version). The world reads that counter by changing a transform of its own
-// (a probe object in no scene's tree), so each reading moves the counter by
-// one: a reading one above the last means that nothing else changed in
-// between, and the change epoch stays. While it stays, a sync has nothing to
-// look at but the controllers' sizes (plain fields); once it moved, the slots
-// whose transform changed since the last walk (each slot's watch puts it on a
-// list on the transform's first change) compare their transform's version
-// with the one they last saw.
+// version). While that counter stays where it was at the last sync, a sync has
+// nothing to look at but the controllers' sizes (plain fields); once it
+// moved, the slots whose transform changed since the last walk (each slot's
+// watch puts it on a list on the transform's first change) compare their
+// transform's version with the one they last saw.
 #include "engine/physics/world.h"
 #include "engine/physics/world_internal.h"
 
@@ -19,23 +16,7 @@
 
 namespace glb::physics_detail {
 
-namespace {
-
-// Shared by every world: each reading moves the one counter.
-uint64_t g_lastReading = 0;
-uint64_t g_epoch = 0;
-
-}  // namespace
-
-uint64_t PhysicsWorld::changeEpoch() {
-    if (!stampProbe_) stampProbe_ = std::make_unique<SceneObject>(scene_, "physics change probe");
-    Transform& t = stampProbe_->transform();
-    t.setLocalPosition({});
-    const uint64_t reading = t.version();
-    if (reading != g_lastReading + 1) ++g_epoch;
-    g_lastReading = reading;
-    return g_epoch;
-}
+uint64_t PhysicsWorld::changeEpoch() { return Transform::lastVersion(); }
 
 bool PhysicsWorld::synced() { return changeEpoch() == syncedEpoch_; }
 

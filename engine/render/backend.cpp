@@ -188,13 +188,28 @@ private:
 
 }  // namespace
 
+namespace {
+// The size of the screen a target in front of it follows; false (and the
+// screen bound instead) when the target failed or the screen has no size.
+bool targetSize(Backend& screen, bool failed, int& w, int& h) {
+    screen.size(w, h);
+    if (!failed && w > 0 && h > 0) return true;
+    screen.bindScreen();
+    return false;
+}
+
+// After making a target's framebuffer: false (logged, the screen bound) when it is not complete.
+bool targetComplete(Backend& screen, const std::string& what) {
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    logWarning("render: no " + what + "; drawing without it");
+    screen.bindScreen();
+    return false;
+}
+}  // namespace
+
 void MultisampleScreen::bindScreen() {
     int w = 0, h = 0;
-    screen_.size(w, h);
-    if (failed_ || w <= 0 || h <= 0) {
-        screen_.bindScreen();
-        return;
-    }
+    if (!targetSize(screen_, failed_, w, h)) return;
     if (!fbo_ || w != w_ || h != h_) {
         fbo_ = gl::makeFramebuffer();
         color_ = gl::makeRenderbuffer();
@@ -206,11 +221,9 @@ void MultisampleScreen::bindScreen() {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_.get());
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_.get());
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_.get());
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            logWarning("render: no " + std::to_string(samples_) + "x multisampled target; drawing without it");
+        if (!targetComplete(screen_, std::to_string(samples_) + "x multisampled target")) {
             failed_ = true;
             fbo_.reset();
-            screen_.bindScreen();
             return;
         }
         w_ = w, h_ = h;
@@ -229,6 +242,35 @@ bool MultisampleScreen::resolve() {
     glBlitFramebuffer(0, 0, w_, h_, 0, 0, w_, h_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     screen_.bindScreen();
     return true;
+}
+
+void PictureScreen::bindScreen() {
+    int w = 0, h = 0;
+    if (!targetSize(screen_, failed_, w, h)) return;
+    if (!fbo_ || w != w_ || h != h_) {
+        fbo_ = gl::makeFramebuffer();
+        color_ = gl::makeTexture();
+        depth_ = gl::makeRenderbuffer();
+        glBindTexture(GL_TEXTURE_2D, color_.get());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth_.get());
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_.get());
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_.get(), 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_.get());
+        if (!targetComplete(screen_, "picture target for edge smoothing")) {
+            failed_ = true;
+            fbo_.reset();
+            return;
+        }
+        w_ = w, h_ = h;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_.get());
 }
 
 std::unique_ptr<Backend> makeNoneBackend(int w, int h) { return std::make_unique<NoneBackend>(w, h); }

@@ -35,6 +35,7 @@ public:
     // multisampled target could not be made (the 3D passes then drew straight
     // to the screen).
     bool resolve();
+    int samples() const { return samples_; }
 
 private:
     Backend& screen_;
@@ -43,6 +44,30 @@ private:
     bool failed_ = false;
     gl::Framebuffer fbo_;
     gl::Renderbuffer color_, depth_;
+};
+
+// A picture in front of a backend's screen that is read back as a texture:
+// the 3D passes draw into it (bindScreen), and the edge-smoothing pass then
+// draws it into the real screen (Pipeline::drawSmoothed), before the UI.
+// Follows the screen's size; when its target cannot be made, bindScreen binds
+// the real screen and texture() is 0.
+class PictureScreen final : public Backend {
+public:
+    explicit PictureScreen(Backend& screen) : screen_(screen) {}
+    bool hasGl() const override { return true; }
+    void bindScreen() override;
+    void size(int& width, int& height) override { screen_.size(width, height); }
+    // The picture's colour texture (0 when there is none).
+    unsigned texture() const { return failed_ ? 0 : color_.get(); }
+    Backend& screen() { return screen_; }
+
+private:
+    Backend& screen_;
+    int w_ = 0, h_ = 0;
+    bool failed_ = false;
+    gl::Framebuffer fbo_;
+    gl::TextureObject color_;
+    gl::Renderbuffer depth_;
 };
 
 // Makes the backend config.render asks for, falling back (logged) from

@@ -138,7 +138,10 @@ void RenderSettings::describe(Schema<RenderSettings>& s) {
         .field("fogStart", &RenderSettings::fogStart)
         .field("fogEnd", &RenderSettings::fogEnd)
         .field("skyTop", &RenderSettings::skyTop)
-        .field("skyBottom", &RenderSettings::skyBottom);
+        .field("skyBottom", &RenderSettings::skyBottom)
+        .field("sunDisc", &RenderSettings::sunDisc)
+        .field("cloudCover", &RenderSettings::cloudCover)
+        .field("cloudDrift", &RenderSettings::cloudDrift);
 }
 
 // ---- Camera ----

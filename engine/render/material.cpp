@@ -80,6 +80,7 @@ std::shared_ptr<Material> Material::fromJsonText(std::string_view text, const st
         else if (key == "tintColor") ok = readColor(v, m->tintColor);
         else if (key == "tiling") ok = readVec2(v, m->tiling);
         else if (key == "offset") ok = readVec2(v, m->offset);
+        else if (key == "scroll") ok = readVec2(v, m->scroll);
         else if (key == "unlit" && v.is_boolean()) m->unlit = v.get<bool>();
         else if (key == "transparent" && v.is_boolean()) m->transparent = v.get<bool>();
         else if (key == "specular" && v.is_number()) m->specular = v.get<float>();

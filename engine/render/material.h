@@ -6,7 +6,8 @@
 //   { "color": "#FF0000" or [1, 0, 0, 1],  "texture": "textures/ground.png",
 //     "tintColor": [1, 1, 1, 1],  "tiling": [1, 1],  "offset": [0, 0],
 //     "unlit": false,  "transparent": false,  "blend": "alpha" | "additive",
-//     "specular": 0.25,  "perPixel": false }
+//     "specular": 0.25,  "perPixel": false,  "scroll": [0, 0] }
+// "scroll" moves the texture by that much a second (water, drifting mist).
 // A material may also be written inline in a scene, as the JSON text itself
 // (a string starting with "{"); renderers naming the same text share it.
 // Built in: "default" (white, lit), "unlit", "particle" (additive, soft round
@@ -41,6 +42,7 @@ public:
     std::shared_ptr<Texture> mainTexture;  // "_MainTex"; null = white
     Vec2 tiling{1, 1};                 // texture coordinate scale
     Vec2 offset{0, 0};                 // and offset
+    Vec2 scroll{0, 0};                 // offset added each second (moving water)
     bool unlit = false;                // ignores lights and ambient
     bool transparent = false;          // drawn after opaque surfaces, blended, no depth write
     BlendMode blend = BlendMode::Alpha;

@@ -3,6 +3,7 @@
 
 #include "engine/core/registry.h"
 #include "engine/render/animator.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/render/camera.h"
 #include "engine/render/content_path.h"
 #include "engine/render/light.h"
@@ -34,6 +35,7 @@ void registerRenderTypes() {
     r.add<Animator>("Animator");
     r.add<Model>("Model");
     r.add<ModelAnimation>("ModelAnimation");
+    r.add<BlobShadow>("BlobShadow");
 }
 
 }  // namespace glb

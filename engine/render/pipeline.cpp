@@ -75,6 +75,45 @@ void setBlend(bool on, bool additive) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
 }
 
+// The sky's cloud layer: tiling value noise in four octaves, 128 texels a
+// side, grey in every channel.
+std::shared_ptr<Texture> cloudTexture() {
+    constexpr int kSize = 128;
+    auto lattice = [](int x, int y, int period, unsigned seed) {
+        x = ((x % period) + period) % period;
+        y = ((y % period) + period) % period;
+        unsigned h = static_cast<unsigned>(x) * 374761393u + static_cast<unsigned>(y) * 668265263u + seed * 2246822519u;
+        h = (h ^ (h >> 13)) * 1274126177u;
+        return static_cast<float>((h ^ (h >> 16)) & 0xFFFF) / 65535.f;
+    };
+    std::vector<Color32> px(kSize * kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            float v = 0, weight = 0.5f, total = 0;
+            for (int o = 0; o < 4; ++o) {
+                const int period = 4 << o;  // lattice cells across the texture
+                const float fx = static_cast<float>(x) * period / kSize, fy = static_cast<float>(y) * period / kSize;
+                const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+                float tx = fx - ix, ty = fy - iy;
+                tx = tx * tx * (3 - 2 * tx);
+                ty = ty * ty * (3 - 2 * ty);
+                const auto s = static_cast<unsigned>(o);
+                const float a = lattice(ix, iy, period, s), b = lattice(ix + 1, iy, period, s);
+                const float c = lattice(ix, iy + 1, period, s), d = lattice(ix + 1, iy + 1, period, s);
+                v += weight * ((a + (b - a) * tx) * (1 - ty) + (c + (d - c) * tx) * ty);
+                total += weight;
+                weight *= 0.5f;
+            }
+            const auto g = static_cast<std::uint8_t>(std::clamp(v / total, 0.f, 1.f) * 255.f);
+            px[static_cast<std::size_t>(y) * kSize + x] = {g, g, g, 255};
+        }
+    auto t = Texture::fromPixels(kSize, kSize, px);
+    t->setWrap(TextureWrap::Repeat);
+    t->setFilter(TextureFilter::Trilinear);
+    t->generateMips();
+    return t;
+}
+
 }  // namespace
 
 struct Pipeline::LitProgram {
@@ -115,13 +154,13 @@ struct LitVariant {
 
 struct Pipeline::Programs {
     std::unordered_map<std::uint32_t, std::unique_ptr<LitProgram>> lit;
-    gl::Program sprite[2], sky, shadow;  // sprite[textured]
-    GLint shadowViewProj = -1;
+    gl::Program sprite[2], sky, shadow, smooth;  // sprite[textured]
+    GLint shadowViewProj = -1, smoothTex = -1, smoothTexel = -1;
     struct {
         GLint matrix, tex, color;
     } s[2]{};
     struct {
-        GLint invViewProj, top, bottom;
+        GLint invViewProj, top, bottom, sunDir, sunColor, clouds, cloudParams;
     } k{};
 };
 
@@ -162,12 +201,17 @@ bool Pipeline::init() {
     }
     p.sky = gl::makeProgram("sky", shaders::sky_vert, shaders::sky_frag);
     if (!p.sky) return false;
-    p.k = {u(p.sky, "uInvViewProj"), u(p.sky, "uTop"), u(p.sky, "uBottom")};
+    p.k = {u(p.sky, "uInvViewProj"), u(p.sky, "uTop"),      u(p.sky, "uBottom"),     u(p.sky, "uSunDir"),
+           u(p.sky, "uSunColor"),    u(p.sky, "uClouds"), u(p.sky, "uCloudParams")};
     const std::string version = "#version 330 core\n";
     p.shadow = gl::makeProgram("shadow", (version + shaders::shadow_vert).c_str(),
                                (version + shaders::shadow_frag).c_str());
     if (!p.shadow) return false;
     p.shadowViewProj = u(p.shadow, "uViewProj");
+    p.smooth = gl::makeProgram("fxaa", shaders::fxaa_vert, shaders::fxaa_frag);
+    if (!p.smooth) return false;
+    p.smoothTex = u(p.smooth, "uTex");
+    p.smoothTexel = u(p.smooth, "uTexel");
     glUseProgram(0);
 
     instanceVbo_ = gl::makeBuffer();
@@ -207,6 +251,7 @@ bool Pipeline::init() {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
     white_ = Texture::solid({255, 255, 255, 255});
+    clouds_ = cloudTexture();
     white_->setName("(white)");
     return true;
 }
@@ -569,6 +614,26 @@ void Pipeline::drawCamera(Camera& cam, Backend& screen) {
     setBlend(false, false);
 }
 
+void Pipeline::drawSmoothed(unsigned texture, int width, int height) {
+    if (!texture || width <= 0 || height <= 0) return;
+    const Programs& p = *programs_;
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    setBlend(false, false);
+    glUseProgram(p.smooth.get());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform1i(p.smoothTex, 0);
+    glUniform2f(p.smoothTexel, 1.f / static_cast<float>(width), 1.f / static_cast<float>(height));
+    glBindVertexArray(skyVao_.get());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glDepthMask(GL_TRUE);
+}
+
 void Pipeline::drawSky(const Mat4& viewProj) {
     // After the opaque surfaces, at the far plane: the depth test leaves
     // only the uncovered pixels to shade.
@@ -584,6 +649,18 @@ void Pipeline::drawSky(const Mat4& viewProj) {
     glUniformMatrix4fv(p.k.invViewProj, 1, GL_FALSE, inv.m);
     glUniform3f(p.k.top, rs.skyTop.r, rs.skyTop.g, rs.skyTop.b);
     glUniform3f(p.k.bottom, rs.skyBottom.r, rs.skyBottom.g, rs.skyBottom.b);
+    const Light* sun = rs.sunDisc ? sunLight() : nullptr;
+    const Vec3 toSun = sun ? -sun->transform().forward() : Vec3{};
+    const float glow = sun ? std::min(sun->intensity, 1.5f) : 0.f;
+    glUniform3f(p.k.sunDir, toSun.x, toSun.y, toSun.z);
+    glUniform3f(p.k.sunColor, sun ? sun->color.r * glow : 0.f, sun ? sun->color.g * glow : 0.f,
+                sun ? sun->color.b * glow : 0.f);
+    const float t = static_cast<float>(std::fmod(Time::now(), 10000.0));
+    glUniform4f(p.k.cloudParams, rs.cloudDrift.x * t, rs.cloudDrift.y * t, std::clamp(rs.cloudCover, 0.f, 1.f),
+                0.35f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textureHandle(clouds_.get()));
+    glUniform1i(p.k.clouds, 0);
     glBindVertexArray(skyVao_.get());
     glDrawArrays(GL_TRIANGLES, 0, kSkyCells * kSkyCells * 6);
     ++stats_.drawCalls;
@@ -618,9 +695,13 @@ void Pipeline::drawMeshes(const Camera& cam, const Mat4& viewProj, Vec3 camPos, 
                 break;
             }
         if (outside) continue;
+        const float ahead = dot(centre - camPos, camFwd);
+        // Small things far off are left out at the low level (a fence post
+        // at 150 m covers a pixel or two; its vertices cost the same).
+        if (detailCull_ > 0 && radius < ahead * detailCull_) continue;
         const Material& m = r->drawMaterial(0);
         const Texture* tex = r->texture ? r->texture.get() : m.mainTexture.get();
-        float depth = dot(centre - camPos, camFwd);
+        const float depth = ahead;
         items_.push_back({mesh.get(), &m, tex, r, depth, depth + radius, model, scale});
     }
     if (items_.empty()) {
@@ -694,6 +775,9 @@ void Pipeline::drawMeshes(const Camera& cam, const Mat4& viewProj, Vec3 camPos, 
 
     const Material* boundMaterial = nullptr;
     const Texture* boundTexture = nullptr;
+    // Scrolling textures (water) move with the game's clock, kept small so
+    // the offsets stay precise in a float.
+    const float scrollTime = static_cast<float>(std::fmod(Time::now(), 1000.0));
     bool first = true;
     std::size_t i = 0;
     while (i < items_.size()) {
@@ -741,7 +825,8 @@ void Pipeline::drawMeshes(const Camera& cam, const Mat4& viewProj, Vec3 camPos, 
         if (first || boundMaterial != &m) {
             const Color c = m.finalColor();
             glUniform4f(l.color, c.r, c.g, c.b, c.a);
-            glUniform4f(l.uvTransform, m.tiling.x, m.tiling.y, m.offset.x, m.offset.y);
+            glUniform4f(l.uvTransform, m.tiling.x, m.tiling.y, m.offset.x + m.scroll.x * scrollTime,
+                        m.offset.y + m.scroll.y * scrollTime);
             glUniform1f(l.specular, m.specular);
             if (m.transparent) {
                 setBlend(true, m.blend == BlendMode::Additive);

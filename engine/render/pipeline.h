@@ -46,12 +46,19 @@ public:
     void drawCamera(Camera& camera, Backend& screen);
     // Clears the whole bound framebuffer.
     void clear(Color color, int width, int height);
+    // Draws a picture texture into the bound framebuffer of the given size
+    // with its edges smoothed (the low level's anti-aliasing).
+    void drawSmoothed(unsigned texture, int width, int height);
     // Draws the 2D batch over the bound framebuffer of the given size.
     void drawOverlay(const Draw2D& batch, int width, int height);
 
     // The sun's shadow map's side in texels; 0 turns sun shadows off.
     void setShadowMapSize(int size);
     int shadowMapSize() const { return shadowSize_; }
+    // Leaves out meshes whose bounding radius is under `ratio` times their
+    // distance ahead of the camera (0: none are left out).
+    void setDetailCull(float ratio) { detailCull_ = ratio; }
+    float detailCull() const { return detailCull_; }
 
     const PipelineStats& stats() const { return stats_; }
     void resetStats() { stats_ = {}; }
@@ -107,6 +114,8 @@ private:
         bool active = false;  // drawn for the current pass
     } shadow_;
     int shadowSize_ = 0;
+    float detailCull_ = 0;
+    std::shared_ptr<Texture> clouds_;
     struct Caster {
         Mesh* mesh;
         Mat4 model;

@@ -1,10 +1,13 @@
 // The render quality levels: the "render" section's "quality" setting
 // ("low", "medium" or "high"; content/settings.json, the user's settings file
-// wins). Without a setting the level is low: medium and high are too heavy for a
-// software renderer on two cores until the level is picked from a measurement.
-//   low     no shadow map, no multisampling
-//   medium  a 1024-texel shadow map, 2x multisampling
-//   high    a 2048-texel shadow map, 4x multisampling
+// wins). Without a setting the level is low, until the game's first run picks
+// one from a measurement and stores it.
+//   low     no shadow map (blob shadows under vehicles and people instead),
+//           no multisampling, small things far off left out; the edges can
+//           be smoothed in one pass over the finished picture
+//           ("render"/"smoothEdges": true; off by default, see quality.cpp)
+//   medium  a 1024-texel shadow map, 2x multisampling, fewer far things left out
+//   high    a 2048-texel shadow map, 4x multisampling, everything drawn
 #pragma once
 
 #include <string_view>
@@ -17,11 +20,40 @@ struct QualityLevel {
     Quality quality = Quality::Low;
     int shadowMapSize = 0;  // 0: no sun shadows
     int samples = 1;        // multisampling of the 3D picture; 1: none
+    // Meshes smaller than this share of their distance are not drawn (0: all are).
+    float detailCull = 0;
+    // The finished 3D picture's edges smoothed in a pass over it (the low
+    // level's anti-aliasing); "render"/"smoothEdges" in the settings overrides it.
+    bool smoothEdges = false;
 };
 
 // The level a name gives; an unknown name is logged and gives low.
 QualityLevel qualityLevel(std::string_view name);
 // The level the settings ask for.
 QualityLevel qualityFromSettings();
+// The name of a level ("low", "medium", "high").
+const char* qualityName(Quality q);
+// The level the live renderer draws at (the settings' without a renderer).
+QualityLevel currentQuality();
+// Draws at that level from the next frame on (shadow map, multisampling,
+// detail); nothing else changes. A no-op without GL.
+void setQuality(const QualityLevel& level);
+
+// The stored key that holds the player's level (picked on the first run or
+// chosen in the settings panel): "low", "medium" or "high". It wins over the
+// settings' level.
+inline constexpr const char* kStoredQualityKey = "renderquality";
+
+// The level a machine gets from what one frame of 3D drawing cost it at the
+// low level (milliseconds, the GL work finished): a software renderer on a
+// few cores stays low, a real graphics chip gets medium or high.
+Quality pickQuality(float lowFrameMs);
+// Times the 3D drawing of the next `frames` frames, each finished on the GL
+// side (glFinish) so that the GL work is counted, not the wait for the
+// screen's refresh. A no-op without GL.
+void startQualityProbe(int frames);
+// The median of those frames in milliseconds; below 0 while they are still
+// being timed or when none were.
+float qualityProbeResult();
 
 }  // namespace glb::render

@@ -9,6 +9,10 @@
 //   "fogDensity"    for exp and exp2 (default 0.01)
 //   "fogStart", "fogEnd"  for linear, distance from the camera (default 0, 300)
 //   "skyTop", "skyBottom" the sky gradient of cameras that clear to the sky
+//   "sunDisc"       the sun's disc and glow in that sky, where the sun light
+//                   (tagged "dir", else the strongest directional) comes from (default false)
+//   "cloudCover"    clouds in that sky, 0 none .. 1 overcast (default 0)
+//   "cloudDrift"    their drift in sky-texture widths a second, [x, z] (default [0.004, 0.002])
 #pragma once
 
 #include "engine/core/component.h"
@@ -30,6 +34,9 @@ public:
     float fogEnd = 300;
     Color skyTop{0.30f, 0.50f, 0.85f, 1};
     Color skyBottom{0.75f, 0.85f, 0.95f, 1};
+    bool sunDisc = false;
+    float cloudCover = 0;
+    Vec2 cloudDrift{0.004f, 0.002f};
 
     // The settings in force: the active scene's, else the kept scene's, else defaults.
     static const RenderSettings& current();

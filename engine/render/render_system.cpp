@@ -11,7 +11,9 @@
 //               for this frame (the finished picture, read back here and
 //               written by the writer thread), then the swap
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -52,9 +54,7 @@ public:
                 backend_.reset();
                 backend_ = makeNoneBackend(config.width, config.height);
             } else {
-                const QualityLevel q = qualityFromSettings();
-                pipeline_->setShadowMapSize(q.shadowMapSize);
-                if (q.samples > 1) multisample_ = std::make_unique<MultisampleScreen>(*backend_, q.samples);
+                applyQuality(qualityFromSettings());
             }
         }
         previous_ = g_system;
@@ -68,11 +68,34 @@ public:
         // GL objects go while their context is still current.
         pipeline_.reset();
         multisample_.reset();
+        picture_.reset();
         backend_.reset();
         if (g_system == this) g_system = previous_;
     }
 
     bool hasGl() const { return pipeline_ != nullptr; }
+    const QualityLevel& quality() const { return quality_; }
+
+    void startProbe(int frames) {
+        if (!pipeline_ || frames <= 0) return;
+        probeLeft_ = frames;
+        probeMs_.clear();
+        probeResult_ = -1;
+    }
+    float probeResult() const { return probeResult_; }
+
+    void applyQuality(const QualityLevel& q) {
+        quality_ = q;
+        if (!pipeline_) return;
+        pipeline_->setShadowMapSize(q.shadowMapSize);
+        pipeline_->setDetailCull(q.detailCull);
+        if (q.samples <= 1) multisample_.reset();
+        else if (!multisample_ || multisample_->samples() != q.samples)
+            multisample_ = std::make_unique<MultisampleScreen>(*backend_, q.samples);
+        // Multisampling smooths the edges already.
+        if (!q.smoothEdges || multisample_) picture_.reset();
+        else if (!picture_) picture_ = std::make_unique<PictureScreen>(*backend_);
+    }
     Backend& backend() { return *backend_; }
     Pipeline* pipeline() { return pipeline_.get(); }
 
@@ -127,15 +150,32 @@ public:
                 screenCleared = true;
                 break;
             }
-        // The 3D picture goes through the multisampled target when there is one.
-        Backend& scene = multisample_ ? static_cast<Backend&>(*multisample_) : *backend_;
+        // The 3D picture goes through the multisampled target or the picture
+        // that is smoothed, when there is one.
+        Backend& scene = multisample_ ? static_cast<Backend&>(*multisample_)
+                                      : picture_ ? static_cast<Backend&>(*picture_) : *backend_;
         if (!screenCleared) {
             scene.bindScreen();
             pipeline_->clear(Color::black(), Screen::width(), Screen::height());
         }
+        const bool timed = probeLeft_ > 0;
+        const auto started = std::chrono::steady_clock::now();
         for (Camera* c : cams) pipeline_->drawCamera(*c, scene);
         if (multisample_) multisample_->resolve();
         backend_->bindScreen();
+        if (picture_ && picture_->texture()) {
+            int w = 0, h = 0;
+            backend_->size(w, h);
+            pipeline_->drawSmoothed(picture_->texture(), w, h);
+        }
+        if (timed) {
+            glFinish();
+            probeMs_.push_back(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count());
+            if (--probeLeft_ == 0) {
+                std::nth_element(probeMs_.begin(), probeMs_.begin() + probeMs_.size() / 2, probeMs_.end());
+                probeResult_ = probeMs_[probeMs_.size() / 2];
+            }
+        }
     }
 
     void renderCamera(Camera& cam) {
@@ -203,6 +243,11 @@ private:
     std::unique_ptr<Backend> backend_;
     std::unique_ptr<Pipeline> pipeline_;
     std::unique_ptr<MultisampleScreen> multisample_;  // null without multisampling
+    std::unique_ptr<PictureScreen> picture_;  // null unless the edges are smoothed
+    QualityLevel quality_;
+    int probeLeft_ = 0;  // frames still to time
+    std::vector<float> probeMs_;
+    float probeResult_ = -1;
     Draw2D draw2d_;
     std::vector<Screenshot> screenshots_;
     ScreenshotWriter writer_;
@@ -232,6 +277,17 @@ std::unique_ptr<Subsystem> makeRenderSystem(const AppConfig& config) {
 }
 
 bool renderHasGl() { return render::g_system && render::g_system->hasGl(); }
+
+namespace render {
+QualityLevel currentQuality() { return g_system ? g_system->quality() : qualityFromSettings(); }
+void setQuality(const QualityLevel& level) {
+    if (g_system) g_system->applyQuality(level);
+}
+void startQualityProbe(int frames) {
+    if (g_system) g_system->startProbe(frames);
+}
+float qualityProbeResult() { return g_system ? g_system->probeResult() : -1.f; }
+}  // namespace render
 void* renderWindowHandle() { return render::g_system ? render::g_system->backend().windowHandle() : nullptr; }
 void* renderGlContextHandle() { return render::g_system ? render::g_system->backend().contextHandle() : nullptr; }
 

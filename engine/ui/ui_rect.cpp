@@ -10,6 +10,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/screen.h"
 #include "engine/ui/ui_canvases.h"
+#include "engine/ui/ui_system.h"
 
 namespace glb {
 
@@ -214,8 +215,12 @@ UiFrame layoutCanvas(Canvas& canvas, int w, int h) {
 
 UiFrame layoutChild(const UiFrame& parent, SceneObject& child, UiRect* r, bool safeArea) {
     if (safeArea)
-        if (const SafeArea* area = child.getComponent<SafeArea>(); area && area->enabled())
-            return area->layout(parent, child, r);
+        for (auto& comp : child.components())
+            if (uiRoleOf(*comp) & UiRole::SafeArea) {
+                const auto* area = static_cast<const SafeArea*>(comp.get());
+                if (area->enabled()) return area->layout(parent, child, r);
+                break;  // the first one decides, as a lookup by type would
+            }
     const Rect& pr = parent.local;
     Transform& t = child.transform();
     Vec3 ls = t.localScale();

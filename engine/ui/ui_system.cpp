@@ -17,6 +17,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/screen.h"
 #include "engine/ui/gui.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/text_raster.h"
 #include "engine/ui/ui_canvases.h"
 #include "engine/ui/ui_rect.h"
@@ -74,6 +75,7 @@ uint32_t uiRoleOf(const Component& c) {
     if (dynamic_cast<const Scrollbar*>(p)) r |= UiRole::Scrollbar;
     if (dynamic_cast<const InputField*>(p)) r |= UiRole::Field;
     if (dynamic_cast<const PointerHandler*>(p)) r |= UiRole::Pointer;
+    if (dynamic_cast<const SafeArea*>(p)) r |= UiRole::SafeArea;
     roles.emplace(type, r);
     slot = {type, r};
     return r;

@@ -61,6 +61,7 @@ enum : uint32_t {
     Scrollbar = 128,
     Field = 256,
     Pointer = 512,
+    SafeArea = 1024,
 };
 }
 uint32_t uiRoleOf(const Component& c);

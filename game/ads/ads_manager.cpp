@@ -16,7 +16,7 @@ ads::AppOpenController& appOpen() { return platform::ads().appOpen(); }
 
 // -- the single instance ---------------------------------------------------
 
-AdController& AdController::Instance() {
+AdController& AdController::instance() {
     if (hasSingleInstance<AdController>()) return singleInstance<AdController>();
     // None registered yet: adopt a manager of the loaded scenes.
     if (Engine* engine = Engine::current()) {
@@ -43,7 +43,7 @@ void AdController::becomeLive() {
     // full-screen ad: coming back from it is not a return to the game.
     Ref<AdController> self(this);
     appOpen().onClosed += [self] {
-        if (AdController* m = self.get(); m && m->live_) m->appopenclosed();
+        if (AdController* m = self.get(); m && m->live_) m->appOpenClosed();
     };
 }
 
@@ -52,16 +52,16 @@ void AdController::onAppPause(bool paused) {
     if (!appOpenHeld_) appOpen().showAdIfAvailable();
 }
 
-void AdController::appopenclosed() {
+void AdController::appOpenClosed() {
     if (live_) holdAppOpen();
 }
 
 void AdController::holdAppOpen() {
     appOpenHeld_ = true;
-    schedule(&AdController::makeItBack, kAppOpenHoldSeconds);
+    schedule(&AdController::releaseAppOpen, kAppOpenHoldSeconds);
 }
 
-void AdController::makeItBack() { appOpenHeld_ = false; }
+void AdController::releaseAppOpen() { appOpenHeld_ = false; }
 
 // -- banners -----------------------------------------------------------------
 
@@ -107,7 +107,7 @@ void AdController::initBanner(Slot s) {
     for (const BannerSlot& b : kBannerSlots) {
         if (b.slot != s) continue;
         auto& view = slot(s);
-        view = platform::ads().createBanner(bannerIdfirst, b.size, b.position);  // the old one goes off screen
+        view = platform::ads().createBanner(bannerId, b.size, b.position);  // the old one goes off screen
         view->load(createAdRequest());
     }
 }
@@ -127,14 +127,14 @@ void AdController::hideBanner(Slot s) {
 void AdController::initInterstitial() {
     if (!live_) return;
     logInfo("Alpha test Inter   ");
-    interstitial = platform::ads().createInterstitial(interId);  // drops the old one
+    interstitial_ = platform::ads().createInterstitial(interstitialId);  // drops the old one
     interLogging_ = false;
-    interstitial->load(createAdRequest());
-    interstitial->onClosed += [this] { interstitialClosed(); };
-    interstitial->onLoaded += [this] {
-        if (showInterstitialWhenLoaded) {
-            showInterstitialWhenLoaded = false;
-            interstitial->show();
+    interstitial_->load(createAdRequest());
+    interstitial_->onClosed += [this] { interstitialClosed(); };
+    interstitial_->onLoaded += [this] {
+        if (showInterstitialWhenLoaded_) {
+            showInterstitialWhenLoaded_ = false;
+            interstitial_->show();
         }
     };
 }
@@ -145,22 +145,20 @@ void AdController::interstitialClosed() {
     holdAppOpen();
 }
 
-void AdController::ShowInterstitialAd() {
+void AdController::showInterstitial() {
     if (!live_) return;
-    if (interstitial && interstitial->isLoaded()) {
-        interstitial->show();
+    if (interstitial_ && interstitial_->isLoaded()) {
+        interstitial_->show();
         return;
     }
     requestInterstitial();
     holdAppOpen();
 }
-void AdController::showInterstitial() { ShowInterstitialAd(); }
-void AdController::showInterstitialAlt() { ShowInterstitialAd(); }
-void AdController::HideInterstitial() { showInterstitialWhenLoaded = false; }
+void AdController::hideInterstitial() { showInterstitialWhenLoaded_ = false; }
 
 void AdController::requestInterstitial() {
     logInfo("Alpha test Inter  2 ");
-    if (!interstitial) {
+    if (!interstitial_) {
         initInterstitial();
         return;
     }
@@ -168,45 +166,45 @@ void AdController::requestInterstitial() {
     // must not log (or act) twice per event.
     if (!interLogging_) {
         interLogging_ = true;
-        interstitial->onLoaded += [this] { HandleOnAdLoaded(); };
-        interstitial->onFailedToLoad += [this](const std::string& m) { HandleOnAdFailedToLoad(m); };
-        interstitial->onOpening += [this] { HandleOnAdOpened(); };
-        interstitial->onClosed += [this] { HandleOnAdClosed(); };
+        interstitial_->onLoaded += [this] { logInterstitialLoaded(); };
+        interstitial_->onFailedToLoad += [this](const std::string& m) { logInterstitialFailedToLoad(m); };
+        interstitial_->onOpening += [this] { logInterstitialOpened(); };
+        interstitial_->onClosed += [this] { logInterstitialClosed(); };
     }
-    interstitial->load(createAdRequest());
+    interstitial_->load(createAdRequest());
 }
 
-void AdController::HandleOnAdLoaded() { logInfo("HandleAdLoaded event received"); }
-void AdController::HandleOnAdFailedToLoad(const std::string& message) {
+void AdController::logInterstitialLoaded() { logInfo("HandleAdLoaded event received"); }
+void AdController::logInterstitialFailedToLoad(const std::string& message) {
     logInfo("HandleFailedToReceiveAd event received with message: " + message);
 }
-void AdController::HandleOnAdOpened() { logInfo("HandleAdOpened event received"); }
-void AdController::HandleOnAdClosed() { logInfo("HandleAdClosed event received"); }
+void AdController::logInterstitialOpened() { logInfo("HandleAdOpened event received"); }
+void AdController::logInterstitialClosed() { logInfo("HandleAdClosed event received"); }
 
 // -- rewarded video ----------------------------------------------------------
 
-void AdController::initrewardedeVideo() {
+void AdController::initRewardedVideo() {
     if (!live_) return;
-    RewardedAd = platform::ads().createRewarded(rewardedId);  // drops the old one
+    rewarded_ = platform::ads().createRewarded(rewardedId);  // drops the old one
     rewardedClosedLogging_ = false;
-    RewardedAd->load(createAdRequest());
-    RewardedAd->onClosed += [this] { rewardedClosed(); };
-    RewardedAd->onLoaded += [this] { HandleRewardedAdLoaded(); };
-    RewardedAd->onFailedToLoad += [this](const std::string& m) { HandleRewardedAdFailedToLoad(m); };
-    RewardedAd->onOpening += [this] { HandleRewardedAdOpening(); };
-    RewardedAd->onFailedToShow += [this](const std::string& m) { HandleRewardedAdFailedToShow(m); };
-    RewardedAd->onEarnedReward += [this](const ads::Reward& r) { HandleUserEarnedReward(r); };
+    rewarded_->load(createAdRequest());
+    rewarded_->onClosed += [this] { rewardedClosed(); };
+    rewarded_->onLoaded += [this] { logRewardedLoaded(); };
+    rewarded_->onFailedToLoad += [this](const std::string& m) { logRewardedFailedToLoad(m); };
+    rewarded_->onOpening += [this] { logRewardedOpening(); };
+    rewarded_->onFailedToShow += [this](const std::string& m) { logRewardedFailedToShow(m); };
+    rewarded_->onEarnedReward += [this](const ads::Reward& r) { onUserEarnedReward(r); };
 }
 
 void AdController::rewardedClosed() {
-    initrewardedeVideo();
+    initRewardedVideo();
     holdAppOpen();
 }
 
-void AdController::rewardedvideoAD() {
+void AdController::showRewardedVideo() {
     if (!live_) return;
-    if (RewardedAd && RewardedAd->isLoaded()) {
-        RewardedAd->show();
+    if (rewarded_ && rewarded_->isLoaded()) {
+        rewarded_->show();
         return;
     }
     holdAppOpen();
@@ -215,35 +213,35 @@ void AdController::rewardedvideoAD() {
 
 void AdController::requestRewarded() {
     logInfo("rewarded video 2");
-    if (!RewardedAd) {
-        initrewardedeVideo();
+    if (!rewarded_) {
+        initRewardedVideo();
         return;
     }
-    RewardedAd->load(createAdRequest());
+    rewarded_->load(createAdRequest());
     // The object's handlers (the reward among them) are on it already; adding
     // them again would pay one video twice.
     if (!rewardedClosedLogging_) {
         rewardedClosedLogging_ = true;
-        RewardedAd->onClosed += [this] { HandleRewardedAdClosed(); };
+        rewarded_->onClosed += [this] { logRewardedClosed(); };
     }
 }
 
-void AdController::HandleRewardedAdLoaded() { logInfo("HandleRewardedAdLoaded event received"); }
-void AdController::HandleRewardedAdFailedToLoad(const std::string& /*message*/) {
+void AdController::logRewardedLoaded() { logInfo("HandleRewardedAdLoaded event received"); }
+void AdController::logRewardedFailedToLoad(const std::string& /*message*/) {
     logInfo("HandleRewardedAdFailedToLoad event received with message: ");
 }
-void AdController::HandleRewardedAdOpening() {
+void AdController::logRewardedOpening() {
     logInfo("HandleRewardedAdOpening event received");
     appOpenHeld_ = true;
 }
-void AdController::HandleRewardedAdFailedToShow(const std::string& /*message*/) {
+void AdController::logRewardedFailedToShow(const std::string& /*message*/) {
     logInfo("HandleRewardedAdFailedToShow event received with message: ");
 }
-void AdController::HandleRewardedAdClosed() { logInfo("HandleRewardedAdClosed event received"); }
+void AdController::logRewardedClosed() { logInfo("HandleRewardedAdClosed event received"); }
 
 // -- rewards -----------------------------------------------------------------
 
-void AdController::HandleUserEarnedReward(const ads::Reward& /*reward*/) {
+void AdController::onUserEarnedReward(const ads::Reward& /*reward*/) {
     if (prefs::get(keys::freecash) == flag::rewardCash) {
         prefs::set(keys::freecash, 0);
         prefs::set(keys::freecashCOUNTER, prefs::get(keys::freecashCOUNTER) - 1);
@@ -268,18 +266,18 @@ Routine AdController::returnToMainMenu() {
 }
 
 void AdController::describe(Schema<AdController>& s) {
-    s.field("interId", &AdController::interId)
+    s.field("interId", &AdController::interstitialId)
         .field("rewardedId", &AdController::rewardedId)
-        .field("bannerIdfirst", &AdController::bannerIdfirst)
+        .field("bannerIdfirst", &AdController::bannerId)
         .op("initInterstitial", &AdController::initInterstitial)
-        .op("ShowInterstitialAd", &AdController::ShowInterstitialAd)
+        .op("ShowInterstitialAd", &AdController::showInterstitial)
         .op("showInterstitial", &AdController::showInterstitial)
-        .op("showInterstitialAlt", &AdController::showInterstitialAlt)
-        .op("HideInterstitial", &AdController::HideInterstitial)
-        .op("initrewardedeVideo", &AdController::initrewardedeVideo)
-        .op("rewardedvideoAD", &AdController::rewardedvideoAD)
-        .op("appopenclosed", &AdController::appopenclosed)
-        .op("makeItBack", &AdController::makeItBack);
+        .op("showInterstitialAlt", &AdController::showInterstitial)
+        .op("HideInterstitial", &AdController::hideInterstitial)
+        .op("initrewardedeVideo", &AdController::initRewardedVideo)
+        .op("rewardedvideoAD", &AdController::showRewardedVideo)
+        .op("appopenclosed", &AdController::appOpenClosed)
+        .op("makeItBack", &AdController::releaseAppOpen);
     for (const BannerSlot& b : kBannerSlots) {
         const Slot slot = b.slot;
         s.op(b.init, [slot](AdController& a) { a.initBanner(slot); })

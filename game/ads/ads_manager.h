@@ -32,9 +32,9 @@ namespace glb {
 class AdController : public Behaviour {
 public:
     // Ad-unit ids, handed over by the start-up (adInitialize).
-    std::string interId;        // interstitial
+    std::string interstitialId;  // interstitial
     std::string rewardedId;     // rewarded video
-    std::string bannerIdfirst;  // every banner, the medium rectangle included
+    std::string bannerId;       // every banner, the medium rectangle included
 
     // Frames between an earned reward and the load of the main menu.
     static constexpr int kReturnFrames = 26;
@@ -46,7 +46,7 @@ public:
     // The registered manager; when none is registered yet, the first manager of
     // the loaded scenes is registered (and kept across loads); with none at all,
     // a do-nothing stand-in (logged once).
-    static AdController& Instance();
+    static AdController& instance();
     static void describe(Schema<AdController>& s);
 
     void onCreate() override;
@@ -64,23 +64,23 @@ public:
 
     // Interstitial.
     void initInterstitial();
-    void ShowInterstitialAd();
-    void showInterstitial();     // same as ShowInterstitialAd
-    void showInterstitialAlt();  // same as ShowInterstitialAd
-    void HideInterstitial();
+    // Shows the loaded interstitial, or requests one (the operations
+    // "ShowInterstitialAd", "showInterstitial" and "showInterstitialAlt").
+    void showInterstitial();
+    void hideInterstitial();
 
     // Rewarded video (the caller arms its reward key first).
-    void initrewardedeVideo();
-    void rewardedvideoAD();
+    void initRewardedVideo();
+    void showRewardedVideo();
 
     // The app-open ad closed: hold the next one back for a moment.
-    void appopenclosed();
+    void appOpenClosed();
 
     // -- for tests and tools ---------------------------------------------------
     // The banner of a slot, or null while the slot is empty.
     const ads::BannerView* banner(Slot slot) const;
-    const ads::InterstitialAd* currentInterstitial() const { return interstitial.get(); }
-    const ads::RewardedAd* currentRewarded() const { return RewardedAd.get(); }
+    const ads::InterstitialAd* currentInterstitial() const { return interstitial_.get(); }
+    const ads::RewardedAd* currentRewarded() const { return rewarded_.get(); }
     // Whether a return to the foreground is held back from the app-open ad now.
     bool appOpenHeld() const { return appOpenHeld_; }
     // Whether this is the registered manager (not a stand-in or a leaving copy).
@@ -93,7 +93,7 @@ private:
     ads::AdRequest createAdRequest() const { return {}; }
     void requestInterstitial();
     void requestRewarded();
-    void makeItBack();
+    void releaseAppOpen();
     // Sets CanshowAdopen and schedules makeItBack.
     void holdAppOpen();
     Routine returnToMainMenu();
@@ -101,22 +101,22 @@ private:
     // Ad network events.
     void interstitialClosed();
     void rewardedClosed();
-    void HandleUserEarnedReward(const ads::Reward& reward);
-    void HandleOnAdLoaded();
-    void HandleOnAdFailedToLoad(const std::string& message);
-    void HandleOnAdOpened();
-    void HandleOnAdClosed();
-    void HandleRewardedAdLoaded();
-    void HandleRewardedAdFailedToLoad(const std::string& message);
-    void HandleRewardedAdOpening();
-    void HandleRewardedAdFailedToShow(const std::string& message);
-    void HandleRewardedAdClosed();
+    void onUserEarnedReward(const ads::Reward& reward);
+    void logInterstitialLoaded();
+    void logInterstitialFailedToLoad(const std::string& message);
+    void logInterstitialOpened();
+    void logInterstitialClosed();
+    void logRewardedLoaded();
+    void logRewardedFailedToLoad(const std::string& message);
+    void logRewardedOpening();
+    void logRewardedFailedToShow(const std::string& message);
+    void logRewardedClosed();
 
-    std::unique_ptr<ads::InterstitialAd> interstitial;
+    std::unique_ptr<ads::InterstitialAd> interstitial_;
     std::array<std::unique_ptr<ads::BannerView>, 8> banners_;  // by Slot
-    bool showInterstitialWhenLoaded = false;
+    bool showInterstitialWhenLoaded_ = false;
     bool appOpenHeld_ = false;
-    std::unique_ptr<ads::RewardedAd> RewardedAd;
+    std::unique_ptr<ads::RewardedAd> rewarded_;
     bool live_ = false;
     bool interLogging_ = false;           // the logging handlers are on `interstitial`
     bool rewardedClosedLogging_ = false;  // the closed log is on `RewardedAd`

@@ -20,34 +20,34 @@ std::string adUnit(const std::string& fromScene, const char* settingKey) {
 
 void AdStartup::onCreate() {
     Time::setTimeScale(1.f);
-    if (!initializeOnce) return;
-    initializeOnce = false;
+    if (!firstStartup) return;
+    firstStartup = false;
 
-    AdController& ads = AdController::Instance();
-    ads.interId = adUnit(InterstitialId, "interstitialId");
+    AdController& ads = AdController::instance();
+    ads.interstitialId = adUnit(interstitialId, "interstitialId");
     ads.rewardedId = adUnit(rewardedVideoId, "rewardedId");
-    ads.bannerIdfirst = adUnit(bannarid1, "bannerId");
+    ads.bannerId = adUnit(bannerId, "bannerId");
     // The only three banner slots the game ever fills.
     ads.initBanner(AdController::Slot::Medium);
     ads.initBanner(AdController::Slot::TopCentre);
     ads.initBanner(AdController::Slot::TopLeft);
     ads.initInterstitial();
-    ads.initrewardedeVideo();
+    ads.initRewardedVideo();
     firstrun::adsStartup();
     schedule(&AdStartup::showStartupBanner, kStartupBannerDelay);
 }
 
 void AdStartup::showStartupBanner() {
-    AdController& ads = AdController::Instance();
+    AdController& ads = AdController::instance();
     ads.showBanner(AdController::Slot::TopCentre);
     ads.hideBanner(AdController::Slot::Medium);
     ads.hideBanner(AdController::Slot::TopLeft);
 }
 
 void AdStartup::describe(Schema<AdStartup>& s) {
-    s.field("InterstitialId", &AdStartup::InterstitialId)
+    s.field("InterstitialId", &AdStartup::interstitialId)
         .field("rewardedVideoId", &AdStartup::rewardedVideoId)
-        .field("bannarid1", &AdStartup::bannarid1)
+        .field("bannarid1", &AdStartup::bannerId)
         .op("showStartupBanner", &AdStartup::showStartupBanner);
 }
 
@@ -57,12 +57,14 @@ void AppOpenAdOnResume::onAppPause(bool paused) {
     if (!paused) platform::ads().appOpen().showAdIfAvailable();
 }
 
-void AppOpenAdOnResume::describe(Schema<AppOpenAdOnResume>& s) { s.op("onresumeads", &AppOpenAdOnResume::onresumeads); }
+void AppOpenAdOnResume::describe(Schema<AppOpenAdOnResume>& s) {
+    s.op("onresumeads", &AppOpenAdOnResume::ignoreResume);
+}
 
-void AdTestPanel::interr() { AdController::Instance().ShowInterstitialAd(); }
-void AdTestPanel::rewarded() { AdController::Instance().rewardedvideoAD(); }
-void AdTestPanel::banner() {
-    AdController& ads = AdController::Instance();
+void AdTestPanel::testInterstitial() { AdController::instance().showInterstitial(); }
+void AdTestPanel::testRewardedVideo() { AdController::instance().showRewardedVideo(); }
+void AdTestPanel::testBanners() {
+    AdController& ads = AdController::instance();
     ads.showBanner(AdController::Slot::TopLeft);
     ads.showBanner(AdController::Slot::TopRight);
     ads.showBanner(AdController::Slot::Medium);
@@ -73,9 +75,9 @@ void AdTestPanel::banner() {
 }
 
 void AdTestPanel::describe(Schema<AdTestPanel>& s) {
-    s.op("interr", &AdTestPanel::interr)
-        .op("rewarded", &AdTestPanel::rewarded)
-        .op("banner", &AdTestPanel::banner);
+    s.op("interr", &AdTestPanel::testInterstitial)
+        .op("rewarded", &AdTestPanel::testRewardedVideo)
+        .op("banner", &AdTestPanel::testBanners);
 }
 
 }  // namespace glb

@@ -18,15 +18,15 @@ class AdStartup : public Behaviour {
 public:
     // Ad-unit ids. Left empty in the scene, they come from the "ads" section
     // of the deployment settings ("interstitialId", "rewardedId", "bannerId").
-    std::string InterstitialId;
+    std::string interstitialId;
     std::string rewardedVideoId;
-    std::string bannarid1;
+    std::string bannerId;
 
     // Seconds after the start-up at which only the top-centre banner stays up.
     static constexpr float kStartupBannerDelay = 0.5f;
 
     // True when the program starts, false once the start-up has run.
-    static inline bool initializeOnce = true;
+    static inline bool firstStartup = true;
 
     static void describe(Schema<AdStartup>& s);
 
@@ -41,7 +41,7 @@ public:
 
     void onStart() override;
     void onAppPause(bool paused) override;
-    void onresumeads(bool /*paused*/) {}
+    void ignoreResume(bool /*paused*/) {}
 };
 
 // testadscallingz: a test panel that calls the interstitial, the rewarded video and every banner.
@@ -49,9 +49,9 @@ class AdTestPanel : public Behaviour {
 public:
     static void describe(Schema<AdTestPanel>& s);
 
-    void interr();
-    void rewarded();
-    void banner();
+    void testInterstitial();
+    void testRewardedVideo();
+    void testBanners();
 };
 
 }  // namespace glb

@@ -163,61 +163,61 @@ void BlackPageFade::describe(Schema<BlackPageFade>& s) { s.field("FadeOutSpeed",
 // -- BlackPageInOut ------------------------------------------------------------
 
 void BlackPageInOut::onEnable() {
-    if (blackpage) blackpage->object().setActive(true);
-    show(canvasblack);
-    if (Image* page = blackpage.get()) setColor(*page, kBlack, 1);
-    change_ = val;
+    if (page) page->object().setActive(true);
+    show(pageCanvas);
+    if (Image* img = page.get()) setColor(*img, kBlack, 1);
+    change_ = speed;
 }
 
 void BlackPageInOut::onFrame() {
-    Image* page = blackpage.get();
-    if (!checkRef(&blackpage, page != nullptr)) return;
-    const float a = page->color.a;
+    Image* img = page.get();
+    if (!checkRef(&page, img != nullptr)) return;
+    const float a = img->color.a;
     if (a > 1) {
-        change_ = -val;
+        change_ = -speed;
     } else if (a < 0) {
-        page->object().setActive(false);
-        hide(canvasblack);
+        img->object().setActive(false);
+        hide(pageCanvas);
     }
-    setColor(*page, kBlack, a + change_ * Time::delta());
+    setColor(*img, kBlack, a + change_ * Time::delta());
 }
 
 void BlackPageInOut::describe(Schema<BlackPageInOut>& s) {
-    s.field("val", &BlackPageInOut::val)
-        .field("blackpage", &BlackPageInOut::blackpage).required()
-        .field("canvasblack", &BlackPageInOut::canvasblack).required();
+    s.field("val", &BlackPageInOut::speed)
+        .field("blackpage", &BlackPageInOut::page).required()
+        .field("canvasblack", &BlackPageInOut::pageCanvas).required();
 }
 
 // -- LoadingBarLoop ------------------------------------------------------------
 
 void LoadingBarLoop::onCreate() {
     Time::setTimeScale(1);
-    timeme = 0;
+    elapsed = 0;
 }
 
 void LoadingBarLoop::onStart() {
-    hide(image);
-    hide(images);
-    if (Image* bar = ima.get()) bar->setFillAmount(0);
+    hide(decoration1);
+    hide(decoration2);
+    if (Image* fill = bar.get()) fill->setFillAmount(0);
 }
 
 void LoadingBarLoop::onFrame() {
-    timeme += Time::delta();
-    Image* bar = ima.get();
-    if (!checkRef(&ima, bar != nullptr)) return;
-    if (timeme >= kStartDelay) {
-        show(image);
-        show(images);
-        bar->setFillAmount(bar->fillAmount() + kFillPerSecond * Time::delta());
+    elapsed += Time::delta();
+    Image* fill = bar.get();
+    if (!checkRef(&bar, fill != nullptr)) return;
+    if (elapsed >= kStartDelay) {
+        show(decoration1);
+        show(decoration2);
+        fill->setFillAmount(fill->fillAmount() + kFillPerSecond * Time::delta());
     }
-    if (bar->fillAmount() >= kRestartAt) bar->setFillAmount(0);
+    if (fill->fillAmount() >= kRestartAt) fill->setFillAmount(0);
 }
 
 void LoadingBarLoop::describe(Schema<LoadingBarLoop>& s) {
-    s.field("ima", &LoadingBarLoop::ima).required()
-        .field("image", &LoadingBarLoop::image).required()
-        .field("images", &LoadingBarLoop::images).required()
-        .field("timeme", &LoadingBarLoop::timeme);
+    s.field("ima", &LoadingBarLoop::bar).required()
+        .field("image", &LoadingBarLoop::decoration1).required()
+        .field("images", &LoadingBarLoop::decoration2).required()
+        .field("timeme", &LoadingBarLoop::elapsed);
 }
 
 }  // namespace glb

@@ -115,9 +115,9 @@ private:
 // then fades out at `val` a second and hides itself and its canvas.
 class BlackPageInOut : public Behaviour {
 public:
-    float val = 0;  // opacity change per second
-    Ref<Image> blackpage;
-    Ref<SceneObject> canvasblack;
+    float speed = 0;  // opacity change per second
+    Ref<Image> page;
+    Ref<SceneObject> pageCanvas;
 
     static void describe(Schema<BlackPageInOut>& s);
 
@@ -137,10 +137,10 @@ public:
     static constexpr float kFillPerSecond = 0.6f;
     static constexpr float kRestartAt = 0.98f;
 
-    Ref<Image> ima;
-    Ref<SceneObject> image;
-    Ref<SceneObject> images;
-    float timeme = 0;  // seconds since creation
+    Ref<Image> bar;  // the picture filled as a bar ("ima")
+    Ref<SceneObject> decoration1;
+    Ref<SceneObject> decoration2;  // the two objects shown once the bar starts ("image", "images")
+    float elapsed = 0;  // seconds since creation
 
     static void describe(Schema<LoadingBarLoop>& s);
 

@@ -21,7 +21,7 @@ void click() { SoundPlayer::instance().playClick(); }
 
 // The banners of play: only the bottom-centre one on screen.
 void playBanners(bool centreBeforeMedium) {
-    AdController& ads = AdController::Instance();
+    AdController& ads = AdController::instance();
     ads.hideBanner(AdController::Slot::BottomLeft);
     ads.hideBanner(AdController::Slot::BottomRight);
     ads.hideBanner(AdController::Slot::TopLeft);
@@ -55,12 +55,12 @@ std::string FarmLevelController::timerText(float totalSeconds) {
 }
 
 void FarmLevelController::onStart() {
-    isgameover = true;
+    completionLifeDue = true;
     Time::setTimeScale(1.f);
     prefs::set(keys::fieldRipe, flag::running);
     prefs::set(keys::faileddd, flag::running);
-    onetime = false;
-    onetimeC = false;
+    timeoutHandled = false;
+    completionTaken = false;
     const int sound = prefs::get(keys::soundd);
     if (sound == flag::on) setSoundOn(true);
     else if (sound == flag::off) setSoundOn(false);
@@ -71,45 +71,47 @@ void FarmLevelController::onFrame() {
     if (prefs::get(keys::completeBG) == flag::raised) {
         prefs::set(keys::completeBG, flag::answered);
         // Taken once: a second report (the crop counter, then home) changes nothing.
-        if (!onetimeC) completeBGText();
-        onetimeC = true;
+        if (!completionTaken) showCompletedText();
+        completionTaken = true;
     }
-    if (totalTime_ > 0.f && !onetimeC && prefs::get(keys::fieldRipe) == flag::running) {
+    if (totalTime_ > 0.f && !completionTaken && prefs::get(keys::fieldRipe) == flag::running) {
         totalTime_ -= Time::delta();
-        UpdateLevelTimer(totalTime_);
+        updateTimer(totalTime_);
         return;
     }
-    if (totalTime_ <= 0.f && !onetimeC) {
+    if (totalTime_ <= 0.f && !completionTaken) {
         totalTime_ = 0.f;
         prefs::set(keys::faileddd, flag::failed);
-        if (!onetime) {
-            onetime = true;
-            UpdateLevelTimer(0.f);
-            failedBGText();
+        if (!timeoutHandled) {
+            timeoutHandled = true;
+            updateTimer(0.f);
+            showFailedText();
         }
     }
 }
 
-bool FarmLevelController::pausePanelShown() const { return PausePanel && PausePanel->activeInHierarchy(); }
-bool FarmLevelController::settingsShown() const { return settingPanel && settingPanel->activeInHierarchy(); }
+bool FarmLevelController::pausePanelShown() const { return pausePanel && pausePanel->activeInHierarchy(); }
+bool FarmLevelController::settingsShown() const {
+    return settingsPanel && settingsPanel->activeInHierarchy();
+}
 bool FarmLevelController::resultShown() const {
-    for (const Ref<SceneObject>* r : {&completePanel, &failedPanel, &completePaneltext, &failedPaneltext})
+    for (const Ref<SceneObject>* r : {&completePanel, &failedPanel, &completedText, &failedText})
         if (*r && (*r)->activeInHierarchy()) return true;
     return false;
 }
 
-void FarmLevelController::UpdateLevelTimer(float totalSeconds) {
-    if (!checkRef(&timer, static_cast<bool>(timer))) return;
-    timer->setText(timerText(totalSeconds));
+void FarmLevelController::updateTimer(float totalSeconds) {
+    if (!checkRef(&timerLabel, static_cast<bool>(timerLabel))) return;
+    timerLabel->setText(timerText(totalSeconds));
 }
 
-void FarmLevelController::setingtex() {
-    show(settingPanel);
+void FarmLevelController::openSettings() {
+    show(settingsPanel);
     click();
 }
 
-void FarmLevelController::close() {
-    hide(settingPanel);
+void FarmLevelController::closeSettings() {
+    hide(settingsPanel);
     click();
 }
 
@@ -120,21 +122,21 @@ void FarmLevelController::pause() {
         show(overlay->interactive);
         overlay->paused = false;
     }
-    startRoutine(failedads());
-    startRoutine(pausedbanner());
-    show(PausePanel);
+    startRoutine(failedAds());
+    startRoutine(pauseBanners());
+    show(pausePanel);
     Time::setTimeScale(0.f);
     click();
 }
 
-void FarmLevelController::resumebtn() {
+void FarmLevelController::resume() {
     Time::setTimeScale(1.f);
-    hide(PausePanel);
+    hide(pausePanel);
     click();
     playBanners(true);
 }
 
-void FarmLevelController::restartbtn() {
+void FarmLevelController::restart() {
     Time::setTimeScale(1.f);
     LivesCounter& lives = LivesCounter::instance();
     if (lives.lives() <= 0) {
@@ -149,20 +151,20 @@ void FarmLevelController::restartbtn() {
     playBanners(false);
 }
 
-void FarmLevelController::menubtn() {
+void FarmLevelController::toMenu() {
     loadScene(scenes::MainMenu, LoadMode::Background);
     click();
-    AdController::Instance().hideBanner(AdController::Slot::Medium);
+    AdController::instance().hideBanner(AdController::Slot::Medium);
 }
 
-void FarmLevelController::nextbtn() {
+void FarmLevelController::nextLevel() {
     prefs::set(keys::completNext, flag::raised);
-    menubtn();
+    toMenu();
 }
 
-void FarmLevelController::rewardedVideo() {
+void FarmLevelController::watchSkipLevelVideo() {
     prefs::set(keys::freecash, flag::rewardSkipLevel);
-    AdController::Instance().rewardedvideoAD();
+    AdController::instance().showRewardedVideo();
     click();
 }
 
@@ -171,43 +173,43 @@ void FarmLevelController::hideHints() {
         if (hint) hint->setActive(false);
 }
 
-void FarmLevelController::completeBGText() {
+void FarmLevelController::showCompletedText() {
     hideHints();
-    show(completePaneltext);
-    schedule(&FarmLevelController::completeBG, kPanelDelay);
+    show(completedText);
+    schedule(&FarmLevelController::showCompletedPanel, kPanelDelay);
     progress::completeSingle(LevelChoice::currentLevel);
     SoundPlayer::instance().playLevelCompleted();
 }
 
-void FarmLevelController::completeBG() {
-    hide(completePaneltext);
+void FarmLevelController::showCompletedPanel() {
+    hide(completedText);
     show(completePanel);
-    if (isgameover) {
-        isgameover = false;
+    if (completionLifeDue) {
+        completionLifeDue = false;
         LivesCounter::instance().giveLife();
     }
     progress::completeFarming(LevelChoice::currentLevel);
-    startRoutine(completads());
-    startRoutine(pausedbanner());
+    startRoutine(completedAds());
+    startRoutine(pauseBanners());
 }
 
-void FarmLevelController::failedBGText() {
+void FarmLevelController::showFailedText() {
     hideHints();
-    show(failedPaneltext);
-    schedule(&FarmLevelController::failedBG, kPanelDelay);
+    show(failedText);
+    schedule(&FarmLevelController::showFailedPanel, kPanelDelay);
     SoundPlayer::instance().playLevelFailed();
 }
 
-void FarmLevelController::failedBG() {
-    hide(failedPaneltext);
+void FarmLevelController::showFailedPanel() {
+    hide(failedText);
     show(failedPanel);
-    startRoutine(failedads());
-    startRoutine(pausedbanner());
+    startRoutine(failedAds());
+    startRoutine(pauseBanners());
 }
 
-Routine FarmLevelController::pausedbanner() {
+Routine FarmLevelController::pauseBanners() {
     co_await frames(kBannerFrames);
-    AdController& ads = AdController::Instance();
+    AdController& ads = AdController::instance();
     ads.hideBanner(AdController::Slot::TopCentre);
     ads.hideBanner(AdController::Slot::BottomCentre);
     ads.showBanner(AdController::Slot::Medium);
@@ -217,43 +219,43 @@ Routine FarmLevelController::pausedbanner() {
     ads.showBanner(AdController::Slot::BottomRight);
 }
 
-Routine FarmLevelController::completads() {
+Routine FarmLevelController::completedAds() {
     co_await frames(kAdFrames);
-    AdController::Instance().ShowInterstitialAd();
+    AdController::instance().showInterstitial();
 }
 
-Routine FarmLevelController::failedads() {
+Routine FarmLevelController::failedAds() {
     co_await frames(kAdFrames);
-    AdController::Instance().ShowInterstitialAd();
+    AdController::instance().showInterstitial();
 }
 
 void FarmLevelController::describe(Schema<FarmLevelController>& s) {
-    s.field("settingPanel", &FarmLevelController::settingPanel)
-        .field("PausePanel", &FarmLevelController::PausePanel).required()
+    s.field("settingPanel", &FarmLevelController::settingsPanel)
+        .field("PausePanel", &FarmLevelController::pausePanel).required()
         .field("failedPanel", &FarmLevelController::failedPanel).required()
         .field("completePanel", &FarmLevelController::completePanel).required()
-        .field("completePaneltext", &FarmLevelController::completePaneltext).required()
-        .field("failedPaneltext", &FarmLevelController::failedPaneltext).required()
+        .field("completePaneltext", &FarmLevelController::completedText).required()
+        .field("failedPaneltext", &FarmLevelController::failedText).required()
         .property<float>("totalTime", [](const FarmLevelController& g) { return g.totalTime(); },
                          [](FarmLevelController& g, const float& v) { g.setTotalTime(v); })
-        .field("timer", &FarmLevelController::timer).required()
-        .field("onetime", &FarmLevelController::onetime)
-        .field("onetimeC", &FarmLevelController::onetimeC)
-        .field("isgameover", &FarmLevelController::isgameover)
+        .field("timer", &FarmLevelController::timerLabel).required()
+        .field("onetime", &FarmLevelController::timeoutHandled)
+        .field("onetimeC", &FarmLevelController::completionTaken)
+        .field("isgameover", &FarmLevelController::completionLifeDue)
         .field("hints", &FarmLevelController::hints)
-        .op("setingtex", &FarmLevelController::setingtex)
-        .op("close", &FarmLevelController::close)
+        .op("setingtex", &FarmLevelController::openSettings)
+        .op("close", &FarmLevelController::closeSettings)
         .op("pause", &FarmLevelController::pause)
-        .op("resumebtn", &FarmLevelController::resumebtn)
-        .op("restartbtn", &FarmLevelController::restartbtn)
-        .op("menubtn", &FarmLevelController::menubtn)
-        .op("nextbtn", &FarmLevelController::nextbtn)
-        .op("rewardedVideo", &FarmLevelController::rewardedVideo)
-        .op("completeBGText", &FarmLevelController::completeBGText)
-        .op("completeBG", &FarmLevelController::completeBG)
-        .op("failedBGText", &FarmLevelController::failedBGText)
-        .op("failedBG", &FarmLevelController::failedBG)
-        .op("UpdateLevelTimer", &FarmLevelController::UpdateLevelTimer);
+        .op("resumebtn", &FarmLevelController::resume)
+        .op("restartbtn", &FarmLevelController::restart)
+        .op("menubtn", &FarmLevelController::toMenu)
+        .op("nextbtn", &FarmLevelController::nextLevel)
+        .op("rewardedVideo", &FarmLevelController::watchSkipLevelVideo)
+        .op("completeBGText", &FarmLevelController::showCompletedText)
+        .op("completeBG", &FarmLevelController::showCompletedPanel)
+        .op("failedBGText", &FarmLevelController::showFailedText)
+        .op("failedBG", &FarmLevelController::showFailedPanel)
+        .op("UpdateLevelTimer", &FarmLevelController::updateTimer);
 }
 
 // -- clicksPlay --------------------------------------------------------------
@@ -274,11 +276,11 @@ void BackKeyPause::onFrame() {
         // The back key closes the dialog on top and never opens a pause beneath
         // it; over a result panel it does nothing.
         if (game->settingsShown()) {
-            game->close();
+            game->closeSettings();
             return;
         }
         if (game->pausePanelShown()) {
-            game->resumebtn();
+            game->resume();
             return;
         }
         if (game->resultShown()) return;
@@ -307,16 +309,16 @@ void BackKeyPause::onPauseExit() {
     if (!game || !game->pausePanelShown()) Time::setTimeScale(1.f);
 }
 
-void BackKeyPause::menu() {
+void BackKeyPause::toMenu() {
     Time::setTimeScale(1.f);
     loadScene(0);
 }
 
 // In a farming level a restart costs what the panels' restart costs (a life,
 // or the main menu when none is left); elsewhere the scene loads again.
-void BackKeyPause::Restart() {
+void BackKeyPause::restart() {
     if (FarmLevelController* game = level()) {
-        game->restartbtn();
+        game->restart();
         return;
     }
     Time::setTimeScale(1.f);
@@ -329,8 +331,8 @@ void BackKeyPause::describe(Schema<BackKeyPause>& s) {
         .field("paused", &BackKeyPause::paused)
         .op("onPause", &BackKeyPause::onPause)
         .op("onPauseExit", &BackKeyPause::onPauseExit)
-        .op("menu", &BackKeyPause::menu)
-        .op("Restart", &BackKeyPause::Restart);
+        .op("menu", &BackKeyPause::toMenu)
+        .op("Restart", &BackKeyPause::restart);
 }
 
 }  // namespace glb

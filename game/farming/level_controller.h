@@ -23,19 +23,19 @@ public:
     static constexpr int kAdFrames = 26;        // frames before the interstitial
     static constexpr int kBannerFrames = 16;    // frames before the panel banners
 
-    Ref<SceneObject> settingPanel;
-    Ref<SceneObject> PausePanel;
+    Ref<SceneObject> settingsPanel;
+    Ref<SceneObject> pausePanel;
     Ref<SceneObject> failedPanel;
     Ref<SceneObject> completePanel;
-    Ref<SceneObject> completePaneltext;
-    Ref<SceneObject> failedPaneltext;
-    Ref<Text> timer;
+    Ref<SceneObject> completedText;
+    Ref<SceneObject> failedText;
+    Ref<Text> timerLabel;
     // Play hints ("follow the arrow") that make no sense over a result: hidden
     // when the completion or the failure shows.
     std::vector<Ref<SceneObject>> hints;
-    bool onetime = false;   // the time-out has been handled
-    bool onetimeC = false;  // the completion has been taken
-    bool isgameover = true; // the completion life is still to be given
+    bool timeoutHandled = false;    // the time-out has been handled
+    bool completionTaken = false;   // the completion has been taken
+    bool completionLifeDue = true;  // the completion life is still to be given
 
     static void describe(Schema<FarmLevelController>& s);
     // The timer text for `totalSeconds` left: "Timer:MM:SS", seconds rounded
@@ -54,23 +54,23 @@ public:
     bool settingsShown() const;
     bool resultShown() const;
 
-    void setingtex();
-    void close();
+    void openSettings();
+    void closeSettings();
     void pause();
-    void resumebtn();
-    void restartbtn();
-    void menubtn();
-    void nextbtn();
-    void rewardedVideo();
-    void completeBGText();
-    void completeBG();
-    void failedBGText();
-    void failedBG();
-    void UpdateLevelTimer(float totalSeconds);
+    void resume();
+    void restart();
+    void toMenu();
+    void nextLevel();
+    void watchSkipLevelVideo();
+    void showCompletedText();
+    void showCompletedPanel();
+    void showFailedText();
+    void showFailedPanel();
+    void updateTimer(float totalSeconds);
 
-    Routine pausedbanner();
-    Routine completads();
-    Routine failedads();
+    Routine pauseBanners();
+    Routine completedAds();
+    Routine failedAds();
 
 private:
     void hideHints();
@@ -93,8 +93,8 @@ public:
 
     void onPause();
     void onPauseExit();
-    void menu();
-    void Restart();
+    void toMenu();
+    void restart();
 
 private:
     FarmLevelController* level();

@@ -7,7 +7,7 @@ namespace glb {
 
 void ComingSoonScreen::onCreate() {
     Time::setTimeScale(1.f);
-    AdController& ads = AdController::Instance();
+    AdController& ads = AdController::instance();
     topLeft ? ads.showBanner(AdController::Slot::TopLeft) : ads.hideBanner(AdController::Slot::TopLeft);
     topCentre ? ads.showBanner(AdController::Slot::TopCentre) : ads.hideBanner(AdController::Slot::TopCentre);
     topRight ? ads.showBanner(AdController::Slot::TopRight) : ads.hideBanner(AdController::Slot::TopRight);
@@ -18,10 +18,10 @@ void ComingSoonScreen::onCreate() {
 }
 
 void ComingSoonScreen::onFrame() {
-    if (Input::backKeyDown()) back();
+    if (Input::backKeyDown()) goBack();
 }
 
-void ComingSoonScreen::back() {
+void ComingSoonScreen::goBack() {
     if (checkRef(&backLink, static_cast<bool>(backLink))) backLink->go();
 }
 
@@ -34,7 +34,7 @@ void ComingSoonScreen::describe(Schema<ComingSoonScreen>& s) {
         .field("bottomCentre", &ComingSoonScreen::bottomCentre)
         .field("bottomRight", &ComingSoonScreen::bottomRight)
         .field("medium", &ComingSoonScreen::medium)
-        .op("back", &ComingSoonScreen::back);
+        .op("back", &ComingSoonScreen::goBack);
 }
 
 }  // namespace glb

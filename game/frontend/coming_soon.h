@@ -31,7 +31,7 @@ public:
     void onCreate() override;
     void onFrame() override;
 
-    void back();
+    void goBack();
 };
 
 }  // namespace glb

@@ -22,108 +22,108 @@ float PromoCardStrip::target(int slot) {
 }
 
 void PromoCardStrip::onStart() {
-    xaxis = target(1);
-    aa = 1;
-    schedule(&PromoCardStrip::one, 3.f);
+    stripX = target(1);
+    slot = 1;
+    schedule(&PromoCardStrip::toCard2, 3.f);
 }
 
 void PromoCardStrip::onFrame() {
-    if (aa == 1) {
-        xaxis = std::min(xaxis + kStep, target(1));
-    } else if (aa >= 2 && aa <= 5) {
-        xaxis = std::max(xaxis - kStep, target(aa));
+    if (slot == 1) {
+        stripX = std::min(stripX + kStep, target(1));
+    } else if (slot >= 2 && slot <= 5) {
+        stripX = std::max(stripX - kStep, target(slot));
     }
-    if (!checkRef(&scrolval, static_cast<bool>(scrolval))) return;
-    Transform& t = scrolval->transform();
-    t.setLocalPosition({xaxis - kOffset, t.localPosition().y, 0.f});
+    if (!checkRef(&strip, static_cast<bool>(strip))) return;
+    Transform& t = strip->transform();
+    t.setLocalPosition({stripX - kOffset, t.localPosition().y, 0.f});
 }
 
-void PromoCardStrip::one() {
-    aa = 2;
-    schedule(&PromoCardStrip::two, 3.f);
+void PromoCardStrip::toCard2() {
+    slot = 2;
+    schedule(&PromoCardStrip::toCard3, 3.f);
 }
-void PromoCardStrip::two() {
-    aa = 3;
-    schedule(&PromoCardStrip::three, 3.f);
+void PromoCardStrip::toCard3() {
+    slot = 3;
+    schedule(&PromoCardStrip::toCard4, 3.f);
 }
-void PromoCardStrip::three() {
-    aa = 4;
-    schedule(&PromoCardStrip::four, 3.f);
+void PromoCardStrip::toCard4() {
+    slot = 4;
+    schedule(&PromoCardStrip::toCard5, 3.f);
 }
-void PromoCardStrip::four() {
-    aa = 5;
-    schedule(&PromoCardStrip::five, 3.f);
+void PromoCardStrip::toCard5() {
+    slot = 5;
+    schedule(&PromoCardStrip::toCard1, 3.f);
 }
-void PromoCardStrip::five() {
-    aa = 1;
-    schedule(&PromoCardStrip::one, 4.f);
+void PromoCardStrip::toCard1() {
+    slot = 1;
+    schedule(&PromoCardStrip::toCard2, 4.f);
 }
 
-void PromoCardStrip::supertractor() { openStorePage("promoSupertractor"); }
-void PromoCardStrip::cycle() { openStorePage("promoCycle"); }
-void PromoCardStrip::police() { openStorePage("promoPolice"); }
-void PromoCardStrip::plan() { openStorePage("promoPlan"); }
-void PromoCardStrip::boxing() { openStorePage("promoBoxing"); }
-void PromoCardStrip::antiair() { openStorePage("promoAntiair"); }
+void PromoCardStrip::openSupertractorPage() { openStorePage("promoSupertractor"); }
+void PromoCardStrip::openCyclePage() { openStorePage("promoCycle"); }
+void PromoCardStrip::openPolicePage() { openStorePage("promoPolice"); }
+void PromoCardStrip::openPlanPage() { openStorePage("promoPlan"); }
+void PromoCardStrip::openBoxingPage() { openStorePage("promoBoxing"); }
+void PromoCardStrip::openAntiairPage() { openStorePage("promoAntiair"); }
 
 void PromoCardStrip::describe(Schema<PromoCardStrip>& s) {
-    s.field("adspromo", &PromoCardStrip::adspromo)
-        .field("scrolval", &PromoCardStrip::scrolval).required()
-        .field("xaxis", &PromoCardStrip::xaxis)
-        .field("aa", &PromoCardStrip::aa)
-        .op("one", &PromoCardStrip::one)
-        .op("two", &PromoCardStrip::two)
-        .op("three", &PromoCardStrip::three)
-        .op("four", &PromoCardStrip::four)
-        .op("five", &PromoCardStrip::five)
-        .op("supertractor", &PromoCardStrip::supertractor)
-        .op("cycle", &PromoCardStrip::cycle)
-        .op("police", &PromoCardStrip::police)
-        .op("plan", &PromoCardStrip::plan)
-        .op("boxing", &PromoCardStrip::boxing)
-        .op("antiair", &PromoCardStrip::antiair);
+    s.field("adspromo", &PromoCardStrip::cards)
+        .field("scrolval", &PromoCardStrip::strip).required()
+        .field("xaxis", &PromoCardStrip::stripX)
+        .field("aa", &PromoCardStrip::slot)
+        .op("one", &PromoCardStrip::toCard2)
+        .op("two", &PromoCardStrip::toCard3)
+        .op("three", &PromoCardStrip::toCard4)
+        .op("four", &PromoCardStrip::toCard5)
+        .op("five", &PromoCardStrip::toCard1)
+        .op("supertractor", &PromoCardStrip::openSupertractorPage)
+        .op("cycle", &PromoCardStrip::openCyclePage)
+        .op("police", &PromoCardStrip::openPolicePage)
+        .op("plan", &PromoCardStrip::openPlanPage)
+        .op("boxing", &PromoCardStrip::openBoxingPage)
+        .op("antiair", &PromoCardStrip::openAntiairPage);
 }
 
 // -- ADSAlternatenew ---------------------------------------------------------
 
 void PromoRotator::onStart() {
-    if (!adspromo.empty()) show(adspromo[0]);
-    schedule(&PromoRotator::one, kSeconds);
+    if (!promotions.empty()) show(promotions[0]);
+    schedule(&PromoRotator::toPromotion2, kSeconds);
 }
 
-void PromoRotator::only(int index) {
-    for (const Ref<SceneObject>& promo : adspromo) hide(promo);
-    if (index < static_cast<int>(adspromo.size())) show(adspromo[index]);
+void PromoRotator::showOnly(int index) {
+    for (const Ref<SceneObject>& promo : promotions) hide(promo);
+    if (index < static_cast<int>(promotions.size())) show(promotions[index]);
 }
 
-void PromoRotator::one() {
-    only(1);
-    schedule(&PromoRotator::two, kSeconds);
+void PromoRotator::toPromotion2() {
+    showOnly(1);
+    schedule(&PromoRotator::toPromotion3, kSeconds);
 }
-void PromoRotator::two() {
-    only(2);
-    schedule(&PromoRotator::three, kSeconds);
+void PromoRotator::toPromotion3() {
+    showOnly(2);
+    schedule(&PromoRotator::toPromotion4, kSeconds);
 }
-void PromoRotator::three() {
-    only(3);
-    schedule(&PromoRotator::four, kSeconds);
+void PromoRotator::toPromotion4() {
+    showOnly(3);
+    schedule(&PromoRotator::toPromotion5, kSeconds);
 }
-void PromoRotator::four() {
-    only(4);
-    schedule(&PromoRotator::five, kSeconds);
+void PromoRotator::toPromotion5() {
+    showOnly(4);
+    schedule(&PromoRotator::toPromotion1, kSeconds);
 }
-void PromoRotator::five() {
-    only(0);
-    schedule(&PromoRotator::one, kSeconds);
+void PromoRotator::toPromotion1() {
+    showOnly(0);
+    schedule(&PromoRotator::toPromotion2, kSeconds);
 }
 
 void PromoRotator::describe(Schema<PromoRotator>& s) {
-    s.field("adspromo", &PromoRotator::adspromo)
-        .op("one", &PromoRotator::one)
-        .op("two", &PromoRotator::two)
-        .op("three", &PromoRotator::three)
-        .op("four", &PromoRotator::four)
-        .op("five", &PromoRotator::five);
+    s.field("adspromo", &PromoRotator::promotions)
+        .op("one", &PromoRotator::toPromotion2)
+        .op("two", &PromoRotator::toPromotion3)
+        .op("three", &PromoRotator::toPromotion4)
+        .op("four", &PromoRotator::toPromotion5)
+        .op("five", &PromoRotator::toPromotion1);
 }
 
 }  // namespace glb

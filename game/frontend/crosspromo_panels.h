@@ -19,10 +19,10 @@ namespace glb {
 // ADSAlternate: the strip of five promotion cards.
 class PromoCardStrip : public Behaviour {
 public:
-    std::vector<Ref<SceneObject>> adspromo;  // the cards (the strip carries them)
-    Ref<SceneObject> scrolval;               // the strip
-    float xaxis = 0;                         // strip position before the offset
-    int aa = 1;                              // current card slot, 1..5
+    std::vector<Ref<SceneObject>> cards;  // the cards (the strip carries them)
+    Ref<SceneObject> strip;               // the strip
+    float stripX = 0;                     // strip position before the offset
+    int slot = 1;                         // current card slot, 1..5
 
     // The strip's local x is the slot's target minus this.
     static constexpr float kOffset = 63.71f;
@@ -36,24 +36,24 @@ public:
     void onStart() override;
     void onFrame() override;
 
-    void one();
-    void two();
-    void three();
-    void four();
-    void five();
+    void toCard2();
+    void toCard3();
+    void toCard4();
+    void toCard5();
+    void toCard1();
 
-    void supertractor();
-    void cycle();
-    void police();
-    void plan();
-    void boxing();
-    void antiair();
+    void openSupertractorPage();
+    void openCyclePage();
+    void openPolicePage();
+    void openPlanPage();
+    void openBoxingPage();
+    void openAntiairPage();
 };
 
 // ADSAlternatenew: one promotion object at a time, the next every 2 s.
 class PromoRotator : public Behaviour {
 public:
-    std::vector<Ref<SceneObject>> adspromo;  // five promotion objects
+    std::vector<Ref<SceneObject>> promotions;  // five promotion objects
 
     static constexpr float kSeconds = 2.f;
 
@@ -61,14 +61,14 @@ public:
 
     void onStart() override;
 
-    void one();
-    void two();
-    void three();
-    void four();
-    void five();
+    void toPromotion2();
+    void toPromotion3();
+    void toPromotion4();
+    void toPromotion5();
+    void toPromotion1();
 
 private:
-    void only(int index);
+    void showOnly(int index);
 };
 
 }  // namespace glb

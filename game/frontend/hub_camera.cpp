@@ -25,7 +25,7 @@ constexpr const char* kHighlightType = "maxirotation";
 void ShowroomCamera::onCreate() {
     Time::setTimeScale(1.f);
     showroomStartup();
-    show(Backpanelz);
+    show(backdrop);
     // A return request is this hub's only when the level came from the mode
     // list; a flight mission's return is left for the flight pages.
     if (prefs::get(keys::completNext) == flag::raised &&
@@ -43,15 +43,15 @@ void ShowroomCamera::onCreate() {
 void ShowroomCamera::onFrame() { showroomFrame(); }
 
 void ShowroomCamera::showOnly(int panel) {
-    for (int i = 0; i < kHubPanels; ++i) hub::setShown(*this, CameraclassGO, i, i == panel, "CameraclassGO");
+    for (int i = 0; i < kHubPanels; ++i) hub::setShown(*this, hubPanels, i, i == panel, "CameraclassGO");
 }
 
-void ShowroomCamera::lvlselected() {
-    hub::setShownRange(*this, CameraclassGO, 0, kHubPanels - 1, false, "CameraclassGO");
-    show(Backpanelz);
-    show(modeselect);
+void ShowroomCamera::openModePanel() {
+    hub::setShownRange(*this, hubPanels, 0, kHubPanels - 1, false, "CameraclassGO");
+    show(backdrop);
+    show(modePanel);
     coverFirstLevels();
-    AdController& ads = AdController::Instance();
+    AdController& ads = AdController::instance();
     ads.showBanner(AdController::Slot::TopLeft);
     ads.showBanner(AdController::Slot::BottomRight);
     ads.hideBanner(AdController::Slot::BottomCentre);
@@ -61,16 +61,16 @@ void ShowroomCamera::lvlselected() {
     ads.hideBanner(AdController::Slot::TopRight);
 }
 
-void ShowroomCamera::modes(int modeselectz) {
+void ShowroomCamera::chooseMode(int modeselectz) {
     hub::click();
     showOnly(kModeListPanel);
-    show(Backpanelz);
-    hide(modeselect);
+    show(backdrop);
+    hide(modePanel);
     coverFirstLevels();
     if (modeselectz >= 1 && modeselectz <= progress::kModes) prefs::set(keys::modeselectionz, modeselectz);
     fitModeList();
     highlightNextLevel();
-    AdController& ads = AdController::Instance();
+    AdController& ads = AdController::instance();
     ads.showBanner(AdController::Slot::TopLeft);
     ads.hideBanner(AdController::Slot::TopRight);
     ads.showBanner(AdController::Slot::BottomRight);
@@ -78,35 +78,35 @@ void ShowroomCamera::modes(int modeselectz) {
     ads.hideBanner(AdController::Slot::Medium);
 }
 
-void ShowroomCamera::backfrm_modes() {
+void ShowroomCamera::backFromModes() {
     hub::click();
-    hub::setShownRange(*this, CameraclassGO, 0, 3, false, "CameraclassGO");
-    hub::show(*this, CameraclassGO, kShowroomHome, "CameraclassGO");
-    hide(Backpanelz);
-    hide(modeselect);
-    AdController& ads = AdController::Instance();
+    hub::setShownRange(*this, hubPanels, 0, 3, false, "CameraclassGO");
+    hub::show(*this, hubPanels, kShowroomHome, "CameraclassGO");
+    hide(backdrop);
+    hide(modePanel);
+    AdController& ads = AdController::instance();
     ads.showBanner(AdController::Slot::TopLeft);
     ads.showBanner(AdController::Slot::TopRight);
     ads.showBanner(AdController::Slot::BottomRight);
     ads.showBanner(AdController::Slot::BottomLeft);
 }
 
-void ShowroomCamera::lockmode(int) {}
+void ShowroomCamera::ignoreLockedMode(int) {}
 
-void ShowroomCamera::watchfreeCash() {
+void ShowroomCamera::watchFreeCashVideo() {
     hub::click();
     prefs::set(keys::freecash, flag::rewardCash);
-    AdController::Instance().rewardedvideoAD();
+    AdController::instance().showRewardedVideo();
 }
 
-void ShowroomCamera::watchfreeCashrewarded() { watchfreeCash(); }
+void ShowroomCamera::watchFreeCashVideoAgain() { watchFreeCashVideo(); }
 
-void ShowroomCamera::SelectionBack() {
+void ShowroomCamera::backToMainMenu() {
     hub::click();
     loadScene(scenes::MainMenu, LoadMode::Immediate);
 }
 
-void ShowroomCamera::CarslectionBtn() { SelectionBack(); }
+void ShowroomCamera::leaveShowroom() { backToMainMenu(); }
 
 // -- the mode level list -------------------------------------------------------------
 

@@ -42,9 +42,9 @@ public:
     static constexpr float kDisplayTurnPrevious = 128.f;
 
     // -- hub ----------------------------------------------------------------------
-    hub::ObjectList CameraclassGO;    // 1 = mode level list, 4 = showroom home; 0, 2, 3 only hidden
-    Ref<SceneObject> Backpanelz;      // backdrop behind the hub panels
-    Ref<SceneObject> modeselect;      // the mode panel
+    hub::ObjectList hubPanels;        // 1 = mode level list, 4 = showroom home; 0, 2, 3 only hidden
+    Ref<SceneObject> backdrop;        // backdrop behind the hub panels
+    Ref<SceneObject> modePanel;       // the mode panel
     Ref<SceneObject> levelsPanel;     // child i: the button of level i + 1
     Ref<SceneObject> levelLockedPanel;  // child i: the lock overlay over button i
     // Levels of each mode, [m - 1] for mode m: the list shows that many buttons
@@ -54,12 +54,12 @@ public:
 
     // -- showroom -----------------------------------------------------------------
     hub::ObjectList target;           // [0]: the display object the camera looks at
-    Vec3 point{};                     // the camera's look-at point (world), from target[0] every frame
-    int posint = 0;                   // position on display, 0..5 (not stored)
-    hub::ObjectList buyBTN;           // [K - 1] buys vehicle K (19 of them)
-    hub::ObjectList selectBTN;        // [K] chooses vehicle K (20 of them)
-    Ref<SceneObject> BuyPanel;        // not enough cash
-    Ref<SceneObject> firworkon;       // fireworks shown when browsing
+    Vec3 lookAtPoint{};               // the camera's look-at point (world), from target[0] every frame
+    int displayPosition = 0;          // position on display, 0..5 (not stored)
+    hub::ObjectList buyButtons;       // [K - 1] buys vehicle K (19 of them)
+    hub::ObjectList selectButtons;    // [K] chooses vehicle K (20 of them)
+    Ref<SceneObject> notEnoughCashPanel;  // not enough cash
+    Ref<SceneObject> fireworks;           // fireworks shown when browsing
 
     static void describe(Schema<ShowroomCamera>& s);
 
@@ -67,23 +67,23 @@ public:
     void onFrame() override;
 
     // Hub operations.
-    void lvlselected();
-    void modes(int modeselectz);
-    void backfrm_modes();
-    void lockmode(int lockm);
-    void watchfreeCash();
-    void watchfreeCashrewarded();
-    void SelectionBack();
-    void CarslectionBtn();
+    void openModePanel();
+    void chooseMode(int mode);
+    void backFromModes();
+    void ignoreLockedMode(int mode);
+    void watchFreeCashVideo();
+    void watchFreeCashVideoAgain();
+    void backToMainMenu();
+    void leaveShowroom();
 
     // Showroom operations.
-    void nextv();
-    void previousv();
+    void showNextVehicle();
+    void showPreviousVehicle();
     void buy(int vehicle);             // Buy1..Buy19
     void choose(int vehicle);          // select, select1..select19
     void closeBuyPanel();
-    template <int K> void BuyK() { buy(K); }
-    template <int K> void selectK() { choose(K); }
+    template <int K> void buyVehicle() { buy(K); }
+    template <int K> void chooseVehicle() { choose(K); }
 
     // Uncovers and enables the levels of the mode level list that the stored
     // mode's progress slot opens (what every frame does).

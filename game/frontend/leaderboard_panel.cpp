@@ -51,6 +51,53 @@ std::vector<leaderboard::BoardRow> drawableRows(const std::string& response) {
     return rows;
 }
 
+namespace {
+constexpr float kRowGap = 4;  // the GUI's spacing between stacked items
+
+std::string rankText(std::size_t i) { return std::to_string(i + 1) + "."; }
+}  // namespace
+
+ListLayout layOutList(const std::vector<leaderboard::BoardRow>& rows, float width, float top, float bottom,
+                      int headerFont, const std::function<float(std::string_view, int)>& textWidth,
+                      const std::function<float(int)>& lineHeight) {
+    const std::size_t count = std::min(rows.size(), kShownRows);
+    struct Columns {
+        float rank = 0, name = 0, score = 0, gap = 0, line = 0;
+    };
+    auto columnsAt = [&](int size) {
+        Columns c;
+        c.rank = textWidth(rankText(count == 0 ? 0 : count - 1), size);
+        for (std::size_t i = 0; i < count; ++i) {
+            c.name = std::max(c.name, textWidth(rows[i].name, size));
+            c.score = std::max(c.score, textWidth(rows[i].score, size));
+        }
+        c.gap = std::max(4.f, 0.5f * static_cast<float>(size));
+        c.line = lineHeight(size);
+        return c;
+    };
+    auto fits = [&](const Columns& c) {
+        const float across = c.rank + c.name + c.score + 2 * c.gap;
+        const float down = static_cast<float>(count) * (c.line + kRowGap) - kRowGap;
+        return across <= width && top + down <= bottom;
+    };
+    ListLayout out;
+    out.fontSize = std::max(headerFont, kSmallestRowFont);
+    Columns c = columnsAt(out.fontSize);
+    while (out.fontSize > kSmallestRowFont && !fits(c)) c = columnsAt(--out.fontSize);
+    for (std::size_t i = 0; i < count; ++i) {
+        const float y = top + static_cast<float>(i) * (c.line + kRowGap);
+        RowCells r;
+        r.rank = {0, y, c.rank, c.line};
+        // The score column is as wide as the widest score and ends at the
+        // area's right edge; the name takes what is left between.
+        r.score = {width - c.score, y, c.score, c.line};
+        const float nameX = c.rank + c.gap;
+        r.name = {nameX, y, std::max(0.f, r.score.x - c.gap - nameX), c.line};
+        out.rows.push_back(r);
+    }
+    return out;
+}
+
 }  // namespace leaderboard_panel
 
 namespace lp = leaderboard_panel;
@@ -71,8 +118,8 @@ void LeaderboardPanel::onCreate() {
 }
 
 void LeaderboardPanel::onStart() {
-    hide(bgload);
-    hide(bgloadcup);
+    hide(loadingBackdrop);
+    hide(loadingCup);
     if (!prefs::has(keys::Completedscore)) prefs::set(keys::Completedscore, 0);
 }
 
@@ -85,13 +132,13 @@ void LeaderboardPanel::keepName() {
 
 void LeaderboardPanel::onFrame() {
     totalScore_ = prefs::get(keys::Completedscore);
-    if (InputField* field = maininput.get()) {
+    if (InputField* field = nameInput.get()) {
         field->setCharacterLimit(static_cast<int>(leaderboard::kMaxNameCharacters));
         playerName_ = field->text();
         prefs::set(keys::savename, playerName_);
         playerName_ = prefs::get(keys::savename);
     } else {
-        checkRef(&maininput, false);
+        checkRef(&nameInput, false);
     }
     keepName();
 }
@@ -113,9 +160,9 @@ void LeaderboardPanel::save() {
         });
         inFlight_.push_back(*id);
     }
-    gs = PanelState::Leaderboard;
+    state = PanelState::Leaderboard;
     hub::click();
-    AdController& ads = AdController::Instance();
+    AdController& ads = AdController::instance();
     ads.hideBanner(AdController::Slot::BottomLeft);
     ads.hideBanner(AdController::Slot::TopLeft);
     ads.hideBanner(AdController::Slot::BottomCentre);
@@ -131,9 +178,9 @@ void LeaderboardPanel::received(WebRequestId id, const std::string& text) {
 
 void LeaderboardPanel::back() {
     prefs::set(keys::gameover, lp::kPanelClosed);
-    hide(bgload);
-    hide(bgloadcup);
-    AdController& ads = AdController::Instance();
+    hide(loadingBackdrop);
+    hide(loadingCup);
+    AdController& ads = AdController::instance();
     ads.hideBanner(AdController::Slot::BottomLeft);
     ads.showBanner(AdController::Slot::TopLeft);
     ads.hideBanner(AdController::Slot::BottomLeft);
@@ -148,25 +195,40 @@ void LeaderboardPanel::onGui() {
     Gui::beginVertical();
     guiStyle_.fontSize = Screen::width() / 28;
     guiStyle_.color = Color::yellow();
-    if (gs == PanelState::EnterScore) {
+    if (state == PanelState::EnterScore) {
         Gui::label(std::string(lp::kHeader) + std::to_string(prefs::get(keys::Completedscore)), guiStyle_);
-    } else if (gs == PanelState::Leaderboard) {
+    } else if (state == PanelState::Leaderboard) {
         Gui::label(lp::kHeader, guiStyle_);
-        show(bgload);
-        show(bgloadcup);
+        show(loadingBackdrop);
+        show(loadingCup);
         if (rows_.empty()) {
             Gui::label(lp::kLoading, guiStyle_);
         } else {
-            for (const leaderboard::BoardRow& row : rows_) {
-                Gui::beginHorizontal();
-                Gui::label(row.name, guiStyle_);
-                Gui::label(row.score, guiStyle_);
-                Gui::endHorizontal();
-            }
+            drawRows(w * 0.55f, h - h * 0.19f);
         }
     }
     Gui::endVertical();
     Gui::endArea();
+}
+
+void LeaderboardPanel::drawRows(float width, float height) {
+    const GuiContext* gui = GuiContext::current();
+    if (!gui) return;
+    auto textWidth = [gui](std::string_view t, int size) { return gui->measure(t, size).x; };
+    auto lineHeight = [gui](int size) { return gui->measure("Ag", size).y; };
+    // Below the header, which the vertical list stacked first.
+    const float top = lineHeight(guiStyle_.fontSize) + lp::kRowGap;
+    const lp::ListLayout list = lp::layOutList(rows_, width, top, height, guiStyle_.fontSize, textWidth, lineHeight);
+    GuiStyle left = guiStyle_;
+    left.fontSize = list.fontSize;
+    GuiStyle right = left;
+    right.alignment = TextAlign::UpperRight;
+    for (std::size_t i = 0; i < list.rows.size(); ++i) {
+        const lp::RowCells& cells = list.rows[i];
+        Gui::label(cells.rank, std::to_string(i + 1) + ".", right);
+        Gui::label(cells.name, rows_[i].name, left);
+        Gui::label(cells.score, rows_[i].score, right);
+    }
 }
 
 void LeaderboardPanel::onDestroy() {
@@ -175,11 +237,11 @@ void LeaderboardPanel::onDestroy() {
 }
 
 void LeaderboardPanel::describe(Schema<LeaderboardPanel>& s) {
-    s.field("playername", &LeaderboardPanel::playername)
-        .field("bgload", &LeaderboardPanel::bgload).required()
-        .field("bgloadcup", &LeaderboardPanel::bgloadcup).required()
-        .field("maininput", &LeaderboardPanel::maininput).required()
-        .field("gs", &LeaderboardPanel::gs,
+    s.field("playername", &LeaderboardPanel::sceneDefaultName)
+        .field("bgload", &LeaderboardPanel::loadingBackdrop).required()
+        .field("bgloadcup", &LeaderboardPanel::loadingCup).required()
+        .field("maininput", &LeaderboardPanel::nameInput).required()
+        .field("gs", &LeaderboardPanel::state,
                {{"waiting", PanelState::Waiting}, {"running", PanelState::Running},
                 {"enterscore", PanelState::EnterScore}, {"leaderboard", PanelState::Leaderboard}})
         .op("savebtn", &LeaderboardPanel::save)

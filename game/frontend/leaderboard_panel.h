@@ -16,10 +16,13 @@
 // its loading text.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/math/rect.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/widgets.h"
 #include "platform/device/web.h"
@@ -44,6 +47,27 @@ WebOptions requestOptions();
 // The rows the panel draws from a response: lines of at least two fields whose
 // score is plain digits (anything else is not a board entry).
 std::vector<leaderboard::BoardRow> drawableRows(const std::string& response);
+
+// The list's rows: the best kShownRows entries, each a rank ("1."), the name
+// and the score, right-aligned, in three columns across the panel's area.
+inline constexpr std::size_t kShownRows = 10;
+inline constexpr int kSmallestRowFont = 12;
+struct RowCells {
+    Rect rank, name, score;  // area coordinates (top-left origin, pixels)
+};
+struct ListLayout {
+    int fontSize = 0;            // of the rows (the header's, or smaller to fit)
+    std::vector<RowCells> rows;  // one per row drawn
+};
+// Lays out `count` rows in an area `width` wide, starting `top` pixels down
+// and ending `bottom` pixels down. The rows take the header's font size
+// unless the widest rank, name and score (measured by `textWidth` at a size)
+// do not fit across, or the rows do not fit down: then the largest size that
+// fits (never below kSmallestRowFont). `lineHeight` gives a line's height at
+// a size.
+ListLayout layOutList(const std::vector<leaderboard::BoardRow>& rows, float width, float top, float bottom,
+                      int headerFont, const std::function<float(std::string_view, int)>& textWidth,
+                      const std::function<float(int)>& lineHeight);
 }  // namespace leaderboard_panel
 
 // ACHI: shows "Completedscore" as a plain number on its own text.
@@ -62,11 +86,12 @@ class LeaderboardPanel : public Behaviour {
 public:
     enum class PanelState { Waiting = 0, Running = 1, EnterScore = 2, Leaderboard = 3 };
 
-    std::string playername = std::string(leaderboard::kDefaultName);  // kept for scenes; nothing reads it
-    Ref<SceneObject> bgload;
-    Ref<SceneObject> bgloadcup;
-    Ref<InputField> maininput;
-    PanelState gs = PanelState::Waiting;
+    // Kept for scenes ("playername"); nothing reads it.
+    std::string sceneDefaultName = std::string(leaderboard::kDefaultName);
+    Ref<SceneObject> loadingBackdrop;
+    Ref<SceneObject> loadingCup;
+    Ref<InputField> nameInput;
+    PanelState state = PanelState::Waiting;
 
     static void describe(Schema<LeaderboardPanel>& s);
 
@@ -79,7 +104,7 @@ public:
     // savebtn, savebtnLeaderboard: send the score and open the list.
     void save();
     // getsignin: show the score line.
-    void signIn() { gs = PanelState::EnterScore; }
+    void signIn() { state = PanelState::EnterScore; }
     // backedbtn: close the list.
     void back();
 
@@ -91,6 +116,8 @@ public:
 
 private:
     void keepName();
+    // The list's rows in the area (`width` wide, `height` down to the screen's bottom).
+    void drawRows(float width, float height);
     void received(WebRequestId id, const std::string& text);
 
     std::string privateUrl_;

@@ -112,20 +112,20 @@ Routine FlightPageSwiper::glide(Vec3 from, Vec3 to) {
     }
 }
 
-void FlightPageSwiper::leftfn() {
+void FlightPageSwiper::swipeLeft() {
     SoundPlayer::instance().playClick();
     place();
-    percentagetest = kLeftSwipe;
+    lastArrowSwipe = kLeftSwipe;
     setContentX(panelLocation.x - kArrowJump);
-    settle(percentagetest);
+    settle(lastArrowSwipe);
 }
 
-void FlightPageSwiper::rightfn() {
+void FlightPageSwiper::swipeRight() {
     SoundPlayer::instance().playClick();
     place();
-    percentagetest = kRightSwipe;
+    lastArrowSwipe = kRightSwipe;
     setContentX(panelLocation.x - kArrowJump);
-    settle(percentagetest);
+    settle(lastArrowSwipe);
 }
 
 void FlightPageSwiper::onFrame() {
@@ -138,9 +138,9 @@ void FlightPageSwiper::onFrame() {
         case 3: dot = 2; leftOn = true; break;
         default: return;  // other pages: dots and arrows stay as they are
     }
-    for (int i = 0; i < static_cast<int>(filled.size()) && i < 3; ++i) setShown(filled[i], i == dot);
-    if (checkRef(&left, static_cast<bool>(left))) left->interactable = leftOn;
-    if (checkRef(&right, static_cast<bool>(right))) right->interactable = rightOn;
+    for (int i = 0; i < static_cast<int>(pageDots.size()) && i < 3; ++i) setShown(pageDots[i], i == dot);
+    if (checkRef(&leftArrow, static_cast<bool>(leftArrow))) leftArrow->interactable = leftOn;
+    if (checkRef(&rightArrow, static_cast<bool>(rightArrow))) rightArrow->interactable = rightOn;
 }
 
 bool FlightPageSwiper::handlesPointer(PointerEventType type) const {
@@ -158,12 +158,12 @@ void FlightPageSwiper::describe(Schema<FlightPageSwiper>& s) {
         .field("easing", &FlightPageSwiper::easing)
         .field("totalPages", &FlightPageSwiper::totalPages)
         .field("currentPage", &FlightPageSwiper::currentPage)
-        .field("filled", &FlightPageSwiper::filled)
-        .field("left", &FlightPageSwiper::left).required()
-        .field("right", &FlightPageSwiper::right).required()
-        .field("percentagetest", &FlightPageSwiper::percentagetest)
-        .op("leftfn", &FlightPageSwiper::leftfn)
-        .op("rightfn", &FlightPageSwiper::rightfn);
+        .field("filled", &FlightPageSwiper::pageDots)
+        .field("left", &FlightPageSwiper::leftArrow).required()
+        .field("right", &FlightPageSwiper::rightArrow).required()
+        .field("percentagetest", &FlightPageSwiper::lastArrowSwipe)
+        .op("leftfn", &FlightPageSwiper::swipeLeft)
+        .op("rightfn", &FlightPageSwiper::swipeRight);
 }
 
 // -- NEXTBACKSCROL ----------------------------------------------------------------------
@@ -174,34 +174,34 @@ int LevelPageScroller::positionFor(int levels0) {
 }
 
 void LevelPageScroller::onCreate() {
-    if (int p = positionFor(prefs::get(keys::levelsSlot, 0)); p >= 0) scrol_pos = p;
+    if (int p = positionFor(prefs::get(keys::levelsSlot, 0)); p >= 0) position = p;
 }
 
 void LevelPageScroller::onFrame() {
-    const int p = clamp(scrol_pos, 0, kLastPos);
-    if (checkRef(&scrollb, static_cast<bool>(scrollb))) scrollb->setValue(kValues[p]);
-    setShown(prevbtnz, p != 0);
-    setShown(nxtbtnz, p != kLastPos);
+    const int p = clamp(position, 0, kLastPos);
+    if (checkRef(&scrollbar, static_cast<bool>(scrollbar))) scrollbar->setValue(kValues[p]);
+    setShown(previousArrow, p != 0);
+    setShown(nextArrow, p != kLastPos);
 }
 
-void LevelPageScroller::nextbtn() {
+void LevelPageScroller::scrollNext() {
     SoundPlayer::instance().playClick();
-    if (scrol_pos < kLastPos) ++scrol_pos;
+    if (position < kLastPos) ++position;
 }
 
-void LevelPageScroller::prevbtn() {
+void LevelPageScroller::scrollPrevious() {
     SoundPlayer::instance().playClick();
-    if (scrol_pos > 0) --scrol_pos;
+    if (position > 0) --position;
 }
 
 void LevelPageScroller::describe(Schema<LevelPageScroller>& s) {
-    s.field("scrollb", &LevelPageScroller::scrollb).required()
-        .field("nxtbtnz", &LevelPageScroller::nxtbtnz).required()
-        .field("prevbtnz", &LevelPageScroller::prevbtnz).required()
-        .property<int>("scrol_pos", [](const LevelPageScroller&) { return LevelPageScroller::scrol_pos; },
-                       [](LevelPageScroller&, const int& v) { LevelPageScroller::scrol_pos = v; })
-        .op("nextbtn", &LevelPageScroller::nextbtn)
-        .op("prevbtn", &LevelPageScroller::prevbtn);
+    s.field("scrollb", &LevelPageScroller::scrollbar).required()
+        .field("nxtbtnz", &LevelPageScroller::nextArrow).required()
+        .field("prevbtnz", &LevelPageScroller::previousArrow).required()
+        .property<int>("scrol_pos", [](const LevelPageScroller&) { return LevelPageScroller::position; },
+                       [](LevelPageScroller&, const int& v) { LevelPageScroller::position = v; })
+        .op("nextbtn", &LevelPageScroller::scrollNext)
+        .op("prevbtn", &LevelPageScroller::scrollPrevious);
 }
 
 }  // namespace glb

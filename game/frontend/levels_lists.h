@@ -54,10 +54,10 @@ public:
     float easing = 0.5f;              // seconds of a page move
     int totalPages = 3;
     int currentPage = 1;
-    std::vector<Ref<SceneObject>> filled;  // the page dots, one per page
-    Ref<Button> left;                 // the arrow buttons
-    Ref<Button> right;
-    float percentagetest = 0.f;       // the swipe amount the last arrow faked
+    std::vector<Ref<SceneObject>> pageDots;  // the page dots, one per page
+    Ref<Button> leftArrow;                   // the arrow buttons
+    Ref<Button> rightArrow;
+    float lastArrowSwipe = 0.f;  // the swipe amount the last arrow faked
 
     // Swipe amounts the arrows fake, and how far the content jumps first.
     static constexpr float kLeftSwipe = -300.f;
@@ -68,8 +68,8 @@ public:
     void onFrame() override;
     static void describe(Schema<FlightPageSwiper>& s);
 
-    void leftfn();
-    void rightfn();
+    void swipeLeft();
+    void swipeRight();
 
     bool handlesPointer(PointerEventType type) const override;
     void onPointer(PointerEventType type, const PointerEvent& event) override;
@@ -97,10 +97,10 @@ private:
 // kept for the run.
 class LevelPageScroller : public Behaviour {
 public:
-    Ref<Scrollbar> scrollb;
-    Ref<SceneObject> nxtbtnz;
-    Ref<SceneObject> prevbtnz;
-    static inline int scrol_pos = 0;
+    Ref<Scrollbar> scrollbar;
+    Ref<SceneObject> nextArrow;
+    Ref<SceneObject> previousArrow;
+    static inline int position = 0;
 
     static constexpr int kLastPos = 6;
     // The scrollbar's value at each position.
@@ -113,8 +113,8 @@ public:
     void onFrame() override;
     static void describe(Schema<LevelPageScroller>& s);
 
-    void nextbtn();
-    void prevbtn();
+    void scrollNext();
+    void scrollPrevious();
 };
 
 }  // namespace glb

@@ -36,19 +36,19 @@ void MissionFailedLabel::describe(Schema<MissionFailedLabel>& s) {
 
 void DistanceBar::onFrame() {
     Ref<Slider>& slider = bar();
-    const bool haveEnd = checkRef(&endpoint, static_cast<bool>(endpoint));
+    const bool haveEnd = checkRef(&endPoint, static_cast<bool>(endPoint));
     if (!checkRef(&slider, static_cast<bool>(slider)) || !haveEnd) return;
-    slider->setValue(distance(transform().position(), endpoint->transform().position()));
+    slider->setValue(distance(transform().position(), endPoint->transform().position()));
 }
 
 void PlayerDistanceBar::describe(Schema<PlayerDistanceBar>& s) {
-    s.field("endpoint", &PlayerDistanceBar::endpoint).required()
-        .field("pscrollerui", &PlayerDistanceBar::pscrollerui).required();
+    s.field("endpoint", &PlayerDistanceBar::endPoint).required()
+        .field("pscrollerui", &PlayerDistanceBar::playerBar).required();
 }
 
 void SecondDistanceBar::describe(Schema<SecondDistanceBar>& s) {
-    s.field("endpoint", &SecondDistanceBar::endpoint).required()
-        .field("secondscrollerui", &SecondDistanceBar::secondscrollerui).required();
+    s.field("endpoint", &SecondDistanceBar::endPoint).required()
+        .field("secondscrollerui", &SecondDistanceBar::secondBar).required();
 }
 
 }  // namespace glb

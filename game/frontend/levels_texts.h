@@ -38,7 +38,7 @@ public:
 // units from this object to `endpoint` (the slider's range is content).
 class DistanceBar : public Behaviour {
 public:
-    Ref<SceneObject> endpoint;
+    Ref<SceneObject> endPoint;
 
     void onFrame() override;
 
@@ -49,23 +49,23 @@ protected:
 // playerscroller: the distance bar to the player's goal.
 class PlayerDistanceBar : public DistanceBar {
 public:
-    Ref<Slider> pscrollerui;
+    Ref<Slider> playerBar;
 
     static void describe(Schema<PlayerDistanceBar>& s);
 
 protected:
-    Ref<Slider>& bar() override { return pscrollerui; }
+    Ref<Slider>& bar() override { return playerBar; }
 };
 
 // secondscroller: the second distance bar.
 class SecondDistanceBar : public DistanceBar {
 public:
-    Ref<Slider> secondscrollerui;
+    Ref<Slider> secondBar;
 
     static void describe(Schema<SecondDistanceBar>& s);
 
 protected:
-    Ref<Slider>& bar() override { return secondscrollerui; }
+    Ref<Slider>& bar() override { return secondBar; }
 };
 
 }  // namespace glb

@@ -18,15 +18,15 @@ public:
     static constexpr int kLevel14Overlay = 12;   // opened by "Level14" > 12 instead
     static constexpr int kButtons = 20;          // level buttons "1".."20"
 
-    std::vector<Ref<SceneObject>> LockedeBtn;  // lock overlays
-    Ref<SceneObject> loadinglevelsscren;       // loading panel
+    std::vector<Ref<SceneObject>> lockOverlays;  // lock overlays
+    Ref<SceneObject> loadingPanel;               // loading panel
 
     void onCreate() override;
     void onFrame() override;
     static void describe(Schema<ThirdLevelList>& s);
 
-    void ButtonClick(std::string btnname);
-    void bckbtnlvl();
+    void pressLevelButton(std::string btnname);
+    void backToMenu();
 
     // Hides the overlays that the stored keys open (what every frame does).
     void openOverlays();

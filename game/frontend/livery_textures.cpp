@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/scene_manager.h"
+#include "engine/render/model/model.h"
 #include "game/core/keys.h"
 #include "game/core/prefs.h"
 #include "game/core/scenes.h"
@@ -36,11 +37,20 @@ int LiveryBase::liveryIndex() {
 void LiveryBase::onFrame() {
     const int i = liveryIndex();
     if (i < 0) return;
-    if (i >= static_cast<int>(m_MainTexture.size()) || !m_MainTexture[static_cast<std::size_t>(i)]) {
+    if (i >= static_cast<int>(liveries.size()) || !liveries[static_cast<std::size_t>(i)]) {
         reportOnce("m_MainTexture has no texture " + std::to_string(i));
         return;
     }
-    apply(m_MainTexture[static_cast<std::size_t>(i)].ptr);
+    apply(liveries[static_cast<std::size_t>(i)].ptr);
+}
+
+// A livery on a model's object paints the model's paint material (every part
+// drawn with it, this instance only).
+bool LiveryBase::paintModel(const std::shared_ptr<Texture>& texture) {
+    Model* m = object().getComponent<Model>();
+    if (!m) return false;
+    m->paintWith(texture);
+    return true;
 }
 
 Renderer* LiveryBase::ownRenderer() {
@@ -49,8 +59,8 @@ Renderer* LiveryBase::ownRenderer() {
     return r;
 }
 
-Renderer* LiveryBase::characterRenderer(const Ref<Renderer>& myCharacter) {
-    Renderer* r = myCharacter.get();
+Renderer* LiveryBase::characterRenderer(const Ref<Renderer>& character) {
+    Renderer* r = character.get();
     if (!r) reportOnce("myCharacter has no renderer to paint");
     return r;
 }
@@ -69,12 +79,12 @@ void LiveryBase::applyToCopies(Renderer& r, int count, const std::shared_ptr<Tex
 namespace {
 template <class T>
 void describeLivery(Schema<T>& s) {
-    s.field("m_MainTexture", &T::m_MainTexture);
+    s.field("m_MainTexture", &T::liveries);
 }
 template <class T>
 void describeCharacterLivery(Schema<T>& s) {
     describeLivery(s);
-    s.field("myCharacter", &T::myCharacter).required();
+    s.field("myCharacter", &T::character).required();
 }
 }  // namespace
 
@@ -87,6 +97,7 @@ const IntKey* ShowroomLivery::keyFor(const std::string& scene) const {
 }
 
 void ShowroomLivery::apply(const std::shared_ptr<Texture>& texture) {
+    if (paintModel(texture)) return;
     if (Renderer* r = ownRenderer()) applyToCopies(*r, 1, texture);
 }
 
@@ -97,6 +108,7 @@ void ShowroomLivery::describe(Schema<ShowroomLivery>& s) { describeLivery(s); }
 const IntKey* SharedMaterialLivery::keyFor(const std::string& scene) const { return menuLiveryKey(scene); }
 
 void SharedMaterialLivery::apply(const std::shared_ptr<Texture>& texture) {
+    if (paintModel(texture)) return;
     Renderer* r = ownRenderer();
     if (!r) return;
     // An empty slot stands for the built-in default material, which every

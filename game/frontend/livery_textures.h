@@ -13,6 +13,9 @@
 //   changetexture3   as changetexture1                           materials 0..1 of myCharacter's renderer
 //   changetexture4   as changetexture1                           materials 0..5 of myCharacter's renderer
 //
+// changetexture and changetexture1 on an object with a Model paint the model's
+// paint material instead (the model's own parts, this instance only).
+//
 // `m_MainTexture` holds the 20 liveries, one per vehicle 0..19. A stored index
 // outside 0..19 (a damaged profile) paints livery 0, with a logged error.
 #pragma once
@@ -32,7 +35,7 @@ class LiveryBase : public Behaviour {
 public:
     static constexpr int kLiveries = 20;
 
-    std::vector<Asset<Texture>> m_MainTexture;
+    std::vector<Asset<Texture>> liveries;
 
     void onFrame() override;
 
@@ -45,10 +48,12 @@ protected:
     // Puts the texture on the target.
     virtual void apply(const std::shared_ptr<Texture>& texture) = 0;
     Renderer* ownRenderer();
-    Renderer* characterRenderer(const Ref<Renderer>& myCharacter);
+    Renderer* characterRenderer(const Ref<Renderer>& character);
     // Sets "_MainTex" of materials 0..count-1 of `r`, each as r's own copy.
     void applyToCopies(Renderer& r, int count, const std::shared_ptr<Texture>& texture);
     void reportOnce(const std::string& problem);
+    // Paints the Model on this object, if it has one (then true).
+    bool paintModel(const std::shared_ptr<Texture>& texture);
 
 private:
     bool reported_ = false;
@@ -79,12 +84,12 @@ template <int Materials>
 class CharacterLivery : public LiveryBase {
 public:
     static constexpr int kMaterials = Materials;
-    Ref<Renderer> myCharacter;
+    Ref<Renderer> character;
 
 protected:
     const IntKey* keyFor(const std::string& scene) const override;
     void apply(const std::shared_ptr<Texture>& texture) override {
-        if (Renderer* r = characterRenderer(myCharacter)) applyToCopies(*r, Materials, texture);
+        if (Renderer* r = characterRenderer(character)) applyToCopies(*r, Materials, texture);
     }
 };
 

@@ -21,7 +21,7 @@ void click() { SoundPlayer::instance().playClick(); }
 
 void HubPanels::onCreate() {
     firstrun::mainMenuPanels();
-    show(Backpanelz);
+    show(backdrop);
     Time::setTimeScale(1.f);
     // The mode level list answers the request itself (CameraClass) when the
     // level was chosen there; this side opens the flight pages' panel.
@@ -33,20 +33,20 @@ void HubPanels::onCreate() {
     applyPlaneRule(currentLevel);
     prefs::set(keys::chechstatus, 0);
     layOutFlightPages();
-    AdController& ads = AdController::Instance();
+    AdController& ads = AdController::instance();
     ads.showBanner(AdController::Slot::TopCentre);
     ads.hideBanner(AdController::Slot::Medium);
     ads.hideBanner(AdController::Slot::TopLeft);
 }
 
 void HubPanels::onFrame() {
-    if (rewardcounter) rewardcounter->setText(std::to_string(prefs::get(keys::freecashCOUNTER)));
-    else checkRef(&rewardcounter, false);
+    if (freeCashCounterText) freeCashCounterText->setText(std::to_string(prefs::get(keys::freecashCOUNTER)));
+    else checkRef(&freeCashCounterText, false);
     if (Input::backKeyDown()) {
         // A dialog over the home screen (settings, pilot, shop, ...) is closed
         // first; the exit panel never opens beneath it. Off screen (the
         // wheel's view hides the whole canvas) the key does nothing here.
-        if (panelShown(kHome) && !Guipanels[kHome]->activeInHierarchy()) return;
+        if (panelShown(kHome) && !panels[kHome]->activeInHierarchy()) return;
         if (SceneObject* dialog = dialogOverHome()) {
             dialog->setActive(false);
             click();
@@ -68,14 +68,14 @@ void HubPanels::onFrame() {
 // not one of the hub's own panels), or null.
 SceneObject* HubPanels::dialogOverHome() const {
     if (!panelShown(kHome)) return nullptr;
-    SceneObject* home = Guipanels[kHome].get();
+    SceneObject* home = panels[kHome].get();
     SceneObject* parent = home->parent();
     if (!parent) return nullptr;
     const auto& children = parent->children();
     for (auto it = children.rbegin(); it != children.rend() && it->get() != home; ++it) {
         SceneObject* o = it->get();
         if (!o->activeSelf() || !o->getComponent<UiRect>()) continue;
-        const bool hubPanel = std::any_of(Guipanels.begin(), Guipanels.end(),
+        const bool hubPanel = std::any_of(panels.begin(), panels.end(),
                                           [o](const Ref<SceneObject>& p) { return p.get() == o; });
         if (!hubPanel) return o;
     }
@@ -83,22 +83,22 @@ SceneObject* HubPanels::dialogOverHome() const {
 }
 
 void HubPanels::setPanel(int p, bool shown) {
-    if (p < static_cast<int>(Guipanels.size())) setShown(Guipanels[p], shown);
-    else checkRef(&Guipanels, false);  // fewer panels than the hub needs: a content error
+    if (p < static_cast<int>(panels.size())) setShown(panels[p], shown);
+    else checkRef(&panels, false);  // fewer panels than the hub needs: a content error
 }
 
 bool HubPanels::panelShown(int p) const {
-    return p < static_cast<int>(Guipanels.size()) && Guipanels[p] && Guipanels[p]->activeSelf();
+    return p < static_cast<int>(panels.size()) && panels[p] && panels[p]->activeSelf();
 }
 
 void HubPanels::showPanel(int p) {
     for (int i = 0; i < kPanels; ++i)
         if (i != p) setPanel(i, false);
     setPanel(p, true);
-    show(Backpanelz);
+    show(backdrop);
 }
 
-void HubPanels::GuiButtons(std::string btn) {
+void HubPanels::onPanelButton(std::string btn) {
     if (btn == "Play") {
         click();
         showPanel(kSelection);
@@ -114,48 +114,48 @@ void HubPanels::GuiButtons(std::string btn) {
         // CameraClass's and is still open under the level start panel.
         if (chosenFrom == LevelList::Mode) {
             for (int i = 0; i < kPanels; ++i) setPanel(i, false);
-            show(Backpanelz);
+            show(backdrop);
         } else {
             showPanel(kSelection);
         }
     } else if (btn == "BackFromLevels") {
         click();
         showPanel(kHome);
-        AdController::Instance().ShowInterstitialAd();
+        AdController::instance().showInterstitial();
     } else if (btn == "Yes") {
         click();
         menulinks::quitApp();
     } else if (btn == "No") {
         click();
         showPanel(kHome);
-        if (currentLevel > 1) AdController::Instance().ShowInterstitialAd();
+        if (currentLevel > 1) AdController::instance().showInterstitial();
     } else if (btn == "ppolicy") {
         click();
         menulinks::openStorePage(menulinks::StorePage::Privacy);
     }
 }
 
-void HubPanels::soundmanagerz() {
-    show(Sound_manage);
+void HubPanels::openSettings() {
+    show(settingsPanel);
     click();
 }
 
 // -- free cash and links ----------------------------------------------------------------
 
-void HubPanels::watchfreeCash() {
+void HubPanels::watchFreeCashVideo() {
     click();
     prefs::set(keys::freecash, flag::rewardCash);
-    if (prefs::get(keys::freecashCOUNTER) > 0) AdController::Instance().rewardedvideoAD();
+    if (prefs::get(keys::freecashCOUNTER) > 0) AdController::instance().showRewardedVideo();
 }
 
-void HubPanels::watchfreeCashNEW() {
+void HubPanels::watchFreeCashVideoTopUp() {
     click();
     prefs::set(keys::freecash, flag::rewardCash);
     if (prefs::get(keys::freecashCOUNTER) <= 0) prefs::set(keys::freecashCOUNTER, 1);
-    AdController::Instance().rewardedvideoAD();
+    AdController::instance().showRewardedVideo();
 }
 
-void HubPanels::Openlinks(std::string btn) {
+void HubPanels::openLink(std::string btn) {
     if (btn == "Rate") {
         menulinks::openStorePage(menulinks::StorePage::Rate);
         click();
@@ -165,11 +165,11 @@ void HubPanels::Openlinks(std::string btn) {
     }
 }
 
-void HubPanels::backfromLevel() { click(); }
+void HubPanels::backFromLevel() { click(); }
 
 // -- levels -----------------------------------------------------------------------------
 
-void HubPanels::lvlSelection(int lvl) {
+void HubPanels::selectLevel(int lvl) {
     click();
     chosenFrom = flightPagesShown() ? LevelList::Flight : LevelList::Mode;
     prefs::set(keys::lvlnum_selected, lvl);
@@ -182,17 +182,17 @@ void HubPanels::lvlSelection(int lvl) {
     // size of plane when it first shows.
     applyPlaneRule(lvl);
     setPanel(kLevelStart, true);
-    show(Backpanelz);
+    show(backdrop);
 }
 
 void HubPanels::applyPlaneRule(int level) {
     flownWithBigPlane = bigPlaneLevel(level);
-    setShown(bigplane, flownWithBigPlane);
-    setShown(smallplane, !flownWithBigPlane);
+    setShown(bigPlaneGroup, flownWithBigPlane);
+    setShown(smallPlaneGroup, !flownWithBigPlane);
 }
 
 const Ref<SceneObject>& HubPanels::page(int p) const {
-    return p == 0 ? levelsPanel : p == 1 ? levelsPanel1 : levelsPanel2;
+    return p == 0 ? flightPage1 : p == 1 ? flightPage2 : flightPage3;
 }
 
 bool HubPanels::flightPagesShown() const {
@@ -229,22 +229,22 @@ void HubPanels::layOutFlightPages() {
 }
 
 void HubPanels::describe(Schema<HubPanels>& s) {
-    s.field("Guipanels", &HubPanels::Guipanels)
-        .field("Sound_manage", &HubPanels::Sound_manage).required()
-        .field("levelsPanel", &HubPanels::levelsPanel).required()
-        .field("levelsPanel1", &HubPanels::levelsPanel1).required()
-        .field("levelsPanel2", &HubPanels::levelsPanel2).required()
-        .field("Backpanelz", &HubPanels::Backpanelz).required()
-        .field("bigplane", &HubPanels::bigplane).required()
-        .field("smallplane", &HubPanels::smallplane).required()
-        .field("rewardcounter", &HubPanels::rewardcounter).required()
-        .op("GuiButtons", &HubPanels::GuiButtons)
-        .op("soundmanagerz", &HubPanels::soundmanagerz)
-        .op("watchfreeCash", &HubPanels::watchfreeCash)
-        .op("watchfreeCashNEW", &HubPanels::watchfreeCashNEW)
-        .op("Openlinks", &HubPanels::Openlinks)
-        .op("backfromLevel", &HubPanels::backfromLevel)
-        .op("lvlSelection", &HubPanels::lvlSelection);
+    s.field("Guipanels", &HubPanels::panels)
+        .field("Sound_manage", &HubPanels::settingsPanel).required()
+        .field("levelsPanel", &HubPanels::flightPage1).required()
+        .field("levelsPanel1", &HubPanels::flightPage2).required()
+        .field("levelsPanel2", &HubPanels::flightPage3).required()
+        .field("Backpanelz", &HubPanels::backdrop).required()
+        .field("bigplane", &HubPanels::bigPlaneGroup).required()
+        .field("smallplane", &HubPanels::smallPlaneGroup).required()
+        .field("rewardcounter", &HubPanels::freeCashCounterText).required()
+        .op("GuiButtons", &HubPanels::onPanelButton)
+        .op("soundmanagerz", &HubPanels::openSettings)
+        .op("watchfreeCash", &HubPanels::watchFreeCashVideo)
+        .op("watchfreeCashNEW", &HubPanels::watchFreeCashVideoTopUp)
+        .op("Openlinks", &HubPanels::openLink)
+        .op("backfromLevel", &HubPanels::backFromLevel)
+        .op("lvlSelection", &HubPanels::selectLevel);
 }
 
 }  // namespace glb

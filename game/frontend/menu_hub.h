@@ -33,7 +33,7 @@ namespace glb {
 // GuiManagers: the hub's menu panels described above.
 class HubPanels : public Behaviour, public LevelChoice {
 public:
-    // Guipanels indices.
+    // Indices into panels ("Guipanels").
     static constexpr int kHome = 0;
     static constexpr int kSelection = 1;
     static constexpr int kExit = 2;
@@ -44,27 +44,27 @@ public:
     static constexpr int kOverlayChild = 0;
     static constexpr int kMarkerChild = 2;
 
-    std::vector<Ref<SceneObject>> Guipanels;  // home, selection, exit, (other), level start
-    Ref<SceneObject> Sound_manage;            // the settings panel
-    Ref<SceneObject> levelsPanel;             // flight pages 1..3
-    Ref<SceneObject> levelsPanel1;
-    Ref<SceneObject> levelsPanel2;
-    Ref<SceneObject> Backpanelz;              // the backdrop
-    Ref<SceneObject> bigplane;                // plane groups of the level start panel
-    Ref<SceneObject> smallplane;
-    Ref<Text> rewardcounter;                  // shows "freecashCOUNTER"
+    std::vector<Ref<SceneObject>> panels;  // home, selection, exit, (other), level start
+    Ref<SceneObject> settingsPanel;        // the settings panel
+    Ref<SceneObject> flightPage1;          // flight pages 1..3
+    Ref<SceneObject> flightPage2;
+    Ref<SceneObject> flightPage3;
+    Ref<SceneObject> backdrop;       // the backdrop
+    Ref<SceneObject> bigPlaneGroup;  // plane groups of the level start panel
+    Ref<SceneObject> smallPlaneGroup;
+    Ref<Text> freeCashCounterText;  // shows "freecashCOUNTER"
 
     void onCreate() override;
     void onFrame() override;
     static void describe(Schema<HubPanels>& s);
 
-    void GuiButtons(std::string btn);
-    void soundmanagerz();
-    void watchfreeCash();
-    void watchfreeCashNEW();
-    void Openlinks(std::string btn);
-    void backfromLevel();
-    void lvlSelection(int lvl);
+    void onPanelButton(std::string btn);
+    void openSettings();
+    void watchFreeCashVideo();
+    void watchFreeCashVideoTopUp();
+    void openLink(std::string btn);
+    void backFromLevel();
+    void selectLevel(int lvl);
 
     // Shows the big or the small plane group for `level` and sets planeselected.
     void applyPlaneRule(int level);
@@ -72,7 +72,7 @@ public:
     void layOutFlightPages();
 
 private:
-    // Shows Guipanels[p] only, with the backdrop.
+    // Shows panels[p] only, with the backdrop.
     void showPanel(int p);
     void setPanel(int p, bool shown);
     bool panelShown(int p) const;

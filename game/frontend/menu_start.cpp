@@ -9,7 +9,7 @@
 namespace glb {
 
 void QuitPanelStartMenu::onCreate() {
-    AdController& ads = AdController::Instance();
+    AdController& ads = AdController::instance();
     ads.hideBanner(AdController::Slot::BottomCentre);
     ads.showBanner(AdController::Slot::Medium);
     ads.hideBanner(AdController::Slot::TopCentre);
@@ -20,32 +20,32 @@ void QuitPanelStartMenu::onCreate() {
 }
 
 void QuitPanelStartMenu::onFrame() {
-    if (Input::backKeyDown()) setShown(quitpanel, !isShown(quitpanel));
+    if (Input::backKeyDown()) setShown(quitPanel, !isShown(quitPanel));
 }
 
-void QuitPanelStartMenu::OnPlay() {
+void QuitPanelStartMenu::play() {
     SoundPlayer::instance().playClick();
     loadScene(scenes::LevelsMenu, LoadMode::Immediate);
 }
 
-void QuitPanelStartMenu::onyes() { menulinks::quitApp(); }
+void QuitPanelStartMenu::confirmQuit() { menulinks::quitApp(); }
 
-void QuitPanelStartMenu::onno() {
-    hide(quitpanel);
+void QuitPanelStartMenu::cancelQuit() {
+    hide(quitPanel);
     Time::setTimeScale(1.f);
 }
 
-void QuitPanelStartMenu::onrateus() {
+void QuitPanelStartMenu::openRatePage() {
     SoundPlayer::instance().playClick();
     menulinks::openStorePage(menulinks::StorePage::Rate);
 }
 
 void QuitPanelStartMenu::describe(Schema<QuitPanelStartMenu>& s) {
-    s.field("quitpanel", &QuitPanelStartMenu::quitpanel).required()
-        .op("OnPlay", &QuitPanelStartMenu::OnPlay)
-        .op("onyes", &QuitPanelStartMenu::onyes)
-        .op("onno", &QuitPanelStartMenu::onno)
-        .op("onrateus", &QuitPanelStartMenu::onrateus);
+    s.field("quitpanel", &QuitPanelStartMenu::quitPanel).required()
+        .op("OnPlay", &QuitPanelStartMenu::play)
+        .op("onyes", &QuitPanelStartMenu::confirmQuit)
+        .op("onno", &QuitPanelStartMenu::cancelQuit)
+        .op("onrateus", &QuitPanelStartMenu::openRatePage);
 }
 
 }  // namespace glb

@@ -9,16 +9,16 @@ namespace glb {
 // Mainmenu: the start menu described above.
 class QuitPanelStartMenu : public Behaviour {
 public:
-    Ref<SceneObject> quitpanel;  // the quit confirmation
+    Ref<SceneObject> quitPanel;  // the quit confirmation
 
     void onCreate() override;
     void onFrame() override;
     static void describe(Schema<QuitPanelStartMenu>& s);
 
-    void OnPlay();
-    void onyes();
-    void onno();
-    void onrateus();
+    void play();
+    void confirmQuit();
+    void cancelQuit();
+    void openRatePage();
 };
 
 }  // namespace glb

@@ -12,63 +12,63 @@ void PilotPicker::showOnly(const hub::ObjectList& list, int shown, const char* f
     for (int i = 0; i < kPortraits; ++i) hub::setShown(*this, list, i, i == shown, field);
 }
 
-void PilotPicker::open() {
+void PilotPicker::openPanel() {
     hub::click();
-    show(profilepanel);
+    show(profilePanel);
 }
 
-void PilotPicker::close() {
+void PilotPicker::closePanel() {
     hub::click();
-    hide(profilepanel);
-    if (LevelChoice::currentLevel > 1) AdController::Instance().ShowInterstitialAd();
+    hide(profilePanel);
+    if (LevelChoice::currentLevel > 1) AdController::instance().showInterstitial();
 }
 
-void PilotPicker::MALEfemalefun(int m) {
+void PilotPicker::pickPortrait(int m) {
     hub::click();
     if (m < 0 || m >= kPortraits) {
         logError("content error: selectpilot on " + object().path() + " has no portrait " + std::to_string(m));
         return;
     }
-    showOnly(MALEfemale, m, "MALEfemale");
+    showOnly(portraitChoices, m, "MALEfemale");
     prefs::set(keys::profileselected, m);
 }
 
-void PilotPicker::selectpeofile() {
+void PilotPicker::confirmPortrait() {
     hub::click();
-    showOnly(MALEfemaleprof, prefs::index(keys::profileselected, kPortraits), "MALEfemaleprof");
-    hide(profilepanel);
+    showOnly(profilePortraits, prefs::index(keys::profileselected, kPortraits), "MALEfemaleprof");
+    hide(profilePanel);
 }
 
 void PilotPicker::avatar(bool male) {
     hub::click();
-    setShown(maledoton, male);
-    setShown(maledotoff, !male);
-    setShown(femaledoton, !male);
-    setShown(femaledotoff, male);
-    setShown(malep, male);
-    setShown(femalep, !male);
+    setShown(maleDotOn, male);
+    setShown(maleDotOff, !male);
+    setShown(femaleDotOn, !male);
+    setShown(femaleDotOff, male);
+    setShown(maleAvatar, male);
+    setShown(femaleAvatar, !male);
     prefs::set(keys::gendercheck, male ? "male" : "female");
 }
 
-void PilotPicker::maleavatar() { avatar(true); }
-void PilotPicker::femaleavatar() { avatar(false); }
+void PilotPicker::chooseMaleAvatar() { avatar(true); }
+void PilotPicker::chooseFemaleAvatar() { avatar(false); }
 
 void PilotPicker::describe(Schema<PilotPicker>& s) {
-    s.field("MALEfemale", &PilotPicker::MALEfemale)
-        .field("MALEfemaleprof", &PilotPicker::MALEfemaleprof)
-        .field("profilepanel", &PilotPicker::profilepanel)
-        .field("maledoton", &PilotPicker::maledoton)
-        .field("maledotoff", &PilotPicker::maledotoff)
-        .field("femaledoton", &PilotPicker::femaledoton)
-        .field("femaledotoff", &PilotPicker::femaledotoff)
-        .field("malep", &PilotPicker::malep)
-        .field("femalep", &PilotPicker::femalep);
-    s.op("open", &PilotPicker::open)
-        .op("close", &PilotPicker::close)
-        .op("MALEfemalefun", &PilotPicker::MALEfemalefun)
-        .op("selectpeofile", &PilotPicker::selectpeofile)
-        .op("maleavatar", &PilotPicker::maleavatar)
-        .op("femaleavatar", &PilotPicker::femaleavatar);
+    s.field("MALEfemale", &PilotPicker::portraitChoices)
+        .field("MALEfemaleprof", &PilotPicker::profilePortraits)
+        .field("profilepanel", &PilotPicker::profilePanel)
+        .field("maledoton", &PilotPicker::maleDotOn)
+        .field("maledotoff", &PilotPicker::maleDotOff)
+        .field("femaledoton", &PilotPicker::femaleDotOn)
+        .field("femaledotoff", &PilotPicker::femaleDotOff)
+        .field("malep", &PilotPicker::maleAvatar)
+        .field("femalep", &PilotPicker::femaleAvatar);
+    s.op("open", &PilotPicker::openPanel)
+        .op("close", &PilotPicker::closePanel)
+        .op("MALEfemalefun", &PilotPicker::pickPortrait)
+        .op("selectpeofile", &PilotPicker::confirmPortrait)
+        .op("maleavatar", &PilotPicker::chooseMaleAvatar)
+        .op("femaleavatar", &PilotPicker::chooseFemaleAvatar);
 }
 
 }  // namespace glb

@@ -13,20 +13,20 @@ class PilotPicker : public Behaviour {
 public:
     static constexpr int kPortraits = 10;
 
-    hub::ObjectList MALEfemale;      // the 10 portrait choices on the panel
-    hub::ObjectList MALEfemaleprof;  // the 10 matching portraits on the profile button
-    Ref<SceneObject> profilepanel;
-    Ref<SceneObject> maledoton, maledotoff, femaledoton, femaledotoff;  // selection dots
-    Ref<SceneObject> malep, femalep;                                    // the two avatars
+    hub::ObjectList portraitChoices;   // the 10 portrait choices on the panel
+    hub::ObjectList profilePortraits;  // the 10 matching portraits on the profile button
+    Ref<SceneObject> profilePanel;
+    Ref<SceneObject> maleDotOn, maleDotOff, femaleDotOn, femaleDotOff;  // selection dots
+    Ref<SceneObject> maleAvatar, femaleAvatar;                          // the two avatars
 
     static void describe(Schema<PilotPicker>& s);
 
-    void open();
-    void close();
-    void MALEfemalefun(int m);
-    void selectpeofile();
-    void maleavatar();
-    void femaleavatar();
+    void openPanel();
+    void closePanel();
+    void pickPortrait(int m);
+    void confirmPortrait();
+    void chooseMaleAvatar();
+    void chooseFemaleAvatar();
 
 private:
     void showOnly(const hub::ObjectList& list, int shown, const char* field);

@@ -40,29 +40,29 @@ const char* PlanePanel::levelScene() {
 }
 
 void PlanePanel::hideAllModels() {
-    hub::setShownRange(*this, planechanger, 0, kBigPlanes - 1, false, "planechanger");
-    hub::setShownRange(*this, planechangerSmall, 0, kSmallPlanes - 1, false, "planechangerSmall");
+    hub::setShownRange(*this, bigPlaneModels, 0, kBigPlanes - 1, false, "planechanger");
+    hub::setShownRange(*this, smallPlaneModels, 0, kSmallPlanes - 1, false, "planechangerSmall");
 }
 
 void PlanePanel::onCreate() {
     hideAllModels();
-    hub::show(*this, select_btn, 0, "select_btn");
-    hub::show(*this, select_btn_small, 0, "select_btn_small");
+    hub::show(*this, bigSelectButtons, 0, "select_btn");
+    hub::show(*this, smallSelectButtons, 0, "select_btn_small");
     const bool bigLevel = LevelChoice::flownWithBigPlane;
     if (!prefs::has(keys::planselectedbig)) {
         prefs::set(keys::planselectedbig, 0);
-        hub::show(*this, planechanger, 0, "planechanger");
+        hub::show(*this, bigPlaneModels, 0, "planechanger");
     }
     if (!prefs::has(keys::planselectedsmall) && !bigLevel) {
         prefs::set(keys::planselectedsmall, 0);
-        hub::show(*this, planechangerSmall, 0, "planechangerSmall");
+        hub::show(*this, smallPlaneModels, 0, "planechangerSmall");
     }
     // The stored plane of the size this level needs, and not the other: the
     // plane on display.
     displayedSmall_ = prefs::index(keys::planselectedsmall, kSmallPlanes);
     displayedBig_ = prefs::index(keys::planselectedbig, kBigPlanes);
-    hub::setShown(*this, planechangerSmall, displayedSmall_, !bigLevel, "planechangerSmall");
-    hub::setShown(*this, planechanger, displayedBig_, bigLevel, "planechanger");
+    hub::setShown(*this, smallPlaneModels, displayedSmall_, !bigLevel, "planechangerSmall");
+    hub::setShown(*this, bigPlaneModels, displayedBig_, bigLevel, "planechanger");
 }
 
 // Only the plane on display has its buttons: its FLY, and its BUY while it is
@@ -91,24 +91,24 @@ void PlanePanel::onFrame() {
             prefs::set(keys::planselectedsmall, 0);
         if (LevelChoice::flownWithBigPlane) {
             displayedBig_ = prefs::index(keys::planselectedbig, kBigPlanes);
-            hub::show(*this, planechanger, displayedBig_, "planechanger");
+            hub::show(*this, bigPlaneModels, displayedBig_, "planechanger");
         } else {
             displayedSmall_ = prefs::index(keys::planselectedsmall, kSmallPlanes);
-            hub::show(*this, planechangerSmall, displayedSmall_, "planechangerSmall");
+            hub::show(*this, smallPlaneModels, displayedSmall_, "planechangerSmall");
         }
         prefs::set(keys::onebool, 0);
     }
-    hub::hide(*this, buy_btn, 0, "buy_btn");
-    hub::hide(*this, buy_btn_small, 0, "buy_btn_small");
+    hub::hide(*this, bigBuyButtons, 0, "buy_btn");
+    hub::hide(*this, smallBuyButtons, 0, "buy_btn_small");
     for (int k = 1; k <= kBuyableBig; ++k)
         if (bigOwned(k)) {
-            hub::hide(*this, buy_btn, k, "buy_btn");
-            hub::hide(*this, temp_btn, k - 1, "temp_btn");
+            hub::hide(*this, bigBuyButtons, k, "buy_btn");
+            hub::hide(*this, bigTrialButtons, k - 1, "temp_btn");
         }
     for (int k = 1; k <= kSmallPlanes; ++k)
         if (smallOwned(k)) {
-            hub::hide(*this, buy_btn_small, k, "buy_btn_small");
-            hub::hide(*this, temp_btn_small, k - 1, "temp_btn_small");
+            hub::hide(*this, smallBuyButtons, k, "buy_btn_small");
+            hub::hide(*this, smallTrialButtons, k - 1, "temp_btn_small");
         }
     showButtonsOf(bigSize(), displayedBig_);
     showButtonsOf(smallSize(), displayedSmall_);
@@ -117,12 +117,12 @@ void PlanePanel::onFrame() {
 // -- the level start ------------------------------------------------------------------
 
 void PlanePanel::startLevel() {
-    show(Loadingpanel);
+    show(loadingPanel);
     // A farming level has no plane: nothing of the hangar stays behind its
     // loading shade.
-    if (levelScene() == std::string_view(scenes::farm) && Loadingpanel && Loadingpanel->parent() == &object())
+    if (levelScene() == std::string_view(scenes::farm) && loadingPanel && loadingPanel->parent() == &object())
         for (const auto& child : object().children())
-            if (child.get() != Loadingpanel.get()) child->setActive(false);
+            if (child.get() != loadingPanel.get()) child->setActive(false);
     // One load per panel: a second press while the first counts changes the
     // stored plane only.
     if (loading_) return;
@@ -130,7 +130,7 @@ void PlanePanel::startLevel() {
     startRoutine(loadAfterFrames(loaderFrames::planePanel, SceneTarget::named(levelScene()), LoadMode::Background));
 }
 
-void PlanePanel::select_PERMANENT(int selectplan) {
+void PlanePanel::startWithBigPlane(int selectplan) {
     hub::click();
     if (selectplan < 0 || selectplan >= kBigPlanes) {
         logError("content error: planeselection on " + object().path() + " has no big plane " +
@@ -141,7 +141,7 @@ void PlanePanel::select_PERMANENT(int selectplan) {
     startLevel();
 }
 
-void PlanePanel::select_PERMANENT_small(int selectplansmall) {
+void PlanePanel::startWithSmallPlane(int selectplansmall) {
     hub::click();
     if (selectplansmall < 0 || selectplansmall >= kSmallPlanes) {
         logError("content error: planeselection on " + object().path() + " has no small plane " +
@@ -152,15 +152,15 @@ void PlanePanel::select_PERMANENT_small(int selectplansmall) {
     startLevel();
 }
 
-void PlanePanel::lvlSelection(int) {
+void PlanePanel::startChosenLevel(int) {
     hub::click();
     startLevel();
 }
 
-void PlanePanel::watchfreeCash() {
+void PlanePanel::watchFreeCashVideo() {
     hub::click();
     prefs::set(keys::freecash, flag::rewardCash);
-    AdController::Instance().rewardedvideoAD();
+    AdController::instance().showRewardedVideo();
 }
 
 // -- buying and trying ----------------------------------------------------------------
@@ -171,15 +171,15 @@ void PlanePanel::buyPlane(const Size& size, int plane) {
     const int cost = price(plane);
     const int cash = prefs::get(keys::totalCash);
     if (cash < cost) {
-        show(BuyPanel);
+        show(notEnoughCashPanel);
         return;
     }
     prefs::set(keys::totalCash, cash - cost);
     prefs::setOwned(size.unlock, plane);
 }
 
-void PlanePanel::buy_PERMANENT(int buyplan) { buyPlane(bigSize(), buyplan); }
-void PlanePanel::buy_PERMANENT_small(int buyplan) { buyPlane(smallSize(), buyplan); }
+void PlanePanel::buyBigPlane(int buyplan) { buyPlane(bigSize(), buyplan); }
+void PlanePanel::buySmallPlane(int buyplan) { buyPlane(smallSize(), buyplan); }
 
 void PlanePanel::setFollower(SceneObject* model, bool forward) {
     if (!model) return;
@@ -205,7 +205,7 @@ void PlanePanel::tryPlane(const Size& size, int plane) {
     hub::setShownRange(*this, size.selects, 0, size.count - 1, false, size.selectsField);
     hub::setShownRange(*this, size.buys, 0, size.count - 1, false, size.buysField);
     prefs::set(size.trialKey, plane);
-    (&size.models == &planechanger ? displayedBig_ : displayedSmall_) = plane;
+    (&size.models == &bigPlaneModels ? displayedBig_ : displayedSmall_) = plane;
     prefs::set(size.trialDone, "done");
     SceneObject* model = hub::element(*this, size.models, plane, size.modelsField);
     if (model) model->setActive(true);
@@ -214,39 +214,41 @@ void PlanePanel::tryPlane(const Size& size, int plane) {
     setFollower(model, true);
 }
 
-void PlanePanel::select_TEMPO(int sel) { tryPlane(bigSize(), sel); }
-void PlanePanel::select_TEMPO_small(int sel) { tryPlane(smallSize(), sel); }
+void PlanePanel::tryBigPlane(int sel) { tryPlane(bigSize(), sel); }
+void PlanePanel::trySmallPlane(int sel) { tryPlane(smallSize(), sel); }
 
 PlanePanel::Size PlanePanel::bigSize() const {
-    return {planechanger, select_btn, buy_btn, temp_btn, "planechanger", "select_btn", "buy_btn",
-            keys::unlock, kBigPlanes, kBuyableBig, keys::carselect_tempo, keys::carselect_tempo_bigbool};
+    return {bigPlaneModels,  bigSelectButtons,      bigBuyButtons,
+            bigTrialButtons, "planechanger",        "select_btn",
+            "buy_btn",       keys::unlock,          kBigPlanes,
+            kBuyableBig,     keys::carselect_tempo, keys::carselect_tempo_bigbool};
 }
 
 PlanePanel::Size PlanePanel::smallSize() const {
-    return {planechangerSmall, select_btn_small, buy_btn_small, temp_btn_small, "planechangerSmall",
+    return {smallPlaneModels, smallSelectButtons, smallBuyButtons, smallTrialButtons, "planechangerSmall",
             "select_btn_small", "buy_btn_small", keys::unlock_small, kSmallPlanes, kBuyableSmall,
             keys::carselect_tempo_small, keys::carselect_tempo_smallbool};
 }
 
 void PlanePanel::describe(Schema<PlanePanel>& s) {
-    s.field("planechanger", &PlanePanel::planechanger)
-        .field("planechangerSmall", &PlanePanel::planechangerSmall)
-        .field("select_btn", &PlanePanel::select_btn)
-        .field("buy_btn", &PlanePanel::buy_btn)
-        .field("temp_btn", &PlanePanel::temp_btn)
-        .field("select_btn_small", &PlanePanel::select_btn_small)
-        .field("buy_btn_small", &PlanePanel::buy_btn_small)
-        .field("temp_btn_small", &PlanePanel::temp_btn_small)
-        .field("BuyPanel", &PlanePanel::BuyPanel)
-        .field("Loadingpanel", &PlanePanel::Loadingpanel);
-    s.op("select_PERMANENT", &PlanePanel::select_PERMANENT)
-        .op("select_PERMANENT_small", &PlanePanel::select_PERMANENT_small)
-        .op("buy_PERMANENT", &PlanePanel::buy_PERMANENT)
-        .op("buy_PERMANENT_small", &PlanePanel::buy_PERMANENT_small)
-        .op("select_TEMPO", &PlanePanel::select_TEMPO)
-        .op("select_TEMPO_small", &PlanePanel::select_TEMPO_small)
-        .op("lvlSelection", &PlanePanel::lvlSelection)
-        .op("watchfreeCash", &PlanePanel::watchfreeCash);
+    s.field("planechanger", &PlanePanel::bigPlaneModels)
+        .field("planechangerSmall", &PlanePanel::smallPlaneModels)
+        .field("select_btn", &PlanePanel::bigSelectButtons)
+        .field("buy_btn", &PlanePanel::bigBuyButtons)
+        .field("temp_btn", &PlanePanel::bigTrialButtons)
+        .field("select_btn_small", &PlanePanel::smallSelectButtons)
+        .field("buy_btn_small", &PlanePanel::smallBuyButtons)
+        .field("temp_btn_small", &PlanePanel::smallTrialButtons)
+        .field("BuyPanel", &PlanePanel::notEnoughCashPanel)
+        .field("Loadingpanel", &PlanePanel::loadingPanel);
+    s.op("select_PERMANENT", &PlanePanel::startWithBigPlane)
+        .op("select_PERMANENT_small", &PlanePanel::startWithSmallPlane)
+        .op("buy_PERMANENT", &PlanePanel::buyBigPlane)
+        .op("buy_PERMANENT_small", &PlanePanel::buySmallPlane)
+        .op("select_TEMPO", &PlanePanel::tryBigPlane)
+        .op("select_TEMPO_small", &PlanePanel::trySmallPlane)
+        .op("lvlSelection", &PlanePanel::startChosenLevel)
+        .op("watchfreeCash", &PlanePanel::watchFreeCashVideo);
 }
 
 }  // namespace glb

@@ -30,12 +30,13 @@ public:
     static constexpr std::array<int, 10> kPrices{10000, 20000, 30000, 50000, 70000,
                                                  90000, 100000, 120000, 130000, 140000};
 
-    hub::ObjectList planechanger;       // the 11 big plane models
-    hub::ObjectList planechangerSmall;  // the 8 small plane models
-    hub::ObjectList select_btn, buy_btn, temp_btn;                    // per big plane (temp_btn[K - 1] for plane K)
-    hub::ObjectList select_btn_small, buy_btn_small, temp_btn_small;  // per small plane
-    Ref<SceneObject> BuyPanel;          // not enough cash
-    Ref<SceneObject> Loadingpanel;      // shown while the level loads
+    hub::ObjectList bigPlaneModels;    // the 11 big plane models
+    hub::ObjectList smallPlaneModels;  // the 8 small plane models
+    hub::ObjectList bigSelectButtons, bigBuyButtons,
+        bigTrialButtons;  // per big plane (bigTrialButtons[K - 1] for plane K)
+    hub::ObjectList smallSelectButtons, smallBuyButtons, smallTrialButtons;  // per small plane
+    Ref<SceneObject> notEnoughCashPanel;                                     // not enough cash
+    Ref<SceneObject> loadingPanel;                                           // shown while the level loads
 
     static void describe(Schema<PlanePanel>& s);
 
@@ -43,14 +44,14 @@ public:
     void onDisable() override;
     void onFrame() override;
 
-    void select_PERMANENT(int selectplan);
-    void select_PERMANENT_small(int selectplansmall);
-    void buy_PERMANENT(int buyplan);
-    void buy_PERMANENT_small(int buyplan);
-    void select_TEMPO(int sel);
-    void select_TEMPO_small(int sel);
-    void lvlSelection(int lvl);
-    void watchfreeCash();
+    void startWithBigPlane(int plane);
+    void startWithSmallPlane(int plane);
+    void buyBigPlane(int plane);
+    void buySmallPlane(int plane);
+    void tryBigPlane(int plane);
+    void trySmallPlane(int plane);
+    void startChosenLevel(int level);
+    void watchFreeCashVideo();
 
     // Price of plane K (1..10), 0 outside the table.
     static int price(int plane);

@@ -23,34 +23,34 @@ void setText(const Behaviour& owner, const Ref<Text>& field, std::string text) {
 // leaves the key armed for the next reward.
 void askForLifeVideo() {
     prefs::set(keys::fortunwheeelcoins, flag::raised);
-    AdController::Instance().rewardedvideoAD();
+    AdController::instance().showRewardedVideo();
 }
 }  // namespace
 
 // -- switchcamera ------------------------------------------------------------
 
 void PrizeWheelView::setWheelView(bool wheel) {
-    setShown(maincam, !wheel);
-    setShown(maincanvus, !wheel);
-    setShown(fortunecam, wheel);
-    setShown(furtunecanvus, wheel);
-    setShown(furtunecanvus2, wheel);
+    setShown(menuCamera, !wheel);
+    setShown(menuCanvas, !wheel);
+    setShown(wheelCamera, wheel);
+    setShown(wheelCanvas, wheel);
+    setShown(wheelCanvas2, wheel);
 }
 
 void PrizeWheelView::onStart() { setWheelView(false); }
 
-void PrizeWheelView::fortunewheelopen() {
+void PrizeWheelView::openWheel() {
     setWheelView(true);
     click();
 }
 
-void PrizeWheelView::closefortunewheelopen() {
+void PrizeWheelView::closeWheel() {
     setWheelView(false);
     click();
-    if (LevelChoice::currentLevel > 1) AdController::Instance().ShowInterstitialAd();
+    if (LevelChoice::currentLevel > 1) AdController::instance().showInterstitial();
 }
 
-void PrizeWheelView::clickcounter() {
+void PrizeWheelView::spin() {
     LivesCounter::instance().consumeLife();
     click();
 }
@@ -65,24 +65,24 @@ void PrizeWheelView::onFrame() {
         badLivesLogged_ = true;
         lives = 0;
     }
-    setText(*this, spinwheeltext, std::to_string(lives));
-    setText(*this, spinwheeltextMAINMENU, "SPIN " + std::to_string(lives));
-    if (!checkRef(&SpinBtn, static_cast<bool>(SpinBtn))) return;
-    if (Button* b = SpinBtn->getComponent<Button>()) b->interactable = lives > 0;
+    setText(*this, wheelLivesText, std::to_string(lives));
+    setText(*this, menuSpinText, "SPIN " + std::to_string(lives));
+    if (!checkRef(&spinButton, static_cast<bool>(spinButton))) return;
+    if (Button* b = spinButton->getComponent<Button>()) b->interactable = lives > 0;
 }
 
 void PrizeWheelView::describe(Schema<PrizeWheelView>& s) {
-    s.field("maincam", &PrizeWheelView::maincam).required()
-        .field("maincanvus", &PrizeWheelView::maincanvus).required()
-        .field("fortunecam", &PrizeWheelView::fortunecam).required()
-        .field("furtunecanvus", &PrizeWheelView::furtunecanvus).required()
-        .field("furtunecanvus2", &PrizeWheelView::furtunecanvus2).required()
-        .field("SpinBtn", &PrizeWheelView::SpinBtn).required()
-        .field("spinwheeltext", &PrizeWheelView::spinwheeltext).required()
-        .field("spinwheeltextMAINMENU", &PrizeWheelView::spinwheeltextMAINMENU).required()
-        .op("fortunewheelopen", &PrizeWheelView::fortunewheelopen)
-        .op("closefortunewheelopen", &PrizeWheelView::closefortunewheelopen)
-        .op("clickcounter", &PrizeWheelView::clickcounter);
+    s.field("maincam", &PrizeWheelView::menuCamera).required()
+        .field("maincanvus", &PrizeWheelView::menuCanvas).required()
+        .field("fortunecam", &PrizeWheelView::wheelCamera).required()
+        .field("furtunecanvus", &PrizeWheelView::wheelCanvas).required()
+        .field("furtunecanvus2", &PrizeWheelView::wheelCanvas2).required()
+        .field("SpinBtn", &PrizeWheelView::spinButton).required()
+        .field("spinwheeltext", &PrizeWheelView::wheelLivesText).required()
+        .field("spinwheeltextMAINMENU", &PrizeWheelView::menuSpinText).required()
+        .op("fortunewheelopen", &PrizeWheelView::openWheel)
+        .op("closefortunewheelopen", &PrizeWheelView::closeWheel)
+        .op("clickcounter", &PrizeWheelView::spin);
 }
 
 // -- TestEvent ---------------------------------------------------------------
@@ -132,64 +132,72 @@ void PrizeWheelPayouts::describe(Schema<PrizeWheelPayouts>& s) {
 
 // -- lives -------------------------------------------------------------------
 
-void LifeVideoOffer::REWARDEDVIDEO() { askForLifeVideo(); }
-void LifeVideoOffer::describe(Schema<LifeVideoOffer>& s) { s.op("REWARDEDVIDEO", &LifeVideoOffer::REWARDEDVIDEO); }
+void LifeVideoOffer::watchLifeVideo() { askForLifeVideo(); }
+void LifeVideoOffer::describe(Schema<LifeVideoOffer>& s) {
+    s.op("REWARDEDVIDEO", &LifeVideoOffer::watchLifeVideo);
+}
 
 void LifeVideoPanel::onFrame() {
     LivesCounter& lives = LivesCounter::instance();
-    setText(*this, LivesText, lives.livesText());
-    setText(*this, TimeToNextLifeText, lives.timeToNextLifeText());
+    setText(*this, livesText, lives.livesText());
+    setText(*this, nextLifeText, lives.timeToNextLifeText());
 }
 
-void LifeVideoPanel::consume_life() { LivesCounter::instance().consumeLife(); }
-void LifeVideoPanel::add_life() { LivesCounter::instance().giveLife(); }
-void LifeVideoPanel::REWARDEDVIDEO() { askForLifeVideo(); }
+void LifeVideoPanel::consumeLife() { LivesCounter::instance().consumeLife(); }
+void LifeVideoPanel::addLife() { LivesCounter::instance().giveLife(); }
+void LifeVideoPanel::watchLifeVideo() { askForLifeVideo(); }
 
 void LifeVideoPanel::describe(Schema<LifeVideoPanel>& s) {
-    s.field("LivesText", &LifeVideoPanel::LivesText).required()
-        .field("TimeToNextLifeText", &LifeVideoPanel::TimeToNextLifeText).required()
-        .field("onetime", &LifeVideoPanel::onetime)
-        .op("consume_life", &LifeVideoPanel::consume_life)
-        .op("add_life", &LifeVideoPanel::add_life)
-        .op("REWARDEDVIDEO", &LifeVideoPanel::REWARDEDVIDEO)
-        .op("full_life", &LifeVideoPanel::full_life)
-        .op("clodebtn", &LifeVideoPanel::clodebtn);
+    s.field("LivesText", &LifeVideoPanel::livesText).required()
+        .field("TimeToNextLifeText", &LifeVideoPanel::nextLifeText).required()
+        .field("onetime", &LifeVideoPanel::startCleared)
+        .op("consume_life", &LifeVideoPanel::consumeLife)
+        .op("add_life", &LifeVideoPanel::addLife)
+        .op("REWARDEDVIDEO", &LifeVideoPanel::watchLifeVideo)
+        .op("full_life", &LifeVideoPanel::ignoreFullLives)
+        .op("clodebtn", &LifeVideoPanel::ignoreClose);
 }
 
 // -- cash displays -----------------------------------------------------------
 
-void CashLabel::onFrame() { setText(*this, cashtotal, "CASH :" + std::to_string(prefs::get(keys::totalCash))); }
-
-void CashLabel::Opanepanelfun() {
-    click();
-    show(Opanepanel);
+void CashLabel::onFrame() {
+    setText(*this, cashText, "CASH :" + std::to_string(prefs::get(keys::totalCash)));
 }
 
-void CashLabel::closedfun() {
+void CashLabel::openShopPanel() {
     click();
-    hide(Opanepanel);
+    show(shopPanel);
+}
+
+void CashLabel::closeShopPanel() {
+    click();
+    hide(shopPanel);
 }
 
 void CashLabel::describe(Schema<CashLabel>& s) {
-    s.field("cashtotal", &CashLabel::cashtotal).required()
-        .field("Opanepanel", &CashLabel::Opanepanel)
-        .op("Opanepanelfun", &CashLabel::Opanepanelfun)
-        .op("closedfun", &CashLabel::closedfun);
+    s.field("cashtotal", &CashLabel::cashText).required()
+        .field("Opanepanel", &CashLabel::shopPanel)
+        .op("Opanepanelfun", &CashLabel::openShopPanel)
+        .op("closedfun", &CashLabel::closeShopPanel);
 }
 
-void CashNumberLabel::onFrame() { setText(*this, cashtotal, std::to_string(prefs::get(keys::totalCash))); }
+void CashNumberLabel::onFrame() { setText(*this, cashText, std::to_string(prefs::get(keys::totalCash))); }
 
 void CashNumberLabel::describe(Schema<CashNumberLabel>& s) {
-    s.field("cashtotal", &CashNumberLabel::cashtotal).required();
+    s.field("cashtotal", &CashNumberLabel::cashText).required();
 }
 
-void CashTotalLabel::onStart() { setText(*this, LVLNUM, "Total Cash : " + std::to_string(prefs::get(keys::totalCash))); }
+void CashTotalLabel::onStart() {
+    setText(*this, cashText, "Total Cash : " + std::to_string(prefs::get(keys::totalCash)));
+}
 
-void CashTotalLabel::describe(Schema<CashTotalLabel>& s) { s.field("LVLNUM", &CashTotalLabel::LVLNUM).required(); }
+void CashTotalLabel::describe(Schema<CashTotalLabel>& s) {
+    s.field("LVLNUM", &CashTotalLabel::cashText).required();
+}
 
 // -- LIFEALERT ---------------------------------------------------------------
 
-void LifeAlertFade::onStart() { img.reset(object().getComponent<Image>()); }
+void LifeAlertFade::onStart() { picture_.reset(object().getComponent<Image>()); }
 
 void LifeAlertFade::onEnable() {
     stopAllRoutines();
@@ -199,12 +207,12 @@ void LifeAlertFade::onEnable() {
 Routine LifeAlertFade::fade() {
     float alpha = 1.f;
     for (;;) {
-        if (Image* picture = img.get()) {
+        if (Image* picture = picture_.get()) {
             picture->color = Color(1, 1, 1, alpha);
-            alpha -= FadeOutSpeed * Time::delta();
+            alpha -= fadeOutSpeed * Time::delta();
         }
         if (alpha <= 0.f) {
-            if (Image* picture = img.get()) {
+            if (Image* picture = picture_.get()) {
                 picture->setEnabled(false);
                 picture->color = Color(1, 1, 1, 0);
             }
@@ -214,6 +222,8 @@ Routine LifeAlertFade::fade() {
     }
 }
 
-void LifeAlertFade::describe(Schema<LifeAlertFade>& s) { s.field("FadeOutSpeed", &LifeAlertFade::FadeOutSpeed); }
+void LifeAlertFade::describe(Schema<LifeAlertFade>& s) {
+    s.field("FadeOutSpeed", &LifeAlertFade::fadeOutSpeed);
+}
 
 }  // namespace glb

@@ -21,23 +21,23 @@ namespace glb {
 // switchcamera: swaps the main menu's view for the prize wheel's and charges one life per spin.
 class PrizeWheelView : public Behaviour {
 public:
-    Ref<SceneObject> maincam;
-    Ref<SceneObject> maincanvus;
-    Ref<SceneObject> fortunecam;
-    Ref<SceneObject> furtunecanvus;
-    Ref<SceneObject> furtunecanvus2;
-    Ref<SceneObject> SpinBtn;         // holds the spin button
-    Ref<Text> spinwheeltext;          // lives, inside the wheel view
-    Ref<Text> spinwheeltextMAINMENU;  // "SPIN " + lives, on the main menu's wheel button
+    Ref<SceneObject> menuCamera;
+    Ref<SceneObject> menuCanvas;
+    Ref<SceneObject> wheelCamera;
+    Ref<SceneObject> wheelCanvas;
+    Ref<SceneObject> wheelCanvas2;
+    Ref<SceneObject> spinButton;  // holds the spin button
+    Ref<Text> wheelLivesText;     // lives, inside the wheel view
+    Ref<Text> menuSpinText;       // "SPIN " + lives, on the main menu's wheel button
 
     static void describe(Schema<PrizeWheelView>& s);
 
     void onStart() override;
     void onFrame() override;
 
-    void fortunewheelopen();
-    void closefortunewheelopen();
-    void clickcounter();
+    void openWheel();
+    void closeWheel();
+    void spin();
 
 private:
     void setWheelView(bool wheel);
@@ -67,45 +67,45 @@ public:
 class LifeVideoOffer : public Behaviour {
 public:
     static void describe(Schema<LifeVideoOffer>& s);
-    void REWARDEDVIDEO();
+    void watchLifeVideo();
 };
 
 // Consume_Add_Life: a rewarded video for one more life; shows the lives and the time to the next one.
 class LifeVideoPanel : public Behaviour {
 public:
-    Ref<Text> LivesText;
-    Ref<Text> TimeToNextLifeText;
-    bool onetime = false;  // cleared before the first frame; nothing else reads it
+    Ref<Text> livesText;
+    Ref<Text> nextLifeText;
+    bool startCleared = false;  // cleared before the first frame; nothing else reads it
 
     static void describe(Schema<LifeVideoPanel>& s);
 
-    void onStart() override { onetime = false; }
+    void onStart() override { startCleared = false; }
     void onFrame() override;
 
-    void consume_life();
-    void add_life();
-    void REWARDEDVIDEO();
-    void full_life() {}
-    void clodebtn() {}
+    void consumeLife();
+    void addLife();
+    void watchLifeVideo();
+    void ignoreFullLives() {}
+    void ignoreClose() {}
 };
 
 // totalCash: shows "CASH :" and the cash.
 class CashLabel : public Behaviour {
 public:
-    Ref<Text> cashtotal;
-    Ref<SceneObject> Opanepanel;
+    Ref<Text> cashText;
+    Ref<SceneObject> shopPanel;
 
     static void describe(Schema<CashLabel>& s);
 
     void onFrame() override;
-    void Opanepanelfun();
-    void closedfun();
+    void openShopPanel();
+    void closeShopPanel();
 };
 
 // totalCashEND: shows the cash as a plain number.
 class CashNumberLabel : public Behaviour {
 public:
-    Ref<Text> cashtotal;
+    Ref<Text> cashText;
 
     static void describe(Schema<CashNumberLabel>& s);
     void onFrame() override;
@@ -114,7 +114,7 @@ public:
 // totalbonus: shows "Total Cash : " and the cash.
 class CashTotalLabel : public Behaviour {
 public:
-    Ref<Text> LVLNUM;
+    Ref<Text> cashText;
 
     static void describe(Schema<CashTotalLabel>& s);
     void onStart() override;
@@ -123,7 +123,7 @@ public:
 // LIFEALERT: fades its picture out each time it is enabled.
 class LifeAlertFade : public Behaviour {
 public:
-    float FadeOutSpeed = 1.f;  // alpha lost per second of scaled time
+    float fadeOutSpeed = 1.f;  // alpha lost per second of scaled time
 
     static void describe(Schema<LifeAlertFade>& s);
 
@@ -132,7 +132,7 @@ public:
 
 private:
     Routine fade();
-    Ref<Image> img;  // the picture on this object, looked up before the first frame
+    Ref<Image> picture_;  // the picture on this object, looked up before the first frame
 };
 
 }  // namespace glb

@@ -18,65 +18,65 @@ namespace glb {
 // -- mainmenuScript ------------------------------------------------------------
 
 void SecondMenuDialogs::onCreate() {
-    hide(loading);
-    hide(quitdialogue);
-    hide(helpdialogue);
-    helpbool = false;
-    quitbool = false;
+    hide(loadingPanel);
+    hide(quitDialog);
+    hide(helpDialog);
+    helpOpened = false;
+    quitOpened = false;
     if (prefs::get(keys::succcessful) == flag::raised) {
         // Back from a won level: straight to the level choice.
         prefs::set(keys::succcessful, 0);
-        show(selectionsDialogue);
+        show(levelDialog);
     }
 }
 
 void SecondMenuDialogs::onFrame() {
     if (!Input::backKeyDown()) return;
-    if (helpbool) {
-        hide(helpdialogue);
-        helpbool = false;
+    if (helpOpened) {
+        hide(helpDialog);
+        helpOpened = false;
         return;
     }
     // The flag, not the dialogue, decides: after quit() and onNO() the next
     // press only flips the flag back and shows nothing.
-    setShown(quitdialogue, !quitbool);
-    quitbool = !quitbool;
+    setShown(quitDialog, !quitOpened);
+    quitOpened = !quitOpened;
 }
 
-void SecondMenuDialogs::play() { show(selectionsDialogue); }
+void SecondMenuDialogs::openLevelDialog() { show(levelDialog); }
 
-void SecondMenuDialogs::help() {
-    show(helpdialogue);
-    helpbool = true;
+void SecondMenuDialogs::openHelp() {
+    show(helpDialog);
+    helpOpened = true;
 }
 
-void SecondMenuDialogs::back() { hide(helpdialogue); }
+void SecondMenuDialogs::closeHelp() { hide(helpDialog); }
 
-void SecondMenuDialogs::quit() {
-    show(quitdialogue);
-    quitbool = true;
+void SecondMenuDialogs::openQuitDialog() {
+    show(quitDialog);
+    quitOpened = true;
 }
 
-void SecondMenuDialogs::onNO() { hide(quitdialogue); }
+void SecondMenuDialogs::cancelQuit() { hide(quitDialog); }
 
-void SecondMenuDialogs::onYes() { menulinks::quitApp(); }
+void SecondMenuDialogs::confirmQuit() { menulinks::quitApp(); }
 
-void SecondMenuDialogs::more() { menulinks::openStorePage(menulinks::StorePage::Developer); }
+void SecondMenuDialogs::openDeveloperPage() { menulinks::openStorePage(menulinks::StorePage::Developer); }
 
 void SecondMenuDialogs::describe(Schema<SecondMenuDialogs>& s) {
-    s.field("loading", &SecondMenuDialogs::loading).required()
-        .field("quitdialogue", &SecondMenuDialogs::quitdialogue).required()
-        .field("helpdialogue", &SecondMenuDialogs::helpdialogue).required()
-        .field("selectionsDialogue", &SecondMenuDialogs::selectionsDialogue).required()
-        .field("helpbool", &SecondMenuDialogs::helpbool)
-        .field("quitbool", &SecondMenuDialogs::quitbool)
-        .op("play", &SecondMenuDialogs::play)
-        .op("help", &SecondMenuDialogs::help)
-        .op("back", &SecondMenuDialogs::back)
-        .op("quit", &SecondMenuDialogs::quit)
-        .op("onNO", &SecondMenuDialogs::onNO)
-        .op("onYes", &SecondMenuDialogs::onYes)
-        .op("more", &SecondMenuDialogs::more);
+    s.field("loading", &SecondMenuDialogs::loadingPanel).required()
+        .field("quitdialogue", &SecondMenuDialogs::quitDialog).required()
+        .field("helpdialogue", &SecondMenuDialogs::helpDialog).required()
+        .field("selectionsDialogue", &SecondMenuDialogs::levelDialog).required()
+        .field("helpbool", &SecondMenuDialogs::helpOpened)
+        .field("quitbool", &SecondMenuDialogs::quitOpened)
+        .op("play", &SecondMenuDialogs::openLevelDialog)
+        .op("help", &SecondMenuDialogs::openHelp)
+        .op("back", &SecondMenuDialogs::closeHelp)
+        .op("quit", &SecondMenuDialogs::openQuitDialog)
+        .op("onNO", &SecondMenuDialogs::cancelQuit)
+        .op("onYes", &SecondMenuDialogs::confirmQuit)
+        .op("more", &SecondMenuDialogs::openDeveloperPage);
 }
 
 // -- the level list ------------------------------------------------------------
@@ -100,11 +100,11 @@ void openSecondLevelButtons(const std::vector<Ref<Button>>& buttons, int count) 
         if (Button* b = buttons[i].get()) b->interactable = true;
 }
 
-void SecondMenuLevelList::onCreate() { openSecondLevelButtons(LevelsToUnlock, prefs::get(keys::levels)); }
+void SecondMenuLevelList::onCreate() { openSecondLevelButtons(levelButtons, prefs::get(keys::levels)); }
 
-void SecondMenuLevelList::onFrame() { openSecondLevelButtons(LevelsToUnlock, prefs::get(keys::levels)); }
+void SecondMenuLevelList::onFrame() { openSecondLevelButtons(levelButtons, prefs::get(keys::levels)); }
 
-void SecondMenuLevelList::selection(int level) {
+void SecondMenuLevelList::selectLevel(int level) {
     const std::optional<SceneTarget> target = secondLevelTarget(level);
     if (!target) {
         logError("lvlslct: no scene for level " + std::to_string(level) + " (levels 1..10)");
@@ -113,36 +113,36 @@ void SecondMenuLevelList::selection(int level) {
     // A second press while the loading panel is up would load twice.
     if (loading_) return;
     loading_ = true;
-    show(loading);
+    show(loadingPanel);
     prefs::set(keys::levelselect, level);
     startRoutine(loadAfterFrames(loaderFrames::secondMenuLevels, *target, LoadMode::Background));
 }
 
-void SecondMenuLevelList::Gameplayy() { loadScene(scenes::StartUp, LoadMode::Background); }
+void SecondMenuLevelList::loadStartUp() { loadScene(scenes::StartUp, LoadMode::Background); }
 
-void SecondMenuLevelList::backbtn() { loadScene(scenes::kLoadingPosition, LoadMode::Immediate); }
+void SecondMenuLevelList::backToLoading() { loadScene(scenes::kLoadingPosition, LoadMode::Immediate); }
 
-void SecondMenuLevelList::backbtnSS() { hide(lvls); }
+void SecondMenuLevelList::closeList() { hide(listPanel); }
 
 void SecondMenuLevelList::describe(Schema<SecondMenuLevelList>& s) {
-    s.field("LevelsToUnlock", &SecondMenuLevelList::LevelsToUnlock)
-        .field("loading", &SecondMenuLevelList::loading).required()
-        .field("lvls", &SecondMenuLevelList::lvls).required()
-        .op("selection", &SecondMenuLevelList::selection)
-        .op("Gameplayy", &SecondMenuLevelList::Gameplayy)
-        .op("backbtn", &SecondMenuLevelList::backbtn)
-        .op("backbtnSS", &SecondMenuLevelList::backbtnSS);
+    s.field("LevelsToUnlock", &SecondMenuLevelList::levelButtons)
+        .field("loading", &SecondMenuLevelList::loadingPanel).required()
+        .field("lvls", &SecondMenuLevelList::listPanel).required()
+        .op("selection", &SecondMenuLevelList::selectLevel)
+        .op("Gameplayy", &SecondMenuLevelList::loadStartUp)
+        .op("backbtn", &SecondMenuLevelList::backToLoading)
+        .op("backbtnSS", &SecondMenuLevelList::closeList);
 }
 
 void SecondMenuLevelUnlocker::onStart() {
     count_ = prefs::get(keys::levels);
-    openSecondLevelButtons(LevelsToUnlock, count_);
+    openSecondLevelButtons(levelButtons, count_);
 }
 
-void SecondMenuLevelUnlocker::onFrame() { openSecondLevelButtons(LevelsToUnlock, count_); }
+void SecondMenuLevelUnlocker::onFrame() { openSecondLevelButtons(levelButtons, count_); }
 
 void SecondMenuLevelUnlocker::describe(Schema<SecondMenuLevelUnlocker>& s) {
-    s.field("LevelsToUnlock", &SecondMenuLevelUnlocker::LevelsToUnlock);
+    s.field("LevelsToUnlock", &SecondMenuLevelUnlocker::levelButtons);
 }
 
 // -- TaskGate -------------------------------------------------------------------

@@ -28,24 +28,24 @@ class Button;
 // mainmenuScript: the second farm menu's dialogues (level choice, help, quit).
 class SecondMenuDialogs : public Behaviour {
 public:
-    Ref<SceneObject> loading;
-    Ref<SceneObject> quitdialogue;
-    Ref<SceneObject> helpdialogue;
-    Ref<SceneObject> selectionsDialogue;
-    bool helpbool = false;  // the help dialogue was opened through help()
-    bool quitbool = false;  // the quit dialogue was opened through quit() (or the back key)
+    Ref<SceneObject> loadingPanel;
+    Ref<SceneObject> quitDialog;
+    Ref<SceneObject> helpDialog;
+    Ref<SceneObject> levelDialog;
+    bool helpOpened = false;  // the help dialogue was opened through help()
+    bool quitOpened = false;  // the quit dialogue was opened through quit() (or the back key)
 
     static void describe(Schema<SecondMenuDialogs>& s);
     void onCreate() override;
     void onFrame() override;
 
-    void play();
-    void help();
-    void back();
-    void quit();
-    void onNO();
-    void onYes();
-    void more();
+    void openLevelDialog();
+    void openHelp();
+    void closeHelp();
+    void openQuitDialog();
+    void cancelQuit();
+    void confirmQuit();
+    void openDeveloperPage();
 };
 
 // The scene a level number of the list loads: by name, or build position 8.
@@ -58,18 +58,18 @@ void openSecondLevelButtons(const std::vector<Ref<Button>>& buttons, int count);
 // lvlslct: the second farm menu's level list.
 class SecondMenuLevelList : public Behaviour {
 public:
-    std::vector<Ref<Button>> LevelsToUnlock;
-    Ref<SceneObject> loading;  // the loading panel
-    Ref<SceneObject> lvls;     // the list panel
+    std::vector<Ref<Button>> levelButtons;
+    Ref<SceneObject> loadingPanel;  // the loading panel
+    Ref<SceneObject> listPanel;     // the list panel
 
     static void describe(Schema<SecondMenuLevelList>& s);
     void onCreate() override;
     void onFrame() override;
 
-    void selection(int level);
-    void Gameplayy();
-    void backbtn();
-    void backbtnSS();
+    void selectLevel(int level);
+    void loadStartUp();
+    void backToLoading();
+    void closeList();
 
     bool loadingLevel() const { return loading_; }
 
@@ -80,7 +80,7 @@ private:
 // LevelSelection: a second copy of the list's unlocking, with the count it read at start.
 class SecondMenuLevelUnlocker : public Behaviour {
 public:
-    std::vector<Ref<Button>> LevelsToUnlock;
+    std::vector<Ref<Button>> levelButtons;
 
     static void describe(Schema<SecondMenuLevelUnlocker>& s);
     void onStart() override;

@@ -16,20 +16,20 @@ void setSoundOn(bool on) {
 
 void SoundPairButtons::onCreate() {
     if (!prefs::has(keys::soundd)) {
-        show(so);
-        hide(sof);
+        show(soundOnButton);
+        hide(soundOffButton);
         setSoundOn(true);
         firstrun::soundButtons();
         return;
     }
     const int stored = prefs::get(keys::soundd);
     if (stored == flag::on) {
-        show(so);
-        hide(sof);
+        show(soundOnButton);
+        hide(soundOffButton);
         setSoundOn(true);
     } else if (stored == flag::off) {
-        hide(so);
-        show(sof);
+        hide(soundOnButton);
+        show(soundOffButton);
         setSoundOn(false);
         prefs::set(keys::soundd, flag::off);
     }
@@ -38,32 +38,32 @@ void SoundPairButtons::onCreate() {
 
 void SoundPairButtons::mute() {
     SoundPlayer::instance().playClick();
-    hide(so);
-    show(sof);
+    hide(soundOnButton);
+    show(soundOffButton);
     setSoundOn(false);
     prefs::set(keys::soundd, flag::off);
 }
 
 void SoundPairButtons::unmute() {
     SoundPlayer::instance().playClick();
-    show(so);
-    hide(sof);
+    show(soundOnButton);
+    hide(soundOffButton);
     setSoundOn(true);
     prefs::set(keys::soundd, flag::on);
 }
 
 void SoundToggleButtons::describe(Schema<SoundToggleButtons>& s) {
-    s.field("so", &SoundToggleButtons::so).required()
-        .field("sof", &SoundToggleButtons::sof).required()
-        .op("soundon", &SoundToggleButtons::soundon)
-        .op("soudoff", &SoundToggleButtons::soudoff);
+    s.field("so", &SoundToggleButtons::soundOnButton).required()
+        .field("sof", &SoundToggleButtons::soundOffButton).required()
+        .op("soundon", &SoundToggleButtons::soundOnPressed)
+        .op("soudoff", &SoundToggleButtons::soundOffPressed);
 }
 
 void MuteToggleButtons::describe(Schema<MuteToggleButtons>& s) {
-    s.field("so", &MuteToggleButtons::so).required()
-        .field("sof", &MuteToggleButtons::sof).required()
-        .op("SoundOn", &MuteToggleButtons::SoundOn)
-        .op("SoundOff", &MuteToggleButtons::SoundOff);
+    s.field("so", &MuteToggleButtons::soundOnButton).required()
+        .field("sof", &MuteToggleButtons::soundOffButton).required()
+        .op("SoundOn", &MuteToggleButtons::soundOnPressed)
+        .op("SoundOff", &MuteToggleButtons::soundOffPressed);
 }
 
 // -- the one toggle button --------------------------------------------------------------

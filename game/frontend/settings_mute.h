@@ -21,8 +21,8 @@ void setSoundOn(bool on);
 // names of their operations.
 class SoundPairButtons : public Behaviour {
 public:
-    Ref<SceneObject> so;   // shown while sound is on; pressing it mutes
-    Ref<SceneObject> sof;  // shown while sound is off; pressing it unmutes
+    Ref<SceneObject> soundOnButton;   // shown while sound is on; pressing it mutes
+    Ref<SceneObject> soundOffButton;  // shown while sound is off; pressing it unmutes
 
     void onCreate() override;
 
@@ -34,16 +34,16 @@ protected:
 // soundsbtn: the sound on/off pair with the operations "sound" names.
 class SoundToggleButtons : public SoundPairButtons {
 public:
-    void soundon() { mute(); }
-    void soudoff() { unmute(); }
+    void soundOnPressed() { mute(); }
+    void soundOffPressed() { unmute(); }
     static void describe(Schema<SoundToggleButtons>& s);
 };
 
 // mutesounds: the sound on/off pair with the operations "mute" names.
 class MuteToggleButtons : public SoundPairButtons {
 public:
-    void SoundOn() { mute(); }
-    void SoundOff() { unmute(); }
+    void soundOnPressed() { mute(); }
+    void soundOffPressed() { unmute(); }
     static void describe(Schema<MuteToggleButtons>& s);
 };
 

@@ -1,6 +1,8 @@
 #include "game/frontend/settings_panels.h"
 
 #include "engine/audio/audio_listener.h"
+#include "engine/profile/profile.h"
+#include "engine/render/quality.h"
 #include "game/ads/ads_manager.h"
 #include "game/core/keys.h"
 #include "game/core/prefs.h"
@@ -27,11 +29,28 @@ void MenuSettingsPanel::startUp() {
         markOnly(Scheme::Manual);
     }
     showStoredScheme(prefs::get(keys::controlcheck));
-    onoff = false;
+    sliderLive = false;
     const float volume = prefs::get(keys::soundslider);
-    if (checkRef(&soundslider, static_cast<bool>(soundslider))) soundslider->setValue(volume, false);
+    if (checkRef(&volumeSlider, static_cast<bool>(volumeSlider))) volumeSlider->setValue(volume, false);
     if (!AudioListener::muted()) AudioListener::setVolume(volume);
-    schedule(&MenuSettingsPanel::sonoff, kSliderHold);
+    schedule(&MenuSettingsPanel::startSlider, kSliderHold);
+    markQuality();
+}
+
+void MenuSettingsPanel::markQuality() {
+    const render::Quality q = render::currentQuality().quality;
+    setShown(lowTick, q == render::Quality::Low);
+    setShown(mediumTick, q == render::Quality::Medium);
+    setShown(highTick, q == render::Quality::High);
+}
+
+// The level draws from the next frame on and is the one later runs start with.
+void MenuSettingsPanel::chooseQuality(const std::string& level) {
+    const render::QualityLevel q = render::qualityLevel(level);
+    render::setQuality(q);
+    Profile::current().setString(render::kStoredQualityKey, render::qualityName(q.quality));
+    markQuality();
+    SoundPlayer::instance().playClick();
 }
 
 // The main menu keeps the marks of "manual" as the scene (or the first run) placed them.
@@ -41,72 +60,78 @@ void MenuSettingsPanel::showStoredScheme(const std::string& stored) {
 }
 
 void MenuSettingsPanel::markOnly(Scheme scheme) {
-    setShown(tick1, scheme == Scheme::Manual);
-    setShown(tick2, scheme == Scheme::Tilt);
-    setShown(tick3, scheme == Scheme::Joystick);
+    setShown(manualTick, scheme == Scheme::Manual);
+    setShown(tiltTick, scheme == Scheme::Tilt);
+    setShown(joystickTick, scheme == Scheme::Joystick);
 }
 
 void MenuSettingsPanel::applyScheme(Scheme scheme) { markOnly(scheme); }
 
-void MenuSettingsPanel::manualcntbtn() {
+void MenuSettingsPanel::chooseManual() {
     prefs::set(keys::controlcheck, kManual);
     applyScheme(Scheme::Manual);
     SoundPlayer::instance().playClick();
 }
 
-void MenuSettingsPanel::tiltcntbtn() {
+void MenuSettingsPanel::chooseTilt() {
     prefs::set(keys::controlcheck, kTilt);
     applyScheme(Scheme::Tilt);
     SoundPlayer::instance().playClick();
 }
 
-void MenuSettingsPanel::joystickbtn() {
+void MenuSettingsPanel::chooseJoystick() {
     prefs::set(keys::controlcheck, kJoystick);
     applyScheme(Scheme::Joystick);
     SoundPlayer::instance().playClick();
 }
 
 // Opening the panel during a level above level 1 pauses it behind an interstitial.
-void MenuSettingsPanel::soundpanelfun() {
-    show(soundpanel);
+void MenuSettingsPanel::openPanel() {
+    show(settingsPanel);
     if (scenes::isPlayScene(Engine::get().scenes().activeName()) && LevelChoice::currentLevel > 1) {
-        AdController::Instance().ShowInterstitialAd();
+        AdController::instance().showInterstitial();
         Time::setTimeScale(0.f);
     }
     SoundPlayer::instance().playClick();
 }
 
-void MenuSettingsPanel::closedfun() {
+void MenuSettingsPanel::closePanel() {
     Time::setTimeScale(1.f);
-    hide(soundpanel);
-    if (Engine::get().scenes().activeName() == scenes::MainMenu) AdController::Instance().ShowInterstitialAd();
+    hide(settingsPanel);
+    if (Engine::get().scenes().activeName() == scenes::MainMenu) AdController::instance().showInterstitial();
     SoundPlayer::instance().playClick();
 }
 
-void MenuSettingsPanel::sonoff() { onoff = true; }
+void MenuSettingsPanel::startSlider() { sliderLive = true; }
 
 void MenuSettingsPanel::onFrame() {
     // While muted the slider is only remembered: the sound stays off until unmuted.
-    if (onoff && soundslider) {
-        prefs::set(keys::soundslider, soundslider->value());
+    if (sliderLive && volumeSlider) {
+        prefs::set(keys::soundslider, volumeSlider->value());
         if (!AudioListener::muted()) AudioListener::setVolume(prefs::get(keys::soundslider));
     }
 }
 
 template <class T>
 void MenuSettingsPanel::describeCommon(Schema<T>& s) {
-    s.field("soundpanel", &T::soundpanel).required()
-        .field("soundslider", &T::soundslider).required()
-        .field("tick1", &T::tick1).required()
-        .field("tick2", &T::tick2).required()
-        .field("tick3", &T::tick3).required()
-        .field("onoff", &T::onoff)
-        .op("manualcntbtn", &T::manualcntbtn)
-        .op("tiltcntbtn", &T::tiltcntbtn)
-        .op("joystickbtn", &T::joystickbtn)
-        .op("soundpanelfun", &T::soundpanelfun)
-        .op("closedfun", &T::closedfun)
-        .op("sonoff", &T::sonoff);
+    s.field("soundpanel", &T::settingsPanel).required()
+        .field("soundslider", &T::volumeSlider).required()
+        .field("tick1", &T::manualTick).required()
+        .field("tick2", &T::tiltTick).required()
+        .field("tick3", &T::joystickTick).required()
+        .field("onoff", &T::sliderLive)
+        .op("manualcntbtn", &T::chooseManual)
+        .op("tiltcntbtn", &T::chooseTilt)
+        .op("joystickbtn", &T::chooseJoystick)
+        .field("qualityTick1", &T::lowTick)
+        .field("qualityTick2", &T::mediumTick)
+        .field("qualityTick3", &T::highTick)
+        .op("qualityLow", &T::chooseLow)
+        .op("qualityMedium", &T::chooseMedium)
+        .op("qualityHigh", &T::chooseHigh)
+        .op("soundpanelfun", &T::openPanel)
+        .op("closedfun", &T::closePanel)
+        .op("sonoff", &T::startSlider);
 }
 
 void MenuSettingsPanel::describe(Schema<MenuSettingsPanel>& s) { describeCommon(s); }
@@ -115,9 +140,10 @@ void MenuSettingsPanel::describe(Schema<MenuSettingsPanel>& s) { describeCommon(
 
 void GameplaySettingsPanel::applyScheme(Scheme scheme) {
     markOnly(scheme);
-    for (Ref<SceneObject>* m : {&manual1, &manual2, &manual3, &manual4}) setShown(*m, scheme == Scheme::Manual);
-    setShown(tilt1, scheme == Scheme::Tilt);
-    setShown(tilt2, scheme == Scheme::Tilt);
+    for (Ref<SceneObject>* m : {&manualWidget1, &manualWidget2, &manualWidget3, &manualWidget4})
+        setShown(*m, scheme == Scheme::Manual);
+    setShown(tiltWidget1, scheme == Scheme::Tilt);
+    setShown(tiltWidget2, scheme == Scheme::Tilt);
     setShown(joystick, scheme == Scheme::Joystick);
 }
 
@@ -143,12 +169,12 @@ void GameplaySettingsPanel::onFrame() {
 void GameplaySettingsPanel::describe(Schema<GameplaySettingsPanel>& s) {
     describeCommon(s);
     s.field("joystick", &GameplaySettingsPanel::joystick).required()
-        .field("tilt1", &GameplaySettingsPanel::tilt1).required()
-        .field("tilt2", &GameplaySettingsPanel::tilt2).required()
-        .field("manual1", &GameplaySettingsPanel::manual1).required()
-        .field("manual2", &GameplaySettingsPanel::manual2).required()
-        .field("manual3", &GameplaySettingsPanel::manual3).required()
-        .field("manual4", &GameplaySettingsPanel::manual4).required();
+        .field("tilt1", &GameplaySettingsPanel::tiltWidget1).required()
+        .field("tilt2", &GameplaySettingsPanel::tiltWidget2).required()
+        .field("manual1", &GameplaySettingsPanel::manualWidget1).required()
+        .field("manual2", &GameplaySettingsPanel::manualWidget2).required()
+        .field("manual3", &GameplaySettingsPanel::manualWidget3).required()
+        .field("manual4", &GameplaySettingsPanel::manualWidget4).required();
 }
 
 }  // namespace glb

@@ -12,10 +12,10 @@ void PlaneStatBars::onStart() { resetShown(); }
 
 void PlaneStatBars::pickTargets() {
     auto use = [this](const Stats& s) {
-        comfortint = s.comfort;
-        brakesint = s.brakes;
-        engineint = s.engine;
-        landinggearint = s.landinggear;
+        comfortTarget = s.comfort;
+        brakesTarget = s.brakes;
+        engineTarget = s.engine;
+        landingGearTarget = s.landinggear;
     };
     const int big = prefs::get(keys::carselect_tempo);
     if (big >= 0 && big < static_cast<int>(kBigPlanes.size())) {
@@ -40,10 +40,10 @@ void PlaneStatBars::onFrame() {
     auto grow = [dt](float& shown, float target, float rate) {
         if (shown <= target) shown += dt * rate;
     };
-    grow(comfortShown, comfortint, kRates.comfort);
-    grow(brakesShown, brakesint, kRates.brakes);
-    grow(engineShown, engineint, kRates.engine);
-    grow(landingGearShown, landinggearint, kRates.landinggear);
+    grow(comfortShown, comfortTarget, kRates.comfort);
+    grow(brakesShown, brakesTarget, kRates.brakes);
+    grow(engineShown, engineTarget, kRates.engine);
+    grow(landingGearShown, landingGearTarget, kRates.landinggear);
     auto bar = [this](const Ref<Slider>& slider, float v) {
         if (checkRef(&slider, static_cast<bool>(slider))) slider->setValue(v);
     };
@@ -58,10 +58,10 @@ void PlaneStatBars::describe(Schema<PlaneStatBars>& s) {
         .field("brakes", &PlaneStatBars::brakes).required()
         .field("engine", &PlaneStatBars::engine).required()
         .field("landinggear", &PlaneStatBars::landinggear).required()
-        .field("comfortint", &PlaneStatBars::comfortint)
-        .field("brakesint", &PlaneStatBars::brakesint)
-        .field("engineint", &PlaneStatBars::engineint)
-        .field("landinggearint", &PlaneStatBars::landinggearint);
+        .field("comfortint", &PlaneStatBars::comfortTarget)
+        .field("brakesint", &PlaneStatBars::brakesTarget)
+        .field("engineint", &PlaneStatBars::engineTarget)
+        .field("landinggearint", &PlaneStatBars::landingGearTarget);
 }
 
 }  // namespace glb

@@ -32,7 +32,7 @@ public:
     static constexpr Stats kRates{0.8f, 0.6f, 0.4f, 0.2f};
 
     Ref<Slider> comfort, brakes, engine, landinggear;
-    float comfortint = 0, brakesint = 0, engineint = 0, landinggearint = 0;  // targets
+    float comfortTarget = 0, brakesTarget = 0, engineTarget = 0, landingGearTarget = 0;  // targets
 
     static void describe(Schema<PlaneStatBars>& s);
 

@@ -87,7 +87,7 @@ void RaceController::setOpponentsRiding(bool riding) {
 
 void RaceController::onStart() {
     // The banners of play: only the bottom-centre one, under the race, as on the farm.
-    AdController& ads = AdController::Instance();
+    AdController& ads = AdController::instance();
     for (AdController::Slot s : {AdController::Slot::BottomLeft, AdController::Slot::BottomRight,
                                  AdController::Slot::TopLeft, AdController::Slot::TopRight,
                                  AdController::Slot::TopCentre, AdController::Slot::Medium})

@@ -21,8 +21,8 @@ namespace glb {
 namespace {
 using Slot = AdController::Slot;
 void click() { SoundPlayer::instance().playClick(); }
-void showAd(Slot s) { AdController::Instance().showBanner(s); }
-void hideAd(Slot s) { AdController::Instance().hideBanner(s); }
+void showAd(Slot s) { AdController::instance().showBanner(s); }
+void hideAd(Slot s) { AdController::instance().hideBanner(s); }
 
 // The cycle buttons: the race's cycle number and what "tractorSelect" keeps.
 struct CycleButton {
@@ -188,7 +188,7 @@ void RaceMenu::Levelselection(int level) {
 
 void RaceMenu::WaitsceneNowads() {
     hideAd(Slot::Medium);
-    AdController::Instance().ShowInterstitialAd();
+    AdController::instance().showInterstitial();
 }
 
 void RaceMenu::WaitsceneNow() { loadScene(race::scenes::GamePlay, LoadMode::Background); }

@@ -16,7 +16,7 @@ else
   models=()
   for f in tools/models/*.py; do
     n=$(basename "$f" .py)
-    case "$n" in glbkit|livery_layout|gen-paint|check-models|implements|people|trees) continue ;; esac
+    case "$n" in glbkit|airkit|livery_layout|gen-paint|check-models|implements|people|trees) continue ;; esac
     models+=("$n")
   done
 fi

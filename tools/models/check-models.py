@@ -12,7 +12,7 @@ MAX_FILE = 512 * 1024
 MAX_TOTAL = 15 * 1024 * 1024
 
 
-def read_glb(path):
+def read_glb(path, with_binary=False):
     with open(path, "rb") as f:
         data = f.read()
     if len(data) < 20:
@@ -23,7 +23,133 @@ def read_glb(path):
     jlen, jtype = struct.unpack_from("<II", data, 12)
     if jtype != 0x4E4F534A:
         raise ValueError("first chunk is not JSON")
-    return json.loads(data[20:20 + jlen])
+    doc = json.loads(data[20:20 + jlen])
+    if not with_binary:
+        return doc
+    off = 20 + jlen
+    blen = struct.unpack_from("<I", data, off)[0] if len(data) >= off + 8 else 0
+    return doc, data[off + 8:off + 8 + blen]
+
+
+# -- where things are: node frames and mesh bounds, for the aeroplane and ship checks
+def _mat_mul(a, b):
+    return [[sum(a[i][k] * b[k][j] for k in range(4)) for j in range(4)] for i in range(4)]
+
+
+def _trs(t, r, s):
+    x, y, z, w = r
+    rot = [[1 - 2 * (y * y + z * z), 2 * (x * y - z * w), 2 * (x * z + y * w)],
+           [2 * (x * y + z * w), 1 - 2 * (x * x + z * z), 2 * (y * z - x * w)],
+           [2 * (x * z - y * w), 2 * (y * z + x * w), 1 - 2 * (x * x + y * y)]]
+    return [[rot[i][0] * s[0], rot[i][1] * s[1], rot[i][2] * s[2], t[i]] for i in range(3)] + [[0, 0, 0, 1]]
+
+
+def _frames(doc, rotations=None):
+    """Each node's model-space matrix; rotations overrides some nodes' own."""
+    nodes = doc.get("nodes", [])
+    parent = {c: i for i, n in enumerate(nodes) for c in n.get("children", [])}
+    local = []
+    for i, n in enumerate(nodes):
+        r = (rotations or {}).get(i, n.get("rotation", [0, 0, 0, 1]))
+        local.append(n["matrix"] if "matrix" in n else _trs(n.get("translation", [0, 0, 0]), r, n.get("scale", [1, 1, 1])))
+    frames = {}
+
+    def frame(i):
+        if i not in frames:
+            frames[i] = local[i] if i not in parent else _mat_mul(frame(parent[i]), local[i])
+        return frames[i]
+    return [frame(i) for i in range(len(nodes))]
+
+
+def _lowest_highest(doc, frames, which):
+    """The lowest and highest model-space y of the meshes of the nodes in `which`
+    (from the corners of their position bounds)."""
+    lo, hi = float("inf"), float("-inf")
+    for i in which:
+        n = doc["nodes"][i]
+        if "mesh" not in n:
+            continue
+        for prim in doc["meshes"][n["mesh"]]["primitives"]:
+            acc = doc["accessors"][prim["attributes"]["POSITION"]]
+            a, b = acc["min"], acc["max"]
+            for cx in (a[0], b[0]):
+                for cy in (a[1], b[1]):
+                    for cz in (a[2], b[2]):
+                        m = frames[i]
+                        y = m[1][0] * cx + m[1][1] * cy + m[1][2] * cz + m[1][3]
+                        lo, hi = min(lo, y), max(hi, y)
+    return lo, hi
+
+
+def _subtree(doc, name):
+    nodes = doc.get("nodes", [])
+    start = [i for i, n in enumerate(nodes) if n.get("name") == name]
+    out, todo = [], start[:1]
+    while todo:
+        i = todo.pop()
+        out.append(i)
+        todo.extend(nodes[i].get("children", []))
+    return out
+
+
+def _clip_end_rotations(doc, binary, clip):
+    """The rotation each node of the clip has at its last key."""
+    for anim in doc.get("animations", []):
+        if anim.get("name") != clip:
+            continue
+        out = {}
+        for ch in anim["channels"]:
+            if ch["target"].get("path") != "rotation":
+                continue
+            acc = doc["accessors"][anim["samplers"][ch["sampler"]]["output"]]
+            view = doc["bufferViews"][acc["bufferView"]]
+            start = view.get("byteOffset", 0) + acc.get("byteOffset", 0)
+            n = acc["count"]
+            if acc["componentType"] != 5126:
+                raise ValueError("clip %s: rotation keys are not floats" % clip)
+            keys = struct.unpack_from("<%df" % (4 * n), binary, start)
+            out[ch["target"]["node"]] = list(keys[-4:])
+        return out
+    return None
+
+
+def check_placement(key, entry, doc, binary):
+    """The numbers game code places models by: an aeroplane stands on its
+    lowered wheels `gear_height` below its origin with nothing else lower, its
+    GearUp clip ends with the wheels folded well up and GearDown back down; a
+    ship's deck is `deck_height` above its waterline."""
+    problems = []
+    frames = _frames(doc)
+    if "gear_height" in entry:
+        gh = entry["gear_height"]
+        gear = _subtree(doc, "Gear")
+        lo, _ = _lowest_highest(doc, frames, gear)
+        if abs(lo + gh) > 0.02:
+            problems.append("%s: the wheels reach %.3f, not -gear_height (%.3f)" % (key, lo, -gh))
+        rest = [i for i in range(len(doc["nodes"])) if i not in gear]
+        body_lo, _ = _lowest_highest(doc, frames, rest)
+        if body_lo < -gh + 0.05:
+            problems.append("%s: the airframe reaches %.3f, at or below the wheels (%.3f)" % (key, body_lo, -gh))
+        for clip, up in (("GearUp", True), ("GearDown", False)):
+            rots = _clip_end_rotations(doc, binary, clip)
+            if not rots:
+                problems.append("%s: no rotation keys in %s" % (key, clip))
+                continue
+            lo, _ = _lowest_highest(doc, _frames(doc, rots), gear)
+            if up and lo < -gh * 0.7:  # folded up by at least 30 % of the gear height
+                problems.append("%s: after GearUp the wheels still reach %.3f" % (key, lo))
+            if not up and abs(lo + gh) > 0.02:
+                problems.append("%s: after GearDown the wheels reach %.3f, not %.3f" % (key, lo, -gh))
+    if len(entry.get("props", [])) > 1:  # several engines are numbered from the game's left (file +X)
+        names = [n.get("name") for n in doc["nodes"]]
+        xs = [-frames[names.index(n)][0][3] for n in entry["props"] if n in names]
+        if xs != sorted(xs):
+            problems.append("%s: the engines %s are not numbered from left to right" % (key, ", ".join(entry["props"])))
+    if "deck_height" in entry and any(n.get("name") == "Deck" for n in doc.get("nodes", [])):
+        _, hi = _lowest_highest(doc, frames, _subtree(doc, "Deck"))
+        if abs(hi - entry["deck_height"]) > 0.05:
+            problems.append("%s: the deck's top is at %.3f, not deck_height (%.3f)" % (key, hi, entry["deck_height"]))
+    return problems
 
 
 def triangles(doc):
@@ -46,7 +172,7 @@ def check(root="."):
     for key, entry in models.items():
         path = os.path.join(root, "content", entry["file"])
         try:
-            doc = read_glb(path)
+            doc, binary = read_glb(path, with_binary=True)
         except (OSError, ValueError) as e:
             problems.append("%s: %s" % (key, e))
             continue
@@ -60,6 +186,7 @@ def check(root="."):
         lost = [a for a in entry.get("animations", []) if a not in anims]
         if lost:
             problems.append("%s: animations missing: %s" % (key, ", ".join(lost)))
+        problems.extend(check_placement(key, entry, doc, binary))
         tris = triangles(doc)
         if tris > entry["budget"]:
             problems.append("%s: %d triangles over the budget of %d" % (key, tris, entry["budget"]))

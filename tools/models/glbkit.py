@@ -490,26 +490,13 @@ class Model:
             # the paint of vehicle N is paints[N]; the file embeds paints[0]
             entry["livery"] = {"material": "Livery", "layout": self.livery,
                                "paints": ["textures/paint_%s_%02d.png" % (self.livery, k) for k in range(20)]}
-        os.makedirs(os.path.dirname(MANIFEST), exist_ok=True)
-        with open(MANIFEST + ".lock", "w") as lock:
-            fcntl.flock(lock, fcntl.LOCK_EX)
-            data = {}
-            if os.path.exists(MANIFEST):
-                with open(MANIFEST) as f:
-                    data = json.load(f)
+        def put(data):
             data["generated"] = "by tools/models/build-all.sh from the scripts in tools/models; do not edit by hand"
             data["axes"] = ("metres; glTF +Y up; the game point (x, y, z) is stored at (-x, y, z): mirror X on load, "
                             "a vehicle's forward is +Z in the game")
             data.setdefault("models", {})[key] = entry
             data["models"] = dict(sorted(data["models"].items()))
-            with open(MANIFEST + ".tmp", "w") as f:
-                json.dump(data, f, indent=1)
-                f.write("\n")
-            os.replace(MANIFEST + ".tmp", MANIFEST)
-        try:
-            os.remove(MANIFEST + ".lock")
-        except OSError:
-            pass
+        update_manifest(put)
 
     def _render(self, objs):
         scene = bpy.context.scene
@@ -599,6 +586,30 @@ class Model:
         scene.render.filepath = os.path.abspath(self.preview)
         scene.frame_set(1)
         bpy.ops.render.render(write_still=True)
+
+
+def update_manifest(change):
+    """Reads the manifest, lets change(data) edit it and writes it back, with
+    the models folder itself locked: build-all.sh runs several scripts at once,
+    and a lock file that one of them deleted would let two writers in (one
+    model's entry then lost)."""
+    folder = os.path.dirname(MANIFEST)
+    os.makedirs(folder, exist_ok=True)
+    fd = os.open(folder, os.O_RDONLY)
+    try:
+        fcntl.flock(fd, fcntl.LOCK_EX)
+        data = {}
+        if os.path.exists(MANIFEST):
+            with open(MANIFEST) as f:
+                data = json.load(f)
+        change(data)
+        tmp = "%s.%d.tmp" % (MANIFEST, os.getpid())
+        with open(tmp, "w") as f:
+            json.dump(data, f, indent=1)
+            f.write("\n")
+        os.replace(tmp, MANIFEST)
+    finally:
+        os.close(fd)  # releases the lock
 
 
 def compact_glb(path):

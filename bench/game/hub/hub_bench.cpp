@@ -31,11 +31,11 @@ hub::ObjectList row(Scene& s, SceneObject& parent, const std::string& name, int 
 void buildHub(Scene& s) {
     SceneObject& canvas = s.createObject("Canvas");
     ShowroomCamera* cam = s.createObject("ShowroomCamera").addComponent<ShowroomCamera>();
-    cam->CameraclassGO = row(s, canvas, "Hub", 5);
-    cam->Backpanelz.reset(&s.createObject("Backdrop", &canvas));
-    cam->modeselect.reset(&s.createObject("Modes", &canvas));
-    SceneObject& levels = s.createObject("Levels", cam->CameraclassGO[1].get());
-    SceneObject& locks = s.createObject("Locks", cam->CameraclassGO[1].get());
+    cam->hubPanels = row(s, canvas, "Hub", 5);
+    cam->backdrop.reset(&s.createObject("Backdrop", &canvas));
+    cam->modePanel.reset(&s.createObject("Modes", &canvas));
+    SceneObject& levels = s.createObject("Levels", cam->hubPanels[1].get());
+    SceneObject& locks = s.createObject("Locks", cam->hubPanels[1].get());
     for (int i = 0; i < 20; ++i) {
         s.createObject("Level" + std::to_string(i), &levels).addComponent<Button>();
         s.createObject("Lock" + std::to_string(i), &locks);
@@ -43,23 +43,23 @@ void buildHub(Scene& s) {
     cam->levelsPanel.reset(&levels);
     cam->levelLockedPanel.reset(&locks);
     cam->target.emplace_back(&s.createObject("Display"));
-    cam->buyBTN = row(s, canvas, "Buy", 19);
-    cam->selectBTN = row(s, canvas, "Select", 20);
-    cam->BuyPanel.reset(&s.createObject("NoCash", &canvas));
-    cam->firworkon.reset(&s.createObject("Fireworks"));
+    cam->buyButtons = row(s, canvas, "Buy", 19);
+    cam->selectButtons = row(s, canvas, "Select", 20);
+    cam->notEnoughCashPanel.reset(&s.createObject("NoCash", &canvas));
+    cam->fireworks.reset(&s.createObject("Fireworks"));
 
     PlanePanel* p = s.createObject("PlanePanel", &canvas).addComponent<PlanePanel>();
     SceneObject& panel = p->object();
-    p->planechanger = row(s, panel, "Big", 11);
-    p->planechangerSmall = row(s, panel, "Small", 8);
-    p->select_btn = row(s, panel, "BigGo", 11);
-    p->buy_btn = row(s, panel, "BigBuy", 11);
-    p->temp_btn = row(s, panel, "BigTry", 10);
-    p->select_btn_small = row(s, panel, "SmallGo", 8);
-    p->buy_btn_small = row(s, panel, "SmallBuy", 9);
-    p->temp_btn_small = row(s, panel, "SmallTry", 8);
-    p->BuyPanel = cam->BuyPanel;
-    p->Loadingpanel.reset(&s.createObject("Loading", &canvas));
+    p->bigPlaneModels = row(s, panel, "Big", 11);
+    p->smallPlaneModels = row(s, panel, "Small", 8);
+    p->bigSelectButtons = row(s, panel, "BigGo", 11);
+    p->bigBuyButtons = row(s, panel, "BigBuy", 11);
+    p->bigTrialButtons = row(s, panel, "BigTry", 10);
+    p->smallSelectButtons = row(s, panel, "SmallGo", 8);
+    p->smallBuyButtons = row(s, panel, "SmallBuy", 9);
+    p->smallTrialButtons = row(s, panel, "SmallTry", 8);
+    p->notEnoughCashPanel = cam->notEnoughCashPanel;
+    p->loadingPanel.reset(&s.createObject("Loading", &canvas));
 
     std::vector<Asset<Texture>> liveries;
     for (int i = 0; i < LiveryBase::kLiveries; ++i) liveries.push_back({"", Texture::create(2, 2)});
@@ -69,12 +69,12 @@ void buildHub(Scene& s) {
         for (int i = 0; i < slots; ++i) r->materials.push_back({"m", material});
         return r;
     };
-    vehicle("Painted", 1)->object().addComponent<SharedMaterialLivery>()->m_MainTexture = liveries;
+    vehicle("Painted", 1)->object().addComponent<SharedMaterialLivery>()->liveries = liveries;
     for (int n = 0; n < 4; ++n) {
         MeshRenderer* body = vehicle("Body" + std::to_string(n), 6);
         SixMaterialLivery* c = s.createObject("Livery" + std::to_string(n)).addComponent<SixMaterialLivery>();
-        c->myCharacter.reset(body);
-        c->m_MainTexture = liveries;
+        c->character.reset(body);
+        c->liveries = liveries;
     }
     PlaneStatBars* bars = panel.addComponent<PlaneStatBars>();
     for (Ref<Slider>* r : {&bars->comfort, &bars->brakes, &bars->engine, &bars->landinggear})

@@ -68,7 +68,7 @@ void BM_FlightPagesLayout(benchmark::State& state) {
     auto source = std::make_shared<CodeSceneSource>();
     source->add("MainMenu", [&gm](Scene& s) {
         gm = s.createObject("GuiManagers").addComponent<HubPanels>();
-        Ref<SceneObject>* pages[] = {&gm->levelsPanel, &gm->levelsPanel1, &gm->levelsPanel2};
+        Ref<SceneObject>* pages[] = {&gm->flightPage1, &gm->flightPage2, &gm->flightPage3};
         for (int p = 0; p < 3; ++p) {
             SceneObject& page = s.createObject("Page" + std::to_string(p));
             for (int i = 0; i < 5; ++i) {

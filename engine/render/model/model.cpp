@@ -122,6 +122,14 @@ void Model::setPaint(const std::string& texturePath) {
         logWarning(object().path() + ": the model has no material \"" + paintMaterial + "\" to paint");
 }
 
+void Model::paintWith(const std::shared_ptr<Texture>& texture) {
+    if (!texture || texture == paint.ptr) return;
+    paint.ptr = texture;
+    paint.path.clear();  // set from code, not from a file name
+    if (!setMaterialTexture(paintMaterial, texture))
+        logWarning(object().path() + ": the model has no material \"" + paintMaterial + "\" to paint");
+}
+
 void Model::describe(Schema<Model>& s) {
     s.field("model", &Model::model)
         .field("paint", &Model::paint)

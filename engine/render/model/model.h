@@ -56,6 +56,9 @@ public:
     // of it with `texture` as its main texture; false when no part uses it.
     bool setMaterialTexture(std::string_view material, std::shared_ptr<Texture> texture);
     void setPaint(const std::string& texturePath);
+    // Paints the paint material with an already loaded texture; nothing is
+    // done when it is the one shown (cheap enough to call every frame).
+    void paintWith(const std::shared_ptr<Texture>& texture);
     // For code: names the model and builds its nodes (once; a model already
     // built is kept, and the call is logged).
     void setModel(const std::string& path);

@@ -1,11 +1,13 @@
 #version 330 core
 // The sky: a grid of 8 x 8 cells over the screen on the far plane. The
-// colour is worked out at the grid's corners from the view ray there and
-// interpolated (a gradient is smooth enough for that); pixels only copy it.
+// gradient is worked out at the grid's corners from the view ray there and
+// interpolated (a gradient is smooth enough for that); the view ray goes on to
+// the pixels for the sun and the clouds.
 uniform mat4 uInvViewProj;
 uniform vec3 uTop;
 uniform vec3 uBottom;
 out vec3 vColor;
+out vec3 vDir;
 void main() {
     const int cells = 8;
     int cell = gl_VertexID / 6, corner = gl_VertexID % 6;
@@ -21,5 +23,6 @@ void main() {
     // towards the zenith.
     float t = smoothstep(0.0, 1.0, clamp(dir.y, 0.0, 1.0));
     vColor = mix(uBottom, uTop, t);
+    vDir = dir;
     gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn only where nothing else is
 }

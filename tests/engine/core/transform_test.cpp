@@ -1,6 +1,7 @@
 // Transforms: world and local values under moved, turned and scaled parents,
 // directions, turning about own or world axes, about a point, and look-at.
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -87,6 +88,13 @@ TEST_F(Transforms, ChildFollowsAMovedTurnedScaledParent) {
     EXPECT_TRUE(near(c.position(), {11, 4, 0}));
     c.translate({0, 0, 1}, Space::World);
     EXPECT_TRUE(near(c.position(), {11, 4, 1}));
+    // A pose set at once lands exactly where the two setters land.
+    SceneObject& twin = scene().createObject("Twin", &parent);
+    twin.transform().setPositionAndRotation({3, 1, 2}, Quat::euler({0, 45, 10}));
+    c.setPosition({3, 1, 2});
+    c.setRotation(Quat::euler({0, 45, 10}));
+    EXPECT_EQ(twin.transform().localPosition(), c.localPosition());
+    EXPECT_EQ(twin.transform().localRotation(), c.localRotation());
 }
 
 TEST_F(Transforms, TurnAboutAPointAndLookAt) {
@@ -170,6 +178,62 @@ TEST_F(Transforms, ChangeListsHoldWhatMovedOnce) {
         EXPECT_EQ(again.transform(), nullptr);
     }
     onOther.stop();
+    EXPECT_TRUE(list.empty());
+}
+
+// Handed the value it already holds, a setter changes nothing: no version
+// moves (its own or a child's) and no watch is listed, so whoever caches what
+// it built from a transform (a laid-out canvas, the physics world) keeps it.
+// Any other value, even one that only flips the sign of a zero, is a change.
+TEST_F(Transforms, SettingTheHeldValueIsNoChange) {
+    SceneObject& parent = scene().createObject("Parent");
+    SceneObject& child = scene().createObject("Child", &parent);
+    Transform& p = parent.transform();
+    p.setLocalPosition({1, 0, 3});
+    p.setLocalEulerAngles({0, 0, -27.5f});
+    p.setLocalScale({2, 2, 1});
+    child.transform().setLocalPosition({0, 1, 0});
+    TransformChanges list;
+    TransformWatch onChild;
+    onChild.watch(child.transform(), list, nullptr);
+
+    struct Case {
+        const char* what;
+        std::function<void(Transform&)> set;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"local position", [](Transform& t) { t.setLocalPosition(t.localPosition()); }, false},
+        {"local rotation", [](Transform& t) { t.setLocalRotation(t.localRotation()); }, false},
+        {"local angles, worked out again", [](Transform& t) { t.setLocalEulerAngles({0, 0, -27.5f}); }, false},
+        {"local scale", [](Transform& t) { t.setLocalScale(t.localScale()); }, false},
+        {"world position of a root", [](Transform& t) { t.setPosition(t.position()); }, false},
+        {"world rotation of a root", [](Transform& t) { t.setRotation(t.rotation()); }, false},
+        {"world pose of a root", [](Transform& t) { t.setPositionAndRotation(t.position(), t.rotation()); }, false},
+        {"a world pose that only turns", [](Transform& t) { t.setPositionAndRotation(t.position(), Quat::identity()); }, true},
+        {"a zero turned negative", [](Transform& t) { t.setLocalPosition({1, -0.f, 3}); }, true},
+        {"a moved position", [](Transform& t) { t.setLocalPosition(t.localPosition() + Vec3{0, 0.001f, 0}); }, true},
+        {"another angle", [](Transform& t) { t.setLocalEulerAngles({0, 0, -27.6f}); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        p.setLocalPosition({1, 0, 3});
+        p.setLocalEulerAngles({0, 0, -27.5f});
+        p.setLocalScale({2, 2, 1});
+        list.clear();
+        const uint64_t mine = p.version(), childs = child.transform().version();
+        c.set(p);
+        EXPECT_EQ(p.version() != mine, c.changes);
+        EXPECT_EQ(child.transform().version() != childs, c.changes);
+        EXPECT_EQ(!list.empty(), c.changes);
+    }
+    // A child's world values written back unchanged are no change either.
+    list.clear();
+    const uint64_t before = child.transform().version();
+    Transform& c = child.transform();
+    c.setLocalPosition(c.localPosition());
+    c.setLocalRotation(c.localRotation());
+    EXPECT_EQ(c.version(), before);
     EXPECT_TRUE(list.empty());
 }
 

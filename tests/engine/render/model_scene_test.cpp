@@ -99,6 +99,18 @@ TEST(ModelScene, ThePaintGoesOnThePaintMaterialOfThisInstanceOnly) {
             EXPECT_EQ(r->drawMaterial().mainTexture, original);
         }
     }
+    // A texture the caller holds (a livery picked in the menu) reaches every
+    // painted part, whichever node it is on.
+    auto picked = render::loadTextureAsset(kContent + "textures/paint_tractor_11.png");
+    ASSERT_TRUE(picked);
+    b.paintWith(picked);
+    int pickedParts = 0;
+    for (auto* r : b.object().getComponentsInChildren<MeshRenderer>())
+        if (r->sharedMaterial()->name == "Livery") {
+            EXPECT_EQ(r->drawMaterial().mainTexture, picked) << r->object().name();
+            ++pickedParts;
+        }
+    EXPECT_EQ(pickedParts, painted);
 }
 
 TEST(ModelScene, ANodeAnimationMovesTheNodesAndLoops) {

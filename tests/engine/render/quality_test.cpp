@@ -40,6 +40,27 @@ TEST(RenderQuality, NamesGiveTheirLevelsAndAnythingElseLow) {
     EXPECT_EQ(render::qualityFromSettings().quality, Quality::Low) << "the default";
 }
 
+TEST(RenderQuality, TheStartUpPickFollowsWhatALowFrameCost) {
+    struct Case {
+        float ms;
+        Quality picked;
+    } cases[] = {{1.5f, Quality::High},  {3.9f, Quality::High}, {4.1f, Quality::Medium},
+                 {7.9f, Quality::Medium}, {8.1f, Quality::Low}, {16.5f, Quality::Low},
+                 {0, Quality::Low},       {-1, Quality::Low}};  // no figure: the safe level
+    for (const Case& c : cases) EXPECT_EQ(render::pickQuality(c.ms), c.picked) << c.ms << " ms";
+}
+
+TEST(RenderQuality, TheProbeTimesTheFramesItWasAskedFor) {
+    RenderHarness h(RenderBackend::Offscreen, 64, 48);
+    if (!h.hasGl()) GTEST_SKIP() << "no offscreen GL on this machine";
+    h.camera({0, 0, 0}, {0, 0, 0}, Color::blue());
+    render::startQualityProbe(3);
+    h.frames(2);
+    EXPECT_LT(render::qualityProbeResult(), 0) << "still timing";
+    h.frames(1);
+    EXPECT_GT(render::qualityProbeResult(), 0);
+}
+
 // A white box on a lit white plane seen from above, sun at 45 degrees (the
 // shadow on the +Z side), at a quality level: whether the shadow is there,
 // and how many grey levels the box's slanted edge against the blue
@@ -50,8 +71,8 @@ struct Picture {
     std::set<int> edgeBlues;
 };
 
-Picture draw(const std::string& quality) {
-    settings::loadText(R"({"render": {"quality": ")" + quality + R"("}})");
+Picture draw(const std::string& quality, const std::string& more = "") {
+    settings::loadText(R"({"render": {"quality": ")" + quality + "\"" + more + "}}");
     RenderHarness h(RenderBackend::Offscreen, 128, 96);
     Picture p;
     p.hasGl = h.hasGl();
@@ -89,6 +110,42 @@ TEST(RenderQuality, LowDrawsNoShadowAndHardEdgesHighBoth) {
     // 4x the edge pixels take the steps in between.
     EXPECT_LE(low.edgeBlues.size(), 3u);
     EXPECT_GE(high.edgeBlues.size(), low.edgeBlues.size() + 2);
+}
+
+TEST(RenderQuality, SmoothedEdgesAtLowTakeInBetweenColoursAndKeepTheFlatAreas) {
+    const Picture plain = draw("low"), smoothed = draw("low", R"(, "smoothEdges": true)");
+    if (!plain.hasGl) GTEST_SKIP() << "no offscreen GL on this machine";
+    EXPECT_GE(smoothed.edgeBlues.size(), plain.edgeBlues.size() + 2) << "the pass blends across the box's edge";
+    EXPECT_NEAR(smoothed.openRed, plain.openRed, 2) << "a flat area keeps its colour";
+    EXPECT_FALSE(render::qualityLevel("low").smoothEdges) << "off unless asked for";
+}
+
+// Straight ahead of the camera, `distance` metres off, a box of `size`:
+// whether its colour reaches the middle of the screen.
+bool boxShows(const std::string& quality, float distance, float size) {
+    settings::loadText(R"({"render": {"quality": ")" + quality + R"("}})");
+    RenderHarness h(RenderBackend::Offscreen, 64, 48);
+    settings::loadText("{}");
+    if (!h.hasGl()) return true;
+    h.camera({0, 0, 0}, {0, 0, 0}, Color::blue()).fieldOfView = 2;  // a narrow view: far things fill it
+    h.mesh(PrimitiveType::Cube, "unlit", {0, 0, distance}, {}, {size, size, size});
+    h.frames(1);
+    return h.screenPixel(32, 24).r > 200;
+}
+
+TEST(RenderQuality, LowLeavesOutSmallThingsFarOffOnly) {
+    struct Case {
+        const char* quality;
+        float distance, size;
+        bool shown;
+    } cases[] = {{"low", 100, 0.5f, false},   // 0.43 m across its bounds at 100 m
+                 {"low", 20, 0.5f, true},     // the same near
+                 {"low", 100, 4, true},       // a big thing as far
+                 {"medium", 100, 0.5f, true},
+                 {"high", 300, 0.5f, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(boxShows(c.quality, c.distance, c.size), c.shown)
+            << c.quality << " at " << c.distance << " m, " << c.size << " m";
 }
 
 }  // namespace

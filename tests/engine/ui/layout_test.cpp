@@ -79,6 +79,19 @@ TEST_F(UiLayoutTest, TheLayoutIsKeptUntilSomethingItReadsChanges) {
     frames(3);
     ui->layout();
     EXPECT_EQ(ui->layoutsDone(), kept) << "nothing changed, yet the canvas was laid out again";
+    // A widget that sets its turn every frame (a steering wheel held still)
+    // changes nothing while the angle stays.
+    for (int i = 0; i < 3; ++i) {
+        child.transform().setLocalEulerAngles({0, 0, -30});
+        frames();
+    }
+    const int64_t turned = ui->layoutsDone();
+    for (int i = 0; i < 3; ++i) {
+        child.transform().setLocalEulerAngles({0, 0, -30});
+        frames();
+    }
+    EXPECT_EQ(ui->layoutsDone(), turned) << "a turn set again to the same angle laid the canvas out again";
+    child.transform().setLocalEulerAngles({0, 0, 0});
 
     // Each change is laid out again, and shows in the nodes at once.
     struct Change {

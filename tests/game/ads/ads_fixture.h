@@ -55,7 +55,7 @@ protected:
                       {"closeFrames", 3}});
         settings::loadText(R"({"ads": {"interstitialId": "inter-unit", "rewardedId": "rewarded-unit",
                                         "bannerId": "banner-unit"}})");
-        AdStartup::initializeOnce = true;
+        AdStartup::firstStartup = true;
         LivesCounter::setDefaultClock([this] { return clock; });
     }
     ~AdsTest() override {
@@ -74,7 +74,7 @@ protected:
         });
         enter("splash");
     }
-    AdController& ads() { return AdController::Instance(); }
+    AdController& ads() { return AdController::instance(); }
 
     // A lives counter kept across scenes, holding `n` lives.
     LivesCounter& livesCounter(int n, int max = 5) {

@@ -72,12 +72,12 @@ TEST_F(Startup, IdsComeFromTheSceneElseFromTheDeploymentSettings) {
     sceneFor("splash", [](Scene& s) {
         s.createObject("AdsManager").addComponent<AdController>();
         AdStartup* init = s.createObject("adInitialize").addComponent<AdStartup>();
-        init->InterstitialId = "scene-inter";
+        init->interstitialId = "scene-inter";
     });
     enter("splash");
-    EXPECT_EQ(ads().interId, "scene-inter");
+    EXPECT_EQ(ads().interstitialId, "scene-inter");
     EXPECT_EQ(ads().rewardedId, "rewarded-unit");
-    EXPECT_EQ(ads().bannerIdfirst, "");
+    EXPECT_EQ(ads().bannerId, "");
     EXPECT_TRUE(log.contains("no ad-unit id for ads.bannerId"));
 }
 
@@ -90,22 +90,22 @@ TEST_F(Instance, AdoptsAManagerOfTheLoadedScenesAndKeepsItAcrossLoads) {
         o.addComponent<AdController>();
     });
     enter("MainMenu");
-    AdController& found = AdController::Instance();
+    AdController& found = AdController::instance();
     EXPECT_TRUE(found.live());
     EXPECT_EQ(found.object().name(), "Ads");
     enter("nxt");
-    EXPECT_EQ(&AdController::Instance(), &found);
+    EXPECT_EQ(&AdController::instance(), &found);
 }
 
 TEST_F(Instance, WithoutAManagerCallsDoNothingAndSayOnce) {
     enter("MainMenu");
-    AdController& none = AdController::Instance();
+    AdController& none = AdController::instance();
     EXPECT_FALSE(none.live());
     none.initBanner(AdController::Slot::TopLeft);
     none.showBanner(AdController::Slot::TopLeft);
-    none.initrewardedeVideo();
-    none.rewardedvideoAD();
-    none.ShowInterstitialAd();
+    none.initRewardedVideo();
+    none.showRewardedVideo();
+    none.showInterstitial();
     frames(kLatency + 1);
     EXPECT_TRUE(net().onScreen().empty());
     EXPECT_EQ(none.currentRewarded(), nullptr);
@@ -149,7 +149,7 @@ TEST_P(RewardRouting, PaysTheFirstArmedRewardAndReturnsToTheMenu26FramesLater) {
     returnWatch();
     watch();
 
-    ads().rewardedvideoAD();
+    ads().showRewardedVideo();
     ASSERT_NE(runUntilScene("MainMenu", 200), -1);
     EXPECT_EQ(prefs::get(keys::totalCash), c.cashAfter);
     EXPECT_EQ(prefs::get(keys::freecashCOUNTER), c.counterAfter);
@@ -180,7 +180,7 @@ TEST_F(Rewards, AVideoThatIsNotReadyPaysNothingAndAFinishedOneLaterPaysOnce) {
     prefs::set(keys::freecash, 10);
     prefs::set(keys::fortunwheeelcoins, 10);
     for (int i = 0; i < 3; ++i) {
-        ads().rewardedvideoAD();
+        ads().showRewardedVideo();
         EXPECT_TRUE(ads().appOpenHeld());
         frames(kLatency + 1);
         EXPECT_EQ(fullScreen(), nullptr);
@@ -202,10 +202,10 @@ TEST_F(Rewards, AVideoThatIsNotReadyPaysNothingAndAFinishedOneLaterPaysOnce) {
 
     // The network fills again: the same object, asked again, plays once and pays once.
     configureAds({{"fill", "always"}});
-    ads().rewardedvideoAD();
+    ads().showRewardedVideo();
     frames(kLatency + 1);
     EXPECT_EQ(log.count("HandleRewardedAdLoaded event received"), 1);
-    ads().rewardedvideoAD();
+    ads().showRewardedVideo();
     frames(1);
     ASSERT_NE(fullScreen(), nullptr);
     EXPECT_EQ(fullScreen()->format, AdFormat::Rewarded);
@@ -230,7 +230,7 @@ TEST_F(FullScreen, AnInterstitialShowsWhenLoadedAndIsReplacedAfterItCloses) {
     startUp();
     frames(kLatency + 1);
     const ads::AdId first = ads().currentInterstitial()->id();
-    ads().ShowInterstitialAd();
+    ads().showInterstitial();
     frames(1);
     ASSERT_NE(fullScreen(), nullptr);
     EXPECT_EQ(fullScreen()->format, AdFormat::Interstitial);
@@ -249,7 +249,7 @@ TEST_F(FullScreen, AnInterstitialNotReadyAsksForALoadAndLogsTheNetworksAnswer) {
     configureAds({{"fill", "never"}});
     startUp();
     frames(kLatency + 1);
-    ads().ShowInterstitialAd();
+    ads().showInterstitial();
     frames(kLatency + 1);
     ads().showInterstitial();
     frames(kLatency + 1);
@@ -265,7 +265,7 @@ TEST_F(Rewards, AVideoClosedEarlyPaysNothingAndStaysOnTheScreen) {
     frames(kLatency + 1);
     prefs::set(keys::freecash, 10);
     const ads::AdId first = ads().currentRewarded()->id();
-    ads().rewardedvideoAD();
+    ads().showRewardedVideo();
     frames(10);
     EXPECT_EQ(fullScreen(), nullptr);
     EXPECT_NE(ads().currentRewarded()->id(), first) << "a fresh video after the close";
@@ -286,7 +286,7 @@ TEST_F(FullScreen, AReturnToTheGameShowsTheAppOpenAdUnlessAFullScreenAdJustWentB
     configureAds({{"fill", "never"}});
     ads().showInterstitial();  // the loaded one is shown: not this case
     frames(kWatchFrames + 3);
-    ads().ShowInterstitialAd();  // the fresh one never fills
+    ads().showInterstitial();  // the fresh one never fills
     EXPECT_TRUE(ads().appOpenHeld());
     engine.appPause(true);
     engine.appPause(false);
@@ -314,7 +314,7 @@ TEST_F(FullScreen, TheResumeScriptShowsTheAppOpenAdWhateverTheManagerHolds) {
     sceneFor("MainMenu", [](Scene& s) { s.createObject("Resume").addComponent<AppOpenAdOnResume>(); });
     enter("MainMenu");
     frames(kLatency + 1);
-    ads().ShowInterstitialAd();  // shown and closed: the manager holds the app-open ad
+    ads().showInterstitial();  // shown and closed: the manager holds the app-open ad
     frames(kWatchFrames + 2);
     ASSERT_TRUE(ads().appOpenHeld());
     engine.appPause(false);
@@ -330,7 +330,7 @@ TEST_F(Startup, TheTestPanelShowsEveryBannerThereIsAndSkipsTheEmptySlots) {
     frames(40);
     ASSERT_EQ(bannersOnScreen(), std::vector<AdPosition>{AdPosition::Top});
     AdTestPanel panel;
-    panel.banner();
+    panel.testBanners();
     frames(1);
     EXPECT_EQ(sorted(bannersOnScreen()), sorted({AdPosition::Top, AdPosition::TopLeft, AdPosition::BottomLeft}));
     ads().hideBanner(AdController::Slot::BottomRight);  // empty: nothing happens

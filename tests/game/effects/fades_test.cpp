@@ -99,9 +99,9 @@ TEST_F(FadesTest, TheInOutPageClimbsPastOpaqueThenHidesItselfAfterTwoSeconds) {
         SceneObject& o = s.createObject("Fader");
         o.setActive(false);
         fader = o.addComponent<BlackPageInOut>();
-        fader->val = 0.5f;
-        fader->blackpage.reset(page);
-        fader->canvasblack.reset(canvas);
+        fader->speed = 0.5f;
+        fader->page.reset(page);
+        fader->pageCanvas.reset(canvas);
     };
     enter("level1");
     canvas->setActive(false);
@@ -163,9 +163,9 @@ TEST_F(FadesTest, TheLoadingBarWaitsASecondThenLoopsRestartingAt098) {
         a = &s.createObject("Truck");
         b = &s.createObject("Label");
         auto* loop = s.createObject("Loader").addComponent<LoadingBarLoop>();
-        loop->ima.reset(bar);
-        loop->image.reset(a);
-        loop->images.reset(b);
+        loop->bar.reset(bar);
+        loop->decoration1.reset(a);
+        loop->decoration2.reset(b);
     };
     Time::setTimeScale(0.f);
     enter("level1");

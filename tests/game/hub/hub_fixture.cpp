@@ -73,9 +73,9 @@ HubTest::HubTest() {
     Scene& keep = engine.persistentScene();
     addSoundPlayer(keep);
     AdController* manager = keep.createObject("AdsManager").addComponent<AdController>();
-    manager->bannerIdfirst = "banner-unit";
+    manager->bannerId = "banner-unit";
     manager->rewardedId = "rewarded-unit";
-    manager->interId = "inter-unit";
+    manager->interstitialId = "inter-unit";
     manager->initBanner(AdController::Slot::TopLeft);
     manager->initBanner(AdController::Slot::TopRight);
     manager->initBanner(AdController::Slot::TopCentre);
@@ -84,7 +84,7 @@ HubTest::HubTest() {
     manager->initBanner(AdController::Slot::BottomCentre);
     manager->initBanner(AdController::Slot::Medium);
     manager->initInterstitial();
-    manager->initrewardedeVideo();
+    manager->initRewardedVideo();
     prefs::set(keys::soundslider, 1.f);
     AudioRecorder::clear();
 }
@@ -106,12 +106,12 @@ void HubTest::enterHub(bool withPlanes) {
         for (int i = 0; i < 5; ++i) {
             SceneObject& p = panel(s, "Hub" + std::to_string(i), &canvas, i == 4);
             hub.hubPanels.push_back(&p);
-            cc.CameraclassGO.emplace_back(&p);
+            cc.hubPanels.emplace_back(&p);
         }
         hub.backdrop = &panel(s, "Backdrop", &canvas, false);
-        cc.Backpanelz.reset(hub.backdrop);
+        cc.backdrop.reset(hub.backdrop);
         hub.modePanel = &panel(s, "Modes", &canvas, false);
-        cc.modeselect.reset(hub.modePanel);
+        cc.modePanel.reset(hub.modePanel);
         SceneObject& levels = panel(s, "Levels", hub.hubPanels[1]);
         SceneObject& locks = panel(s, "Locks", hub.hubPanels[1]);
         cc.levelsPanel.reset(&levels);
@@ -127,12 +127,12 @@ void HubTest::enterHub(bool withPlanes) {
         }
         cc.target.emplace_back(&display);
         SceneObject& showroom = panel(s, "Showroom", hub.hubPanels[4]);
-        row(s, showroom, "Buy", ShowroomCamera::kVehicles - 1, hub.buy, cc.buyBTN);
-        row(s, showroom, "Select", ShowroomCamera::kVehicles, hub.select, cc.selectBTN);
+        row(s, showroom, "Buy", ShowroomCamera::kVehicles - 1, hub.buy, cc.buyButtons);
+        row(s, showroom, "Select", ShowroomCamera::kVehicles, hub.select, cc.selectButtons);
         hub.buyPanel = &panel(s, "NoCash", &canvas, false);
-        cc.BuyPanel.reset(hub.buyPanel);
+        cc.notEnoughCashPanel.reset(hub.buyPanel);
         hub.fireworks = &panel(s, "Fireworks", nullptr, false);
-        cc.firworkon.reset(hub.fireworks);
+        cc.fireworks.reset(hub.fireworks);
         cc.attachTo(cam, Registry::global().of<ShowroomCamera>());
         hub.camera = static_cast<ShowroomCamera*>(cam.attach(std::move(c)));
 
@@ -145,24 +145,24 @@ void HubTest::enterHub(bool withPlanes) {
             SceneObject& m = panel(s, "Big" + std::to_string(i), &models);
             m.addComponent<SplineFollower>()->setEnabled(false);
             hub.bigModels.push_back(&m);
-            ps.planechanger.emplace_back(&m);
+            ps.bigPlaneModels.emplace_back(&m);
         }
         for (int i = 0; i < PlanePanel::kSmallPlanes; ++i) {
             SceneObject& m = panel(s, "Small" + std::to_string(i), &models);
             m.addComponent<SplineFollower>()->setEnabled(false);
             hub.smallModels.push_back(&m);
-            ps.planechangerSmall.emplace_back(&m);
+            ps.smallPlaneModels.emplace_back(&m);
         }
-        row(s, start, "BigSelect", PlanePanel::kBigPlanes, hub.bigSelect, ps.select_btn, false);
-        row(s, start, "BigBuy", PlanePanel::kBigPlanes, hub.bigBuy, ps.buy_btn);
-        row(s, start, "BigTrial", PlanePanel::kBigPlanes - 1, hub.bigTrial, ps.temp_btn);
-        row(s, start, "SmallSelect", PlanePanel::kSmallPlanes, hub.smallSelect, ps.select_btn_small, false);
-        row(s, start, "SmallBuy", PlanePanel::kSmallPlanes + 1, hub.smallBuy, ps.buy_btn_small);
-        row(s, start, "SmallTrial", PlanePanel::kSmallPlanes, hub.smallTrial, ps.temp_btn_small);
+        row(s, start, "BigSelect", PlanePanel::kBigPlanes, hub.bigSelect, ps.bigSelectButtons, false);
+        row(s, start, "BigBuy", PlanePanel::kBigPlanes, hub.bigBuy, ps.bigBuyButtons);
+        row(s, start, "BigTrial", PlanePanel::kBigPlanes - 1, hub.bigTrial, ps.bigTrialButtons);
+        row(s, start, "SmallSelect", PlanePanel::kSmallPlanes, hub.smallSelect, ps.smallSelectButtons, false);
+        row(s, start, "SmallBuy", PlanePanel::kSmallPlanes + 1, hub.smallBuy, ps.smallBuyButtons);
+        row(s, start, "SmallTrial", PlanePanel::kSmallPlanes, hub.smallTrial, ps.smallTrialButtons);
         hub.planeBuyPanel = &panel(s, "PlaneNoCash", &start, false);
-        ps.BuyPanel.reset(hub.planeBuyPanel);
+        ps.notEnoughCashPanel.reset(hub.planeBuyPanel);
         hub.loadingPanel = &panel(s, "Loading", &canvas, false);
-        ps.Loadingpanel.reset(hub.loadingPanel);
+        ps.loadingPanel.reset(hub.loadingPanel);
         ps.attachTo(start, Registry::global().of<PlanePanel>());
         hub.planes = static_cast<PlanePanel*>(start.attach(std::move(p)));
     });

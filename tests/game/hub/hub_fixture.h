@@ -51,7 +51,7 @@ protected:
 
     // Builds "MainMenu" (with the plane panel when `withPlanes`) and enters it.
     void enterHub(bool withPlanes = true);
-    AdController& ads() { return AdController::Instance(); }
+    AdController& ads() { return AdController::instance(); }
     ads::SimulatedAdNetwork& net() { return static_cast<ads::SimulatedAdNetwork&>(platform->ads()); }
     // Banners on screen: "TL", "T", "TR", "BL", "B", "BR" and "M" (the medium rectangle).
     std::set<std::string> bannersUp();

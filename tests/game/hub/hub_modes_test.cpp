@@ -40,7 +40,7 @@ TEST_F(HubModes, TheModeListOpensTheLevelsOfTheModesSlotAndMarksTheNextOne) {
         if (c.mode) prefs::set(keys::levelsSlot, c.mode, c.slotValue);
         enterHub(false);
         for (SceneObject* o : hub.lockOverlays) o->setActive(false);
-        press([&] { hub.camera->modes(c.pressed); });
+        press([&] { hub.camera->chooseMode(c.pressed); });
         EXPECT_EQ(prefs::get(keys::modeselectionz), c.mode);
         EXPECT_TRUE(hub.hubPanels[1]->activeSelf());
         for (int i : {0, 2, 3, 4}) EXPECT_FALSE(hub.hubPanels[i]->activeSelf()) << i;
@@ -61,7 +61,7 @@ TEST_F(HubModes, TheModeListOpensTheLevelsOfTheModesSlotAndMarksTheNextOne) {
 TEST_F(HubModes, ProgressWonLaterOpensFurtherFromTheNextFrameAndNothingLocksAgain) {
     prefs::set(keys::modeselectionz, 1);
     enterHub(false);
-    press([&] { hub.camera->modes(1); });
+    press([&] { hub.camera->chooseMode(1); });
     frames(1);
     EXPECT_TRUE(hub.levelOpen(0));
     EXPECT_FALSE(hub.levelOpen(1));
@@ -95,7 +95,7 @@ TEST_F(HubModes, TheListShowsAsManyButtonsAsTheModeHasLevels) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode);
         prefs::set(keys::levelsSlot, c.mode, c.slotValue);
-        press([&] { hub.camera->modes(c.mode); });
+        press([&] { hub.camera->chooseMode(c.mode); });
         frames(1);
         for (int i = 0; i < kLevelButtons; ++i) {
             EXPECT_EQ(hub.levelButtons[i]->activeSelf(), i < c.shown) << "button " << i;
@@ -127,9 +127,12 @@ TEST_F(HubModes, EachScreenPutsUpAndTakesDownItsBanners) {
         Set hides;
     };
     const Screen screens[] = {
-        {"lvlselected", [](ShowroomCamera& c) { c.lvlselected(); }, {"TL", "BR"}, {"B", "BL", "T", "M", "TR"}},
-        {"modes", [](ShowroomCamera& c) { c.modes(1); }, {"TL", "BR", "BL"}, {"TR", "M"}},
-        {"backfrm_modes", [](ShowroomCamera& c) { c.backfrm_modes(); }, {"TL", "TR", "BR", "BL"}, {}},
+        {"lvlselected",
+         [](ShowroomCamera& c) { c.openModePanel(); },
+         {"TL", "BR"},
+         {"B", "BL", "T", "M", "TR"}},
+        {"modes", [](ShowroomCamera& c) { c.chooseMode(1); }, {"TL", "BR", "BL"}, {"TR", "M"}},
+        {"backfrm_modes", [](ShowroomCamera& c) { c.backFromModes(); }, {"TL", "TR", "BR", "BL"}, {}},
     };
     const Set all{"TL", "T", "TR", "BL", "B", "BR", "M"};
     enterHub(false);
@@ -150,9 +153,9 @@ TEST_F(HubModes, EachScreenPutsUpAndTakesDownItsBanners) {
 
 TEST_F(HubModes, BackFromTheModePanelReturnsToTheShowroomHome) {
     enterHub(false);
-    press([&] { hub.camera->lvlselected(); });
+    press([&] { hub.camera->openModePanel(); });
     ASSERT_TRUE(hub.modePanel->activeSelf());
-    press([&] { hub.camera->backfrm_modes(); });
+    press([&] { hub.camera->backFromModes(); });
     EXPECT_TRUE(hub.hubPanels[4]->activeSelf());
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(hub.hubPanels[i]->activeSelf()) << i;
     EXPECT_FALSE(hub.modePanel->activeSelf());
@@ -189,7 +192,7 @@ TEST_F(HubModes, FreeCashArmsTheRewardAndAsksForTheVideoWhateverTheCounter) {
     prefs::set(keys::freecashCOUNTER, 0);
     enterHub(false);
     frames(3);
-    press([&] { hub.camera->watchfreeCash(); });
+    press([&] { hub.camera->watchFreeCashVideo(); });
     EXPECT_EQ(prefs::get(keys::freecash), 10);
     frames(1);
     EXPECT_TRUE(fullScreenAdUp(ads::AdFormat::Rewarded));

@@ -56,7 +56,7 @@ protected:
                 for (auto& t : textures) {
                     Asset<Texture> a;
                     a.ptr = t;
-                    c.m_MainTexture.push_back(a);
+                    c.liveries.push_back(a);
                 }
             };
             ownShared.clear();
@@ -71,9 +71,15 @@ protected:
                 characters[n] = &character;
                 SceneObject& holder = s.createObject("Livery" + std::to_string(n));
                 LiveryBase* c = nullptr;
-                if (n == 2) c = holder.addComponent<FourMaterialLivery>(), static_cast<FourMaterialLivery*>(c)->myCharacter.reset(&character);
-                if (n == 3) c = holder.addComponent<TwoMaterialLivery>(), static_cast<TwoMaterialLivery*>(c)->myCharacter.reset(&character);
-                if (n == 4) c = holder.addComponent<SixMaterialLivery>(), static_cast<SixMaterialLivery*>(c)->myCharacter.reset(&character);
+                if (n == 2)
+                    c = holder.addComponent<FourMaterialLivery>(),
+                    static_cast<FourMaterialLivery*>(c)->character.reset(&character);
+                if (n == 3)
+                    c = holder.addComponent<TwoMaterialLivery>(),
+                    static_cast<TwoMaterialLivery*>(c)->character.reset(&character);
+                if (n == 4)
+                    c = holder.addComponent<SixMaterialLivery>(),
+                    static_cast<SixMaterialLivery*>(c)->character.reset(&character);
                 give(*c);
             }
         });

@@ -100,7 +100,7 @@ TEST_F(PlanePanelTest, BuyingAPlaneTakesItsPriceAndOwnsItsKey) {
         freshProfile();
         hub.planeBuyPanel->setActive(false);
         prefs::set(keys::totalCash, c.cash);
-        press([&] { c.big ? hub.planes->buy_PERMANENT(c.plane) : hub.planes->buy_PERMANENT_small(c.plane); });
+        press([&] { c.big ? hub.planes->buyBigPlane(c.plane) : hub.planes->buySmallPlane(c.plane); });
         EXPECT_EQ(prefs::get(keys::totalCash), c.cashAfter);
         EXPECT_EQ(c.big ? PlanePanel::bigOwned(c.plane) : PlanePanel::smallOwned(c.plane), c.owned);
         EXPECT_EQ(hub.planeBuyPanel->activeSelf(), c.refused);
@@ -111,7 +111,7 @@ TEST_F(PlanePanelTest, BuyingAPlaneTakesItsPriceAndOwnsItsKey) {
 TEST_F(PlanePanelTest, OwnedPlanesLoseTheirBuyAndTrialButtonsAndShareKeysWithTheShowroom) {
     prefs::set(keys::totalCash, 30000);
     enterHub();
-    press([&] { hub.planes->buy_PERMANENT(3); });
+    press([&] { hub.planes->buyBigPlane(3); });
     frames(1);
     EXPECT_FALSE(hub.bigBuy[3]->activeSelf());
     EXPECT_FALSE(hub.bigTrial[2]->activeSelf());
@@ -121,7 +121,7 @@ TEST_F(PlanePanelTest, OwnedPlanesLoseTheirBuyAndTrialButtonsAndShareKeysWithThe
     EXPECT_EQ(prefs::get(keys::unlock, 3), 3);
     EXPECT_TRUE(ShowroomCamera::vehicleOwned(3));
     // The showroom's vehicle 3, browsed to, is offered for play, not for sale.
-    for (int i = 0; i < 3; ++i) press([&] { hub.camera->nextv(); });
+    for (int i = 0; i < 3; ++i) press([&] { hub.camera->showNextVehicle(); });
     EXPECT_TRUE(hub.select[3]->activeSelf());
     EXPECT_FALSE(hub.buy[2]->activeSelf());
     prefs::setOwned(keys::unlock_small, 5);
@@ -145,11 +145,11 @@ TEST_F(PlanePanelTest, OnlyThePlaneOnDisplayHasItsButtons) {
     frames(1);
     using V = std::vector<std::vector<int>>;
     EXPECT_EQ(shownButtons(), (V{{0}, {}, {0}, {}}));  // plane 0 is owned: FLY only
-    press([&] { hub.planes->select_TEMPO(4); });
+    press([&] { hub.planes->tryBigPlane(4); });
     frames(1);
     EXPECT_EQ(shownButtons(), (V{{4}, {4}, {0}, {}}));
-    press([&] { hub.planes->select_TEMPO_small(7); });
-    press([&] { hub.planes->buy_PERMANENT_small(7); });
+    press([&] { hub.planes->trySmallPlane(7); });
+    press([&] { hub.planes->buySmallPlane(7); });
     frames(1);
     EXPECT_EQ(shownButtons(), (V{{4}, {4}, {7}, {}})) << "the bought plane keeps FLY; the extra buy entry stays off";
     EXPECT_TRUE(PlanePanel::smallOwned(7));
@@ -159,7 +159,7 @@ TEST_F(PlanePanelTest, OnlyThePlaneOnDisplayHasItsButtons) {
 TEST_F(PlanePanelTest, ATrialFliesThePlaneForwardWithItsButtonsAndTellsTheBars) {
     enterHub();
     for (SceneObject* b : hub.bigSelect) b->setActive(true);
-    press([&] { hub.planes->select_TEMPO(4); });
+    press([&] { hub.planes->tryBigPlane(4); });
     for (int i = 0; i < PlanePanel::kBigPlanes; ++i) {
         const auto* f = hub.bigModels[i]->getComponent<SplineFollower>();
         EXPECT_EQ(f->direction, i == 4 ? SplineFollower::Direction::Forward : SplineFollower::Direction::Backward) << i;
@@ -172,7 +172,7 @@ TEST_F(PlanePanelTest, ATrialFliesThePlaneForwardWithItsButtonsAndTellsTheBars) 
     // Its buy button goes again with the frame once owned; unowned it stays.
     EXPECT_TRUE(hub.bigBuy[4]->activeSelf());
 
-    press([&] { hub.planes->select_TEMPO_small(6); });
+    press([&] { hub.planes->trySmallPlane(6); });
     EXPECT_TRUE(hub.smallModels[6]->activeSelf());
     EXPECT_EQ(hub.smallModels[6]->getComponent<SplineFollower>()->direction, SplineFollower::Direction::Forward);
     EXPECT_EQ(shownOf(hub.smallSelect), std::vector<int>{6});
@@ -180,7 +180,7 @@ TEST_F(PlanePanelTest, ATrialFliesThePlaneForwardWithItsButtonsAndTellsTheBars) 
     EXPECT_EQ(prefs::get(keys::carselect_tempo_smallbool), "done");
     EXPECT_EQ(prefs::get(keys::carselect_tempo), 4) << "the big trial is left as it was";
 
-    press([&] { hub.planes->select_TEMPO(11); });
+    press([&] { hub.planes->tryBigPlane(11); });
     EXPECT_EQ(prefs::get(keys::carselect_tempo), 4);
     EXPECT_EQ(log.count("has no plane 11"), 1);
 }
@@ -194,13 +194,13 @@ TEST_F(PlanePanelTest, StartingALevelLoadsItsScene71FramesLaterOnce) {
         SCOPED_TRACE(c.scene);
         LevelChoice::chosenFrom = c.from;
         enterHub();
-        press([&] { hub.planes->select_PERMANENT(5); });
+        press([&] { hub.planes->startWithBigPlane(5); });
         const int64_t pressed = engine.frame();
         EXPECT_EQ(prefs::get(keys::planselectedbig), 5);
         EXPECT_TRUE(hub.loadingPanel->activeSelf());
         EXPECT_TRUE(hub.planes->loading());
         // A second press changes the plane, not the start.
-        press([&] { hub.planes->select_PERMANENT_small(2); });
+        press([&] { hub.planes->startWithSmallPlane(2); });
         EXPECT_EQ(prefs::get(keys::planselectedsmall), 2);
         const int64_t switched = runUntilScene(c.scene, 200);
         // The request in the frame 71 on, the background switch one frame later.
@@ -211,13 +211,13 @@ TEST_F(PlanePanelTest, StartingALevelLoadsItsScene71FramesLaterOnce) {
 TEST_F(PlanePanelTest, LeavingThePanelWhileItCountsStopsTheLoadAndLetsTheNextPressStartAgain) {
     LevelChoice::chosenFrom = LevelList::Flight;
     enterHub();
-    press([&] { hub.planes->select_PERMANENT(1); });
+    press([&] { hub.planes->startWithBigPlane(1); });
     frames(10);
     hub.planes->object().setActive(false);  // back out of the level start panel
     frames(100);
     EXPECT_EQ(active(), "MainMenu");
     hub.planes->object().setActive(true);
-    press([&] { hub.planes->select_PERMANENT(1); });
+    press([&] { hub.planes->startWithBigPlane(1); });
     const int64_t pressed = engine.frame();
     EXPECT_EQ(runUntilScene(scenes::level1, 200), pressed + 72);
 }
@@ -226,7 +226,7 @@ TEST_F(PlanePanelTest, TheLevelButtonStartsTheSameLoaderWithoutTouchingThePlanes
     LevelChoice::chosenFrom = LevelList::Flight;
     prefs::set(keys::planselectedbig, 2);
     enterHub();
-    press([&] { hub.planes->lvlSelection(7); });
+    press([&] { hub.planes->startChosenLevel(7); });
     EXPECT_TRUE(hub.loadingPanel->activeSelf());
     EXPECT_EQ(runUntilScene(scenes::level1, 200) > 0, true);
     EXPECT_EQ(prefs::get(keys::planselectedbig), 2);
@@ -305,10 +305,10 @@ TEST_F(StatBars, ANewTrialStartsTheBarsFromZeroAndPicksItsRow) {
         EXPECT_NEAR(b.shown().landinggear, 0.2f / 60.f, 1e-5f);
         EXPECT_EQ(prefs::get(keys::carselect_tempo_bigbool) == "done", false);
         EXPECT_EQ(prefs::get(keys::carselect_tempo_smallbool) == "done", false);
-        EXPECT_FLOAT_EQ(b.comfortint, c.targets.comfort);
-        EXPECT_FLOAT_EQ(b.brakesint, c.targets.brakes);
-        EXPECT_FLOAT_EQ(b.engineint, c.targets.engine);
-        EXPECT_FLOAT_EQ(b.landinggearint, c.targets.landinggear);
+        EXPECT_FLOAT_EQ(b.comfortTarget, c.targets.comfort);
+        EXPECT_FLOAT_EQ(b.brakesTarget, c.targets.brakes);
+        EXPECT_FLOAT_EQ(b.engineTarget, c.targets.engine);
+        EXPECT_FLOAT_EQ(b.landingGearTarget, c.targets.landinggear);
     }
 }
 
@@ -322,16 +322,16 @@ protected:
             auto c = std::make_unique<PilotPicker>();
             SceneObject& panel = s.createObject("Profile", &o);
             panel.setActive(false);
-            c->profilepanel.reset(&panel);
+            c->profilePanel.reset(&panel);
             for (int i = 0; i < PilotPicker::kPortraits; ++i) {
                 choices.push_back(&s.createObject("Choice" + std::to_string(i), &panel));
-                c->MALEfemale.emplace_back(choices.back());
+                c->portraitChoices.emplace_back(choices.back());
                 portraits.push_back(&s.createObject("Portrait" + std::to_string(i), &o));
-                c->MALEfemaleprof.emplace_back(portraits.back());
+                c->profilePortraits.emplace_back(portraits.back());
             }
-            for (auto [ref, name] : {std::pair{&c->maledoton, "MaleOn"}, {&c->maledotoff, "MaleOff"},
-                                     {&c->femaledoton, "FemaleOn"}, {&c->femaledotoff, "FemaleOff"},
-                                     {&c->malep, "Male"}, {&c->femalep, "Female"}}) {
+            for (auto [ref, name] : {std::pair{&c->maleDotOn, "MaleOn"}, {&c->maleDotOff, "MaleOff"},
+                                     {&c->femaleDotOn, "FemaleOn"}, {&c->femaleDotOff, "FemaleOff"},
+                                     {&c->maleAvatar, "Male"}, {&c->femaleAvatar, "Female"}}) {
                 dots[name] = &s.createObject(name, &o);
                 ref->reset(dots[name]);
             }
@@ -346,19 +346,19 @@ protected:
 
 TEST_F(PilotPanel, APickedPortraitIsStoredAndShownOnTheProfileButton) {
     enter("MainMenu");
-    press([&] { pilot->open(); });
-    EXPECT_TRUE(pilot->profilepanel->activeSelf());
-    press([&] { pilot->MALEfemalefun(6); });
+    press([&] { pilot->openPanel(); });
+    EXPECT_TRUE(pilot->profilePanel->activeSelf());
+    press([&] { pilot->pickPortrait(6); });
     EXPECT_EQ(shownOf(choices), std::vector<int>{6});
     EXPECT_EQ(prefs::get(keys::profileselected), 6);
-    press([&] { pilot->selectpeofile(); });
+    press([&] { pilot->confirmPortrait(); });
     EXPECT_EQ(shownOf(portraits), std::vector<int>{6});
-    EXPECT_FALSE(pilot->profilepanel->activeSelf());
-    press([&] { pilot->MALEfemalefun(10); });  // no such portrait
+    EXPECT_FALSE(pilot->profilePanel->activeSelf());
+    press([&] { pilot->pickPortrait(10); });  // no such portrait
     EXPECT_EQ(prefs::get(keys::profileselected), 6);
     // A damaged store shows portrait 0.
     prefs::set(keys::profileselected, 31);
-    press([&] { pilot->selectpeofile(); });
+    press([&] { pilot->confirmPortrait(); });
     EXPECT_EQ(shownOf(portraits), std::vector<int>{0});
     EXPECT_EQ(clicks(), 5);
 }
@@ -366,7 +366,7 @@ TEST_F(PilotPanel, APickedPortraitIsStoredAndShownOnTheProfileButton) {
 TEST_F(PilotPanel, AvatarsSwitchTheirDotsAndStoreTheChoice) {
     enter("MainMenu");
     for (bool male : {false, true, false}) {
-        press([&] { male ? pilot->maleavatar() : pilot->femaleavatar(); });
+        press([&] { male ? pilot->chooseMaleAvatar() : pilot->chooseFemaleAvatar(); });
         EXPECT_EQ(prefs::get(keys::gendercheck), male ? "male" : "female");
         EXPECT_EQ(dots["MaleOn"]->activeSelf(), male);
         EXPECT_EQ(dots["MaleOff"]->activeSelf(), !male);
@@ -383,7 +383,7 @@ TEST_F(PilotPanel, ClosingShowsAnInterstitialOnlyPastTheFirstLevel) {
     for (int level : {0, 1, 2}) {
         SCOPED_TRACE(level);
         LevelChoice::currentLevel = level;
-        press([&] { pilot->close(); });
+        press([&] { pilot->closePanel(); });
         frames(1);
         EXPECT_EQ(fullScreenAdUp(ads::AdFormat::Interstitial), level > 1);
     }

@@ -42,7 +42,7 @@ TEST_F(Showroom, ArrivalResumesTimeAndOpensTheModeListOnlyForItsOwnReturnRequest
         EXPECT_EQ(prefs::get(keys::completNext), c.completNextAfter);
         frames(1);
         // Position 0 on arrival: its select button (from the first frame), no buy buttons.
-        EXPECT_EQ(hub.camera->posint, 0);
+        EXPECT_EQ(hub.camera->displayPosition, 0);
         EXPECT_TRUE(hub.select[0]->activeSelf());
         for (int k = 1; k < ShowroomCamera::kVehicles; ++k) EXPECT_FALSE(hub.select[k]->activeSelf()) << k;
         for (SceneObject* b : hub.buy) EXPECT_FALSE(b->activeSelf());
@@ -85,9 +85,9 @@ TEST_F(Showroom, BrowsingWrapsRoundSixPositionsAndShowsTheRightButtons) {
                           {false, 5}, {false, 4}, {false, 3}, {false, 2}, {false, 1}, {false, 0}};
     for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message() << (s.next ? "next to " : "previous to ") << s.position);
-        press([&] { s.next ? hub.camera->nextv() : hub.camera->previousv(); });
+        press([&] { s.next ? hub.camera->showNextVehicle() : hub.camera->showPreviousVehicle(); });
         frames(1);
-        EXPECT_EQ(hub.camera->posint, s.position);
+        EXPECT_EQ(hub.camera->displayPosition, s.position);
         EXPECT_EQ(prefs::get(keys::carselected), s.position);
         EXPECT_TRUE(hub.fireworks->activeSelf());
         // The display object is put back at its place, turned by the direction.
@@ -112,19 +112,19 @@ TEST_F(Showroom, BrowsingWrapsRoundSixPositionsAndShowsTheRightButtons) {
 TEST_F(Showroom, BuyingTakesTheCashOrShowsThePanelAndHidesTheBuyButtonEitherWay) {
     prefs::set(keys::totalCash, 2500);
     enterHub(false);
-    press([&] { hub.camera->nextv(); });
-    press([&] { hub.camera->nextv(); });  // position 2
+    press([&] { hub.camera->showNextVehicle(); });
+    press([&] { hub.camera->showNextVehicle(); });  // position 2
     ASSERT_TRUE(hub.buy[1]->activeSelf());
-    press([&] { hub.camera->BuyK<2>(); });
+    press([&] { hub.camera->buyVehicle<2>(); });
     EXPECT_EQ(prefs::get(keys::totalCash), 500);
     EXPECT_EQ(prefs::get(keys::unlock, 2), 2);
     EXPECT_TRUE(hub.select[2]->activeSelf());
     EXPECT_FALSE(hub.buy[1]->activeSelf());
     EXPECT_FALSE(hub.buyPanel->activeSelf());
 
-    press([&] { hub.camera->nextv(); });  // position 3: too dear
+    press([&] { hub.camera->showNextVehicle(); });  // position 3: too dear
     ASSERT_TRUE(hub.buy[2]->activeSelf());
-    press([&] { hub.camera->BuyK<3>(); });
+    press([&] { hub.camera->buyVehicle<3>(); });
     EXPECT_EQ(prefs::get(keys::totalCash), 500);
     EXPECT_EQ(prefs::get(keys::unlock, 3), 0);
     EXPECT_TRUE(hub.buyPanel->activeSelf());
@@ -134,13 +134,13 @@ TEST_F(Showroom, BuyingTakesTheCashOrShowsThePanelAndHidesTheBuyButtonEitherWay)
     EXPECT_FALSE(hub.buy[2]->activeSelf()) << "a refused vehicle shows no button until browsed again";
     press([&] { hub.camera->closeBuyPanel(); });
     EXPECT_FALSE(hub.buyPanel->activeSelf());
-    press([&] { hub.camera->nextv(); });
-    press([&] { hub.camera->previousv(); });
+    press([&] { hub.camera->showNextVehicle(); });
+    press([&] { hub.camera->showPreviousVehicle(); });
     EXPECT_TRUE(hub.buy[2]->activeSelf());
 
     // A vehicle owned through its big plane (the same key) is owned here too.
     prefs::setOwned(keys::unlock, 4);
-    press([&] { hub.camera->nextv(); });
+    press([&] { hub.camera->showNextVehicle(); });
     EXPECT_TRUE(hub.select[4]->activeSelf());
     EXPECT_FALSE(hub.buy[3]->activeSelf());
     // Every frame hides the buy buttons of owned vehicles, browsable or not.
@@ -155,7 +155,7 @@ TEST_F(Showroom, ChoosingAVehicleStoresItAndOpensTheModePanelATenthOfASecondLate
     enterHub(false);
     prefs::setOwned(keys::unlock, 7);
     for (SceneObject* o : hub.lockOverlays) o->setActive(false);
-    press([&] { hub.camera->selectK<7>(); });
+    press([&] { hub.camera->chooseVehicle<7>(); });
     const int64_t pressed = engine.frame();
     EXPECT_EQ(prefs::get(keys::carselectednow), 7);
     EXPECT_EQ(clicks(), 1);
@@ -174,8 +174,8 @@ TEST_F(Showroom, TheCameraLooksAtTheDisplayObjectEveryFrame) {
     for (Vec3 at : {Vec3{3, 0.5f, 4}, Vec3{-6, 1, 2}}) {
         hub.display->transform().setPosition(at);
         frames(1);
-        EXPECT_NEAR(hub.camera->point.x, at.x, 1e-5f);
-        EXPECT_NEAR(hub.camera->point.z, at.z, 1e-5f);
+        EXPECT_NEAR(hub.camera->lookAtPoint.x, at.x, 1e-5f);
+        EXPECT_NEAR(hub.camera->lookAtPoint.z, at.z, 1e-5f);
         const Transform& t = hub.camera->transform();
         const Vec3 toTarget = normalized(at - t.position());
         EXPECT_GT(dot(t.forward(), toTarget), 0.9999f);

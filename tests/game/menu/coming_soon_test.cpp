@@ -42,9 +42,9 @@ TEST_F(Soon, ArrivalResumesTimeAndPutsUpOnlyItsBanners) {
     adsManager();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AdController::Instance().showBanner(AdController::Slot::TopLeft);
-        AdController::Instance().showBanner(AdController::Slot::Medium);
-        AdController::Instance().hideBanner(AdController::Slot::TopCentre);
+        AdController::instance().showBanner(AdController::Slot::TopLeft);
+        AdController::instance().showBanner(AdController::Slot::Medium);
+        AdController::instance().hideBanner(AdController::Slot::TopCentre);
         Time::setTimeScale(0.f);
         setUp = c.setUp;
         enter("GameLiveMenu");
@@ -56,7 +56,7 @@ TEST_F(Soon, ArrivalResumesTimeAndPutsUpOnlyItsBanners) {
 TEST_F(Soon, TheBackButtonAndTheBackKeyFollowTheWayBackOnce) {
     soundPlayer();
     enter("GameLiveMenu");
-    screen->back();
+    screen->goBack();
     link->go();  // the button too, before the switch: no second load, no second click
     EXPECT_EQ(clicks(), 1);
     frames(1);

@@ -29,9 +29,10 @@ protected:
             r->sizeDelta = {3840, 400};
             content.addComponent<Image>();
             swiper = content.addComponent<FlightPageSwiper>();
-            for (int i = 0; i < 3; ++i) swiper->filled.emplace_back(&s.createObject("Dot" + std::to_string(i), &canvas));
-            swiper->left = s.createObject("Left", &canvas).addComponent<Button>();
-            swiper->right = s.createObject("Right", &canvas).addComponent<Button>();
+            for (int i = 0; i < 3; ++i)
+                swiper->pageDots.emplace_back(&s.createObject("Dot" + std::to_string(i), &canvas));
+            swiper->leftArrow = s.createObject("Left", &canvas).addComponent<Button>();
+            swiper->rightArrow = s.createObject("Right", &canvas).addComponent<Button>();
         });
     }
     void SetUp() override {
@@ -50,8 +51,9 @@ protected:
     void settle() { frames(40); }  // a glide is 0.5 s
     std::string dots() {
         std::string out;
-        for (const Ref<SceneObject>& d : swiper->filled) out += d->activeSelf() ? '*' : '.';
-        return out + (swiper->left->interactable ? " <" : " -") + (swiper->right->interactable ? ">" : "-");
+        for (const Ref<SceneObject>& d : swiper->pageDots) out += d->activeSelf() ? '*' : '.';
+        return out + (swiper->leftArrow->interactable ? " <" : " -") +
+               (swiper->rightArrow->interactable ? ">" : "-");
     }
 
     FlightPageSwiper* swiper = nullptr;
@@ -125,8 +127,8 @@ TEST_F(Pages, ArrowsJumpTheContentAndGlideToThePage) {
     for (const Step& s : steps) {
         SCOPED_TRACE(std::string(s.right ? "right" : "left") + " to page " + std::to_string(s.page));
         const float from = swiper->panelLocation.x;
-        s.right ? swiper->rightfn() : swiper->leftfn();
-        EXPECT_EQ(swiper->percentagetest, s.right ? 600.f : -300.f);
+        s.right ? swiper->swipeRight() : swiper->swipeLeft();
+        EXPECT_EQ(swiper->lastArrowSwipe, s.right ? 600.f : -300.f);
         EXPECT_LT(x(), from - 990.f);  // jumped 1000 to the left, the glide barely begun
         settle();
         EXPECT_EQ(swiper->currentPage, s.page);
@@ -136,9 +138,9 @@ TEST_F(Pages, ArrowsJumpTheContentAndGlideToThePage) {
 }
 
 TEST_F(Pages, AGlideStartedDuringAnotherEndsLastAtItsTarget) {
-    swiper->rightfn();
+    swiper->swipeRight();
     frames(10);
-    swiper->rightfn();
+    swiper->swipeRight();
     EXPECT_EQ(swiper->gliding(), 2);
     settle();
     EXPECT_EQ(swiper->currentPage, 3);
@@ -158,9 +160,9 @@ protected:
             next = &s.createObject("Next", &canvas);
             prev = &s.createObject("Prev", &canvas);
             strip = s.createObject("Strip").addComponent<LevelPageScroller>();
-            strip->scrollb = bar;
-            strip->nxtbtnz = next;
-            strip->prevbtnz = prev;
+            strip->scrollbar = bar;
+            strip->nextArrow = next;
+            strip->previousArrow = prev;
         });
     }
     Scrollbar* bar = nullptr;
@@ -175,14 +177,14 @@ TEST_F(Strip, TheStartingPositionFollowsLevels0TwoLevelsAStep) {
         SCOPED_TRACE("levels0 " + std::to_string(levels0));
         prefs::set(keys::levelsSlot, 0, levels0);
         enter("MainMenu");
-        EXPECT_EQ(LevelPageScroller::scrol_pos, expected[levels0]);
+        EXPECT_EQ(LevelPageScroller::position, expected[levels0]);
     }
     // Outside 0..13 the last position of the run is kept, across scene loads.
     for (int levels0 : {14, 19, -1}) {
         SCOPED_TRACE("levels0 " + std::to_string(levels0));
         prefs::set(keys::levelsSlot, 0, levels0);
         enter("MainMenu");
-        EXPECT_EQ(LevelPageScroller::scrol_pos, 6);
+        EXPECT_EQ(LevelPageScroller::position, 6);
     }
 }
 
@@ -201,15 +203,15 @@ TEST_F(Strip, EachPositionSetsTheScrollbarAndTheArrows) {
         SCOPED_TRACE("after " + std::to_string(pos) + " presses of next");
         frames(1);
         const Row& r = rows[std::min(pos, 6)];  // next stops at 6
-        EXPECT_EQ(LevelPageScroller::scrol_pos, std::min(pos, 6));
+        EXPECT_EQ(LevelPageScroller::position, std::min(pos, 6));
         EXPECT_FLOAT_EQ(bar->value(), r.value);
         EXPECT_EQ(prev->activeSelf(), r.prevShown);
         EXPECT_EQ(next->activeSelf(), r.nextShown);
-        strip->nextbtn();
+        strip->scrollNext();
     }
-    for (int i = 0; i < 9; ++i) strip->prevbtn();
+    for (int i = 0; i < 9; ++i) strip->scrollPrevious();
     frames(1);
-    EXPECT_EQ(LevelPageScroller::scrol_pos, 0);  // prev stops at 0
+    EXPECT_EQ(LevelPageScroller::position, 0);  // prev stops at 0
     EXPECT_FALSE(prev->activeSelf());
     EXPECT_EQ(clicks(), 8 + 9);
 }
@@ -289,11 +291,11 @@ TEST_F(MenuTest, DistanceBarsShowTheStraightLineDistanceToTheirEndpoint) {
         second->maxValue = 10;
         plane = &s.createObject("Plane");
         auto* p = plane->addComponent<PlayerDistanceBar>();
-        p->endpoint = goal;
-        p->pscrollerui = first;
+        p->endPoint = goal;
+        p->playerBar = first;
         auto* q = plane->addComponent<SecondDistanceBar>();
-        q->endpoint = goal;
-        q->secondscrollerui = second;
+        q->endPoint = goal;
+        q->secondBar = second;
     });
     enter("level1");
     frames(1);
@@ -313,10 +315,10 @@ protected:
         sceneFor("LevelsMenu", [this](Scene& s) {
             loading = &s.createObject("Loading");
             list = s.createObject("Levelsslection").addComponent<ThirdLevelList>();
-            list->loadinglevelsscren = loading;
+            list->loadingPanel = loading;
             for (int i = 0; i < 20; ++i) {
                 overlays.push_back(&s.createObject("Lock" + std::to_string(i)));
-                list->LockedeBtn.emplace_back(overlays.back());
+                list->lockOverlays.emplace_back(overlays.back());
             }
         });
     }
@@ -368,8 +370,8 @@ TEST_F(ThirdList, ALevelButtonShowsLoadingThenAnInterstitialThenTheMainMenu) {
     adsManager();
     enter("LevelsMenu");
     const int64_t pressed = engine.frame() + 1;
-    doAt(pressed, [this] { list->ButtonClick("7"); });
-    doAt(pressed + 1, [this] { list->ButtonClick("8"); });  // a second press changes nothing
+    doAt(pressed, [this] { list->pressLevelButton("7"); });
+    doAt(pressed + 1, [this] { list->pressLevelButton("8"); });  // a second press changes nothing
     watch();
     int64_t adFrame = -1;
     for (int i = 0; i < 60 && active() == "LevelsMenu"; ++i) {
@@ -388,18 +390,18 @@ TEST_F(ThirdList, OnlyTheTextsOneToTwentyAreLevels) {
     enter("LevelsMenu");
     for (const char* name : {"0", "21", "", "abc", "07", " 1"}) {
         SCOPED_TRACE(std::string("\"") + name + "\"");
-        list->ButtonClick(name);
+        list->pressLevelButton(name);
         EXPECT_FALSE(list->loading());
         EXPECT_FALSE(loading->activeSelf());
     }
-    list->ButtonClick("20");
+    list->pressLevelButton("20");
     EXPECT_TRUE(list->loading());
 }
 
 TEST_F(ThirdList, BackResumesTimeAndLoadsTheMainMenu) {
     enter("LevelsMenu");
     Time::setTimeScale(0.f);
-    list->bckbtnlvl();
+    list->backToMenu();
     EXPECT_EQ(Time::timeScale(), 1.f);
     frames(1);
     EXPECT_EQ(active(), "MainMenu");

@@ -64,7 +64,7 @@ protected:
                 if (f.key == "url") what += " " + std::get<std::string>(f.value);
             outside.push_back(what);
         });
-        LevelPageScroller::scrol_pos = 0;  // a static of the run
+        LevelPageScroller::position = 0;  // a static of the run
     }
     ~MenuTest() override {
         trace::setSink({});
@@ -79,14 +79,14 @@ protected:
     AdController& adsManager() {
         SceneObject& o = engine.persistentScene().createObject("AdsManager");
         AdController* m = o.addComponent<AdController>();
-        m->interId = "inter-unit";
+        m->interstitialId = "inter-unit";
         m->rewardedId = "rewarded-unit";
-        m->bannerIdfirst = "banner-unit";
+        m->bannerId = "banner-unit";
         m->initBanner(AdController::Slot::Medium);
         m->initBanner(AdController::Slot::TopCentre);
         m->initBanner(AdController::Slot::TopLeft);
         m->initInterstitial();
-        m->initrewardedeVideo();
+        m->initRewardedVideo();
         frames(kAdLatency + 1);
         return *m;
     }

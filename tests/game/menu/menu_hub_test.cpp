@@ -54,15 +54,15 @@ void buildHub(Scene& s, HubScene& h) {
 
     SceneObject& o = s.createObject("GuiManagers");
     HubPanels* gm = o.addComponent<HubPanels>();
-    for (SceneObject* p : h.panels) gm->Guipanels.emplace_back(p);
-    gm->Sound_manage = h.settings;
-    gm->levelsPanel = h.pages[0];
-    gm->levelsPanel1 = h.pages[1];
-    gm->levelsPanel2 = h.pages[2];
-    gm->Backpanelz = h.backdrop;
-    gm->bigplane = h.big;
-    gm->smallplane = h.small;
-    gm->rewardcounter = h.counter;
+    for (SceneObject* p : h.panels) gm->panels.emplace_back(p);
+    gm->settingsPanel = h.settings;
+    gm->flightPage1 = h.pages[0];
+    gm->flightPage2 = h.pages[1];
+    gm->flightPage3 = h.pages[2];
+    gm->backdrop = h.backdrop;
+    gm->bigPlaneGroup = h.big;
+    gm->smallPlaneGroup = h.small;
+    gm->freeCashCounterText = h.counter;
     h.gm = gm;
 }
 
@@ -179,7 +179,7 @@ TEST_F(Hub, TheReturnOpensTheListTheLevelCameFromWhicheverHalfStartsFirst) {
             for (int i = 0; i < 5; ++i) {
                 SceneObject& p = s.createObject("HubPanel" + std::to_string(i));
                 p.setActive(i == 4);  // the showroom's home
-                c->CameraclassGO.emplace_back(&p);
+                c->hubPanels.emplace_back(&p);
                 if (i == 1) modeList = &p;
             }
         };
@@ -251,7 +251,7 @@ TEST_F(Hub, TheBackKeyOpensAndClosesTheExitPanelFromTheHomePanelOnly) {
     EXPECT_EQ(shownPanels(), "2");
     back();
     EXPECT_EQ(shownPanels(), "0");
-    h.gm->GuiButtons("Play");
+    h.gm->onPanelButton("Play");
     AudioRecorder::clear();
     back();
     EXPECT_EQ(shownPanels(), "1");  // any other panel: nothing
@@ -287,7 +287,7 @@ TEST_F(Hub, PanelCommandsShowTheirPanelAndTheInterstitialsWhereTheyBelong) {
         LevelChoice::currentLevel = c.currentLevel;
         LevelChoice::chosenFrom = LevelChoice::LevelList::Flight;
         AudioRecorder::clear();
-        h.gm->GuiButtons(c.command);
+        h.gm->onPanelButton(c.command);
         EXPECT_EQ(shownPanels(), c.panels);
         EXPECT_EQ(h.backdrop->activeSelf(), std::string(c.panels) != "4");
         EXPECT_EQ(clicks(), std::string(c.command) == "nonsense" ? 0 : 1);
@@ -310,10 +310,10 @@ TEST_F(Hub, ALevelButtonMakesItTheCurrentLevelWithItsPlaneGroup) {
     enter("MainMenu");
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
-        h.gm->GuiButtons("Play");
+        h.gm->onPanelButton("Play");
         prefs::set(keys::onebool, 0);
         AudioRecorder::clear();
-        h.gm->lvlSelection(c.level);
+        h.gm->selectLevel(c.level);
         EXPECT_EQ(LevelChoice::currentLevel, c.level);
         EXPECT_EQ(prefs::get(keys::lvlnum_selected), c.level);
         EXPECT_EQ(prefs::get(keys::onebool), 1);
@@ -328,18 +328,18 @@ TEST_F(Hub, ALevelButtonMakesItTheCurrentLevelWithItsPlaneGroup) {
 
 TEST_F(Hub, TheLevelButtonRemembersWhichListItWasOn) {
     enter("MainMenu");
-    h.gm->GuiButtons("Play");  // the flight pages are on the selection panel
-    h.gm->lvlSelection(2);
+    h.gm->onPanelButton("Play");  // the flight pages are on the selection panel
+    h.gm->selectLevel(2);
     EXPECT_EQ(LevelChoice::chosenFrom, List::Flight);
     // The mode level list is CameraClass's; the selection panel is off then.
-    h.gm->GuiButtons("Back");
-    h.gm->lvlSelection(2);
+    h.gm->onPanelButton("Back");
+    h.gm->selectLevel(2);
     EXPECT_EQ(LevelChoice::chosenFrom, List::Mode);
     // The level start panel keeps home as it was (only panels 1..3 are hidden).
     EXPECT_EQ(shownPanels(), "04");
     // Its back button returns to the mode level list, which is still open
     // under it: no flight pages come up.
-    h.gm->GuiButtons("BackFromSelection");
+    h.gm->onPanelButton("BackFromSelection");
     EXPECT_EQ(shownPanels(), "");
     EXPECT_TRUE(h.backdrop->activeSelf());
 }
@@ -381,7 +381,7 @@ TEST_F(Hub, FreeCashButtonsArmTheRewardAndAskForTheVideoAsTheCounterAllows) {
         prefs::set(keys::freecashCOUNTER, c.counter);
         prefs::set(keys::freecash, 0);
         AudioRecorder::clear();
-        c.newButton ? h.gm->watchfreeCashNEW() : h.gm->watchfreeCash();
+        c.newButton ? h.gm->watchFreeCashVideoTopUp() : h.gm->watchFreeCashVideo();
         EXPECT_EQ(prefs::get(keys::freecash), 10);  // armed either way
         EXPECT_EQ(prefs::get(keys::freecashCOUNTER), c.counterAfter);
         EXPECT_EQ(clicks(), 1);
@@ -416,8 +416,8 @@ TEST_F(Hub, StoreLinksOpenTheirPagesAndYesQuits) {
         SCOPED_TRACE(std::string(c.op) + " " + c.arg);
         outside.clear();
         AudioRecorder::clear();
-        if (std::string(c.op) == "Openlinks") h.gm->Openlinks(c.arg);
-        else h.gm->GuiButtons(c.arg);
+        if (std::string(c.op) == "Openlinks") h.gm->openLink(c.arg);
+        else h.gm->onPanelButton(c.arg);
         EXPECT_EQ(outside.empty() ? std::string() : outside.back(), c.opened);
         EXPECT_EQ(clicks(), c.clicks);
     }
@@ -426,8 +426,8 @@ TEST_F(Hub, StoreLinksOpenTheirPagesAndYesQuits) {
 TEST_F(Hub, AStorePageThatIsNotSetOpensNothingAndSaysSo) {
     settings::loadText(R"j({"store": {"rate": "", "developer": "javascript:alert(1)"}})j");
     enter("MainMenu");
-    h.gm->Openlinks("Rate");
-    h.gm->Openlinks("more");
+    h.gm->openLink("Rate");
+    h.gm->openLink("more");
     EXPECT_TRUE(outside.empty());
     EXPECT_EQ(log.count("store.rate"), 1);
     EXPECT_EQ(log.count("store.developer"), 1);
@@ -436,10 +436,10 @@ TEST_F(Hub, AStorePageThatIsNotSetOpensNothingAndSaysSo) {
 TEST_F(Hub, TheSettingsButtonShowsThePanelThenClicks) {
     soundPlayer();
     enter("MainMenu");
-    h.gm->soundmanagerz();
+    h.gm->openSettings();
     EXPECT_TRUE(h.settings->activeSelf());
     EXPECT_EQ(clicks(), 1);
-    h.gm->backfromLevel();
+    h.gm->backFromLevel();
     EXPECT_EQ(clicks(), 2);
     EXPECT_EQ(shownPanels(), "0");
 }
@@ -453,7 +453,7 @@ protected:
             quit = &s.createObject("QuitPanel");
             quit->setActive(false);
             menu = s.createObject("Mainmenu").addComponent<QuitPanelStartMenu>();
-            menu->quitpanel = quit;
+            menu->quitPanel = quit;
         });
     }
     SceneObject* quit = nullptr;
@@ -462,8 +462,8 @@ protected:
 
 TEST_F(StartMenu, ArrivalArrangesTheBanners) {
     adsManager();
-    AdController::Instance().hideBanner(AdController::Slot::Medium);
-    AdController::Instance().hideBanner(AdController::Slot::TopLeft);
+    AdController::instance().hideBanner(AdController::Slot::Medium);
+    AdController::instance().hideBanner(AdController::Slot::TopLeft);
     ASSERT_EQ(banners(), "TC ");
     enter("Main Menu");
     EXPECT_EQ(banners(), "TL M ");
@@ -481,12 +481,12 @@ TEST_F(StartMenu, TheBackKeyTogglesTheQuitPanelAndNoClosesIt) {
     Input::injectKeyPress(Key::Escape);
     frames(2);
     Time::setTimeScale(0.f);
-    menu->onno();
+    menu->cancelQuit();
     EXPECT_FALSE(quit->activeSelf());
     EXPECT_EQ(Time::timeScale(), 1.f);
     EXPECT_EQ(clicks(), 0);
     EXPECT_TRUE(outside.empty());
-    menu->onyes();
+    menu->confirmQuit();
     EXPECT_EQ(outside, std::vector<std::string>{"quit"});
     EXPECT_EQ(clicks(), 0);
 }
@@ -494,9 +494,9 @@ TEST_F(StartMenu, TheBackKeyTogglesTheQuitPanelAndNoClosesIt) {
 TEST_F(StartMenu, PlayLeadsToTheThirdLevelListAndRateOpensTheStore) {
     soundPlayer();
     enter("Main Menu");
-    menu->onrateus();
+    menu->openRatePage();
     EXPECT_EQ(outside, std::vector<std::string>{"url https://store.example/this-game"});
-    menu->OnPlay();
+    menu->play();
     EXPECT_EQ(clicks(), 2);
     frames(1);
     EXPECT_EQ(active(), "LevelsMenu");

@@ -151,13 +151,13 @@ TEST_F(MenuFiles, AChosenLevelSetsUpThePlanePanelForItsPlane) {
         Profile::setCurrent(profile.get());
         enter("MainMenu");
         frames(2);
-        at("/GuiManagers").getComponent<HubPanels>()->lvlSelection(level);
+        at("/GuiManagers").getComponent<HubPanels>()->selectLevel(level);
         frames(1);
         EXPECT_EQ(prefs::has(keys::planselectedsmall), level == 3);
         EXPECT_EQ(prefs::get(keys::planselectedsmall, -1), level == 3 ? 0 : -1);
     }
     // From the mode list: no plane, and nothing of the hangar behind the shade.
-    at("/Canvas/LevelStart").getComponent<PlanePanel>()->lvlSelection(5);
+    at("/Canvas/LevelStart").getComponent<PlanePanel>()->startChosenLevel(5);
     ASSERT_EQ(LevelChoice::chosenFrom, LevelChoice::LevelList::Mode);
     EXPECT_TRUE(shown("/Canvas/LevelStart/Loading"));
     for (const char* part : {"/Canvas/LevelStart/Title", "/Canvas/LevelStart/BigPlanes", "/Canvas/LevelStart/LeftColumn",

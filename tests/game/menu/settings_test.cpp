@@ -37,22 +37,22 @@ void buildPanel(Scene& s, PanelScene& p, bool gameplay) {
         for (int i = 0; i < 7; ++i) p.widgets[i] = &s.createObject(names[i], &canvas);
         p.stick = p.widgets[6]->addComponent<Joystick>();
         auto* m = o.addComponent<GameplaySettingsPanel>();
-        m->manual1 = p.widgets[0];
-        m->manual2 = p.widgets[1];
-        m->manual3 = p.widgets[2];
-        m->manual4 = p.widgets[3];
-        m->tilt1 = p.widgets[4];
-        m->tilt2 = p.widgets[5];
+        m->manualWidget1 = p.widgets[0];
+        m->manualWidget2 = p.widgets[1];
+        m->manualWidget3 = p.widgets[2];
+        m->manualWidget4 = p.widgets[3];
+        m->tiltWidget1 = p.widgets[4];
+        m->tiltWidget2 = p.widgets[5];
         m->joystick = p.widgets[6];
         panel = m;
     } else {
         panel = o.addComponent<MenuSettingsPanel>();
     }
-    panel->soundpanel = p.soundpanel;
-    panel->soundslider = p.slider;
-    panel->tick1 = p.ticks[0];
-    panel->tick2 = p.ticks[1];
-    panel->tick3 = p.ticks[2];
+    panel->settingsPanel = p.soundpanel;
+    panel->volumeSlider = p.slider;
+    panel->manualTick = p.ticks[0];
+    panel->tiltTick = p.ticks[1];
+    panel->joystickTick = p.ticks[2];
     p.panel = panel;
 }
 
@@ -119,9 +119,9 @@ TEST_F(Settings, SchemeButtonsStoreTheSchemeAndSwitchMarksAndWidgets) {
         const char* widgets;
     };
     const Step steps[] = {
-        {[](MenuSettingsPanel& m) { m.tiltcntbtn(); }, "tilt", "010", "0000110"},
-        {[](MenuSettingsPanel& m) { m.joystickbtn(); }, "joystick", "001", "0000001"},
-        {[](MenuSettingsPanel& m) { m.manualcntbtn(); }, "manual", "100", "1111000"},
+        {[](MenuSettingsPanel& m) { m.chooseTilt(); }, "tilt", "010", "0000110"},
+        {[](MenuSettingsPanel& m) { m.chooseJoystick(); }, "joystick", "001", "0000001"},
+        {[](MenuSettingsPanel& m) { m.chooseManual(); }, "manual", "100", "1111000"},
     };
     soundPlayer();
     for (const char* scene : {"MainMenu", "level1"}) {
@@ -147,13 +147,13 @@ TEST_F(Settings, TheSliderTakesEffectOnlyTwoSecondsAfterStartUp) {
     enter("level1");
     EXPECT_FLOAT_EQ(p.slider->value(), 0.8f);
     EXPECT_FLOAT_EQ(AudioListener::volume(), 0.8f);
-    EXPECT_FALSE(p.panel->onoff);
+    EXPECT_FALSE(p.panel->sliderLive);
     p.slider->setValue(0.3f);
     frames(60);  // one second: held
     EXPECT_FLOAT_EQ(prefs::get(keys::soundslider), 0.8f);
     EXPECT_FLOAT_EQ(AudioListener::volume(), 0.8f);
     frames(61);  // past two seconds: the slider counts from the next frame
-    EXPECT_TRUE(p.panel->onoff);
+    EXPECT_TRUE(p.panel->sliderLive);
     EXPECT_FLOAT_EQ(prefs::get(keys::soundslider), 0.3f);
     EXPECT_FLOAT_EQ(AudioListener::volume(), 0.3f);
     p.slider->setValue(0.6f);
@@ -170,7 +170,7 @@ TEST_F(Settings, TheMainMenuPanelsSliderSetsTheVolumeAfterItsHoldToo) {
     frames(60);  // held
     EXPECT_FLOAT_EQ(prefs::get(keys::soundslider), 0.5f);
     frames(90);
-    EXPECT_TRUE(p.panel->onoff);
+    EXPECT_TRUE(p.panel->sliderLive);
     p.slider->setValue(0.2f);
     frames(2);
     EXPECT_FLOAT_EQ(prefs::get(keys::soundslider), 0.2f);
@@ -193,7 +193,7 @@ TEST_F(Settings, TheJoystickSchemeCopiesHalfTheAxesEveryFrame) {
     EXPECT_NEAR(prefs::get(keys::horizonnt), 0.f, 1e-6f);
     EXPECT_NEAR(prefs::get(keys::verticnt), -0.25f, 1e-4f);
     // Another scheme: the keys are left alone.
-    p.panel->tiltcntbtn();
+    p.panel->chooseTilt();
     p.stick->moveTo({c.x + 200.f, c.y});
     frames(1);
     EXPECT_NEAR(prefs::get(keys::horizonnt), 0.f, 1e-6f);
@@ -218,7 +218,7 @@ TEST_F(Settings, OpeningThePanelInALevelAboveOnePausesBehindAnInterstitial) {
         LevelChoice::currentLevel = c.level;
         enter(c.scene);
         AudioRecorder::clear();
-        p.panel->soundpanelfun();
+        p.panel->openPanel();
         EXPECT_TRUE(p.soundpanel->activeSelf());
         EXPECT_EQ(Time::timeScale(), c.pauses ? 0.f : 1.f);
         EXPECT_EQ(fullScreenOpens(), c.pauses);
@@ -241,7 +241,7 @@ TEST_F(Settings, ClosingThePanelResumesAndShowsAnInterstitialInTheMainMenuOnly) 
         p.soundpanel->setActive(true);
         Time::setTimeScale(0.f);
         AudioRecorder::clear();
-        p.panel->closedfun();
+        p.panel->closePanel();
         EXPECT_EQ(Time::timeScale(), 1.f);
         EXPECT_FALSE(p.soundpanel->activeSelf());
         EXPECT_EQ(fullScreenOpens(), std::string(scene) == "MainMenu");
@@ -277,18 +277,18 @@ TEST_F(Settings, MuteHoldsAgainstTheSliderAndTheTraceRecordsEveryChange) {
         sceneFor(scene, [&](Scene& s) {
             buildPanel(s, p, std::string(scene) == "farm");
             buttons = s.createObject("SoundButtons").addComponent<SoundToggleButtons>();
-            buttons->so = &s.createObject("SoundOn");
-            buttons->sof = &s.createObject("SoundOff");
+            buttons->soundOnButton = &s.createObject("SoundOn");
+            buttons->soundOffButton = &s.createObject("SoundOff");
         });
         enter(scene);
         frames(150);  // past the slider's hold: it writes every frame now
         p.slider->setValue(0.4f);
         frames(2);
         EXPECT_FLOAT_EQ(AudioListener::heardVolume(), 0.f) << "muted at start stays muted";
-        buttons->soudoff();  // unmute
+        buttons->soundOffPressed();  // unmute
         frames(2);
         EXPECT_FLOAT_EQ(AudioListener::heardVolume(), 0.4f) << "the slider's volume once unmuted";
-        buttons->soundon();  // mute
+        buttons->soundOnPressed();  // mute
         heard.clear();
         AudioRecorder::clear();
         for (float v : {0.9f, 0.2f, 1.f}) {
@@ -299,7 +299,7 @@ TEST_F(Settings, MuteHoldsAgainstTheSliderAndTheTraceRecordsEveryChange) {
         EXPECT_FLOAT_EQ(AudioListener::heardVolume(), 0.f);
         for (const SoundRecord& r : AudioRecorder::records()) EXPECT_EQ(r.volume, 0.f) << r.clip;
         EXPECT_TRUE(heard.empty()) << "nothing the player hears changed while muted";
-        buttons->soudoff();
+        buttons->soundOffPressed();
         frames(1);
         ASSERT_FALSE(heard.empty());
         EXPECT_FALSE(heard.back().second);
@@ -317,12 +317,12 @@ protected:
             on = &s.createObject("SoundOn");
             off = &s.createObject("SoundOff");
             auto* b = s.createObject("SoundButtons").addComponent<SoundToggleButtons>();
-            b->so = on;
-            b->sof = off;
+            b->soundOnButton = on;
+            b->soundOffButton = off;
             pair = b;
             auto* m = s.createObject("Mute").addComponent<MuteToggleButtons>();
-            m->so = &s.createObject("SoundOn2");
-            m->sof = &s.createObject("SoundOff2");
+            m->soundOnButton = &s.createObject("SoundOn2");
+            m->soundOffButton = &s.createObject("SoundOff2");
             other = m;
         });
         sceneFor("GameLiveMenu", [this](Scene& s) {
@@ -334,7 +334,8 @@ protected:
         });
     }
     std::string buttons(SoundPairButtons& b) {
-        return std::string(b.so->activeSelf() ? "so" : "--") + (b.sof->activeSelf() ? " sof" : " ---");
+        return std::string(b.soundOnButton->activeSelf() ? "so" : "--") +
+               (b.soundOffButton->activeSelf() ? " sof" : " ---");
     }
     SceneObject* on = nullptr;
     SceneObject* off = nullptr;
@@ -383,10 +384,10 @@ TEST_F(Mute, ThePairOfButtonsMutesAndUnmutes) {
         float volume;
         int soundd;
     };
-    auto soundon = [](SoundPairButtons& b) { static_cast<SoundToggleButtons&>(b).soundon(); };
-    auto soudoff = [](SoundPairButtons& b) { static_cast<SoundToggleButtons&>(b).soudoff(); };
-    auto SoundOn = [](SoundPairButtons& b) { static_cast<MuteToggleButtons&>(b).SoundOn(); };
-    auto SoundOff = [](SoundPairButtons& b) { static_cast<MuteToggleButtons&>(b).SoundOff(); };
+    auto soundon = [](SoundPairButtons& b) { static_cast<SoundToggleButtons&>(b).soundOnPressed(); };
+    auto soudoff = [](SoundPairButtons& b) { static_cast<SoundToggleButtons&>(b).soundOffPressed(); };
+    auto SoundOn = [](SoundPairButtons& b) { static_cast<MuteToggleButtons&>(b).soundOnPressed(); };
+    auto SoundOff = [](SoundPairButtons& b) { static_cast<MuteToggleButtons&>(b).soundOffPressed(); };
     const Step steps[] = {
         {pair, soundon, "-- sof", 0.f, 20},
         {pair, soudoff, "so ---", 1.f, 10},

@@ -14,13 +14,13 @@ protected:
             strip = &s.createObject("Strip");
             strip->transform().setLocalPosition({0, 42, 7});
             PromoCardStrip* a = holder.addComponent<PromoCardStrip>();
-            a->scrolval.reset(strip);
+            a->strip.reset(strip);
             alternate = a;
             PromoRotator* b = s.createObject("Rotating").addComponent<PromoRotator>();
             for (int i = 0; i < 5; ++i) {
                 SceneObject& card = s.createObject("Card" + std::to_string(i));
                 card.setActive(i == 2);  // the scene's own state before the first step
-                b->adspromo.emplace_back(&card);
+                b->promotions.emplace_back(&card);
             }
             rotating = b;
         });
@@ -28,7 +28,7 @@ protected:
     std::vector<int> activeCards() {
         std::vector<int> out;
         for (int i = 0; i < 5; ++i)
-            if (rotating->adspromo[i]->activeSelf()) out.push_back(i);
+            if (rotating->promotions[i]->activeSelf()) out.push_back(i);
         return out;
     }
     float stripX() { return strip->transform().localPosition().x; }
@@ -59,7 +59,7 @@ TEST_F(Promo, TheStripRestsOnEachCardThenSlidesToTheNextAtTenPerFrame) {
         const float x = stripX();
         if (x != last) {
             if (moves.empty() || moves.back().start + moves.back().frames != engine.frame())
-                moves.push_back({alternate->aa, engine.frame(), 0});
+                moves.push_back({alternate->slot, engine.frame(), 0});
             ++moves.back().frames;
             EXPECT_LE(std::abs(x - last), PromoCardStrip::kStep + 1e-3f);
         }
@@ -90,10 +90,10 @@ TEST_F(Promo, AStripOnTheFarSideOfItsTargetSnapsToIt) {
     alternate->cancelAllScheduled();  // hold the timetable
     for (Row r : {Row{1, 500.f, 325.8f}, Row{1, 300.f, 310.f}, Row{3, 0.f, 68.f}, Row{3, 100.f, 90.f},
                   Row{5, -400.f, -190.f}, Row{0, 12.f, 12.f}, Row{6, 12.f, 12.f}}) {
-        alternate->aa = r.slot;
-        alternate->xaxis = r.from;
+        alternate->slot = r.slot;
+        alternate->stripX = r.from;
         frames(1);
-        EXPECT_FLOAT_EQ(alternate->xaxis, r.expect) << "slot " << r.slot << " from " << r.from;
+        EXPECT_FLOAT_EQ(alternate->stripX, r.expect) << "slot " << r.slot << " from " << r.from;
         EXPECT_FLOAT_EQ(stripX(), r.expect - PromoCardStrip::kOffset);
     }
 }

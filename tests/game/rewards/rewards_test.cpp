@@ -36,16 +36,16 @@ protected:
         sceneFor("MainMenu", [this](Scene& s) {
             PrizeWheelView* sw = s.createObject("Switch").addComponent<PrizeWheelView>();
             auto obj = [&](const char* name) { return &s.createObject(name); };
-            sw->maincam.reset(obj("MainCam"));
-            sw->maincanvus.reset(obj("MainCanvas"));
-            sw->fortunecam.reset(obj("WheelCam"));
-            sw->furtunecanvus.reset(obj("WheelCanvas"));
-            sw->furtunecanvus2.reset(obj("WheelCanvas2"));
+            sw->menuCamera.reset(obj("MainCam"));
+            sw->menuCanvas.reset(obj("MainCanvas"));
+            sw->wheelCamera.reset(obj("WheelCam"));
+            sw->wheelCanvas.reset(obj("WheelCanvas"));
+            sw->wheelCanvas2.reset(obj("WheelCanvas2"));
             SceneObject* spin = obj("Spin");
             spin->addComponent<Button>();
-            sw->SpinBtn.reset(spin);
-            sw->spinwheeltext.reset(obj("WheelText")->addComponent<Text>());
-            sw->spinwheeltextMAINMENU.reset(obj("MenuText")->addComponent<Text>());
+            sw->spinButton.reset(spin);
+            sw->wheelLivesText.reset(obj("WheelText")->addComponent<Text>());
+            sw->menuSpinText.reset(obj("MenuText")->addComponent<Text>());
             switcher = sw;
         });
     }
@@ -66,9 +66,9 @@ TEST_F(Wheel, OpeningAndClosingSwapAllFiveObjectsAtOnceWithAClick) {
     const std::vector<bool> mainView{true, true, false, false, false};
     const std::vector<bool> wheelView{false, false, true, true, true};
     EXPECT_EQ(view(), mainView);
-    switcher->fortunewheelopen();
+    switcher->openWheel();
     EXPECT_EQ(view(), wheelView);
-    switcher->closefortunewheelopen();
+    switcher->closeWheel();
     EXPECT_EQ(view(), mainView);
     EXPECT_EQ(clicks(), 2);
 }
@@ -92,7 +92,7 @@ TEST_F(Wheel, TheSpinTextsAndButtonFollowTheLives) {
     // One spin at 3 lives: the texts drop on the next frame.
     profile->setInt(LivesCounter::kLivesKey, 3);
     frames(1);
-    switcher->clickcounter();
+    switcher->spin();
     EXPECT_EQ(lives.lives(), 2);
     EXPECT_EQ(text("/MenuText").text, "SPIN 3");
     frames(1);
@@ -110,8 +110,8 @@ TEST_F(Wheel, ClosingAsksForAnInterstitialOnlyPastLevelOne) {
         frames(kLatency + 1);
         ASSERT_TRUE(ads().currentInterstitial()->isLoaded());
         LevelChoice::chooseLevel(level);
-        switcher->fortunewheelopen();
-        switcher->closefortunewheelopen();
+        switcher->openWheel();
+        switcher->closeWheel();
         frames(1);
         if (level == 1) {
             EXPECT_EQ(fullScreen(), nullptr);
@@ -196,9 +196,9 @@ protected:
     LivesPanel() {
         sceneFor("MainMenu", [this](Scene& s) {
             panel = s.createObject("Lives").addComponent<LifeVideoPanel>();
-            panel->LivesText.reset(s.createObject("LivesText").addComponent<Text>());
-            panel->TimeToNextLifeText.reset(s.createObject("NextLife").addComponent<Text>());
-            panel->onetime = true;
+            panel->livesText.reset(s.createObject("LivesText").addComponent<Text>());
+            panel->nextLifeText.reset(s.createObject("NextLife").addComponent<Text>());
+            panel->startCleared = true;
             spinVideo = s.createObject("SpinVideo").addComponent<LifeVideoOffer>();
         });
     }
@@ -211,22 +211,22 @@ TEST_F(LivesPanel, ShowsTheCounterAsItStandsAndMovesItByOne) {
     lives.minutesPerLife = 10;
     enter("MainMenu");
     frames(1);
-    EXPECT_FALSE(panel->onetime);
+    EXPECT_FALSE(panel->startCleared);
     EXPECT_EQ(text("/LivesText").text, "5");
     EXPECT_EQ(text("/NextLife").text, "00:00");
-    panel->consume_life();
+    panel->consumeLife();
     frames(1);
     EXPECT_EQ(text("/LivesText").text, "4");
     EXPECT_EQ(text("/NextLife").text, "10:00");
     clock += 75;
     frames(1);
     EXPECT_EQ(text("/NextLife").text, "08:45");
-    panel->add_life();
-    panel->add_life();  // never above the maximum
+    panel->addLife();
+    panel->addLife();  // never above the maximum
     frames(1);
     EXPECT_EQ(text("/LivesText").text, "5");
-    panel->full_life();
-    panel->clodebtn();
+    panel->ignoreFullLives();
+    panel->ignoreClose();
     EXPECT_EQ(lives.lives(), 5);
 }
 
@@ -241,8 +241,8 @@ TEST_F(LivesPanel, BothVideoButtonsEarnALifeAndGoBackToTheMenu) {
         ASSERT_TRUE(ads().currentRewarded()->isLoaded());
         prefs::set(keys::completNext, 20);
         watch().firstRequest = -1;
-        if (wheelButton) spinVideo->REWARDEDVIDEO();
-        else panel->REWARDEDVIDEO();
+        if (wheelButton) spinVideo->watchLifeVideo();
+        else panel->watchLifeVideo();
         EXPECT_EQ(prefs::get(keys::fortunwheeelcoins), 10);
         frames(kWatchFrames + 2);
         EXPECT_EQ(lives.lives(), ++expected);
@@ -259,14 +259,14 @@ TEST_F(LivesPanel, BothVideoButtonsEarnALifeAndGoBackToTheMenu) {
 TEST_F(RewardsTest, CashDisplaysFollowTheKeyExceptTheOneWrittenOnce) {
     sceneFor("MainMenu", [](Scene& s) {
         CashLabel* a = s.createObject("Cash").addComponent<CashLabel>();
-        a->cashtotal.reset(s.createObject("CashText").addComponent<Text>());
+        a->cashText.reset(s.createObject("CashText").addComponent<Text>());
         SceneObject& panel = s.createObject("Panel");
         panel.setActive(false);
-        a->Opanepanel.reset(&panel);
+        a->shopPanel.reset(&panel);
         CashNumberLabel* b = s.createObject("CashEnd").addComponent<CashNumberLabel>();
-        b->cashtotal.reset(s.createObject("CashEndText").addComponent<Text>());
+        b->cashText.reset(s.createObject("CashEndText").addComponent<Text>());
         CashTotalLabel* c = s.createObject("Bonus").addComponent<CashTotalLabel>();
-        c->LVLNUM.reset(s.createObject("BonusText").addComponent<Text>());
+        c->cashText.reset(s.createObject("BonusText").addComponent<Text>());
     });
     prefs::set(keys::totalCash, 1500);
     enter("MainMenu");
@@ -281,9 +281,9 @@ TEST_F(RewardsTest, CashDisplaysFollowTheKeyExceptTheOneWrittenOnce) {
     EXPECT_EQ(text("/BonusText").text, "Total Cash : 1500");
 
     CashLabel* cash = scene().find("/Cash")->getComponent<CashLabel>();
-    cash->Opanepanelfun();
+    cash->openShopPanel();
     EXPECT_TRUE(scene().find("/Panel")->activeSelf());
-    cash->closedfun();
+    cash->closeShopPanel();
     EXPECT_FALSE(scene().find("/Panel")->activeSelf());
     EXPECT_EQ(clicks(), 2);
 }
@@ -294,7 +294,7 @@ TEST_F(RewardsTest, TheAlertFadesOutOverItsSpeedAndStartsAgainWhenShownAgain) {
     sceneFor("MainMenu", [](Scene& s) {
         SceneObject& alert = s.createObject("Alert");
         alert.addComponent<Image>();
-        alert.addComponent<LifeAlertFade>()->FadeOutSpeed = 2.f;
+        alert.addComponent<LifeAlertFade>()->fadeOutSpeed = 2.f;
     });
     enter("MainMenu");
     frames(1);  // the first frame: full opacity

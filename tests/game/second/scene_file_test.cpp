@@ -62,14 +62,14 @@ TEST_F(SecondFiles, TheListLoadsTheLevelsOfTheBuildInOrderAndStartsLocked) {
     auto* list = comp<SecondMenuLevelList>("/Canvas/Selection");
     auto* menu = scene().findComponent<SecondMenuDialogs>(true);
     ASSERT_TRUE(list && menu);
-    EXPECT_EQ(list->loading.get(), menu->loading.get());
-    EXPECT_EQ(list->lvls.get(), menu->selectionsDialogue.get());
+    EXPECT_EQ(list->loadingPanel.get(), menu->loadingPanel.get());
+    EXPECT_EQ(list->listPanel.get(), menu->levelDialog.get());
     const char* scenes[] = {"Start Up", "Level 1", "Spray", "Level 2", "Level 3", "Trolly"};
-    ASSERT_EQ(list->LevelsToUnlock.size(), std::size(scenes));
+    ASSERT_EQ(list->levelButtons.size(), std::size(scenes));
     const auto& build = engine.scenes().build();
     for (std::size_t i = 0; i < std::size(scenes); ++i) {
         SCOPED_TRACE(scenes[i]);
-        Button* b = list->LevelsToUnlock[i].get();
+        Button* b = list->levelButtons[i].get();
         ASSERT_NE(b, nullptr);
         ASSERT_EQ(b->onClick.size(), 1u);
         const OpBinding& click = b->onClick[0];
@@ -83,10 +83,11 @@ TEST_F(SecondFiles, TheListLoadsTheLevelsOfTheBuildInOrderAndStartsLocked) {
         EXPECT_NE(std::find(build.begin(), build.end(), scenes[i]), build.end());
     }
     // A fresh profile: once the list is shown, the first level is open and the rest wait.
-    menu->play();
+    menu->openLevelDialog();
     frames(1);
-    EXPECT_TRUE(list->LevelsToUnlock[0]->interactable);
-    for (std::size_t i = 1; i < list->LevelsToUnlock.size(); ++i) EXPECT_FALSE(list->LevelsToUnlock[i]->interactable);
+    EXPECT_TRUE(list->levelButtons[0]->interactable);
+    for (std::size_t i = 1; i < list->levelButtons.size(); ++i)
+        EXPECT_FALSE(list->levelButtons[i]->interactable);
 }
 
 struct LevelFile {

@@ -19,11 +19,11 @@ protected:
             helpDialogue = &panel(s, "Help");
             selections = &panel(s, "Selections", nullptr, false);
             menu = s.createObject("Menu").addComponent<SecondMenuDialogs>();
-            menu->loading = loading;
-            menu->quitdialogue = quitDialogue;
-            menu->helpdialogue = helpDialogue;
-            menu->selectionsDialogue = selections;
-            menu->quitbool = true;  // cleared on arrival
+            menu->loadingPanel = loading;
+            menu->quitDialog = quitDialogue;
+            menu->helpDialog = helpDialogue;
+            menu->levelDialog = selections;
+            menu->quitOpened = true;  // cleared on arrival
         });
     }
     void back() {
@@ -50,7 +50,7 @@ TEST_F(SecondMenu, ArrivalHidesTheDialoguesAndOpensTheLevelChoiceAfterAWin) {
         EXPECT_FALSE(loading->activeSelf());
         EXPECT_FALSE(quitDialogue->activeSelf());
         EXPECT_FALSE(helpDialogue->activeSelf());
-        EXPECT_FALSE(menu->quitbool);
+        EXPECT_FALSE(menu->quitOpened);
         EXPECT_EQ(selections->activeSelf(), c.choiceShown);
         EXPECT_EQ(prefs::get(keys::succcessful), c.after);
     }
@@ -58,11 +58,11 @@ TEST_F(SecondMenu, ArrivalHidesTheDialoguesAndOpensTheLevelChoiceAfterAWin) {
 
 TEST_F(SecondMenu, TheBackKeyFollowsTheFlagsNotTheDialogues) {
     enter("Main Menu");
-    menu->quit();
+    menu->openQuitDialog();
     EXPECT_TRUE(quitDialogue->activeSelf());
-    menu->onNO();
+    menu->cancelQuit();
     EXPECT_FALSE(quitDialogue->activeSelf());
-    EXPECT_TRUE(menu->quitbool);  // onNO leaves the flag
+    EXPECT_TRUE(menu->quitOpened);  // onNO leaves the flag
     back();
     EXPECT_FALSE(quitDialogue->activeSelf());  // the press only flips the flag back
     back();
@@ -71,20 +71,20 @@ TEST_F(SecondMenu, TheBackKeyFollowsTheFlagsNotTheDialogues) {
     EXPECT_FALSE(quitDialogue->activeSelf());
 
     // An open help dialogue takes the press, and only that one.
-    menu->help();
+    menu->openHelp();
     EXPECT_TRUE(helpDialogue->activeSelf());
     back();
     EXPECT_FALSE(helpDialogue->activeSelf());
     EXPECT_FALSE(quitDialogue->activeSelf());
-    EXPECT_FALSE(menu->helpbool);
+    EXPECT_FALSE(menu->helpOpened);
     back();
     EXPECT_TRUE(quitDialogue->activeSelf());
 
     // back() closes help but keeps its flag: the next press is spent on it.
-    menu->onNO();
-    menu->quitbool = false;
-    menu->help();
-    menu->back();
+    menu->cancelQuit();
+    menu->quitOpened = false;
+    menu->openHelp();
+    menu->closeHelp();
     back();
     EXPECT_FALSE(quitDialogue->activeSelf());
     back();
@@ -94,10 +94,10 @@ TEST_F(SecondMenu, TheBackKeyFollowsTheFlagsNotTheDialogues) {
 TEST_F(SecondMenu, PlayYesAndMoreAreSilent) {
     soundPlayer();
     enter("Main Menu");
-    menu->play();
+    menu->openLevelDialog();
     EXPECT_TRUE(selections->activeSelf());
-    menu->more();
-    menu->onYes();
+    menu->openDeveloperPage();
+    menu->confirmQuit();
     EXPECT_EQ(outside, (std::vector<std::string>{"url https://store.example/developer", "quit"}));
     EXPECT_EQ(clicks(), 0);
 }
@@ -111,18 +111,18 @@ protected:
             loading = &panel(s, "Loading", nullptr, false);
             lvls = &panel(s, "Levels");
             list = s.createObject("List").addComponent<SecondMenuLevelList>();
-            list->loading = loading;
-            list->lvls = lvls;
+            list->loadingPanel = loading;
+            list->listPanel = lvls;
             copy = s.createObject("Copy").addComponent<SecondMenuLevelUnlocker>();
             for (int i = 0; i < 6; ++i) {
                 Button* b = s.createObject("Level" + std::to_string(i + 1), lvls).addComponent<Button>();
                 b->interactable = false;
                 buttons.push_back(b);
-                list->LevelsToUnlock.emplace_back(b);
+                list->levelButtons.emplace_back(b);
                 Button* c = s.createObject("Copy" + std::to_string(i + 1), lvls).addComponent<Button>();
                 c->interactable = false;
                 copies.push_back(c);
-                copy->LevelsToUnlock.emplace_back(c);
+                copy->levelButtons.emplace_back(c);
             }
         });
     }
@@ -168,8 +168,8 @@ TEST_F(SecondList, ALevelLoadsItsScene151FramesLaterInTheBackground) {
         enter("Main Menu");
         watch().firstRequest = -1;
         const int64_t pressed = engine.frame() + 1;
-        doAt(pressed, [this, c] { list->selection(c.level); });
-        doAt(pressed + 5, [this] { list->selection(3); });  // a second press changes nothing
+        doAt(pressed, [this, c] { list->selectLevel(c.level); });
+        doAt(pressed + 5, [this] { list->selectLevel(3); });  // a second press changes nothing
         frames(1);
         EXPECT_TRUE(loading->activeSelf());
         EXPECT_EQ(prefs::get(keys::levelselect), c.level);
@@ -184,7 +184,7 @@ TEST_F(SecondList, ANumberOutsideTheTableLoadsNothing) {
     enter("Main Menu");
     prefs::set(keys::levelselect, 4);
     for (int level : {0, 11, -1}) {
-        list->selection(level);
+        list->selectLevel(level);
         EXPECT_FALSE(list->loadingLevel());
     }
     EXPECT_FALSE(loading->activeSelf());
@@ -196,16 +196,16 @@ TEST_F(SecondList, ANumberOutsideTheTableLoadsNothing) {
 
 TEST_F(SecondList, TheOtherButtons) {
     enter("Main Menu");
-    list->backbtnSS();
+    list->closeList();
     EXPECT_FALSE(lvls->activeSelf());
-    list->Gameplayy();
+    list->loadStartUp();
     frames(1);
     EXPECT_EQ(active(), "Main Menu");  // background: a frame later
     frames(1);
     EXPECT_EQ(active(), "Start Up");
 
     enter("Main Menu");
-    list->backbtn();
+    list->backToLoading();
     frames(1);
     EXPECT_EQ(active(), "nxt");  // build position 1, at once
 }

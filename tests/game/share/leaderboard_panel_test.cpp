@@ -59,9 +59,9 @@ protected:
             bgloadcup = &s.createObject("Cup", &canvas);
             SceneObject& o = s.createObject("Leaderboard");
             panel = o.addComponent<LeaderboardPanel>();
-            panel->maininput.reset(field);
-            panel->bgload.reset(bgload);
-            panel->bgloadcup.reset(bgloadcup);
+            panel->nameInput.reset(field);
+            panel->loadingBackdrop.reset(bgload);
+            panel->loadingCup.reset(bgloadcup);
         });
     }
 
@@ -254,6 +254,80 @@ TEST_F(LeaderboardPanelTest, WithoutANetworkOrAnAddressItShowsTheLoadingText) {
         frames(1);
         EXPECT_TRUE(showsLoading());
         EXPECT_LT(worstFrameUs, 2000);
+    }
+}
+
+// The list drawn from a board of twelve: at every landscape shape the best ten
+// rows read as rank, name and score columns, each text inside its cell and on
+// the screen, the scores right-aligned on one edge, the rows below the header
+// and clear of each other.
+TEST_F(LeaderboardPanelTest, ListRowsFitEveryLandscapeScreenInThreeColumns) {
+    std::string body;
+    for (int i = 0; i < 12; ++i)
+        body += (i == 0 ? std::string("WWWWWWWWWWWWWWW") : "pilot" + std::to_string(i)) + "|" +
+                std::to_string(i == 0 ? 999999999 : 1000 - i) + "\n";
+    OddServer server([&](const httplib::Request&, httplib::Response& res) { res.set_content(body, "text/plain"); });
+    pointAt(server.port());
+    const std::pair<int, int> sizes[] = {{1024, 768}, {1280, 720}, {1920, 1080}, {2400, 1080}, {2560, 1080}};
+    for (auto [w, h] : sizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Screen::setSize(w, h);
+        enter("MainMenu");
+        saveWithName("kim");
+        ASSERT_TRUE(runUntil([&] { return panel->requestsInFlight() == 0; }));
+        frames(1);
+        std::vector<GuiItem> items;
+        for (const GuiItem& i : Gui::lastPass())
+            if (i.kind == GuiItemKind::Label) items.push_back(i);
+        ASSERT_EQ(items.size(), 1u + 3 * leaderboard_panel::kShownRows);
+        const Rect header = items[0].rect;
+        const GuiContext* gui = GuiContext::current();
+        float previousBottom = header.yMax();
+        for (std::size_t r = 0; r < leaderboard_panel::kShownRows; ++r) {
+            const GuiItem& rank = items[1 + 3 * r];
+            const GuiItem& name = items[2 + 3 * r];
+            const GuiItem& score = items[3 + 3 * r];
+            EXPECT_EQ(rank.text, std::to_string(r + 1) + ".");
+            EXPECT_EQ(name.text, r == 0 ? "WWWWWWWWWWWWWWW" : "pilot" + std::to_string(r));
+            EXPECT_EQ(score.style.alignment, TextAlign::UpperRight);
+            EXPECT_LE(rank.rect.xMax(), name.rect.xMin()) << "row " << r;
+            EXPECT_LE(name.rect.xMax(), score.rect.xMin()) << "row " << r;
+            EXPECT_NEAR(score.rect.xMax(), items[3].rect.xMax(), 0.5) << "the scores end on one edge";
+            for (const GuiItem* cell : {&rank, &name, &score}) {
+                EXPECT_LE(gui->measure(cell->text, cell->style.fontSize).x, cell->rect.width + 0.5f)
+                    << cell->text << " overflows its column";
+                EXPECT_GE(cell->rect.xMin(), 0);
+                EXPECT_LE(cell->rect.xMax(), w);
+                EXPECT_LE(cell->rect.yMax(), h) << cell->text << " is below the screen";
+            }
+            EXPECT_GE(rank.rect.yMin(), previousBottom) << "row " << r << " overlaps the one above";
+            previousBottom = rank.rect.yMax();
+        }
+    }
+}
+
+TEST(LeaderboardRows, KeepTheHeaderFontWhileTheRowsFitAndShrinkOnlyToFit) {
+    // Every character is half the size wide, a line 1.2 x the size high.
+    auto width = [](std::string_view t, int size) { return 0.5f * static_cast<float>(size * t.size()); };
+    auto line = [](int size) { return 1.2f * static_cast<float>(size); };
+    const std::vector<leaderboard::BoardRow> three{{"ann", "12"}, {"bob", "7"}, {"cy", "3"}};
+    struct Case {
+        const char* what;
+        float width, bottom;
+        int font;
+    };
+    const Case cases[] = {
+        {"room to spare", 400, 400, 20},
+        {"too narrow", 80, 400, 17},    // rank, name, score and two gaps: 4.5 x size <= 80
+        {"too short", 400, 80, 14},     // 20 px down, then three lines: 20 + 3.6 x size + 8 <= 80
+        {"far too short", 400, 40, 12},  // nothing fits: the smallest size
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto list = leaderboard_panel::layOutList(three, c.width, 20, c.bottom, 20, width, line);
+        EXPECT_EQ(list.fontSize, c.font);
+        ASSERT_EQ(list.rows.size(), 3u);
+        EXPECT_FLOAT_EQ(list.rows[2].score.xMax(), c.width);
     }
 }
 

@@ -179,6 +179,43 @@ TEST(ScreenshotPixels, RowsAreWrittenTopDownAsRgb) {
     EXPECT_EQ(rgb, (std::vector<unsigned char>{0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 0, 0}));
 }
 
+TEST(ScreenshotService, AShotOverTheQueueLimitIsRefusedAndWhatIsWrittenComesBackWithItsFrame) {
+    const fs::path dir = fs::temp_directory_path() / ("glb-service-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::vector<Color32> px(4 * 2, Color32{10, 20, 30, 0});
+    const std::size_t shotBytes = px.size() * sizeof(Color32);
+    struct Case {
+        const char* what;
+        std::size_t limit;
+        bool taken;
+    };
+    const Case cases[] = {{"no limit", 0, true}, {"exactly one shot", shotBytes, true}, {"under one shot", shotBytes - 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        screenshots::Writer writer({.threads = 2, .maxQueuedBytes = c.limit, .announce = false});
+        const std::string path = (dir / (std::string(c.what) + ".ppm")).string();
+        EXPECT_EQ(writer.queue({path, Format::Ppm, 4, 2, px, 77}), c.taken);
+        // Without a limit a shot that cannot be written is taken and comes back too, not ok.
+        const std::string nowhere = (dir / "missing" / "x.png").string();
+        const bool second = c.limit == 0 && writer.queue({nowhere, Format::Png, 4, 2, px, 78});
+        writer.drain();
+        const auto written = writer.take();
+        if (!c.taken) {
+            EXPECT_TRUE(written.empty());
+            EXPECT_FALSE(fs::exists(path));
+            continue;
+        }
+        ASSERT_EQ(written.size(), second ? 2u : 1u);
+        for (const screenshots::Written& w : written) {
+            EXPECT_EQ(w.ok, w.path == path) << w.path;
+            EXPECT_EQ(w.frame, w.path == path ? 77 : 78);
+        }
+        EXPECT_EQ(fs::file_size(path), screenshots::ppmHeader(4, 2).size() + 4u * 2u * 3u);
+        EXPECT_TRUE(writer.take().empty()) << "each result is handed back once";
+    }
+    fs::remove_all(dir);
+}
+
 TEST_F(ScreenCaptureTest, AFolderFromTheSceneIsUsedAsItIsAndAnUnwritableOneSkipsTheShot) {
     fs::create_directories(dataDir / "mine");
     std::ofstream(dataDir / "mine" / "screen_1920x1080_0.ppm") << "old";

@@ -894,11 +894,12 @@ void FarmBot::beginFrame() {
 
     // The level is over: hands off.
     const FarmLevelController* controller = scene.findComponent<FarmLevelController>();
-    const bool over = controller ? controller->onetimeC || controller->onetime
+    const bool over = controller ? controller->completionTaken || controller->timeoutHandled
                                  : Time::timeScale() < 0.01f && s.frames > options_.settleFrames;
     if (over) {
         releaseAll(s);
-        setPhase(controller && controller->onetime && !controller->onetimeC ? "failed" : "done");
+        setPhase(controller && controller->timeoutHandled && !controller->completionTaken ? "failed"
+                                                                                          : "done");
         return;
     }
     if (Time::timeScale() < 0.5f) return;  // paused

@@ -248,10 +248,10 @@ int Run::complete() {
     RouteWatch watch(scene());
     until([&] {
         watch.frame();
-        return !g || g->onetimeC || g->onetime;
+        return !g || g->completionTaken || g->timeoutHandled;
     }, kLevelFrames);
-    if (!g || !g->onetimeC) {
-        report(g && g->onetime ? "the timer ran out" : "no completion");
+    if (!g || !g->completionTaken) {
+        report(g && g->timeoutHandled ? "the timer ran out" : "no completion");
         checks.expect(false, "the level was not completed within its timer");
         return 1;
     }
@@ -274,7 +274,7 @@ int Run::complete() {
     checks.expect(g && shown(g->completePanel), "the completed panel shows 2 s after the completion");
     if (!g || checks.failed) return 1;
     frames(30);
-    checks.expect(!g->onetime, "no failure after the completion");
+    checks.expect(!g->timeoutHandled, "no failure after the completion");
     checks.expect(prefs::get(keys::fellinwater) != "done", "the vehicle kept out of the water (\"fellinwater\")");
 
     const std::string slot = "levels" + std::to_string(args_.mode);
@@ -303,13 +303,13 @@ int Run::mustRunOut(const std::string& who, const std::string& what) {
         checks.expect(false, "the scene \"" + args_.scene + "\" has no level controller (gameScript)");
         return 1;
     }
-    until([&] { return !g || g->onetimeC || g->onetime; }, kLevelFrames);
-    if (g && g->onetimeC) {
+    until([&] { return !g || g->completionTaken || g->timeoutHandled; }, kLevelFrames);
+    if (g && g->completionTaken) {
         report(("won by the " + what).c_str());
         checks.expect(false, who + " won the level: it has a " + what);
         return 1;
     }
-    checks.expect(g && g->onetime, "the timer ran out on " + who);
+    checks.expect(g && g->timeoutHandled, "the timer ran out on " + who);
     report((checks.failed ? what + " run, checks failed" : "no " + what + ": the timer ran out").c_str());
     return checks.failed ? 1 : 0;
 }
@@ -349,7 +349,7 @@ int Run::completeStandalone() {
     frames(2);
     checks.expectInt("succcessful", 0);
     auto* menu = scene().findComponent<SecondMenuDialogs>();
-    checks.expect(menu && shown(menu->selectionsDialogue), "\"Main Menu\" opens its level choice on the return");
+    checks.expect(menu && shown(menu->levelDialog), "\"Main Menu\" opens its level choice on the return");
     report(checks.failed ? "finished, checks failed" : "finished");
     return checks.failed ? 1 : 0;
 }
@@ -371,10 +371,11 @@ int Run::failFlow() {
             checks.expect(false, "the failed panel shows after the time-out");
             return 1;
         }
-        checks.expect(!g->onetimeC, "no completion while the bot kept its hands off");
+        checks.expect(!g->completionTaken, "no completion while the bot kept its hands off");
         checks.expectInt("faileddd", 10);
-        checks.expect(g->timer && g->timer->text == "Timer:00:00",
-                      "the timer reads Timer:00:00 (it reads " + (g->timer ? g->timer->text : "nothing") + ")");
+        checks.expect(g->timerLabel && g->timerLabel->text == "Timer:00:00",
+                      "the timer reads Timer:00:00 (it reads " +
+                          (g->timerLabel ? g->timerLabel->text : "nothing") + ")");
         const int before = lives();
         checks.expect(before == 1 - round, "lives before the restart: " + std::to_string(before));
         SceneObject* restart = findBelow(g->failedPanel.get(), "Restart");

@@ -38,13 +38,13 @@ public:
 void buildLevel(Scene& s) {
     auto obj = [&](const std::string& name, SceneObject* parent = nullptr) { return &s.createObject(name, parent); };
     FarmLevelController* game = obj("Game")->addComponent<FarmLevelController>();
-    for (Ref<SceneObject>* r : {&game->settingPanel, &game->PausePanel, &game->failedPanel, &game->completePanel,
-                                &game->completePaneltext, &game->failedPaneltext}) {
+    for (Ref<SceneObject>* r : {&game->settingsPanel, &game->pausePanel, &game->failedPanel,
+                                &game->completePanel, &game->completedText, &game->failedText}) {
         SceneObject* p = obj("Panel");
         p->setActive(false);
         r->reset(p);
     }
-    game->timer.reset(obj("Timer")->addComponent<Text>());
+    game->timerLabel.reset(obj("Timer")->addComponent<Text>());
 
     // The field: 220 plough pieces, 20 by 11, two metres apart.
     for (int i = 0; i < 220; ++i) {

@@ -105,7 +105,9 @@ struct FarmRun {
         engine->runFrames(120);
     }
 
-    void frame() {
+    // Not inlined: a profiler can count what the frames cost apart from the
+    // set-up (valgrind --tool=callgrind --toggle-collect='*FarmRun::frame*').
+    [[gnu::noinline]] void frame() {
         engine->runFrame();
         if (gl) glFinish();
     }
@@ -128,6 +130,13 @@ void BM_FarmToolLevelFrame(benchmark::State& state) {
 BENCHMARK(BM_FarmToolLevelFrame)
     ->ArgNames({"offscreen", "level"})
     ->ArgsProduct({{0, 1}, {2, 9}})
+    ->Unit(benchmark::kMillisecond);
+// The same headless frame of level 2, a fixed 1,000 frames: the same work on
+// every run, for counting instructions (callgrind) on a busy machine.
+BENCHMARK(BM_FarmToolLevelFrame)
+    ->Name("BM_FarmToolLevelFixedFrames")
+    ->Args({0, 2})
+    ->Iterations(1000)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

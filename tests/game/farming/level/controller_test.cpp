@@ -41,13 +41,13 @@ protected:
         c.timer = text(s, "Timer");
         SceneObject& o = s.createObject("Game");
         c.game = o.addComponent<FarmLevelController>();
-        c.game->settingPanel = c.settings;
-        c.game->PausePanel = c.pausePanel;
+        c.game->settingsPanel = c.settings;
+        c.game->pausePanel = c.pausePanel;
         c.game->failedPanel = c.failed;
         c.game->completePanel = c.complete;
-        c.game->completePaneltext = c.completeText;
-        c.game->failedPaneltext = c.failedText;
-        c.game->timer = c.timer;
+        c.game->completedText = c.completeText;
+        c.game->failedText = c.failedText;
+        c.game->timerLabel = c.timer;
     }
     void start(int level = 1, int mode = 1) {
         farmSoundPlayer();
@@ -77,7 +77,7 @@ TEST_F(Controller, LevelStartResetsTheFlagsAndTheTimerRunsOnlyWhileTheFieldIsRip
     EXPECT_EQ(Time::timeScale(), 0.f);
     frames(30);
     EXPECT_NEAR(c.game->totalTime(), 249.f, 1e-3);
-    c.game->resumebtn();
+    c.game->resume();
     EXPECT_FALSE(on(c.pausePanel));
     frames(60);
     EXPECT_NEAR(c.game->totalTime(), 248.f, 1e-3);
@@ -186,7 +186,7 @@ TEST_P(Restart, SpendsALifeOrGoesToTheMenuWithoutOne) {
     start(5);
     c.game->pause();
     const int clicksBefore = clicks();
-    c.game->restartbtn();
+    c.game->restart();
     EXPECT_EQ(Time::timeScale(), 1.f);
     EXPECT_EQ(lives.lives(), k.livesAfter);
     EXPECT_EQ(clicks() - clicksBefore, k.clicks);
@@ -200,18 +200,18 @@ INSTANTIATE_TEST_SUITE_P(Lives, Restart,
 
 TEST_F(Controller, NextAsksTheMenuForTheLevelListAndSkipArmsTheVideoReward) {
     start(4);
-    c.game->rewardedVideo();
+    c.game->watchSkipLevelVideo();
     EXPECT_EQ(prefs::get(keys::freecash), 20);
-    c.game->nextbtn();
+    c.game->nextLevel();
     EXPECT_EQ(prefs::get(keys::completNext), 10);
     EXPECT_GE(runUntilScene(scenes::MainMenu, 3), 0);
 }
 
 TEST_F(Controller, SettingsPanelOpensAndCloses) {
     start();
-    c.game->setingtex();
+    c.game->openSettings();
     EXPECT_TRUE(on(c.settings));
-    c.game->close();
+    c.game->closeSettings();
     EXPECT_FALSE(on(c.settings));
     EXPECT_EQ(clicks(), 2);
 }
@@ -324,7 +324,7 @@ TEST_F(OnePause, TheGameIsPausedExactlyWhileAPausePanelShows) {
 
 TEST_F(OnePause, BackClosesTheSettingsAndLeavesAResultAlone) {
     startWithBackKey();
-    c.game->setingtex();
+    c.game->openSettings();
     pressBack();
     EXPECT_FALSE(on(c.settings));
     EXPECT_FALSE(on(overlay)) << "no pause opens beneath the settings";
@@ -351,7 +351,7 @@ TEST_F(OnePause, EveryRestartOfAFailedLevelCostsALife) {
         frames(1);
         EXPECT_FALSE(on(overlay));
         back->onPause();  // the overlay's buttons, reached anyway
-        back->Restart();
+        back->restart();
         EXPECT_EQ(LivesCounter::instance().lives(), 0);
         EXPECT_GE(runUntilScene(lives > 0 ? scenes::farm : scenes::MainMenu, 3), 0);
     }

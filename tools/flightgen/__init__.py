@@ -1,0 +1,1 @@
+"""The flight scene's generator parts (tools/gen-flight.py)."""
