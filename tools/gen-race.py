@@ -50,7 +50,7 @@ BARRIER_S = 40.0
 # Cycle colours: 1 red, 2 blue, 3 yellow, 4 green (the race's numbering).
 CYCLES = [("CycleRed", "red", [0.85, 0.12, 0.1]), ("CycleBlue", "blue", [0.12, 0.35, 0.9]),
           ("CycleYellow", "yellow", [0.95, 0.78, 0.1]), ("CycleGreen", "green", [0.15, 0.7, 0.2])]
-OPPONENT_COLOURS = [[0.55, 0.2, 0.65], [0.95, 0.45, 0.1]]
+OPPONENT_PAINTS = ["purple", "orange"]
 
 # The ten races: theme, centre line (("S", metres) or ("A", radius, degrees,
 # + to the right)), hills (centre s, half width, height), kickers (s), mines
@@ -316,59 +316,36 @@ def opponent_clip(race, pts, lateral, speed, name):
 
 def wheel_clip():
     return json.dumps({"name": "Race_Animation_03", "loop": True, "length": 1.0, "tracks": [
-        {"path": "Front", "property": "rotation", "keys": [[0, 0, 0, 0], [0.5, 180, 0, 0], [1.0, 359, 0, 0]]},
-        {"path": "Rear", "property": "rotation", "keys": [[0, 0, 0, 0], [0.5, 180, 0, 0], [1.0, 359, 0, 0]]}]},
+        {"path": "Handlebar/WheelFront", "property": "rotation", "keys": [[0, 0, 0, 0], [0.5, 180, 0, 0], [1.0, 359, 0, 0]]},
+        {"path": "Frame/WheelRear", "property": "rotation", "keys": [[0, 0, 0, 0], [0.5, 180, 0, 0], [1.0, 359, 0, 0]]}]},
         separators=(",", ":"))
 
 
-def pedal_clip():
-    return json.dumps({"name": "Pedal", "loop": True, "length": 0.6, "tracks": [
-        {"path": "LegL", "property": "rotation", "keys": [[0, 30, 0, 0], [0.3, -30, 0, 0], [0.6, 30, 0, 0]]},
-        {"path": "LegR", "property": "rotation", "keys": [[0, -30, 0, 0], [0.3, 30, 0, 0], [0.6, -30, 0, 0]]}]},
-        separators=(",", ":"))
+def cycle_body(paint, wheel_clip=None):
+    """The cycle (models/cycle.glb in its paint) and its rider (models/rider.glb, pedalling).
+    The cycle's moving parts are named so that the riding code can turn them."""
+    cycle = {"name": "Cycle", "components": [{"type": "Model", "model": "models/cycle.glb",
+                                             "paint": "textures/cycle_paint_%s.png" % paint, "paintMaterial": "Paint"}],
+             "children": [{"name": n} for n in ("WheelFront", "WheelRear", "Cranks", "Handlebar")]}
+    if wheel_clip:
+        cycle["components"].append({"type": "Animator", "clips": [wheel_clip]})
+    rider = {"name": "Rider", "components": [{"type": "Model", "model": "models/rider.glb"},
+                                             {"type": "ModelAnimation", "clip": "Pedal", "playing": False}]}
+    return [cycle, rider]
 
 
-def cycle_body(colour, rider_colour):
-    """The cycle and its rider, boxes of the cycle's real size: 1.75 m long,
-    wheels 0.68 m across, the rider's head at 1.75 m."""
-    dark = [0.1, 0.1, 0.12]
-    wheel = lambda n, z: {"name": n, "position": [0, 0.34, z], "children": [
-        shape("Tyre", "cylinder", [0, 0, 0], [0.68, 0.05, 0.68], dark, (0, 0, 90)),
-        box("Spoke", [0, 0, 0], [0.06, 0.6, 0.04], [0.8, 0.8, 0.8])]}
-    return [
-        wheel("WheelFront", 0.62), wheel("WheelRear", -0.62),
-        box("Frame", [0, 0.62, 0.0], [0.08, 0.08, 1.0], colour, (-8, 0, 0)),
-        box("Down tube", [0, 0.5, 0.25], [0.08, 0.08, 0.8], colour, (38, 0, 0)),
-        box("Seat tube", [0, 0.6, -0.22], [0.08, 0.62, 0.08], colour, (-15, 0, 0)),
-        box("Saddle", [0, 0.94, -0.3], [0.16, 0.06, 0.28], dark),
-        {"name": "Handlebar", "position": [0, 0.98, 0.5], "children": [
-            box("Bar", [0, 0, 0], [0.6, 0.05, 0.05], dark),
-            box("Stem", [0, -0.2, 0.02], [0.05, 0.4, 0.05], colour)]},
-        {"name": "Cranks", "position": [0, 0.34, 0.0], "children": [
-            box("Arm", [0, 0, 0], [0.04, 0.36, 0.04], [0.7, 0.7, 0.72])]},
-        {"name": "Rider", "children": [
-            box("Body", [0, 1.3, -0.08], [0.38, 0.6, 0.26], rider_colour, (25, 0, 0)),
-            shape("Head", "sphere", [0, 1.72, 0.1], [0.24, 0.26, 0.26], [0.95, 0.78, 0.62]),
-            shape("Helmet", "sphere", [0, 1.78, 0.08], [0.28, 0.18, 0.32], rider_colour),
-            {"name": "LegL", "position": [-0.12, 1.0, -0.2], "children": [
-                box("Leg", [0, -0.3, 0.12], [0.12, 0.62, 0.14], [0.15, 0.15, 0.35], (20, 0, 0))]},
-            {"name": "LegR", "position": [0.12, 1.0, -0.2], "children": [
-                box("Leg", [0, -0.3, 0.12], [0.12, 0.62, 0.14], [0.15, 0.15, 0.35], (-20, 0, 0))]},
-            box("Arms", [0, 1.35, 0.25], [0.5, 0.09, 0.5], rider_colour, (-35, 0, 0))]},
-    ]
-
-
-def cycle_prefab(name, colour):
+def cycle_prefab(name, paint):
     """The player's cycle (prefab race_cycle_COLOUR)."""
     return {"name": name, "tag": "Player", "components": [
         {"type": "CharacterController", "center": [0, 0.85, 0], "radius": 0.35, "height": 1.7,
          "slopeLimit": 40, "stepOffset": 0.35},
         {"type": "CycleControl", "leanPivot": "/%s/Lean" % name,
-         "wheelFront": "/%s/Lean/WheelFront" % name, "wheelRear": "/%s/Lean/WheelRear" % name,
-         "cranks": "/%s/Lean/Cranks" % name, "handlebar": "/%s/Lean/Handlebar" % name},
+         "wheelFront": "/%s/Lean/Cycle/WheelFront" % name, "wheelRear": "/%s/Lean/Cycle/WheelRear" % name,
+         "cranks": "/%s/Lean/Cycle/Cranks" % name, "handlebar": "/%s/Lean/Cycle/Handlebar" % name,
+         "rider": "/%s/Lean/Rider" % name},
         {"type": "carpositions"}],
         "children": [
-            {"name": "Lean", "children": cycle_body(colour, [c * 0.8 for c in colour])},
+            {"name": "Lean", "children": cycle_body(paint)},
             {"name": "Camera", "tag": "MainCamera", "position": [0, 3.2, -7], "components": [
                 {"type": "Camera", "fieldOfView": 60, "farClip": 170, "clearFlags": "sky"},
                 {"type": "camsmoothfollow", "target": "/%s" % name, "distance": 6.5, "height": 2.8,
@@ -382,41 +359,32 @@ def opponent(race, pts, idx, path_name):
     tag = "Opponentt" if idx == 0 else "Opponenttt"
     script = "OpponentsScript" if idx == 0 else "Opponent2"
     name = "Opponent%d" % (idx + 1)
-    colour = OPPONENT_COLOURS[idx]
-    body = cycle_body(colour, [c * 0.8 for c in colour])
-    wheels = {"name": "Wheels", "components": [{"type": "Animator", "clips": [wheel_clip()]}], "children": [
-        {"name": "Front", "position": [0, 0.34, 0.62], "children": body[0]["children"]},
-        {"name": "Rear", "position": [0, 0.34, -0.62], "children": body[1]["children"]}]}
-    rider = body[-1]
-    rider["components"] = [{"type": "Animator", "clips": [pedal_clip()]},
-                           {"type": "animatiospeedd", "bike0": "%s/%s/Wheels" % (path_name, name)}]
+    cycle, rider = cycle_body(OPPONENT_PAINTS[idx], wheel_clip())
+    rider["components"][1]["playing"] = True
+    rider["components"].append({"type": "animatiospeedd", "bike0": "%s/%s/Cycle" % (path_name, name)})
     return {"name": name, "tag": tag, "position": r3(p), "rotation": [0, round(h, 2), 0], "components": [
         {"type": "Animator", "clips": [clip]},
         {"type": "RigidBody", "isKinematic": True, "useGravity": False},
         {"type": "BoxCollider", "center": [0, 0.9, 0], "size": [0.6, 1.6, 1.7]},
         {"type": script, "script": "/GameManager"}],
-        "children": [wheels] + body[2:-1] + [rider]}, seconds
+        "children": [cycle, rider]}, seconds
 
 
 def finish(race, pts):
     s = len(pts) - 1 - FINISH_BACK
     p, h = world(pts, race, s, 0.0)
-    posts = []
-    for side in (-1, 1):
-        q, _ = world(pts, race, s, side * (TRACK_HALF + 0.6))
-        posts.append(box("Post%s" % ("L" if side < 0 else "R"), [q[0], q[1] + 2.2, q[2]], [0.35, 4.4, 0.35],
-                         [0.9, 0.9, 0.9]))
-    squares = []
+    # The chequered line across the road under the arch (models/finish_arch.glb, 8 m wide).
+    lines = []
     for i in range(10):
-        q, _ = world(pts, race, s, -TRACK_HALF - 0.6 + (i + 0.5) * (2 * TRACK_HALF + 1.2) / 10)
-        squares.append(box("Flag%d" % i, [q[0], q[1] + 4.2, q[2]], [(2 * TRACK_HALF + 1.2) / 10, 0.7, 0.12],
-                           [0.05, 0.05, 0.05] if i % 2 else [0.97, 0.97, 0.97], (0, h, 0), unlit=True))
-        squares.append(box("Line%d" % i, [q[0], q[1] + 0.07, q[2]], [(2 * TRACK_HALF) / 10, 0.02, 0.6],
-                           [0.97, 0.97, 0.97] if i % 2 else [0.05, 0.05, 0.05], (0, h, 0)))
+        q, _ = world(pts, race, s, -TRACK_HALF + (i + 0.5) * (2 * TRACK_HALF) / 10)
+        lines.append(box("Line%d" % i, [q[0], q[1] + 0.07, q[2]], [(2 * TRACK_HALF) / 10, 0.02, 0.6],
+                         [0.97, 0.97, 0.97] if i % 2 else [0.05, 0.05, 0.05], (0, h, 0)))
+    arch = {"name": "Arch", "position": r3(p), "rotation": [0, round(h, 2), 0],
+            "components": [{"type": "Model", "model": "models/finish_arch.glb"}]}
     return {"name": "Finish", "children": [
         {"name": "Line", "tag": "EndPoint", "position": r3([p[0], p[1] + 1.2, p[2]]), "rotation": [0, round(h, 2), 0],
-         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [2 * TRACK_HALF + 2, 3, 1.2]}]}]
-        + posts + squares}
+         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [2 * TRACK_HALF + 2, 3, 1.2]}]}, arch]
+        + lines}
 
 
 def celebration():
@@ -435,18 +403,17 @@ def barrier(race, pts):
     q, _ = world(pts, race, BARRIER_S, -TRACK_HALF - 0.6)
     zone, _ = world(pts, race, BARRIER_S - 9, 0.0)
     arm_up = json.dumps({"name": "up", "loop": False, "tracks": [
-        {"path": "", "property": "rotation", "keys": [[0, 0, 0, 0], [1.0, 0, 0, 80]]}]}, separators=(",", ":"))
+        {"path": "", "property": "rotation", "keys": [[0, 0, 0, 0], [1.5, -85, 0, 0]]}]}, separators=(",", ":"))
     arm_down = json.dumps({"name": "down", "loop": False, "tracks": [
-        {"path": "", "property": "rotation", "keys": [[0, 0, 0, 80], [1.0, 0, 0, 0]]}]}, separators=(",", ":"))
-    stripes = [box("Stripe%d" % i, [0.5 + i * 1.0, 0, 0], [1.0, 0.18, 0.16],
-                   [0.9, 0.1, 0.1] if i % 2 else [0.97, 0.97, 0.97]) for i in range(8)]
+        {"path": "", "property": "rotation", "keys": [[0, -85, 0, 0], [1.5, 0, 0, 0]]}]}, separators=(",", ":"))
+    # The model's arm reaches along its +z: turned a quarter right it spans the road.
     return {"name": "Barrier", "children": [
-        {"name": "Gate", "position": r3(q), "rotation": [0, round(h, 2), 0], "children": [
-            box("Pillar", [0, 0.6, 0], [0.35, 1.2, 0.35], [0.3, 0.3, 0.32]),
-            {"name": "Arm", "position": [0, 1.1, 0], "components": [
+        {"name": "Gate", "position": r3(q), "rotation": [0, round(h + 90, 2), 0],
+         "components": [{"type": "Model", "model": "models/barrier.glb"}], "children": [
+            {"name": "Arm", "components": [
                 {"type": "Animator", "clips": [arm_down, arm_up], "defaultClip": "down",
                  "rules": ["Direction > 0 -> up", "Direction < 0 -> down"]},
-                {"type": "barrierscript"}], "children": stripes}]},
+                {"type": "barrierscript"}]}]},
         {"name": "Zone", "position": r3([zone[0], zone[1] + 1.2, zone[2]]), "rotation": [0, round(h, 2), 0],
          "components": [{"type": "BoxCollider", "isTrigger": True, "size": [2 * TRACK_HALF, 3, 14]},
                         {"type": "barriermover", "movercheck": "/Tracks/%s/Barrier/Gate/Arm" % race["id"]}]}]}
@@ -462,8 +429,7 @@ def mines(race, pts):
                                      "center": [0, 0.3, 0]},
                                     {"type": "landmines", "script": "/GameManager", "blast": path + "/Blast"}],
                      "children": [
-                         shape("Plate", "cylinder", [0, 0.05, 0], [0.7, 0.05, 0.7], [0.2, 0.22, 0.18]),
-                         shape("Cap", "sphere", [0, 0.1, 0], [0.25, 0.12, 0.25], [0.85, 0.1, 0.05], unlit=True),
+                         {"name": "Body", "components": [{"type": "Model", "model": "models/landmine.glb"}]},
                          {"name": "Blast", "active": False, "children": [
                              shape("Flash", "sphere", [0, 2.5, 0], [4.5, 6.0, 4.5], [1, 0.55, 0.1], unlit=True,
                                    transparent=True),
@@ -756,7 +722,7 @@ def menu_scene():
     cycles = []
     for k, (name, _, colour) in enumerate(CYCLES):
         cycles.append({"name": "Show" + name[5:], "position": [-4.5 + k * 3.0, 0.04, 0.5], "rotation": [0, 335, 0],
-                       "children": cycle_body(colour, [c * 0.8 for c in colour])})
+                       "children": cycle_body(name[5:].lower())})
     # A stretch of track with its finish arch for the race list's view.
     road = [box("Road%d" % i, [0, 0.03, 14 + i * 4], [7, 0.06, 4.2], [0.55, 0.42, 0.28]) for i in range(12)]
     arch = [box("PostL", [-4.1, 2.2, 30], [0.35, 4.4, 0.35], [0.9, 0.9, 0.9]),
@@ -855,7 +821,8 @@ def write(path, doc):
 
 def main():
     for name, _, colour in CYCLES:
-        write(os.path.join(PREFABS, "race_cycle_%s.json" % name[5:].lower()), cycle_prefab("race_cycle_" + name[5:].lower(), colour))
+        write(os.path.join(PREFABS, "race_cycle_%s.json" % name[5:].lower()),
+              cycle_prefab("race_cycle_" + name[5:].lower(), name[5:].lower()))
     write(os.path.join(SCENES, "GamePlay.json"), game_scene())
     write(os.path.join(SCENES, "GameLiveMenu.json"), menu_scene())
     for i, r in enumerate(RACES):

@@ -69,6 +69,13 @@ constexpr float kDegrees = 57.2957795f;
 
 enum class Style { Race, Careless, Mine, HandsOff };
 
+// A mine's blast: its child named "Blast".
+SceneObject* blastOf(SceneObject& mine) {
+    for (auto& c : mine.children())
+        if (c->name() == "Blast") return c.get();
+    return nullptr;
+}
+
 // The on-screen control held by one finger.
 struct Finger {
     int id;
@@ -267,7 +274,7 @@ private:
         if (when.rfind("race@", 0) == 0) return r && r->racing() && r->timer < race::kRaceSeconds - std::stof(when.substr(5));
         if (when == "mine") {
             for (SceneObject* m : sc.findAllWithTag("landmine"))
-                if (SceneObject* b = m->child(2); b && b->activeInHierarchy()) return true;
+                if (SceneObject* b = blastOf(*m); b && b->activeInHierarchy()) return true;
             return false;
         }
         if (when == "complete") return shown(sc, "/Canvas/Complete");
@@ -453,7 +460,7 @@ int Run::lose(int level, int cycle, Style how) {
         checks.expect(sounds("explosion") > boomBefore, "no explosion");
         bool blast = false;
         for (SceneObject* m : scene().findAllWithTag("landmine"))
-            if (SceneObject* b = m->child(2); b && b->activeInHierarchy()) blast = true;
+            if (SceneObject* b = blastOf(*m); b && b->activeInHierarchy()) blast = true;
         checks.expect(blast, "no mine went off");
     } else {
         checks.expect(race->timer <= 0.f, "the clock did not run out");
