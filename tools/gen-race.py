@@ -713,7 +713,8 @@ def menu_scene():
     objs = common(220)
     ground = {"name": "Ground", "scale": [30, 1, 30], "components": [
         {"type": "MeshRenderer", "mesh": "plane", "material": mat([0.42, 0.62, 0.25])}]}
-    # The garage opens towards the race track (+z); the cycles stand in front of its back wall.
+    # The garage opens towards the race track (+z); the cycles stand in front of its back wall,
+    # red to green from the left as the camera sees them (it looks towards -z).
     yard = [box("Yard", [0, 0.02, 0], [16, 0.04, 8], [0.55, 0.55, 0.57]),
             box("Wall", [0, 1.5, -3.8], [16, 3, 0.3], [0.72, 0.3, 0.22]),
             box("SideL", [-8, 1.5, -1.5], [0.3, 3, 4.6], [0.72, 0.3, 0.22]),
@@ -721,7 +722,7 @@ def menu_scene():
             box("Roof", [0, 3.2, -1.6], [16.6, 0.2, 4.8], [0.3, 0.3, 0.34], (12, 0, 0))]
     cycles = []
     for k, (name, _, colour) in enumerate(CYCLES):
-        cycles.append({"name": "Show" + name[5:], "position": [-4.5 + k * 3.0, 0.04, 0.5], "rotation": [0, 335, 0],
+        cycles.append({"name": "Show" + name[5:], "position": [4.5 - k * 3.0, 0.04, 0.5], "rotation": [0, 335, 0],
                        "children": cycle_body(name[5:].lower())})
     # A stretch of track with its finish arch for the race list's view.
     road = [box("Road%d" % i, [0, 0.03, 14 + i * 4], [7, 0.06, 4.2], [0.55, 0.42, 0.28]) for i in range(12)]
