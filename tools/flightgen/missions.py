@@ -488,8 +488,8 @@ def wire_aeroplanes(scene):
             obj("Explosion point", (0, 0, 4)),
             particles("Engine fire", (0, 0.5, 3), rot=(0, 180, 0), rate=30, life=0.8, speed=6, size=2,
                       colour=(1, 0.5, 0.1, 0.8), angle=10, radius=0.5, blend="additive", active=False),
-            particles("On fire", (0, 0.5, 0), rate=40, life=1.5, speed=5, size=4, colour=(1, 0.4, 0.05, 0.85),
-                      angle=25, radius=2, blend="additive", active=False),
+            particles("On fire", (0, 0.5, 0), rate=20, life=1.2, speed=5, size=3, colour=(1, 0.4, 0.05, 0.7),
+                      angle=25, radius=2, active=False),
             particles("Spray", (0, -1.5, -3), rot=(30, 180, 0), rate=90, life=2.5, speed=12, size=3,
                       colour=(0.85, 0.92, 1, 0.55), angle=25, radius=4, active=False,
                       extra=[{"type": "enabledisabled", "disabletime": 4}]),
@@ -510,9 +510,8 @@ def templates():
     wreck = [obj("Piece %d" % i, (dx, 0, dz), comps=[{"type": "bigshipdestroyed"}, mesh("cube", col("#2C2C2C"))],
                  scale=(1.5, 0.6, 3)) for i, (dx, dz) in enumerate(((0, 0), (2, -3), (-2, 3)))]
     return obj("Mission templates", active=False, children=[
-        particles("Explosion", (0, 0, 0), rate=150, life=1.4, speed=22, size=10, colour=(1, 0.45, 0.08, 0.95),
-                  shape="sphere", radius=3, end=3, blend="additive", extra=[{"type": "enabledisabled",
-                                                                              "disabletime": 3}]),
+        particles("Explosion", (0, 0, 0), rate=60, life=1.2, speed=14, size=6, colour=(1, 0.45, 0.08, 0.75),
+                  shape="sphere", radius=3, end=2.5, extra=[{"type": "enabledisabled", "disabletime": 3}]),
         obj("Wreck", children=wreck + [particles("Smoke", (0, 0, 0), rate=20, life=5, speed=6, size=6,
                                                  colour=(0.1, 0.1, 0.1, 0.7))]),
     ])
@@ -561,6 +560,10 @@ def wire_hud(scene):
     race = find(objs, "/Canvas/HUD/Race enemy")
     race.setdefault("children", []).append(
         obj("Race start", comps=[{"type": "onenabledisablescript", "planecontroller": level_path(4) + "/Opponent"}]))
+    # The completed panel's result animation ("right" 1, then 2, half a second apart).
+    complete = find(objs, "/Canvas/Complete")
+    complete.setdefault("components", []).extend([{"type": "Animator"}, {"type": "completeanim",
+                                                                          "animm": "/Canvas/Complete"}])
     box_ = find(objs, "/Canvas/Instructions/Box")
     box_.setdefault("children", []).append(
         obj("Level", comps=[rect("top-right", (160, 44), (-95, -30)), text("", 26, (1, 0.86, 0.3, 1)),

@@ -28,6 +28,7 @@ import bmesh
 from mathutils import Vector
 
 import glbkit
+import groundkit
 
 PLANE_NODES = ["Body", "Gear", "Aileron_L", "Aileron_R", "Elevator", "Rudder", "Exhaust"]
 
@@ -679,6 +680,15 @@ class Plane:
         fields.update(extra)
         manifest_extras(self.m, fields)
         self.m.build()
+        finish(self.m)
+
+
+def finish(m):
+    """After m.build(): the file's clips start at 0 s (the exporter keys the
+    first frame at 1/30 s, so GearUp would run 1/30 s long and late) and its
+    nodes keep the pose the script built."""
+    if m.out:
+        groundkit.finish(m)
 
 
 # -- ships ------------------------------------------------------------------------

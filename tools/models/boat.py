@@ -24,8 +24,8 @@ m.mat("Blue", "#3A7BFF", rough=0.2, emit=3.0)
 body = m.node("Body")
 h, b = LENGTH / 2, BEAM / 2
 stations = [(-h, b - 0.2, b - 0.35, 0.5, 0.5, 1.0), (-h + 1.5, b, b - 0.15, 0.5, 0.7, 1.0),
-            (h - 3, b, b - 0.2, 0.45, 0.75, 1.1), (h - 1.2, b - 0.5, b - 0.8, 0.2, 0.6, 1.3),
-            (h, 0.1, 0.05, 0.03, 0.3, 1.45)]
+            (h - 3, b, b - 0.2, 0.45, 0.75, 1.1), (h - 1.6, b - 0.35, b - 0.8, 0.25, 0.65, 1.25, 0.3),
+            (h - 0.6, b - 1.0, b - 1.35, 0.06, 0.5, 1.4, 0.5), (h - 0.3, 0.08, 0.04, 0.02, 0.35, 1.5, 0.6)]
 airkit.hull(m, body, stations, "Hull", boot="Boot", boot_y=0.25)
 airkit.deck_quads(m, body, [(0, -0.5, BEAM - 0.5, LENGTH - 3.5)], 0.95, "Deck")
 m.box(body, (0, 1.9, -0.4), (2.2, 1.8, 3.4), "White", bevel=0.12, segs=2, taper=(0.92, 0.9))
@@ -44,3 +44,4 @@ m.lathe(body, (0, 1.9, -2.13), ring, "White", segs=12, axis="z", closed=True)
 m.spin("beacon", "Beacon", "y", 1.0)
 airkit.manifest_extras(m, {"length": LENGTH, "beam": BEAM, "deck_height": 0.95})
 m.build()
+airkit.finish(m)

@@ -17,7 +17,7 @@ m = glbkit.Model("Carrier", budget=8000, required=["Carrier", "Body", "Island", 
                  ao_distance=6.0, ao_strength=0.4, view=(1.0, 0.55, 1.2))
 m.mat("Hull", "#A7AEB5", rough=0.6, metal=0.2)
 m.mat("Boot", "#7A1F1B", rough=0.7)
-m.mat("DeckTop", "#5A6067", rough=0.85)
+m.mat("DeckTop", "#656B72", rough=0.85)
 m.mat("Mark", "#F2F2F0", rough=0.6)
 m.mat("MarkYellow", "#F2C418", rough=0.6)
 m.mat("Track", "#24272B", rough=0.5, metal=0.5)
@@ -111,3 +111,4 @@ airkit.manifest_extras(m, {"deck_height": DECK, "deck_length": LENGTH, "deck_wid
                            "deck_start_z": -half, "deck_end_z": half - 4.0, "draught": 10.0})
 m.preview_camera = ((300.0, 170.0, 340.0), (0.0, 6.0, 0.0))
 m.build()
+airkit.finish(m)

@@ -131,6 +131,10 @@ def check_placement(key, entry, doc, binary):
         if body_lo < -gh + 0.05:
             problems.append("%s: the airframe reaches %.3f, at or below the wheels (%.3f)" % (key, body_lo, -gh))
         for clip, up in (("GearUp", True), ("GearDown", False)):
+            times = [doc["accessors"][smp["input"]] for a in doc.get("animations", []) if a.get("name") == clip
+                     for smp in a["samplers"]]
+            if times and (min(t["min"][0] for t in times) > 0.005 or abs(max(t["max"][0] for t in times) - 1) > 0.005):
+                problems.append("%s: %s does not run from 0 to 1 s" % (key, clip))
             rots = _clip_end_rotations(doc, binary, clip)
             if not rots:
                 problems.append("%s: no rotation keys in %s" % (key, clip))

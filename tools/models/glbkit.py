@@ -591,25 +591,32 @@ class Model:
 def update_manifest(change):
     """Reads the manifest, lets change(data) edit it and writes it back, with
     the models folder itself locked: build-all.sh runs several scripts at once,
-    and a lock file that one of them deleted would let two writers in (one
-    model's entry then lost)."""
+    and the lock file alone, which its users delete after them, let two writers
+    in (one model's entry then lost). The lock file is still taken for the
+    helpers that lock only it."""
     folder = os.path.dirname(MANIFEST)
     os.makedirs(folder, exist_ok=True)
     fd = os.open(folder, os.O_RDONLY)
     try:
         fcntl.flock(fd, fcntl.LOCK_EX)
-        data = {}
-        if os.path.exists(MANIFEST):
-            with open(MANIFEST) as f:
-                data = json.load(f)
-        change(data)
-        tmp = "%s.%d.tmp" % (MANIFEST, os.getpid())
-        with open(tmp, "w") as f:
-            json.dump(data, f, indent=1)
-            f.write("\n")
-        os.replace(tmp, MANIFEST)
+        with open(MANIFEST + ".lock", "w") as lock:
+            fcntl.flock(lock, fcntl.LOCK_EX)
+            data = {}
+            if os.path.exists(MANIFEST):
+                with open(MANIFEST) as f:
+                    data = json.load(f)
+            change(data)
+            tmp = "%s.%d.tmp" % (MANIFEST, os.getpid())
+            with open(tmp, "w") as f:
+                json.dump(data, f, indent=1)
+                f.write("\n")
+            os.replace(tmp, MANIFEST)
+            try:
+                os.remove(MANIFEST + ".lock")
+            except OSError:
+                pass
     finally:
-        os.close(fd)  # releases the lock
+        os.close(fd)  # releases the folder's lock
 
 
 def compact_glb(path):

@@ -9,7 +9,7 @@ import airkit  # noqa: E402
 from airkit import painter  # noqa: E402
 
 p = airkit.Plane("PlaneBig04", budget=6000, size="big", gear_height=1.8)
-p.mats("#2B3F6E", "#D7A93B", belly="#C9CED6", fin="#2B3F6E", trim2="#F2F2F2")
+p.mats("#3A5590", "#D7A93B", belly="#C9CED6", fin="#3A5590", trim2="#F2F2F2")
 st = airkit.fuselage_stations(17.0, 0.95, height=1.05, nose="pointed", tail="up", front=7.6, nose_len=3.8,
                               tail_len=5.5)
 p.fuselage(st, painter(("Windscreen", (4.2, 5.0), (0.25, 1.2)), ("Trim", None, (1.45, 1.62)),

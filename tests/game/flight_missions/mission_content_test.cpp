@@ -127,6 +127,7 @@ protected:
         gm->playbtninstrct();
         frames(2 * kSecond + 5);
         plane = gm->chosenPlane();
+        planeRef_.reset(plane);
         ASSERT_NE(plane, nullptr);
         ASSERT_TRUE(plane->activeInHierarchy());
         body = plane->getComponent<RigidBody>();
@@ -135,7 +136,8 @@ protected:
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
-            if (carried_) hold(carryTo_);
+            // Carried only while the aeroplane is there (not after the scene changed).
+            if (carried_ && planeRef_) hold(carryTo_);
             engine->runFrames(1);
         }
     }
@@ -221,9 +223,11 @@ protected:
     RigidBody* body = nullptr;
     int level = 0;
 
-private:
     bool carried_ = false;
+
+private:
     Vec3 carryTo_;
+    Ref<SceneObject> planeRef_;
 };
 
 TEST_P(MissionContent, TheMissionsTaskCompletesItPaysAndRecordsIt) {
@@ -293,13 +297,19 @@ TEST_F(MissionFailures, MissionShots) {
         TearDown();  // a fresh run for each level
         SetUp();
     }
-    play(2);
-    SceneObject* balloon = levelRoot().findChild("Balloon 1");
-    carry(balloon->transform().position() + Vec3{0, 0, -120});
-    carry(balloon->transform().position());
-    frames(20);
+    EXPECT_EQ(shots->written.size(), 14u + 3u + 3u);
+}
+
+TEST_F(MissionFailures, CrashShot) {
+    if (!shotsDir()) GTEST_SKIP() << "set GLB_MISSION_SHOTS=DIR to take the picture";
+    play(12);
+    SceneObject* ship = levelRoot().findChild("Enemy ship 0");
+    carry(ship->transform().position() + Vec3{0, 40, -300});
+    carry(ship->transform().position() + Vec3{0, 15, 0});
+    carried_ = false;  // the wreck falls and tumbles on its own
+    frames(90);
     shot("crash");
-    EXPECT_EQ(shots->written.size(), 14u + 3u + 4u);
+    EXPECT_EQ(shots->written.size(), 1u);
 }
 
 TEST_F(MissionFailures, TheOpponentLeftAloneWinsTheRace) {

@@ -188,6 +188,7 @@ TEST_F(MissionEndings, AFireMissionPutsTheFireOutAndCompletesAfterItsCelebration
         fire2 = &s.createObject("Fire2");
         fire2->addComponent<FireOut>();
     });
+    Ref<SceneObject> a(fire1), b(fire2);
     prefs::set(keys::totalCash, 0);
     prefs::set(keys::CheckPointraward, 0);
     gm->timermain = 250.5f;
@@ -200,8 +201,7 @@ TEST_F(MissionEndings, AFireMissionPutsTheFireOutAndCompletesAfterItsCelebration
     moveTo(*plane, {0, 50, -100});
     moveTo(*plane, {0, 50, 0});
     EXPECT_EQ(sounds("ring"), 1);
-    Ref<SceneObject> a(fire1), b(fire2);
-    EXPECT_FALSE(a && b) << "one fire goes out per hit";
+    EXPECT_NE(static_cast<bool>(a), static_cast<bool>(b)) << "one fire goes out per hit";
     const int secondsAtCompletion = 250 - 3 - 6 / kSecond;
     frames(3 * kSecond - 8);
     EXPECT_FALSE(on(finish->CamFinal));
