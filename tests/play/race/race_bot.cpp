@@ -235,7 +235,7 @@ private:
 public:
     void addShot(std::string when, std::string path) {
         // A blast is caught while it is up; the menu's camera needs time to glide to its viewpoint.
-        const int settle = when == "mine" ? 6 : when.rfind("menu", 0) == 0 ? 200 : 90;
+        const int settle = when == "mine" ? 6 : when == "count" ? 10 : when.rfind("menu", 0) == 0 ? 200 : 90;
         shots_.push_back({std::move(when), std::move(path), false, 0, settle});
     }
     // Screenshot runs only: each race's clock starts from this many seconds (0: the race's own).
