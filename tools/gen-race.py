@@ -401,7 +401,8 @@ def celebration():
 def barrier(race, pts):
     p, h = world(pts, race, BARRIER_S, 0.0)
     q, _ = world(pts, race, BARRIER_S, -TRACK_HALF - 0.6)
-    zone, _ = world(pts, race, BARRIER_S - 9, 0.0)
+    # The trigger starts 23 m before the arm: at full speed it is up (1.5 s) before the rider gets there.
+    zone, _ = world(pts, race, BARRIER_S - 14, 0.0)
     arm_up = json.dumps({"name": "up", "loop": False, "tracks": [
         {"path": "", "property": "rotation", "keys": [[0, 0, 0, 0], [1.5, -85, 0, 0]]}]}, separators=(",", ":"))
     arm_down = json.dumps({"name": "down", "loop": False, "tracks": [
@@ -415,7 +416,7 @@ def barrier(race, pts):
                  "rules": ["Direction > 0 -> up", "Direction < 0 -> down"]},
                 {"type": "barrierscript"}]}]},
         {"name": "Zone", "position": r3([zone[0], zone[1] + 1.2, zone[2]]), "rotation": [0, round(h, 2), 0],
-         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [2 * TRACK_HALF, 3, 14]},
+         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [2 * TRACK_HALF, 3, 18]},
                         {"type": "barriermover", "movercheck": "/Tracks/%s/Barrier/Gate/Arm" % race["id"]}]}]}
 
 
