@@ -600,7 +600,9 @@ def race_canvas(k, name, colour):
                 "offBrake"),
         control("Go", "bottom-right", [-115, 130], 180, "GO", [0.15, 0.65, 0.2, 0.85], target, "onGo", "offGo"),
         button("ui_icon_button_blue", "Pause", "top-right", [90, 90], [-70, -140], "II",
-               [op("/GameManager", "GamePlay.Pause")], 36)]}
+               [op("/GameManager", "GamePlay.Pause")], 36),
+        # The countdown is on the controls' layer: the HUD only comes up when the race starts.
+        {"name": "Count", "components": [rect("middle-center", [400, 200], [0, 40]), text("4", 140, (1, 1, 1, 1))]}]}
 
 
 def hud(k, colour):
@@ -612,7 +614,6 @@ def hud(k, colour):
                      {"name": "Badge", "components": [rect("middle-left", [18, 50], [18, 0]),
                                                       {"type": "Image", "color": colour + [1], "raycastTarget": False}]},
                      {"name": "Clock", "components": [rect("stretch", [0, 0], [10, 0]), text("200", 44, (1, 0.92, 0.5, 1))]}]},
-                {"name": "Count", "components": [rect("middle-center", [400, 200], [0, 40]), text("4", 140, (1, 1, 1, 1))]},
                 picture("Win", "YOU WIN!", [0.1, 0.55, 0.15, 0.9]),
                 picture("Lose", "YOU LOSE", [0.7, 0.12, 0.1, 0.9]),
                 picture("LateLose", "TIME UP!", [0.75, 0.45, 0.05, 0.9])]}
@@ -685,7 +686,7 @@ def game_scene():
         fields["canvas%d" % (k + 1)] = "/Canvas/canvas%d" % (k + 1)
         fields[CYCLES[k][0]] = "/" + CYCLES[k][0]
         fields["text%d" % (k + 1)] = h + "/ClockBox/Clock"
-        fields["textOneT%d" % (k + 1)] = h + "/Count"
+        fields["textOneT%d" % (k + 1)] = "/Canvas/canvas%d/Count" % (k + 1)
         fields["wintext%d" % (k + 1)] = h + "/Win"
         fields["lostext%d" % (k + 1)] = h + "/Lose"
         fields["losduetoTime%d" % (k + 1)] = h + "/LateLose"

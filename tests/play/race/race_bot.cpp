@@ -360,7 +360,13 @@ public:
         std::snprintf(path, sizeof path, "/Canvas/Levels/Grid/Race%02d", level);
         if (!tap(path)) return false;
         checks.expect(shown("/Canvas/Loading"), "no loading screen after a race button");
-        return inScene("GamePlay", 600);
+        if (!inScene("GamePlay", 600)) return false;
+        // The countdown is on screen while it counts.
+        const std::string count = "/Canvas/canvas" + std::to_string(RaceChoice::chosenCycle) + "/Count";
+        SceneObject* c = find(count);
+        Text* t = c ? c->getComponent<Text>() : nullptr;
+        checks.expect(shown(count) && t && t->text == "4", "the countdown does not show 4 on screen at the start");
+        return true;
     }
     // From the title: PLAY, the cycle, the race list.
     bool toRaceList(int cycle) {
