@@ -36,6 +36,12 @@ constexpr int kSettleFrames = 90;
 constexpr float kDeg = 57.29578f;
 constexpr float kRotateSpeed = 72.f;
 constexpr float kSafeHeight = 220.f;  // world height of the straight flight
+constexpr float kRingRunUp = 500.f;   // metres of the ring's axis flown before it
+constexpr int kRingTries = 3;
+constexpr float kRingLined = 100.f;
+// The turn rate hardly changes with speed, so the rings are flown slowly: the
+// turning circle is smaller.
+constexpr float kRingSpeed = 55.f;
 
 const UiNode* nodeOf(const SceneObject& o) {
     UiSystem* ui = UiSystem::current();
@@ -110,9 +116,11 @@ struct MissionBot::State {
     std::vector<Leg> legs;
     std::size_t leg = 0;
     int endedFrames = 0;
-    int lowVisits = 0;
-    bool inLow = false;
+    int lowStep = 0;
+    bool warningShown = false;
     bool extending = false;
+    int ringStage = 0, ringTries = 0, ringsCounted = 0;
+    Vec3 ringDir = Vec3::zero();
 };
 
 MissionBot::MissionBot(MissionBotOptions options) : options_(std::move(options)), s_(std::make_unique<State>()) {}
@@ -282,38 +290,78 @@ void MissionBot::beginFrame() {
             Leg& leg = s.legs[s.leg];
             if (leg.at) leg.point = leg.at->transform().position();
             if (leg.axis) {
-                // Pure pursuit of the ring's axis: a point on it ahead of the
+                // A ring counts from either side. First out to a point on its
+                // axis well before it (on the side that faces the aeroplane),
+                // then a pure pursuit of the axis: a point on it ahead of the
                 // aeroplane's own place along it, never past the ring.
-                const float along = dot(pos - leg.point, leg.forward);
-                const float ahead = std::min(along + 250.f, 40.f);
-                towards(leg.point + leg.forward * ahead, 45.f);
-                wantSpeed = 55.f;
-                if (along > 0.f) {
+                if (s.ringStage == 0 && s.ringTries == 0 && s.ringDir == Vec3::zero())
+                    s.ringDir = dot(leg.forward, leg.point - pos) >= 0.f ? leg.forward : -leg.forward;
+                const Vec3 dir = s.ringDir;
+                const float along = dot(pos - leg.point, dir);
+                const Vec3 off = pos - (leg.point + dir * along);
+                const float lateral = length(Vec3{off.x, 0, off.z});
+                const float axisHeading = std::atan2(dir.x, dir.z) * kDeg;
+                if (s.ringStage == 0) {
+                    const Vec3 entry = leg.point - dir * kRingRunUp;
+                    towards(entry, 45.f);
+                    wantSpeed = kRingSpeed;
+                    const bool lined = along < -kRingRunUp * 0.3f && lateral < kRingLined &&
+                                       std::fabs(wrap180(axisHeading - heading)) < 40.f;
+                    if (lined) s.ringStage = 1;
+                } else {
+                    const float ahead = std::min(along + 220.f, 40.f);
+                    towards(leg.point + dir * ahead, 45.f);
+                    wantSpeed = kRingSpeed;
+                }
+                if (s.ringStage == 1 && along > 0.f) {
+                    const bool counted = prefs::get(keys::CheckPointCounter) > s.ringsCounted;
                     if (options_.verbose) {
-                        char buf[120];
-                        std::snprintf(buf, sizeof buf, "mission bot: through ring %zu, %.1f m off its centre", s.leg,
-                                      double(distance(pos, leg.point)));
+                        char buf[140];
+                        std::snprintf(buf, sizeof buf, "mission bot: %s ring %zu, %.1f m off its centre",
+                                      counted ? "through" : "missed", s.leg, double(distance(pos, leg.point)));
                         logInfo(buf);
                     }
-                    ++record_.legsDone;
-                    ++s.leg;
+                    if (counted || ++s.ringTries > kRingTries) {
+                        if (counted) ++record_.legsDone;
+                        ++s.leg;
+                        s.ringTries = 0;
+                        s.ringDir = Vec3::zero();
+                        s.ringsCounted = prefs::get(keys::CheckPointCounter);
+                    } else {
+                        // Round again from the far side.
+                        s.ringDir = -dir;
+                    }
+                    s.ringStage = 0;
                 }
             } else if (options_.mode == "low") {
-                // In and out of the zone: 4 s, out, then 2.5 s more.
-                const bool inside = std::fabs(pos.x - leg.point.x) < 300.f && std::fabs(pos.z - leg.point.z) < 650.f;
-                if (inside && !s.inLow) ++s.lowVisits;
-                s.inLow = inside;
-                const float need = s.lowVisits <= 1 ? 4.f : 6.5f;
-                const bool down = record_.lowSeconds < need && (s.lowVisits == 0 || inside || s.lowVisits == 1);
-                Vec3 aim = leg.point + normalized(Vec3{leg.point.x - pos.x, 0, leg.point.z - pos.z}) * 400.f;
-                aim.y = down ? 12.f : 140.f;
-                if (record_.lowSeconds >= 4.f && s.lowVisits == 1 && inside) aim.y = 140.f;  // out for a while
-                if (s.lowVisits == 1 && !inside) aim.y = pos.y > 60.f ? 12.f : 140.f;
+                // Down into the zone for 4 s, up and out, then down again until
+                // the warning shows (6 s in all), and up until it goes.
+                const bool inside = std::fabs(pos.x - leg.point.x) < 350.f && std::fabs(pos.z - leg.point.z) < 700.f &&
+                                    pos.y < leg.point.y + 12.f;
+                                if (inside) record_.lowSeconds += 1.f / 60.f;
+                const bool warning = gm->lowalitude && gm->lowalitude->activeInHierarchy();
+                if (warning != s.warningShown && options_.verbose) {
+                    char buf[140];
+                    std::snprintf(buf, sizeof buf, "mission bot: low-altitude warning %s at (%.0f %.0f %.0f), %.1f s low",
+                                  warning ? "on" : "off", double(pos.x), double(pos.y), double(pos.z),
+                                  double(record_.lowSeconds));
+                    logInfo(buf);
+                }
+                s.warningShown = warning;
+                if (warning) record_.lowWarned = true;
+                const bool low = s.lowStep == 0 || s.lowStep == 2;
+                Vec3 aim = leg.point + normalized(Vec3{leg.point.x - pos.x, 0, leg.point.z - pos.z}) * 300.f;
+                if (!low) aim = pos + nose * 600.f;
+                aim.y = low ? leg.point.y - 4.f : 160.f;
                 towards(aim, 30.f);
-                if (inside) record_.lowSeconds += 1.f / 60.f;
-                if (gm->lowalitude && gm->lowalitude->activeInHierarchy()) record_.lowWarned = true;
-                else if (record_.lowWarned) record_.lowWarningGone = true;
-                if (record_.lowSeconds >= 6.5f && record_.lowWarningGone) ++s.leg;
+                wantSpeed = 60.f;
+                if (s.lowStep == 0 && record_.lowSeconds >= 4.f) s.lowStep = 1;
+                else if (s.lowStep == 1 && pos.y > 70.f) s.lowStep = 2;
+                else if (s.lowStep == 2 && warning) s.lowStep = 3;
+                else if (s.lowStep == 3 && !warning && pos.y > 40.f) {
+                    record_.lowWarningGone = true;
+                    ++s.leg;
+                }
             } else {
                 Vec3 aim = leg.point;
                 if (leg.follow && leg.at && body) aim = leg.point;
@@ -338,8 +386,8 @@ void MissionBot::beginFrame() {
 
     if (options_.verbose && s.frames % 120 == 0) {
         char buf[220];
-        std::snprintf(buf, sizeof buf, "mission bot: %s leg %zu pos (%.0f %.0f %.0f) alt %.0f speed %.0f heading %.0f pitch %.1f/%.1f bank %.1f/%.1f",
-                      phase_.c_str(), s.leg, double(pos.x), double(pos.y), double(pos.z), double(altitude), double(speed),
+        std::snprintf(buf, sizeof buf, "mission bot: %s leg %zu/%d pos (%.0f %.0f %.0f) alt %.0f speed %.0f heading %.0f pitch %.1f/%.1f bank %.1f/%.1f",
+                      phase_.c_str(), s.leg, s.lowStep, double(pos.x), double(pos.y), double(pos.z), double(altitude), double(speed),
                       double(heading), double(pitch), double(wantPitch), double(bank), double(wantBank));
         logInfo(buf);
     }
