@@ -119,6 +119,7 @@ struct MissionBot::State {
     int lowStep = 0;
     bool warningShown = false;
     bool extending = false;
+    float trim = 0;
     int ringStage = 0, ringTries = 0, ringsCounted = 0;
     Vec3 ringDir = Vec3::zero();
 };
@@ -147,6 +148,13 @@ std::vector<Leg> legsFor(Scene& scene, const MissionBotOptions& o, std::string& 
         for (SceneObject* t : scene.findAllWithTag(mission_tags::target))
             if (t->isDescendantOf(*root)) end = t;
     auto ring = [&](SceneObject* r) {
+        if (o.verbose) {
+            const Vec3 f = r->transform().forward(), p = r->transform().position();
+            char buf[160];
+            std::snprintf(buf, sizeof buf, "mission bot: %s at (%.0f %.0f %.0f) faces heading %.0f", r->name().c_str(),
+                          double(p.x), double(p.y), double(p.z), double(std::atan2(f.x, f.z) * kDeg));
+            logInfo(buf);
+        }
         legs.push_back({r, r->transform().position(), true, r->transform().forward(), false});
     };
     if (o.mode == "task") {
@@ -260,17 +268,21 @@ void MissionBot::beginFrame() {
     float wantPitch = 0, wantBank = 0, wantSpeed = 80.f, throttleValue = 0.5f;
     bool speedByThrottle = true;
     // Toward a point in the world: bank to its heading, pitch to its height.
-    auto towards = [&](Vec3 goal, float maxBank) {
+    auto towards = [&](Vec3 goal, float maxBank, bool mayExtend = true) {
         const float wantHeading = std::atan2(goal.x - pos.x, goal.z - pos.z) * kDeg;
         const float flat = std::max(60.f, length(Vec2{goal.x - pos.x, goal.z - pos.z}));
         // A point inside the turning circle is never reached by turning: fly
         // on, wings level, and come round to it from further off.
         const float turnError = wrap180(wantHeading - heading);
-        if (std::fabs(turnError) > 70.f && flat < 900.f) s.extending = true;
+        if (mayExtend && std::fabs(turnError) > 70.f && flat < 900.f) s.extending = true;
         if (s.extending && (flat > 1300.f || std::fabs(turnError) < 20.f)) s.extending = false;
         wantBank = s.extending ? 0.f : std::clamp(turnError * 1.2f, -maxBank, maxBank);
         const float path = std::atan2(goal.y - pos.y, flat) * kDeg;
-        wantPitch = std::clamp(path + (goal.y - pos.y) * 0.05f - velocity.y * 0.25f + path * 0.5f, -14.f, 14.f);
+        // The climb rate the height asks for, and a trim that grows until it
+        // is flown (slow, the aeroplane needs its nose up just to hold height).
+        const float wantClimb = std::clamp((goal.y - pos.y) * 0.25f, -8.f, 8.f);
+        s.trim = std::clamp(s.trim + (wantClimb - velocity.y) * 0.004f, -4.f, 10.f);
+        wantPitch = std::clamp(s.trim + path * 1.5f + (wantClimb - velocity.y) * 0.3f, -14.f, 16.f);
     };
 
     if (options_.mode == "stay") {
@@ -301,18 +313,22 @@ void MissionBot::beginFrame() {
                 const Vec3 off = pos - (leg.point + dir * along);
                 const float lateral = length(Vec3{off.x, 0, off.z});
                 const float axisHeading = std::atan2(dir.x, dir.z) * kDeg;
+                // The angle between the ring's axis and the way to it: small
+                // enough, and the ring is flown at straight (its 32 m frame is
+                // still wide at that slant); else first out along its axis.
+                const Vec3 to = leg.point - pos;
+                const float approach =
+                    std::fabs(wrap180(std::atan2(to.x, to.z) * kDeg - axisHeading));
+                (void)lateral;
+                if (s.ringStage == 0 && approach < 40.f && along < -150.f) s.ringStage = 1;
+                if (s.ringStage == 1 && approach > 70.f && along < -60.f) s.ringStage = 0;
                 if (s.ringStage == 0) {
-                    const Vec3 entry = leg.point - dir * kRingRunUp;
-                    towards(entry, 45.f);
-                    wantSpeed = kRingSpeed;
-                    const bool lined = along < -kRingRunUp * 0.3f && lateral < kRingLined &&
-                                       std::fabs(wrap180(axisHeading - heading)) < 40.f;
-                    if (lined) s.ringStage = 1;
+                    towards(leg.point - dir * kRingRunUp, 45.f);
                 } else {
-                    const float ahead = std::min(along + 220.f, 40.f);
-                    towards(leg.point + dir * ahead, 45.f);
-                    wantSpeed = kRingSpeed;
+                    // Close to the frame the way to it swings: no going round then.
+                    towards(leg.point, 45.f, along < -150.f);
                 }
+                wantSpeed = kRingSpeed;
                 if (s.ringStage == 1 && along > 0.f) {
                     const bool counted = prefs::get(keys::CheckPointCounter) > s.ringsCounted;
                     if (options_.verbose) {
@@ -321,6 +337,7 @@ void MissionBot::beginFrame() {
                                       counted ? "through" : "missed", s.leg, double(distance(pos, leg.point)));
                         logInfo(buf);
                     }
+                    s.extending = false;
                     if (counted || ++s.ringTries > kRingTries) {
                         if (counted) ++record_.legsDone;
                         ++s.leg;
