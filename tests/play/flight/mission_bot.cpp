@@ -38,6 +38,7 @@ constexpr float kRotateSpeed = 72.f;
 constexpr float kSafeHeight = 220.f;  // world height of the straight flight
 constexpr float kRingRunUp = 500.f;   // metres of the ring's axis flown before it
 constexpr int kRingTries = 3;
+constexpr float kTurnGain = 2.f;
 constexpr float kRingLined = 100.f;
 // The turn rate hardly changes with speed, so the rings are flown slowly: the
 // turning circle is smaller.
@@ -273,10 +274,12 @@ void MissionBot::beginFrame() {
         const float flat = std::max(60.f, length(Vec2{goal.x - pos.x, goal.z - pos.z}));
         // A point inside the turning circle is never reached by turning: fly
         // on, wings level, and come round to it from further off.
-        const float turnError = wrap180(wantHeading - heading);
+        // Steered by where it goes (its track), not where the nose points.
+        const float track = speed > 5.f ? std::atan2(velocity.x, velocity.z) * kDeg : heading;
+        const float turnError = wrap180(wantHeading - track);
         if (mayExtend && std::fabs(turnError) > 70.f && flat < 900.f) s.extending = true;
         if (s.extending && (flat > 1300.f || std::fabs(turnError) < 20.f)) s.extending = false;
-        wantBank = s.extending ? 0.f : std::clamp(turnError * 1.2f, -maxBank, maxBank);
+        wantBank = s.extending ? 0.f : std::clamp(turnError * kTurnGain, -maxBank, maxBank);
         const float path = std::atan2(goal.y - pos.y, flat) * kDeg;
         // The climb rate the height asks for, and a trim that grows until it
         // is flown (slow, the aeroplane needs its nose up just to hold height).
