@@ -38,6 +38,7 @@ constexpr float kRotateSpeed = 72.f;
 constexpr float kSafeHeight = 220.f;  // world height of the straight flight
 constexpr float kRingRunUp = 500.f;   // metres of the ring's axis flown before it
 constexpr int kRingTries = 3;
+constexpr int kTaxiLevel = 11;
 constexpr float kTurnGain = 2.f;
 constexpr float kRingLined = 100.f;
 // The turn rate hardly changes with speed, so the rings are flown slowly: the
@@ -121,6 +122,7 @@ struct MissionBot::State {
     bool warningShown = false;
     bool extending = false;
     float trim = 0;
+    int steer = 0;
     int ringStage = 0, ringTries = 0, ringsCounted = 0;
     Vec3 ringDir = Vec3::zero();
 };
@@ -156,7 +158,7 @@ std::vector<Leg> legsFor(Scene& scene, const MissionBotOptions& o, std::string& 
                           double(p.x), double(p.y), double(p.z), double(std::atan2(f.x, f.z) * kDeg));
             logInfo(buf);
         }
-        legs.push_back({r, r->transform().position(), true, r->transform().forward(), false});
+        legs.push_back({r, r->transform().position(), o.level != kTaxiLevel, r->transform().forward(), false});
     };
     if (o.mode == "task") {
         for (const auto& c : root->children())
@@ -291,6 +293,32 @@ void MissionBot::beginFrame() {
     if (options_.mode == "stay") {
         throttleValue = 0.f;
         speedByThrottle = false;
+    } else if (options_.level == kTaxiLevel) {
+        // On the ground all the way: slow, steered by the long presses of
+        // LEFT and RIGHT, through each gate's centre to the goal.
+        speedByThrottle = true;
+        wantSpeed = 6.f;
+        if (phase_ == "takeoff") setPhase("fly");
+        if (s.leg < s.legs.size()) {
+            Leg& leg = s.legs[s.leg];
+            const Vec2 to{leg.point.x - pos.x, leg.point.z - pos.z};
+            const float err = wrap180(std::atan2(to.x, to.y) * kDeg - heading);
+            s.steer = std::fabs(err) > 2.f ? (err < 0 ? -1 : 1) : 0;
+            if (std::fabs(err) > 30.f) wantSpeed = 3.f;
+            if (prefs::get(keys::CheckPointCounter) > s.ringsCounted || length(to) < 4.f) {
+                s.ringsCounted = prefs::get(keys::CheckPointCounter);
+                ++record_.legsDone;
+                ++s.leg;
+            }
+        } else {
+            s.steer = 0;
+        }
+        SceneObject* left = scene.find("/Canvas/HUD/Directions/Manual3");
+        SceneObject* rightButton = scene.find("/Canvas/HUD/Directions/Manual4");
+        if (!left || !left->activeInHierarchy() || !rightButton || !rightButton->activeInHierarchy())
+            trouble_ = "no LEFT and RIGHT buttons on screen to steer on the ground (scheme " + options_.scheme + ")";
+        s.roll.hold(s.steer < 0 ? left : s.steer > 0 ? rightButton : nullptr);
+        if (s.steer == 0) s.roll.release();
     } else if (phase_ == "takeoff") {
         throttleValue = 1.f;
         speedByThrottle = false;
@@ -424,6 +452,8 @@ void MissionBot::beginFrame() {
             s.throttleWait = 3;
         }
     }
+
+    if (options_.level == kTaxiLevel) return;  // steered above
 
     // -- pitch and roll through the scheme's controls ------------------------
     const float pitchError = wantPitch - pitch;
