@@ -64,7 +64,7 @@ for ((r = 1; r <= rounds; ++r)); do
     times[field_peer]+="$(run_peer 50 "${peer_args_field[@]}") "
     times[field_ours]+="$(run_ours "$ours_field" '^BM_FieldFrame$') "
     times[farm_peer]+="$(run_peer 60 "${peer_args_farm[@]}") "
-    times[farm_ours]+="$(run_ours "$ours_farm" 'BM_FarmToolLevelFrame/offscreen:0/level:2$') "
+    times[farm_ours]+="$(run_ours "$ours_farm" 'BM_FarmToolLevelFrame/offscreen:0/level:2/steering:0$') "
     echo "round $r/$rounds done" >&2
 done
 

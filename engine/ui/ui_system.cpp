@@ -101,17 +101,37 @@ namespace {
 
 
 // Everything a layout reads of an object and below: which objects are
-// active, which components are on and enabled, the rectangles, the groups'
-// alpha and raycast flags and the transforms (moved, turned or scaled).
+// active, which of their UI components are there and enabled (other
+// components play no part), the rectangles, the groups' alpha and raycast
+// flags, the safe areas' settings and the ad rectangles they keep clear of,
+// and of the transforms what the layout reads: the local position and scale,
+// and (under a canvas at the scene root) whether the object is turned at all.
+// How far it is turned is not read: a turned node is drawn through its
+// transform, so a steering wheel that turns every frame keeps the layout.
 // The object itself; its children follow (hashInputs, or the layout's walk).
-void hashObject(const SceneObject& o, UiInputHash& h) {
+bool turned(const Transform& t) {
+    const Quat q = t.rotation();
+    return std::fabs(q.x) + std::fabs(q.y) + std::fabs(q.z) > 1e-6f;
+}
+
+void hashObject(const SceneObject& o, bool screen, UiInputHash& h) {
     h.add(&o);
-    h.add(o.transform().version());
+    const Transform& t = o.transform();
+    const Vec3 p = t.localPosition(), k = t.localScale();
+    h.add(Vec2{p.x, p.y}), h.add(Vec2{p.z, k.x}), h.add(Vec2{k.y, k.z});
+    if (screen) h.add(turned(t));
     for (auto& comp : o.components()) {
         const Component* c = comp.get();
+        const uint32_t role = uiRoleOf(*c);
+        if (!role) continue;
         h.add(c);
         h.add(c->enabled());
-        const uint32_t role = uiRoleOf(*c);
+        if (role & UiRole::SafeArea) {
+            const auto* a = static_cast<const SafeArea*>(c);
+            h.add(a->margin), h.add(a->referenceSize);
+            for (const Rect& r : a->reservedUiRects(Screen::width(), Screen::height()))
+                h.add(Vec2{r.x, r.y}), h.add(Vec2{r.width, r.height});
+        }
         if (role & UiRole::Rect) {
             const auto* r = static_cast<const UiRect*>(c);
             h.add(r->anchorMin), h.add(r->anchorMax), h.add(r->anchoredPosition), h.add(r->sizeDelta);
@@ -132,11 +152,11 @@ void hashObject(const SceneObject& o, UiInputHash& h) {
     }
 }
 
-void hashInputs(const SceneObject& o, UiInputHash& h) {
-    hashObject(o, h);
+void hashInputs(const SceneObject& o, bool screen, UiInputHash& h) {
+    hashObject(o, screen, h);
     for (auto& child : o.children()) {
         h.add(child->activeSelf());
-        if (child->activeSelf()) hashInputs(*child, h);
+        if (child->activeSelf()) hashInputs(*child, screen, h);
     }
 }
 
@@ -162,7 +182,7 @@ uint64_t UiSystem::inputsSignature() const {
     h.add(w), h.add(height);
     for (const Canvas* c : canvases_) {
         h.add(c), h.add(c->sortOrder), h.add(c->scaleFor(w, height)), h.add(c->object().parent());
-        hashInputs(c->object(), h);
+        hashInputs(c->object(), c->object().parent() == nullptr, h);
     }
     return h.h;
 }
@@ -194,7 +214,7 @@ const std::vector<UiNode>& UiSystem::layout() {
 }
 
 void UiSystem::visit(SceneObject& o, const UiFrame& frame, float alpha, bool blocks, UiInputHash& hash) {
-    hashObject(o, hash);
+    hashObject(o, rootIsScreen_, hash);
     UiNode node;
     node.object = &o;
     for (auto& comp : o.components()) {
@@ -219,10 +239,7 @@ void UiSystem::visit(SceneObject& o, const UiFrame& frame, float alpha, bool blo
     }
     node.pixels = frame.pixels();
     node.local = frame.local;
-    if (rootIsScreen_) {
-        const Quat q = o.transform().rotation();
-        node.rotated = std::fabs(q.x) + std::fabs(q.y) + std::fabs(q.z) > 1e-6f;
-    }
+    if (rootIsScreen_) node.rotated = turned(o.transform());
     node.alpha = alpha;
     node.blocksRaycasts = blocks;
     node.unitsToPixels = std::fabs(frame.toPixels.scale.y);

@@ -82,8 +82,10 @@ public:
 
     // Lays every canvas out and returns the nodes in draw order. The last
     // layout is kept while nothing it reads has changed (screen size, which
-    // objects are active and which components enabled, rectangles, group
-    // alphas, transforms); then this costs a walk that compares them.
+    // objects are active and which UI components enabled, rectangles, group
+    // alphas, local positions and scales, whether a node is turned; not how
+    // far: turned nodes are drawn through their transform); then this costs a
+    // walk that compares them.
     const std::vector<UiNode>& layout();
     // How many layouts were worked out (not kept) so far.
     int64_t layoutsDone() const { return layouts_; }

@@ -8,7 +8,8 @@
 # platform and hostile-input test binary, the game executable and the play
 # scripts it runs; the game's own unit tests (tests/game) and the farm bot
 # runs are left to the plain build. The farm bot is built here all the same
-# for the determinism gate, which plays it in this tree.
+# for the determinism gate, which plays it in this tree. The flight and race
+# bots run here: they are the only whole-game runs of those scenes.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 ROOT="$(ci_root)"
@@ -22,7 +23,7 @@ ci_configure_asan
 TARGETS=(test_app test_app_run test_audio test_content test_core test_input test_math test_physics
          test_platform test_profile test_render test_render_frame_memory test_service test_leaderboard test_ui
          test_web_pool test_hostile_input glebarrow profile_test_writer profile_test_locker
-         fuzz_scene fuzz_script fuzz_settings farm_bot)
+         fuzz_scene fuzz_script fuzz_settings farm_bot flight_bot race_bot)
 ci_say "sanitize: build ($CI_JOBS jobs): ${TARGETS[*]}"
 cmake --build "$BUILD" -j "$CI_JOBS" --target "${TARGETS[@]}"
 built=$(ci_since "$start")

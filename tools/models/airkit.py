@@ -684,11 +684,10 @@ class Plane:
 
 
 def finish(m):
-    """After m.build(): the file's clips start at 0 s (the exporter keys the
-    first frame at 1/30 s, so GearUp would run 1/30 s long and late) and its
-    nodes keep the pose the script built."""
-    if m.out:
-        groundkit.finish(m)
+    """Kept for the ship scripts that call it after m.build(): the kit's
+    build() already starts the clips at 0 s and keeps the nodes in the pose
+    the script built (the gear lowered)."""
+    groundkit.finish(m)
 
 
 # -- ships ------------------------------------------------------------------------

@@ -113,6 +113,70 @@ def _clip_end_rotations(doc, binary, clip):
     return None
 
 
+def _floats(doc, binary, i):
+    """Accessor i as a list of tuples of floats (times, translations, rotations)."""
+    acc = doc["accessors"][i]
+    if acc["componentType"] != 5126:
+        raise ValueError("accessor %d is not floats" % i)
+    view = doc["bufferViews"][acc["bufferView"]]
+    start = view.get("byteOffset", 0) + acc.get("byteOffset", 0)
+    width = {"SCALAR": 1, "VEC3": 3, "VEC4": 4}[acc["type"]]
+    flat = struct.unpack_from("<%df" % (width * acc["count"]), binary, start)
+    return [flat[k:k + width] for k in range(0, len(flat), width)]
+
+
+def _same_pose(path, a, b, tol=1e-3):
+    if path == "rotation":  # q and -q are the same turn
+        return min(max(abs(x - y) for x, y in zip(a, b)), max(abs(x + y) for x, y in zip(a, b))) < tol
+    return max(abs(x - y) for x, y in zip(a, b)) < tol
+
+
+REST = {"translation": [0.0, 0.0, 0.0], "rotation": [0.0, 0.0, 0.0, 1.0]}
+
+
+def check_clips(key, entry, doc, binary):
+    """Every clip starts at 0 s (the engine plays a clip from 0 to its last
+    key); when no clip plays, every node a clip moves stands in the pose the
+    manifest gives (`rest_pose`, from the script), and a model with an "Idle"
+    clip rests at Idle's first key, so stopping a clip never makes it jump."""
+    problems = []
+    anims = doc.get("animations", [])
+    if not anims:
+        return problems
+    nodes = doc["nodes"]
+    for anim in anims:
+        start = min(doc["accessors"][smp["input"]]["min"][0] for smp in anim["samplers"])
+        if abs(start) > 1e-4:
+            problems.append("%s: clip %s starts at %.4f s, not 0" % (key, anim.get("name"), start))
+    rest = entry.get("rest_pose")
+    if rest is None:
+        problems.append("%s: no rest_pose in the manifest (built by an older kit: rebuild it)" % key)
+        rest = {}
+    by_name = {n.get("name"): n for n in nodes}
+    for name, want in sorted(rest.items()):
+        nd = by_name.get(name)
+        if nd is None:
+            problems.append("%s: rest_pose names %s, which the file lacks" % (key, name))
+            continue
+        for path in ("translation", "rotation"):
+            have = nd.get(path, REST[path])
+            if not _same_pose(path, have, want[path]):
+                problems.append("%s: %s rests with %s %s, not %s" % (
+                    key, name, path, [round(a, 4) for a in have], want[path]))
+    for anim in anims:
+        if anim.get("name") != "Idle":
+            continue
+        for ch in anim["channels"]:
+            path = ch["target"].get("path")
+            if path not in REST:
+                continue
+            nd = nodes[ch["target"]["node"]]
+            first = _floats(doc, binary, anim["samplers"][ch["sampler"]]["output"])[0]
+            if not _same_pose(path, nd.get(path, REST[path]), first):
+                problems.append("%s: %s does not rest at Idle's first %s" % (key, nd.get("name"), path))
+    return problems
+
+
 def check_placement(key, entry, doc, binary):
     """The numbers game code places models by: an aeroplane stands on its
     lowered wheels `gear_height` below its origin with nothing else lower, its
@@ -191,6 +255,7 @@ def check(root="."):
         if lost:
             problems.append("%s: animations missing: %s" % (key, ", ".join(lost)))
         problems.extend(check_placement(key, entry, doc, binary))
+        problems.extend(check_clips(key, entry, doc, binary))
         tris = triangles(doc)
         if tris > entry["budget"]:
             problems.append("%s: %d triangles over the budget of %d" % (key, tris, entry["budget"]))

@@ -122,6 +122,38 @@ class Model:
         nd = self.nodes[name]
         return Matrix.Translation(nd["pivot"]) @ rot_matrix(nd["rot"])
 
+    def _posed_frame(self, name, prop=None, value=None):
+        """The node's frame in the model (game axes) with a clip key applied:
+        a rotation (degrees about the node's own axes) or an offset of its pivot."""
+        nd = self.nodes[name]
+        if prop == "rotation":
+            return Matrix.Translation(nd["pivot"]) @ rot_matrix(nd["rot"]) @ rot_matrix(value)
+        if prop is not None:
+            return Matrix.Translation(nd["pivot"] + Vector(value)) @ rot_matrix(nd["rot"])
+        return self._game_frame(name)
+
+    def _local_pose(self, name, prop=None, value=None):
+        """The same frame relative to the node's parent (game axes)."""
+        g = self._posed_frame(name, prop, value)
+        parent = self.nodes[name]["parent"]
+        return (self._game_frame(parent).inverted() @ g) if parent else g
+
+    def rest_pose(self):
+        """Where each node stands when no clip plays, as the file stores it
+        (X mirrored): the pose the script built, except that the nodes an
+        "Idle" clip moves rest at its first key, so a model that stops
+        playing its idle does not jump."""
+        idle = {}
+        for node, prop, keys in self.animations.get("Idle", []):
+            t, value = min(keys, key=lambda k: k[0])
+            idle[node] = (prop, value)
+        pose = {}
+        for name in self.order:
+            local = self._local_pose(name, *idle.get(name, (None, None)))
+            t, q = local.to_translation(), local.to_quaternion()
+            pose[name] = {"translation": [-t.x, t.y, t.z], "rotation": [q.x, -q.y, -q.z, q.w]}
+        return pose
+
     def _blender_frame(self, name):
         return TO_BLENDER @ self._game_frame(name) @ TO_BLENDER.inverted()
 
@@ -423,18 +455,10 @@ class Model:
                 ad = ob.animation_data or ob.animation_data_create()
                 act = bpy.data.actions.new("%s_%s" % (clip, node))
                 ad.action = act
-                nd = self.nodes[node]
                 for t, value in keys:
                     frame = 1 + round(t * fps)
                     end = max(end, frame)
-                    if prop == "rotation":
-                        g = Matrix.Translation(nd["pivot"]) @ rot_matrix(nd["rot"]) @ rot_matrix(value)
-                    else:
-                        g = Matrix.Translation(nd["pivot"] + Vector(value)) @ rot_matrix(nd["rot"])
-                    world = TO_BLENDER @ g @ TO_BLENDER.inverted()
-                    if nd["parent"]:
-                        world = self._blender_frame(nd["parent"]).inverted() @ world
-                    ob.matrix_basis = world
+                    ob.matrix_basis = TO_BLENDER @ self._local_pose(node, prop, value) @ TO_BLENDER.inverted()
                     ob.keyframe_insert("rotation_euler" if prop == "rotation" else "location", frame=frame)
                 track = ad.nla_tracks.new()
                 track.name = clip
@@ -472,10 +496,54 @@ class Model:
                                   export_extras=False, export_texcoords=True, export_normals=True,
                                   export_optimize_animation_size=True)
         compact_glb(out)
+        self.settle(out)
         self._record(out, tris)
         print("MODEL %s: %d triangles (budget %d), %d bytes" % (self.name, tris, self.budget, os.path.getsize(out)))
         if self.preview:
             self._render(objs)
+
+    def settle(self, path):
+        """Puts right two things the exporter writes into the built file:
+        - the nodes' rest pose: the exporter stores each node as the clips
+          leave it on frame 1 (the last clip's first key), so the farmer stood
+          with his arm up waving and the cow grazed until a clip played; the
+          file gets rest_pose() instead;
+        - clip times: the exporter keys frame 1 at 1/30 s and the engine plays
+          a clip from 0 to its last key, so a loop held its first pose a frame
+          and ran a frame long; each clip is shifted back so that its first key
+          is where the script put it (0 s for every clip so far).
+        Running it twice leaves the file as it is."""
+        import numpy as np
+        doc, data, jend = read_glb(path)
+        pose = self.rest_pose()
+        for nd in doc["nodes"]:
+            want = pose.get(nd.get("name"))
+            if want is None:
+                continue
+            for key, ident in (("translation", [0.0, 0.0, 0.0]), ("rotation", [0.0, 0.0, 0.0, 1.0])):
+                if all(abs(a - b) < 1e-7 for a, b in zip(want[key], ident)):
+                    nd.pop(key, None)
+                else:
+                    nd[key] = list(want[key])
+        base = jend + 8
+        done = set()
+        for anim in doc.get("animations", []):
+            tracks = self.animations.get(anim.get("name"), [])
+            first = min((k[0] for _, _, keys in tracks for k in keys), default=0.0)
+            inputs = {s["input"] for s in anim["samplers"]} - done
+            if not inputs:
+                continue
+            shift = min(doc["accessors"][i]["min"][0] for i in inputs) - first
+            for i in inputs:
+                acc = doc["accessors"][i]
+                view = doc["bufferViews"][acc["bufferView"]]
+                off = base + view.get("byteOffset", 0) + acc.get("byteOffset", 0)
+                t = np.frombuffer(bytes(data[off:off + 4 * acc["count"]]), dtype=np.float32) - np.float32(shift)
+                t = np.maximum(t, 0).astype(np.float32)
+                data[off:off + 4 * acc["count"]] = t.tobytes()
+                acc["min"], acc["max"] = [float(t.min())], [float(t.max())]
+                done.add(i)
+        write_glb(path, doc, data, jend)
 
     def _record(self, out, tris):
         if os.path.dirname(out) != os.path.dirname(MANIFEST):
@@ -486,6 +554,12 @@ class Model:
         key = os.path.splitext(os.path.basename(out))[0]
         entry = {"file": rel, "generated": True, "script": script, "triangles": tris, "budget": self.budget,
                  "root": self.name, "nodes": self.required, "animations": sorted(self.animations)}
+        if self.animations:
+            # what check-models.py compares the file's nodes with: the rest pose
+            # of every node a clip moves
+            moved = sorted({node for tracks in self.animations.values() for node, _, _ in tracks})
+            pose = self.rest_pose()
+            entry["rest_pose"] = {n: {k: [round(a, 5) + 0.0 for a in v] for k, v in pose[n].items()} for n in moved}
         if self.livery:
             # the paint of vehicle N is paints[N]; the file embeds paints[0]
             entry["livery"] = {"material": "Livery", "layout": self.livery,
@@ -617,6 +691,27 @@ def update_manifest(change):
                 pass
     finally:
         os.close(fd)  # releases the folder's lock
+
+
+def read_glb(path):
+    """A binary glTF as (document, whole file as bytes, offset of the binary chunk's header)."""
+    import struct
+    with open(path, "rb") as f:
+        data = bytearray(f.read())
+    jlen = struct.unpack_from("<I", data, 12)[0]
+    return json.loads(bytes(data[20:20 + jlen])), data, 20 + jlen
+
+
+def write_glb(path, doc, data, jend):
+    """Writes back what read_glb() read, with a changed document."""
+    import struct
+    js = json.dumps(doc, separators=(",", ":")).encode()
+    js += b" " * ((4 - len(js) % 4) % 4)
+    rest = bytes(data[jend:])
+    out = struct.pack("<III", 0x46546C67, 2, 12 + 8 + len(js) + len(rest))
+    out += struct.pack("<II", len(js), 0x4E4F534A) + js + rest
+    with open(path, "wb") as f:
+        f.write(out)
 
 
 def compact_glb(path):

@@ -26,10 +26,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The shots of one run, removed when the run ends (a run writes hundreds of
+// megabytes of pictures).
+struct BenchFolder {
+    fs::path dir = fs::temp_directory_path() / ("glb-share-bench-" + std::to_string(::getpid()));
+    BenchFolder() { fs::create_directories(dir); }
+    ~BenchFolder() {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+};
+
 fs::path benchFolder() {
-    static const fs::path dir = fs::temp_directory_path() / ("glb-share-bench-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    return dir;
+    static const BenchFolder folder;
+    return folder.dir;
 }
 
 struct World {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/ui/safe_area.h"
 #include "ui_fixture.h"
 
 namespace glb::test {
@@ -91,7 +92,18 @@ TEST_F(UiLayoutTest, TheLayoutIsKeptUntilSomethingItReadsChanges) {
         frames();
     }
     EXPECT_EQ(ui->layoutsDone(), turned) << "a turn set again to the same angle laid the canvas out again";
+    // Turning on is laid out once; how far it turns after that is drawn
+    // through the transform, and the node's rectangle stays upright.
+    const Rect upright = pixelsOf(child);
+    for (int i = 1; i <= 5; ++i) {
+        child.transform().setLocalEulerAngles({0, 0, -30.f - 10.f * static_cast<float>(i)});
+        frames();
+    }
+    EXPECT_EQ(ui->layoutsDone(), turned) << "a wheel turning every frame laid the canvas out every frame";
+    EXPECT_EQ(pixelsOf(child), upright);
     child.transform().setLocalEulerAngles({0, 0, 0});
+    frames();
+    EXPECT_EQ(ui->layoutsDone(), turned + 1) << "turned back upright: laid out once";
 
     // Each change is laid out again, and shows in the nodes at once.
     struct Change {
@@ -132,6 +144,55 @@ TEST_F(UiLayoutTest, TheLayoutIsKeptUntilSomethingItReadsChanges) {
         frames();
     }
     Screen::setSize(1280, 720);
+}
+
+// A panel kept clear of an ad is laid out again when the ad's rectangle
+// moves (it comes from the ad layer, not from the scene) or its margin
+// changes, and kept while neither does; components the UI does not read
+// (a behaviour switched off) do not count.
+TEST_F(UiLayoutTest, ASafeAreaIsLaidOutAgainWhenItsAdOrMarginChanges) {
+    float adWidth = 300;
+    SafeArea::setProvider([&](std::string_view name, int, int h) -> std::optional<Rect> {
+        if (name == "block") return Rect{0, static_cast<float>(h) - 200, adWidth, 200};
+        return std::nullopt;
+    });
+    SceneObject& c = canvas();
+    SceneObject& panel = image(c, "Panel", {400, 200}, {0, 0}, "bottom-left");
+    panel.getComponent<UiRect>()->pivot = {0, 0};
+    auto* area = panel.addComponent<SafeArea>();
+    area->reserved = {"block"};
+    area->margin = 0;
+    auto* other = panel.addComponent<UiProbe>();
+    frames(2);
+    const auto placed = [&] { return panel.getComponent<UiRect>()->pixelRect(); };
+    const auto inLayout = [&] {
+        for (const UiNode& n : ui->layout())
+            if (n.object == &panel) return n.pixels;
+        return Rect{};
+    };
+    EXPECT_EQ(inLayout(), placed());
+    const int64_t kept = ui->layoutsDone();
+    other->setEnabled(false);
+    frames(2);
+    EXPECT_EQ(ui->layoutsDone(), kept) << "a behaviour switched off laid the canvas out again";
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"the ad grew", [&] { adWidth = 500; }},
+        {"the margin changed", [&] { area->margin = 40; }},
+    };
+    for (const Change& ch : changes) {
+        frames(2);
+        const Rect before = inLayout();
+        ch.apply();
+        frames();
+        EXPECT_NE(inLayout(), before) << ch.what << ": the panel was not moved";
+        EXPECT_EQ(inLayout(), placed()) << ch.what;
+    }
+    SafeArea::setProvider({});
 }
 
 TEST_F(UiLayoutTest, WorldCornersAreScreenPointsBottomLeftFirstWithYUp) {

@@ -3,8 +3,6 @@ flight world's buildings), on top of glbkit: tubes between two points,
 pictures drawn in code (paint swatches, signs with block letters) mapped onto
 a part with its own texture coordinates, and extra per-model figures in the
 manifest (wheel radius, deck sizes...) that game code reads."""
-import fcntl
-import json
 import math
 import os
 import struct
@@ -168,20 +166,7 @@ def record(m, **fields):
     if os.path.dirname(out) != os.path.dirname(glbkit.MANIFEST):
         return
     key = os.path.splitext(os.path.basename(out))[0]
-    path = glbkit.MANIFEST
-    with open(path + ".lock", "w") as lock:
-        fcntl.flock(lock, fcntl.LOCK_EX)
-        with open(path) as f:
-            data = json.load(f)
-        data["models"][key].update(fields)
-        with open(path + ".tmp", "w") as f:
-            json.dump(data, f, indent=1)
-            f.write("\n")
-        os.replace(path + ".tmp", path)
-    try:
-        os.remove(path + ".lock")
-    except OSError:
-        pass
+    glbkit.update_manifest(lambda data: data["models"][key].update(fields))
 
 
 def strut(m, node, p0, p1, width, mat):
@@ -236,67 +221,12 @@ def wheel(m, node, centre, radius, width, tyre, hub, segs=14):
             hub, segs, "x")
 
 
-def _read_glb(path):
-    with open(path, "rb") as f:
-        data = bytearray(f.read())
-    jlen = struct.unpack_from("<I", data, 12)[0]
-    return json.loads(bytes(data[20:20 + jlen])), data, 20 + jlen
-
-
-def _write_glb(path, doc, data, jend):
-    js = json.dumps(doc, separators=(",", ":")).encode()
-    js += b" " * ((4 - len(js) % 4) % 4)
-    rest = bytes(data[jend:])
-    out = struct.pack("<III", 0x46546C67, 2, 12 + 8 + len(js) + len(rest))
-    out += struct.pack("<II", len(js), 0x4E4F534A) + js + rest
-    with open(path, "wb") as f:
-        f.write(out)
-
-
 def finish(m):
-    """Puts right two things the exporter writes into the built file (call
-    after m.build()):
-    - the nodes' rest pose: the exporter writes each node as the clips leave
-      it on frame 1 (the last clip's first key), so a barrier would stand
-      with its arm up and a rider with his head turned until a clip plays;
-      the file gets the pose the script built instead;
-    - clip times: the exporter keys frame 1 at 1/30 s and the engine plays a
-      clip from 0 to its last key, so a loop would hold its first pose a
-      frame and run a frame long (the rider's legs would drift off the
-      cranks' pace); every clip is shifted to start at 0 s."""
-    import numpy as np
-    path = os.path.abspath(m.out)
-    doc, data, jend = _read_glb(path)
-    for nd in doc["nodes"]:
-        name = nd.get("name")
-        if name not in m.nodes:
-            continue
-        frame = m._game_frame(name)
-        parent = m.nodes[name]["parent"]
-        local = (m._game_frame(parent).inverted() @ frame) if parent else frame
-        t = local.to_translation()
-        q = local.to_quaternion()
-        # the file holds the game mirrored in X
-        nd["translation"] = [-t.x, t.y, t.z]
-        nd["rotation"] = [q.x, -q.y, -q.z, q.w]
-        for key, ident in (("translation", [0.0, 0.0, 0.0]), ("rotation", [0.0, 0.0, 0.0, 1.0])):
-            if all(abs(a - b) < 1e-7 for a, b in zip(nd[key], ident)):
-                del nd[key]
-    base = jend + 8
-    done = set()
-    for anim in doc.get("animations", []):
-        inputs = {s["input"] for s in anim["samplers"]}
-        t0 = min(doc["accessors"][i]["min"][0] for i in inputs)
-        for i in inputs - done:
-            acc = doc["accessors"][i]
-            view = doc["bufferViews"][acc["bufferView"]]
-            off = base + view.get("byteOffset", 0) + acc.get("byteOffset", 0)
-            t = np.frombuffer(bytes(data[off:off + 4 * acc["count"]]), dtype=np.float32) - np.float32(t0)
-            t = np.maximum(t, 0).astype(np.float32)
-            data[off:off + 4 * acc["count"]] = t.tobytes()
-            acc["min"], acc["max"] = [float(t.min())], [float(t.max())]
-            done.add(i)
-    _write_glb(path, doc, data, jend)
+    """Kept for the scripts that call it after m.build(): the kit's build()
+    now writes the rest pose and the clip times right itself (see
+    glbkit.Model.settle); settling the file again changes nothing."""
+    if m.out:
+        m.settle(os.path.abspath(m.out))
 
 
 def bounds(m, node):
