@@ -382,7 +382,7 @@ void MissionBot::beginFrame() {
                     s.ringStage = 0;
                 }
             } else if (options_.mode == "low") {
-                // Down into the zone for 4 s, up and out, then down again until
+                // Down into the zone for about 4 s, up and out, then down again until
                 // the warning shows (6 s in all), and up until it goes.
                 const bool inside = std::fabs(pos.x - leg.point.x) < 350.f && std::fabs(pos.z - leg.point.z) < 700.f &&
                                     pos.y < leg.point.y + 12.f;
@@ -403,7 +403,7 @@ void MissionBot::beginFrame() {
                 aim.y = low ? leg.point.y - 4.f : 160.f;
                 towards(aim, 30.f);
                 wantSpeed = 60.f;
-                if (s.lowStep == 0 && record_.lowSeconds >= 4.f) s.lowStep = 1;
+                if (s.lowStep == 0 && record_.lowSeconds >= 2.5f) s.lowStep = 1;
                 else if (s.lowStep == 1 && pos.y > 70.f) s.lowStep = 2;
                 else if (s.lowStep == 2 && warning) s.lowStep = 3;
                 else if (s.lowStep == 3 && !warning && pos.y > 40.f) {
