@@ -351,8 +351,8 @@ void MissionBot::beginFrame() {
                 const float approach =
                     std::fabs(wrap180(std::atan2(to.x, to.z) * kDeg - axisHeading));
                 (void)lateral;
-                if (s.ringStage == 0 && approach < 40.f && along < -150.f) s.ringStage = 1;
-                if (s.ringStage == 1 && approach > 70.f && along < -60.f) s.ringStage = 0;
+                if (s.ringStage == 0 && approach < 55.f && along < -150.f) s.ringStage = 1;
+                if (s.ringStage == 1 && approach > 80.f && along < -60.f) s.ringStage = 0;
                 if (s.ringStage == 0) {
                     towards(leg.point - dir * kRingRunUp, 45.f);
                 } else {
