@@ -66,6 +66,7 @@ void PhysicsWorld::removeBody(BodySlot& b) {
         b.vehicle.reset();
     }
     if (b.body) world_->removeRigidBody(b.body.get());
+    rays_.changed();
     b.comp->setSlot(nullptr);
     // Keep the slot alive while its colliders move on.
     moveSlotToBack(bodies_, b.index);
@@ -122,6 +123,7 @@ void PhysicsWorld::rebuildBody(BodySlot& b) {
         ang = b.body->getAngularVelocity();
         wasActive = b.body->isActive();
         world_->removeRigidBody(b.body.get());
+        rays_.changed();
     }
 
     // The compound of the solids, around the centre of mass.
@@ -202,6 +204,7 @@ void PhysicsWorld::rebuildBody(BodySlot& b) {
         b.probeCentre = (mn + mx) * 0.5f;
     }
     world_->addRigidBody(&body, kMovingGroup, hasShape ? int(btBroadphaseProxy::AllFilter) : 0);
+    rays_.changed();
     if (set.kinematic || !b.wheels.empty()) body.setActivationState(DISABLE_DEACTIVATION);
     else body.forceActivationState(wasActive ? ACTIVE_TAG : ISLAND_SLEEPING);
     b.built = set;

@@ -21,6 +21,7 @@ void PhysicsWorld::addOwnObject(ColliderSlot& s) {
     flags |= moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     obj->setCollisionFlags(flags);
     s.object = std::move(obj);
+    rays_.changed();
     placeOwnObject(s);
     if (moving) {
         s.object->setActivationState(DISABLE_DEACTIVATION);
@@ -35,6 +36,7 @@ void PhysicsWorld::addOwnObject(ColliderSlot& s) {
 void PhysicsWorld::removeOwnObject(ColliderSlot& s) {
     if (!s.object) return;
     world_->removeCollisionObject(s.object.get());
+    rays_.changed();
     s.object.reset();
 }
 
@@ -44,7 +46,9 @@ void PhysicsWorld::placeOwnObject(ColliderSlot& s) {
     btTransform t = shapeTransform(s);
     s.object->setWorldTransform(t);
     s.object->setInterpolationWorldTransform(t);
-    if (s.object->getBroadphaseHandle()) world_->updateSingleAabb(s.object.get());
+    if (!s.object->getBroadphaseHandle()) return;
+    world_->updateSingleAabb(s.object.get());
+    if (!s.owner.moving) rays_.changed();
 }
 
 void PhysicsWorld::attach(ColliderSlot& s, BodySlot* body) {
