@@ -4,7 +4,6 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include <algorithm>
-#include <numeric>
 
 namespace glb::physics_detail {
 
@@ -13,7 +12,8 @@ namespace {
 constexpr int kLeafSize = 2;
 // The tree's own nodes are taken this much wider than the bounds they hold:
 // the broadphase may widen a static object's bounds by its margin while the
-// tree stands, and no object may fall outside its node.
+// tree stands (it never widens them further without the object being placed
+// again, which takes it out of the tree).
 constexpr btScalar kPad = btScalar(0.1);
 
 bool isStatic(const btCollisionObject& obj) {
@@ -21,10 +21,14 @@ bool isStatic(const btCollisionObject& obj) {
     return p && (p->m_collisionFilterGroup & btBroadphaseProxy::StaticFilter);
 }
 
-// The bounds the broadphase's tree holds for an object (its own bounds,
-// widened while the object counts as moving).
+// The bounds the broadphase's tree holds for an object now.
 const btDbvtAabbMm& leafBounds(const btCollisionObject& obj) {
     return static_cast<const btDbvtProxy*>(obj.getBroadphaseHandle())->leaf->volume;
+}
+
+void eraseFrom(std::vector<btCollisionObject*>& v, const btCollisionObject* obj) {
+    auto it = std::find(v.begin(), v.end(), obj);
+    if (it != v.end()) v.erase(it);
 }
 
 }  // namespace
@@ -56,42 +60,84 @@ struct RayIndex::Ray {
         btScalar tmin = 1, lambdaMin = 0;
         return btRayAabb2(from, inv, signs, bounds, tmin, lambdaMin, lambdaMax);
     }
-    bool crosses(const btDbvtAabbMm& v) const { return crosses(v.Mins(), v.Maxs()); }
+    bool crosses(const btCollisionObject& obj) const {
+        const btDbvtAabbMm& v = leafBounds(obj);
+        return crosses(v.Mins(), v.Maxs());
+    }
 };
 
+void RayIndex::added(btCollisionObject* obj) {
+    if (!built_ || !obj->getBroadphaseHandle()) return;
+    if (!isStatic(*obj)) {
+        moving_.push_back(obj);
+        return;
+    }
+    where_[obj] = kLoose;
+    loose_.push_back(obj);
+}
+
+void RayIndex::removed(btCollisionObject* obj) {
+    if (!built_) return;
+    auto it = where_.find(obj);
+    if (it == where_.end()) {
+        eraseFrom(moving_, obj);
+        return;
+    }
+    if (it->second == kLoose) {
+        eraseFrom(loose_, obj);
+    } else {
+        tree_[it->second].obj = nullptr;
+        ++deadInTree_;
+    }
+    where_.erase(it);
+}
+
+void RayIndex::moved(btCollisionObject* obj) {
+    if (!built_) return;
+    auto it = where_.find(obj);
+    if (it == where_.end() || it->second == kLoose) return;
+    tree_[it->second].obj = nullptr;
+    ++deadInTree_;
+    it->second = kLoose;
+    loose_.push_back(obj);
+}
+
 void RayIndex::rebuild(btCollisionWorld& world) {
-    dirty_ = false;
+    built_ = true;
     ++builds_;
-    statics_.clear();
-    moving_.clear();
+    tree_.clear();
     nodes_.clear();
+    where_.clear();
+    loose_.clear();
+    moving_.clear();
+    deadInTree_ = 0;
     const btCollisionObjectArray& all = world.getCollisionObjectArray();
+    const btVector3 pad(kPad, kPad, kPad);
     for (int i = 0; i < all.size(); ++i) {
         btCollisionObject* obj = all[i];
         if (!obj->getBroadphaseHandle()) continue;
-        (isStatic(*obj) ? statics_ : moving_).push_back(obj);
+        if (!isStatic(*obj)) {
+            moving_.push_back(obj);
+            continue;
+        }
+        const btDbvtAabbMm& v = leafBounds(*obj);
+        tree_.push_back({obj, v.Mins() - pad, v.Maxs() + pad});
     }
-    staticLo_.resize(statics_.size());
-    staticHi_.resize(statics_.size());
-    for (std::size_t i = 0; i < statics_.size(); ++i) {
-        const btDbvtAabbMm& v = leafBounds(*statics_[i]);
-        staticLo_[i] = v.Mins() - btVector3(kPad, kPad, kPad);
-        staticHi_[i] = v.Maxs() + btVector3(kPad, kPad, kPad);
-    }
-    if (!statics_.empty()) build(0, static_cast<int>(statics_.size()));
+    if (!tree_.empty()) build(0, static_cast<int>(tree_.size()));
+    for (std::size_t i = 0; i < tree_.size(); ++i) where_[tree_[i].obj] = static_cast<int>(i);
 }
 
-// Builds the subtree over statics_[begin, end), split at the median of the
+// Builds the subtree over tree_[begin, end), split at the median of the
 // bounds' centres along their widest spread; returns its node.
 int RayIndex::build(int begin, int end) {
     const int at = static_cast<int>(nodes_.size());
     nodes_.emplace_back();
-    btVector3 lo = staticLo_[begin], hi = staticHi_[begin];
-    btVector3 clo = (lo + hi) * btScalar(0.5), chi = clo;
+    btVector3 lo = tree_[begin].lo, hi = tree_[begin].hi;
+    btVector3 clo = lo + hi, chi = clo;
     for (int i = begin + 1; i < end; ++i) {
-        lo.setMin(staticLo_[i]);
-        hi.setMax(staticHi_[i]);
-        const btVector3 c = (staticLo_[i] + staticHi_[i]) * btScalar(0.5);
+        lo.setMin(tree_[i].lo);
+        hi.setMax(tree_[i].hi);
+        const btVector3 c = tree_[i].lo + tree_[i].hi;
         clo.setMin(c);
         chi.setMax(c);
     }
@@ -103,32 +149,17 @@ int RayIndex::build(int begin, int end) {
         return at;
     }
     const int axis = (chi - clo).maxAxis();
-    // Sort the range by centre (ties by the order they were listed in) and
-    // reorder the three arrays together.
-    std::vector<int> order(end - begin);
-    std::iota(order.begin(), order.end(), begin);
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
-        const btScalar ca = staticLo_[a][axis] + staticHi_[a][axis], cb = staticLo_[b][axis] + staticHi_[b][axis];
-        return ca != cb ? ca < cb : a < b;
+    // The order of equal centres is the order the world lists its objects in.
+    std::stable_sort(tree_.begin() + begin, tree_.begin() + end, [axis](const Entry& a, const Entry& b) {
+        return a.lo[axis] + a.hi[axis] < b.lo[axis] + b.hi[axis];
     });
-    std::vector<btCollisionObject*> objs;
-    std::vector<btVector3> los, his;
-    for (int i : order) {
-        objs.push_back(statics_[i]);
-        los.push_back(staticLo_[i]);
-        his.push_back(staticHi_[i]);
-    }
-    std::copy(objs.begin(), objs.end(), statics_.begin() + begin);
-    std::copy(los.begin(), los.end(), staticLo_.begin() + begin);
-    std::copy(his.begin(), his.end(), staticHi_.begin() + begin);
     const int mid = begin + (end - begin) / 2;
     build(begin, mid);
-    const int second = build(mid, end);
-    nodes_[at].first = second;
+    nodes_[at].first = build(mid, end);
     return at;
 }
 
-void RayIndex::visit(btCollisionObject* obj, const Ray& ray, btCollisionWorld::RayResultCallback& cb) const {
+void RayIndex::visit(btCollisionObject* obj, const Ray& ray, btCollisionWorld::RayResultCallback& cb) {
     if (cb.needsCollision(obj->getBroadphaseHandle()))
         btCollisionWorld::rayTestSingle(ray.fromT, ray.toT, obj, obj->getCollisionShape(), obj->getWorldTransform(),
                                         cb);
@@ -136,34 +167,38 @@ void RayIndex::visit(btCollisionObject* obj, const Ray& ray, btCollisionWorld::R
 
 void RayIndex::rayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
                        btCollisionWorld::RayResultCallback& cb) {
-    if (dirty_) rebuild(world);
+    // Built again once the objects outside the tree, or the holes left in it,
+    // would cost more than a walk.
+    const int tree = static_cast<int>(tree_.size());
+    if (!built_ || static_cast<int>(loose_.size()) > 16 + tree / 8 || deadInTree_ > 16 + tree / 4) rebuild(world);
     const Ray ray(from, to);
 
-    // The moving objects first. Every object is tested by the bounds the
-    // broadphase holds for it now, as the broadphase's own walk would.
-    for (btCollisionObject* obj : moving_) {
-        if (cb.m_closestHitFraction == btScalar(0)) return;
-        if (ray.crosses(leafBounds(*obj))) visit(obj, ray, cb);
-    }
+    // Every object is tested by the bounds the broadphase holds for it now.
+    for (const auto* list : {&moving_, &loose_})
+        for (btCollisionObject* obj : *list) {
+            if (cb.m_closestHitFraction == btScalar(0)) return;
+            if (ray.crosses(*obj)) visit(obj, ray, cb);
+        }
     if (nodes_.empty()) return;
 
-    // Then the static tree.
     int stack[64];
     int top = 0;
     stack[top++] = 0;
     while (top > 0) {
-        const Node& n = nodes_[stack[--top]];
+        const int at = stack[--top];
+        const Node& n = nodes_[at];
         if (!ray.crosses(n.lo, n.hi)) continue;
-        if (n.count > 0) {
-            for (int i = n.first; i < n.first + n.count; ++i) {
-                if (cb.m_closestHitFraction == btScalar(0)) return;
-                if (ray.crosses(leafBounds(*statics_[i]))) visit(statics_[i], ray, cb);
-            }
+        if (n.count == 0) {
+            stack[top++] = n.first;
+            stack[top++] = at + 1;
             continue;
         }
-        const int at = static_cast<int>(&n - nodes_.data());
-        stack[top++] = n.first;
-        stack[top++] = at + 1;
+        for (int i = n.first; i < n.first + n.count; ++i) {
+            btCollisionObject* obj = tree_[i].obj;
+            if (!obj) continue;
+            if (cb.m_closestHitFraction == btScalar(0)) return;
+            if (ray.crosses(*obj)) visit(obj, ray, cb);
+        }
     }
 }
 

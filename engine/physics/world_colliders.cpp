@@ -21,7 +21,6 @@ void PhysicsWorld::addOwnObject(ColliderSlot& s) {
     flags |= moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     obj->setCollisionFlags(flags);
     s.object = std::move(obj);
-    rays_.changed();
     placeOwnObject(s);
     if (moving) {
         s.object->setActivationState(DISABLE_DEACTIVATION);
@@ -31,12 +30,13 @@ void PhysicsWorld::addOwnObject(ColliderSlot& s) {
         // Asleep: the world leaves its bounds alone until it is placed again.
         s.object->setActivationState(ISLAND_SLEEPING);
     }
+    rays_.added(s.object.get());
 }
 
 void PhysicsWorld::removeOwnObject(ColliderSlot& s) {
     if (!s.object) return;
+    rays_.removed(s.object.get());
     world_->removeCollisionObject(s.object.get());
-    rays_.changed();
     s.object.reset();
 }
 
@@ -48,7 +48,7 @@ void PhysicsWorld::placeOwnObject(ColliderSlot& s) {
     s.object->setInterpolationWorldTransform(t);
     if (!s.object->getBroadphaseHandle()) return;
     world_->updateSingleAabb(s.object.get());
-    if (!s.owner.moving) rays_.changed();
+    if (!s.owner.moving) rays_.moved(s.object.get());
 }
 
 void PhysicsWorld::attach(ColliderSlot& s, BodySlot* body) {
