@@ -9,7 +9,7 @@ namespace glb::physics_detail {
 
 namespace {
 
-constexpr int kLeafSize = 2;
+constexpr int kLeafSize = 4;
 // The tree's own nodes are taken this much wider than the bounds they hold:
 // the broadphase may widen a static object's bounds by its margin while the
 // tree stands (it never widens them further without the object being placed
