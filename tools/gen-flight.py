@@ -17,10 +17,10 @@ metres (x east, z north, y up):
     sea        east of x = 2600; the aircraft carrier at (3600, 0) heading
                north, its deck 18 m up (levels 10 and 12 start on it)
 
-The aeroplanes are boxes of the right size until their models land: eleven
-big ones and eight small ones, each with its own tuning, a spinning
-propeller ("Prop"), a gear ("Gear") that the gear animation lowers and
-raises, and three wheel colliders that stay put.
+The aeroplanes are the models of content/models (a box of the right size
+stands in for one not made yet): eleven big ones and eight small ones, each
+with its own tuning, spinning propellers ("Prop", "Prop0", ...), a gear that
+its animation lowers and raises, and three wheel colliders that stay put.
 
 Run from the repository root: python3 tools/gen-flight.py
 """
@@ -43,8 +43,38 @@ TEXTURES = os.path.join(CONTENT, "textures")
 LEVELS = 14
 BIG, SMALL = 11, 8
 
+
+# The models are read from the repository's content folder (the model scripts
+# write them there), whichever folder this writes into.
+MODEL_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+
+
+def model_info():
+    """The models the model scripts have made (content/models/models.json)."""
+    path = os.path.join(MODEL_DIR, "models", "models.json")
+    if not os.path.exists(path):
+        return {}
+    with open(path) as f:
+        return json.load(f).get("models", {})
+
+
+MODELS = model_info()
+
+
+def has_model(name):
+    m = MODELS.get(name)
+    return bool(m) and os.path.exists(os.path.join(MODEL_DIR, m["file"]))
+
 # The runway and the carrier, shared by the start points and the tests' bot.
 RUNWAY = {"x": 0.0, "z0": -700.0, "z1": 700.0, "width": 45.0}
+# Every aeroplane's root (its body's centre, where its colliders are centred)
+# rides this high over the ground: the bottom of its fuselage box, which is
+# what carries it on the ground (the wheel colliders do not hold a body as
+# light as the flight model's). The model is shifted so its own gear reaches
+# the ground.
+FUSELAGE_HEIGHT = 2.2
+RIDE = {"big": FUSELAGE_HEIGHT / 2, "small": FUSELAGE_HEIGHT * 0.65 / 2}
+RIDE_HEIGHT = RIDE["big"]
 CARRIER = {"x": 3600.0, "z": 0.0, "deck": 18.0, "length": 320.0, "width": 44.0}
 GEAR_HEIGHT = {"big": 2.0, "small": 1.4}
 
@@ -186,15 +216,76 @@ def propeller(name, pos, s, spinner="fanrotat_small"):
                children=[obj("Hub", rot=(0, 90, 0), children=[obj("Disc", rot=(0, -90, 0), children=blades)])])
 
 
+def plane_colliders(big):
+    """Colliders of a compact, fixed size whatever the model's size: the flight
+    model's torques act on the inertia they give, so every aeroplane of a size
+    turns alike; the wheels carry it on the ground."""
+    s = 1.0 if big else 0.65
+    return [
+        # Centred on the root: a body whose colliders sit off its centre is
+        # misplaced when it is switched off and on again.
+        {"type": "BoxCollider", "size": [FUSELAGE_HEIGHT * s, FUSELAGE_HEIGHT * s, 13 * s]},
+        {"type": "BoxCollider", "size": [15 * s, 0.3 * s, 2.8 * s]},
+    ]
+
+
 def aeroplane(kind, index, body_c, wing_c, trim_c, s, engines, tuning):
-    """One aeroplane as a prefab: body, wings, tail, control surfaces,
-    propellers, gear and wheels, with the flight model, its input and the gear."""
+    """One aeroplane as a prefab. Its root rides its size's RIDE height over
+    the ground on its fuselage box and carries the body (colliders centred on
+    it), the flight model, its input and the gear; the model is shifted down or
+    up so its own gear reaches the ground. The model's propellers spin, its
+    gear animates."""
     big = kind == "big"
+    ride = RIDE[kind]
     name = "flight_plane_%s_%02d" % (kind, index + 1)
+    model_name = "plane_%s_%02d" % (kind, index + 1)
     root = "/" + name
-    gh = GEAR_HEIGHT[kind] * s
-    length = (14.0 if big else 8.5) * s
-    span = (18.0 if big else 11.0) * s
+    model = {"type": "AeroplaneController"}
+    model.update(tuning)
+    comps = plane_colliders(big) + [
+        {"type": "RigidBody", "mass": 1, "drag": 0.15, "angularDrag": 0.05, "useGravity": False},
+        model,
+        {"type": "AeroplaneUserControl4Axis"}]
+    if has_model(model_name):
+        info = MODELS[model_name]
+        gh = info.get("gear_height", GEAR_HEIGHT[kind])
+        length, span = info.get("length", 14.0), info.get("span", 16.0)
+        props = info.get("props", ["Prop"])
+        kids = [obj(p, comps=[{"type": "fanrotat_small", "b": 0, "c": 0}]) for p in props]
+        kids.append(obj("Exhaust", comps=exhaust_particles(0.9 if big else 0.6)))
+        visual = obj("Body", (0, gh - ride, 0), comps=[
+            {"type": "Model", "model": info["file"]},
+            {"type": "ModelAnimation", "clip": "GearDown", "loop": False}], children=kids)
+        comps.append({"type": "LandingGear", "gearAnimation": root + "/Body"})
+    else:
+        # A box stand-in of the right size until the model lands.
+        gh = GEAR_HEIGHT[kind] * s
+        length = (14.0 if big else 8.5) * s
+        span = (18.0 if big else 11.0) * s
+        visual = box_plane(s, gh, ride, length, span, body_c, wing_c, trim_c, engines, big)
+        comps.append({"type": "LandingGear", "m_Animator": root + "/Body/Gear"})
+    comps.append({"type": "MinimapMarker", "color": [1, 0.85, 0.1, 1]})
+    # The wheels sit apart from the animated gear, so raising it is only a look.
+    r = 0.45 if big else 0.35
+    track = min(span * 0.12, 3.0 if big else 2.0)
+    wheel_y = -ride + r + 0.35
+    wheels = [wheel("Nose wheel", (0, wheel_y, min(length * 0.3, 6.0)), r),
+              wheel("Left wheel", (-track, wheel_y, -0.6), r),
+              wheel("Right wheel", (track, wheel_y, -0.6), r)]
+    # The chase camera's place behind and above it, by the aeroplane's size.
+    chase = obj("Chase", (0, gh - ride + 2 + span * 0.22, -(14 + length * 0.9)))
+    p = {"name": name, "tag": "Player", "components": comps, "children": [visual] + wheels + [chase]}
+    return name, p
+
+
+def exhaust_particles(size):
+    return [{"type": "ParticleSystem", "rateOverTime": 30, "startLifetime": 0.5, "startSpeed": -6,
+             "startSize": size, "startColor": [1, 0.7, 0.3, 0.6], "shapeAngle": 6, "shapeRadius": 0.2,
+             "endSizeScale": 2.2, "fadeOut": True, "simulationSpace": "world"},
+            {"type": "JetParticleEffectMAIN"}]
+
+
+def box_plane(s, gh, ride, length, span, body_c, wing_c, trim_c, engines, big):
     fus = (2.2 if big else 1.4) * s
     parts = [
         box("Fuselage", (0, 0, 0), (fus, fus * 1.05, length), col(body_c)),
@@ -206,51 +297,15 @@ def aeroplane(kind, index, body_c, wing_c, trim_c, s, engines, tuning):
         box("Tailplane", (0, fus * 0.15, -length / 2 + 0.9 * s), (span * 0.36, 0.16 * s, 1.7 * s), col(wing_c)),
         box("Fin", (0, fus * 0.5 + 1.1 * s, -length / 2 + 1.0 * s), (0.2 * s, 2.4 * s, 2.0 * s), col(trim_c)),
     ]
-    surfaces = [
-        obj("Aileron_L", (-span * 0.36, -fus * 0.15, length * 0.05 - 1.4 * s),
-            children=[box("Flap", (0, 0, -0.35 * s), (span * 0.22, 0.12 * s, 0.7 * s), col(trim_c))]),
-        obj("Aileron_R", (span * 0.36, -fus * 0.15, length * 0.05 - 1.4 * s),
-            children=[box("Flap", (0, 0, -0.35 * s), (span * 0.22, 0.12 * s, 0.7 * s), col(trim_c))]),
-        obj("Elevator", (0, fus * 0.15, -length / 2 + 0.05 * s),
-            children=[box("Flap", (0, 0, -0.3 * s), (span * 0.34, 0.1 * s, 0.6 * s), col(trim_c))]),
-        obj("Rudder", (0, fus * 0.5 + 1.1 * s, -length / 2),
-            children=[box("Flap", (0, 0, -0.3 * s), (0.14 * s, 2.2 * s, 0.6 * s), col(wing_c))]),
-    ]
     if engines == 1:
         props = [propeller("Prop", (0, 0, length / 2 + 1.35 * s), s)]
-        nacelles = []
     else:
         props = [propeller("Prop%d" % i, (x * span * 0.22, -fus * 0.15, 2.9 * s), s * 0.8)
                  for i, x in enumerate((-1, 1))]
-        nacelles = [box("Nacelle %d" % i, (x * span * 0.22, -fus * 0.15, 1.2 * s), (0.9 * s, 0.9 * s, 3.2 * s),
-                        col(body_c), kind="sphere") for i, x in enumerate((-1, 1))]
-    colliders = [
-        {"type": "BoxCollider", "size": [fus, fus, length + 1.0 * s]},
-        {"type": "BoxCollider", "size": [span, 0.3 * s, 2.8 * s], "center": [0, -fus * 0.15, length * 0.05]},
-        {"type": "BoxCollider", "size": [span * 0.36, 0.3 * s, 1.7 * s], "center": [0, fus * 0.15, -length / 2 + 0.9 * s]},
-    ]
-    model = {"type": "AeroplaneController"}
-    model.update(tuning)
-    # The wheels sit apart from the animated gear, so raising it is only a look.
-    wheel_y = -gh + 0.45 * s + 0.3
-    wheels = obj("Wheels", children=[wheel("Nose wheel", (0, wheel_y, 4.6 * s), 0.45 * s),
-                                     wheel("Left wheel", (-2.6 * s, wheel_y, -0.6 * s), 0.45 * s),
-                                     wheel("Right wheel", (2.6 * s, wheel_y, -0.6 * s), 0.45 * s)])
-    flame = obj("Exhaust", (0, 0, -length / 2 - 0.3 * s), rot=(0, 180, 0), comps=[
-        {"type": "ParticleSystem", "rateOverTime": 30, "startLifetime": 0.5, "startSpeed": 6,
-         "startSize": 0.9 * s, "startColor": [1, 0.7, 0.3, 0.6], "shapeAngle": 6, "shapeRadius": 0.2,
-         "endSizeScale": 2.2, "fadeOut": True, "simulationSpace": "world"},
-        {"type": "JetParticleEffectMAIN"}])
-    return name, {
-        "name": name, "tag": "Player",
-        "components": colliders + [
-            {"type": "RigidBody", "mass": 1, "drag": 0.15, "angularDrag": 0.05, "useGravity": False},
-            model,
-            {"type": "AeroplaneUserControl4Axis"},
-            {"type": "LandingGear", "m_Animator": root + "/Gear"},
-            {"type": "MinimapMarker", "color": [1, 0.85, 0.1, 1]}],
-        "children": [obj("Body", children=parts + nacelles)] + surfaces + props + [gear(s, gh), wheels, flame],
-    }
+        parts += [box("Nacelle %d" % i, (x * span * 0.22, -fus * 0.15, 1.2 * s), (0.9 * s, 0.9 * s, 3.2 * s),
+                      col(body_c), kind="sphere") for i, x in enumerate((-1, 1))]
+    flame = obj("Exhaust", (0, 0, -length / 2 - 0.3 * s), comps=exhaust_particles(0.9 * s))
+    return obj("Body", (0, gh - ride, 0), children=[obj("Airframe", children=parts)] + props + [gear(s, gh), flame])
 
 
 def plane_prefabs():
@@ -279,6 +334,15 @@ def ground_and_water():
     ]
 
 
+def prop(name, model, pos, heading, collider, fallback):
+    """A world model with its collider (size, centre), or the box stand-in while there is no model."""
+    if has_model(model):
+        return obj(name, pos, rot=(0, heading, 0), comps=[
+            {"type": "Model", "model": MODELS[model]["file"]},
+            {"type": "BoxCollider", "size": list(collider[0]), "center": list(collider[1])}])
+    return fallback
+
+
 def airfield():
     x, z0, z1, w = RUNWAY["x"], RUNWAY["z0"], RUNWAY["z1"], RUNWAY["width"]
     length = z1 - z0
@@ -292,16 +356,19 @@ def airfield():
         box("Link N", (60, 0.03, z1 - 120), (120, 0.05, 18), col("#55585E")),
         box("Link M", (60, 0.03, 0), (120, 0.05, 18), col("#55585E")),
         box("Apron", (200, 0.035, -300), (140, 0.05, 200), col("#6B6E74")),
-        box("Hangar 1", (250, 9, -360), (44, 18, 50), col("#8A94A6"), solid=True),
-        box("Hangar 1 roof", (250, 18.5, -360), (46, 2, 52), col("#5D6D7E")),
-        box("Hangar 2", (250, 9, -250), (44, 18, 50), col("#8A94A6"), solid=True),
-        box("Hangar 2 roof", (250, 18.5, -250), (46, 2, 52), col("#5D6D7E")),
-        box("Tower", (210, 14, -120), (10, 28, 10), col("#D5D8DC"), solid=True),
-        box("Tower cab", (210, 30, -120), (14, 5, 14), mat(color=(0.4, 0.6, 0.75, 1), specular=0.8)),
-        box("Fuel truck", (170, 1.5, -210), (3, 3, 8), col("#C0392B"), solid=True),
-        obj("Windsock", (40, 0, 150), children=[
-            box("Pole", (0, 5, 0), (0.3, 5, 0.3), col("#D0D0D0"), kind="cylinder"),
-            box("Sock", (0, 9.6, 2), (1.2, 1.2, 4), col("#E67E22"), kind="cylinder", rot=(90, 0, 0))]),
+        # The hangars face the apron (west), their doors open to it.
+        prop("Hangar 1", "hangar", (260, 0, -360), -90, ((34, 12, 28), (0, 6, 0)),
+             box("Hangar 1", (250, 9, -360), (44, 18, 50), col("#8A94A6"), solid=True)),
+        prop("Hangar 2", "hangar", (260, 0, -250), -90, ((34, 12, 28), (0, 6, 0)),
+             box("Hangar 2", (250, 9, -250), (44, 18, 50), col("#8A94A6"), solid=True)),
+        prop("Tower", "tower", (210, 0, -120), -90, ((8, 24, 8), (0, 12, 0)),
+             box("Tower", (210, 14, -120), (10, 28, 10), col("#D5D8DC"), solid=True)),
+        prop("Fuel truck", "fuel_truck", (170, 0, -210), 0, ((2.6, 3, 8), (0, 1.5, 0)),
+             box("Fuel truck", (170, 1.5, -210), (3, 3, 8), col("#C0392B"), solid=True)),
+        prop("Windsock", "windsock", (40, 0, 150), 0, ((0.4, 6, 0.4), (0, 3, 0)),
+             obj("Windsock", (40, 0, 150), children=[
+                 box("Pole", (0, 5, 0), (0.3, 5, 0.3), col("#D0D0D0"), kind="cylinder"),
+                 box("Sock", (0, 9.6, 2), (1.2, 1.2, 4), col("#E67E22"), kind="cylinder", rot=(90, 0, 0))])),
     ]
     for i in range(12):
         items.append(box("Edge light W%d" % i, (x - w / 2 - 2, 0.4, z0 + 60 + i * 115), (0.6, 0.8, 0.6),
@@ -323,10 +390,13 @@ def town():
             w = 14 + r() * 10
             d = 14 + r() * 10
             shade = 0.6 + r() * 0.35
-            items.append(box("Block %d-%d" % (i, j), (cx + (i - 2.5) * 60, h / 2, cz + (j - 2) * 60), (w, h, d),
-                             mat(color=(shade, shade * 0.93, shade * 0.86, 1), specular=0.1), solid=True))
-    items.append(box("Church", (cx, 10, cz), (18, 20, 34), col("#EDE4D0"), solid=True))
-    items.append(box("Spire", (cx, 30, cz - 12), (6, 22, 6), col("#7B7D7D"), solid=True))
+            at = (cx + (i - 2.5) * 60, 0, cz + (j - 2) * 60)
+            kind = "town_shop" if (i + j) % 3 == 0 else "town_block"
+            items.append(prop("Block %d-%d" % (i, j), kind, at, 90 * ((i * 7 + j) % 4), ((14, 14, 14), (0, 7, 0)),
+                              box("Block %d-%d" % (i, j), (at[0], h / 2, at[2]), (w, h, d),
+                                  mat(color=(shade, shade * 0.93, shade * 0.86, 1), specular=0.1), solid=True)))
+    items.append(prop("Church", "town_church", (cx, 0, cz), 0, ((14, 16, 28), (0, 8, 0)),
+                      box("Church", (cx, 10, cz), (18, 20, 34), col("#EDE4D0"), solid=True)))
     items.append(box("Square", (cx, 0.04, cz), (120, 0.05, 120), col("#A6A39C")))
     items.append(box("Main street", (cx, 0.03, cz), (12, 0.05, 360), col("#4D5056")))
     items.append(box("Cross street", (cx, 0.03, cz), (400, 0.05, 12), col("#4D5056")))
@@ -383,29 +453,52 @@ def hills_river_lake():
     return obj("Country", children=items)
 
 
+def carrier_deck():
+    """The deck's height, length, width and its ends along z, from the model when there is one."""
+    m = MODELS.get("carrier", {}) if has_model("carrier") else {}
+    deck = m.get("deck_height", CARRIER["deck"])
+    length = m.get("deck_length", CARRIER["length"])
+    start = m.get("deck_start_z", -length / 2)
+    end = m.get("deck_end_z", length / 2)
+    return deck, length, m.get("deck_width", CARRIER["width"]), start, end
+
+
 def carrier():
-    x, z, deck, length, width = CARRIER["x"], CARRIER["z"], CARRIER["deck"], CARRIER["length"], CARRIER["width"]
-    return obj("Carrier", (x, 0, z), children=[
-        box("Hull", (0, deck / 2 - 1, 0), (width * 0.8, deck - 2, length * 0.95), col("#5F6A6A"), solid=True),
-        box("Deck", (0, deck - 0.5, 0), (width, 1, length), col("#3C4144"), solid=True),
+    x, z = CARRIER["x"], CARRIER["z"]
+    deck, length, width, start, end = carrier_deck()
+    solid = [
+        # The deck and the hull the aeroplanes meet, whatever the model draws.
+        {"type": "BoxCollider", "size": [width, 1, end - start], "center": [0, deck - 0.5, (start + end) / 2]},
+        {"type": "BoxCollider", "size": [width * 0.7, deck - 1, (end - start) * 0.95],
+         "center": [0, (deck - 1) / 2, (start + end) / 2]},
+    ]
+    if has_model("carrier"):
+        return obj("Carrier", (x, 0, z), comps=[{"type": "Model", "model": MODELS["carrier"]["file"]},
+                                               {"type": "ModelAnimation", "clip": "radar"}] + solid)
+    return obj("Carrier", (x, 0, z), comps=solid, children=[
+        box("Hull", (0, deck / 2 - 1, 0), (width * 0.8, deck - 2, length * 0.95), col("#5F6A6A")),
+        box("Deck", (0, deck - 0.5, 0), (width, 1, length), col("#3C4144")),
         box("Deck line", (0, deck + 0.02, 0), (1, 0.04, length * 0.9), col("#F4F6F6")),
         box("Island", (width / 2 - 4, deck + 9, 20), (7, 18, 34), col("#717D7E"), solid=True),
-        box("Mast", (width / 2 - 4, deck + 24, 20), (1, 12, 1), col("#4D5656"), kind="cylinder"),
     ])
 
 
 def start_points():
     """One child per level: where its aeroplane is placed and how it faces."""
-    runway = (RUNWAY["x"], GEAR_HEIGHT["big"] * 1.35 + 0.3, RUNWAY["z0"] + 40)
-    deck = (CARRIER["x"], CARRIER["deck"] + GEAR_HEIGHT["big"] * 1.35 + 0.3, CARRIER["z"] - CARRIER["length"] / 2 + 25)
+    # The aeroplanes' roots ride at most RIDE_HEIGHT over the ground: the start
+    # points are a little higher than that over the runway, the deck or the apron.
+    deck, _, _, deck_start, _ = carrier_deck()
+    lift = RIDE_HEIGHT + 0.2
+    runway = (RUNWAY["x"], lift, RUNWAY["z0"] + 40)
+    on_deck = (CARRIER["x"], deck + lift, CARRIER["z"] + deck_start + 20)
     place = {i: (runway, 0) for i in range(1, LEVELS + 1)}
-    place[10] = (deck, 0)
-    place[12] = (deck, 0)
+    place[10] = (on_deck, 0)
+    place[12] = (on_deck, 0)
     # Already in the air: the emergency landing and the refuelling.
     place[6] = ((1800, 260, -1800), 45)
     place[9] = ((0, 380, -2200), 0)
     # The taxi level starts on the apron, facing the taxiway.
-    place[11] = ((200, GEAR_HEIGHT["big"] * 1.35 + 0.3, -300), -90)
+    place[11] = ((200, lift, -300), -90)
     return obj("StartPoints", comps=[{"type": "planposition",
                                       "plans": ["/Aeroplanes/Big %02d" % (i + 1) for i in range(BIG)],
                                       "plansmall": ["/Aeroplanes/Small %02d" % (i + 1) for i in range(SMALL)],
@@ -436,8 +529,8 @@ def clouds():
             {"type": "ParticleSystem", "rateOverTime": 6, "startLifetime": 40, "startSpeed": 2,
              "startSize": 140, "startColor": [1, 1, 1, 0.55], "shape": "box", "boxSize": [2400, 2400, 60],
              "maxParticles": 260, "fadeOut": True, "simulationSpace": "world"},
-            {"type": "ParticleRenderer", "blend": "alpha",
-             "material": mat(color=(1, 1, 1, 1), transparent=True)},
+            # The built-in soft dot: a cloud is many overlapping soft puffs.
+            {"type": "ParticleRenderer", "blend": "alpha"},
             {"type": "visibility"}]))
     return obj("Clouds", comps=[{"type": "transparency"}], children=sets)
 
@@ -481,10 +574,11 @@ def hud_button(name, anchor, size, pos, label, ops, colour=(0.15, 0.35, 0.6, 0.8
     return ui(name, comps, kids, active)
 
 
-def press_release(op, press, release=0.0):
-    return {"type": "EventTrigger",
-            "pointerDown": [bind("/Canvas/HUD/Directions", op, press)],
-            "pointerUp": [bind("/Canvas/HUD/Directions", op, release)]}
+def press_release(op, press, release=0.0, also=None):
+    down = [bind("/Canvas/HUD/Directions", op, press)]
+    if also:
+        down.append(also)
+    return {"type": "EventTrigger", "pointerDown": down, "pointerUp": [bind("/Canvas/HUD/Directions", op, release)]}
 
 
 def hint(name, words, pos, active=False):
@@ -500,11 +594,11 @@ def hud():
         {"type": "InputAxisScrollbar", "axis": "Vertical"},
     ], [ui("Handle", [rect("bottom", (64, 60), (0, 30)), image((0.95, 0.55, 0.1, 1))]),
         ui("Caption", [rect("top", (160, 30), (0, 22)), text("THROTTLE", 20)])])
-    dial = ui("Speed dial", [rect("bottom-left", (210, 210), (130, 130)), image((0.05, 0.07, 0.1, 0.7)),
+    dial = ui("Speed dial", [rect("bottom-left", (230, 230), (140, 140)), image((0.05, 0.07, 0.1, 0.7)),
                              {"type": "Speedometer", "speedLabel": "/Canvas/HUD/Speed dial/Readout"}], [
         ui("speedLabelTemplate", [rect("middle-center", (0, 0), (0, 0))], [
             ui("Tick", [rect("middle-center", (6, 6), (0, 0)), image(WHITE)]),
-            ui("speedText", [rect("middle-center", (44, 22), (0, 0)), text("0", 15)])]),
+            ui("speedText", [rect("middle-center", (40, 20), (0, 0)), text("0", 13)])]),
         ui("Readout", [rect("bottom", (120, 30), (0, 30)), text("0", 22)]),
         # The needle points right at rest; the dial turns it about its pivot.
         ui("needle", [rect("middle-center", (84, 6), (0, 0), pivot=(0, 0.5)), image((0.95, 0.2, 0.15, 1))]),
@@ -523,11 +617,14 @@ def hud():
                    ui("Text", [rect("top", (120, 30), (0, 20)), text("0ft", 22)])])
     directions = ui("Directions", [rect("stretch", (0, 0), (0, 0)),
                                    {"type": "Longleftrightpressed", "pointerupdown": "/Canvas/HUD/Hints/Pointer up down"}], [
-        hud_button("Manual1", "bottom-left", (100, 90), (560, 170), "UP", [press_release("Longleftrightpressed.updownFUN", 1.0)]),
+        # The up buttons also put away the level-1 "press up" hint.
+        hud_button("Manual1", "bottom-left", (100, 90), (560, 170), "UP",
+                   [press_release("Longleftrightpressed.updownFUN", 1.0, also=bind("/StartPoints", "planposition.upcheck"))]),
         hud_button("Manual2", "bottom-left", (100, 90), (560, 60), "DOWN", [press_release("Longleftrightpressed.updownFUN", -1.0)]),
         hud_button("Manual3", "bottom-left", (100, 90), (440, 115), "LEFT", [press_release("Longleftrightpressed.leftrightFUN", 1.0)]),
         hud_button("Manual4", "bottom-left", (100, 90), (680, 115), "RIGHT", [press_release("Longleftrightpressed.leftrightFUN", -1.0)]),
-        hud_button("Tilt1", "bottom-left", (110, 90), (560, 170), "UP", [press_release("Longleftrightpressed.updownFUN", 1.0)]),
+        hud_button("Tilt1", "bottom-left", (110, 90), (560, 170), "UP",
+                   [press_release("Longleftrightpressed.updownFUN", 1.0, also=bind("/StartPoints", "planposition.upcheck"))]),
         hud_button("Tilt2", "bottom-left", (110, 90), (560, 60), "DOWN", [press_release("Longleftrightpressed.updownFUN", -1.0)]),
     ])
     controls = ui("Controls", [rect("stretch", (0, 0), (0, 0)), {"type": "powerupscript",
@@ -565,7 +662,7 @@ def hud():
            [ui("Text", [rect("stretch", (0, 0), (0, 0)), text("0/0", 26)])]),
         ui("Minimap", [rect("top-right", (180, 180), (-110, -190)), image((1, 1, 1, 1)),
                        {"type": "Minimap", "camera": "/Cameras/Minimap camera", "mapImage": "/Canvas/HUD/Minimap",
-                        "height": 600, "viewSize": 1200, "mapRadius": 100, "resolution": 128},
+                        "height": 250, "viewSize": 1200, "mapRadius": 90, "resolution": 128},
                        {"type": "MinimapPlayers",
                         "player_big": ["/Aeroplanes/Big %02d" % (i + 1) for i in range(BIG)],
                         "player_small": ["/Aeroplanes/Small %02d" % (i + 1) for i in range(SMALL)]}], active=False),
@@ -612,20 +709,30 @@ def caption(name, words, colour):
 
 def settings_panel():
     def scheme(name, y, op):
-        return obj(name, prefab="ui_button", comps=[rect("middle-center", (260, 70), (-120, y)),
+        return obj(name, prefab="ui_button", comps=[rect("middle-center", (260, 64), (0, y)),
                                                     {"type": "Button", "onClick": [bind("/SoundManager", op)]}],
                    children=[ui("Label", [{"type": "Text", "text": name.upper(), "maxSize": 26}]),
                              ui("Tick", [rect("right", (40, 40), (40, 0)), image((0.2, 0.9, 0.3, 1))], active=False)])
+
+    def quality(name, x, op, ticked):
+        return obj(name, prefab="ui_button_blue", comps=[rect("middle-center", (200, 60), (x, 100)),
+                                                         {"type": "Button", "onClick": [bind("/SoundManager", op)]}],
+                   children=[ui("Label", [{"type": "Text", "text": name.upper(), "maxSize": 26}]),
+                             ui("Tick", [rect("top-right", (28, 28), (-16, -16)), image((0.2, 0.9, 0.3, 1))],
+                                active=ticked)])
     return ui("Settings", [rect("stretch", (0, 0), (0, 0))], [
         ui("Shade", [rect("stretch", (0, 0), (0, 0)), image((0.03, 0.05, 0.1, 0.6), raycast=True)]),
-        ui("Box", [rect("middle-center", (700, 480), (0, 0)), image((0.08, 0.1, 0.16, 0.92))], [
-            ui("Title", [rect("top", (600, 70), (0, -45)), text("CONTROLS", 42, (1, 0.86, 0.3, 1))]),
-            ui("Volume", [rect("middle-center", (400, 30), (0, 120)), image(DARK, raycast=True),
+        ui("Box", [rect("middle-center", (760, 580), (0, 0)), image((0.08, 0.1, 0.16, 0.92))], [
+            ui("Title", [rect("top", (600, 60), (0, -40)), text("SETTINGS", 40, (1, 0.86, 0.3, 1))]),
+            ui("Volume", [rect("middle-center", (400, 30), (0, 180)), image(DARK, raycast=True),
                           {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1}]),
-            scheme("Manual", 40, "soundmanager.manualcntbtn"),
-            scheme("Tilt", -40, "soundmanager.tiltcntbtn"),
-            scheme("Joystick", -120, "soundmanager.joystickbtn"),
-            button("ui_button", "Close", "bottom", (200, 70), (0, 50), "CLOSE",
+            quality("Low", -230, "soundmanager.qualityLow", True),
+            quality("Medium", 0, "soundmanager.qualityMedium", False),
+            quality("High", 230, "soundmanager.qualityHigh", False),
+            scheme("Manual", 15, "soundmanager.manualcntbtn"),
+            scheme("Tilt", -60, "soundmanager.tiltcntbtn"),
+            scheme("Joystick", -135, "soundmanager.joystickbtn"),
+            button("ui_button", "Close", "bottom", (200, 64), (0, 45), "CLOSE",
                    [bind("/SoundManager", "soundmanager.closedfun")])])], active=False)
 
 
@@ -729,6 +836,9 @@ def build():
                                     "soundslider": settings + "/Box/Volume",
                                     "tick1": settings + "/Box/Manual/Tick", "tick2": settings + "/Box/Tilt/Tick",
                                     "tick3": settings + "/Box/Joystick/Tick", "joystick": "/Canvas/Joystick/Stick",
+                                    "qualityTick1": settings + "/Box/Low/Tick",
+                                    "qualityTick2": settings + "/Box/Medium/Tick",
+                                    "qualityTick3": settings + "/Box/High/Tick",
                                     "tilt1": "/Canvas/HUD/Directions/Tilt1", "tilt2": "/Canvas/HUD/Directions/Tilt2",
                                     "manual1": "/Canvas/HUD/Directions/Manual1",
                                     "manual2": "/Canvas/HUD/Directions/Manual2",

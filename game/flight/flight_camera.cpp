@@ -16,14 +16,21 @@ void FlightCamera::onLateFrame() {
     SceneObject* plane = followed();
     if (!plane) return;
     const Transform& t = plane->transform();
+    // An aeroplane may give its own chase place (by its size): a child "Chase"
+    // at (0, height, -distance) from its root.
+    float back = distance, up = height;
+    if (const SceneObject* chase = plane->findChild("Chase")) {
+        back = -chase->transform().localPosition().z;
+        up = chase->transform().localPosition().y;
+    }
     Vec3 nose = t.forward();
     const float flat = std::sqrt(nose.x * nose.x + nose.z * nose.z);
     // Close to straight up or down the heading is undefined: keep the last one.
     if (flat < 0.05f) nose = transform().forward();
-    const Vec3 wanted = t.position() - nose * distance + Vec3::up() * height;
+    const Vec3 wanted = t.position() - nose * back + Vec3::up() * up;
     const float share = placed_ ? clamp01(damping * Time::delta()) : 1.f;
     transform().setPosition(lerp(transform().position(), wanted, share));
-    transform().lookAt(t.position() + nose * lookAhead);
+    transform().lookAt(t.position() + Vec3::up() * (up * 0.35f) + nose * lookAhead);
     placed_ = true;
 }
 

@@ -259,7 +259,8 @@ void FlightLevelController::uion() {
     const int level = LevelChoice::currentLevel;
     if (throttle) throttle->setValue(level == 2 || level == 6 || level == 9 ? kFullThrottlePreset : 0.f);
     hideOtherSize(planeone, plansmall);
-    if (RigidBody* body = chosenBody()) body->freezeNone();
+    // Only when there is something to clear: changing the constraints rebuilds the body.
+    if (RigidBody* body = chosenBody(); body && body->constraints() != RigidbodyConstraints::None) body->freezeNone();
 }
 
 void FlightLevelController::onlevelfail() {

@@ -47,7 +47,7 @@ void AeroplaneFlightModel::onStart() {
 
 void AeroplaneFlightModel::onFrame() {
     if (prefs::get(keys::PlanHandBrkez) == "yes")
-        if (RigidBody* b = body()) b->freezeAll();
+        if (RigidBody* b = body(); b && b->constraints() != RigidbodyConstraints::FreezeAll) b->freezeAll();
 }
 
 void AeroplaneFlightModel::Move(float rollInput, float pitchInput, float yawInput, float throttleInput,

@@ -38,10 +38,11 @@ void MenuSettingsPanel::startUp() {
 }
 
 void MenuSettingsPanel::markQuality() {
+    // The row is optional: a panel without it has nothing to mark.
     const render::Quality q = render::currentQuality().quality;
-    setShown(lowTick, q == render::Quality::Low);
-    setShown(mediumTick, q == render::Quality::Medium);
-    setShown(highTick, q == render::Quality::High);
+    if (lowTick) setShown(lowTick, q == render::Quality::Low);
+    if (mediumTick) setShown(mediumTick, q == render::Quality::Medium);
+    if (highTick) setShown(highTick, q == render::Quality::High);
 }
 
 // The level draws from the next frame on and is the one later runs start with.

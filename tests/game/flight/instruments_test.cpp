@@ -5,6 +5,7 @@
 #include "engine/ui/gui.h"
 #include "game/core/scenes.h"
 #include "game/flight/clouds.h"
+#include "game/flight/flight_controller.h"
 #include "game/flight/flight_model.h"
 #include "game/flight/instruments.h"
 #include "game/flight/plane_controls.h"
@@ -246,6 +247,37 @@ TEST_F(FlightInstruments, DesktopKeysActOnlyOnTheirOwnPressAndRelease) {
     Input::injectKeyDown(Key::S);
     frames(1);
     EXPECT_FLOAT_EQ(throttle->value(), 0.f);
+}
+
+TEST_F(FlightInstruments, TheFailedPanelTakesTheThrottleAwayOnce) {
+    Scrollbar* throttle = nullptr;
+    ThrottleAxis* link = nullptr;
+    SceneObject* failed = nullptr;
+    play(1, [&](Scene& s) {
+        failed = &panel(s, "Failed", nullptr, false);
+        SceneObject& t = s.createObject("Throttle");
+        throttle = t.addComponent<Scrollbar>();
+        link = t.addComponent<ThrottleAxis>();
+        SceneObject& g = s.createObject("GameManager");
+        auto* gm = g.addComponent<FlightLevelController>();
+        gm->levelfailpanel = failed;
+        auto* drop = g.addComponent<ThrottleDropOnFail>();
+        drop->gm = gm;
+        drop->scroll = link;
+    });
+    frames(1);
+    throttle->setValue(0.7f);
+    frames(3);
+    EXPECT_FLOAT_EQ(throttle->value(), 0.7f) << "nothing while the panel is hidden";
+    EXPECT_TRUE(link->enabled());
+    failed->setActive(true);
+    frames(1);
+    EXPECT_FLOAT_EQ(throttle->value(), 0.f);
+    EXPECT_FALSE(link->enabled());
+    // The control no longer reaches the aeroplane.
+    EXPECT_FLOAT_EQ(prefs::get(keys::throtlespeed), 0.7f * 700.f);
+    throttle->setValue(1.f);
+    EXPECT_FLOAT_EQ(prefs::get(keys::throtlespeed), 0.7f * 700.f);
 }
 
 class Clouds : public FlightInstruments {

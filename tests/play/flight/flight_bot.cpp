@@ -94,6 +94,7 @@ struct FlightBot::State {
     Vec2 stickCentre;
     float stickRadius = 0;
     std::size_t point = 0;
+    int framesAtPoint = 0;
     int restFrames = 0;
     bool gearTapped = false;
     int gearWait = 0;
@@ -119,8 +120,16 @@ void FlightBot::setPhase(const std::string& p) {
 
 void FlightBot::present() {
     ++framesInPhase_;
+    ++s_->framesAtPoint;
     for (Shot& shot : shots_) {
-        if (shot.taken || shot.phase != phase_ || framesInPhase_ < 60) continue;
+        if (shot.taken) continue;
+        // "circuit@K": a second after the circuit turned to its point K.
+        unsigned point = 0;
+        if (std::sscanf(shot.phase.c_str(), "circuit@%u", &point) == 1) {
+            if (phase_ != "circuit" || s_->point != point || s_->framesAtPoint < 60) continue;
+        } else if (shot.phase != phase_ || framesInPhase_ < 60) {
+            continue;
+        }
         shot.taken = true;
         auto px = render::readScreenPixels();
         for (Color32& c : px) c.a = 255;
@@ -238,6 +247,7 @@ void FlightBot::beginFrame() {
         towards(goal, options_.circuitHeight);
         if (length(goal - flatPos) < 500.f) {
             ++record_.circuitPointsPassed;
+            s.framesAtPoint = 0;
             if (++s.point >= options_.circuit.size()) setPhase("approach");
         }
     } else if (phase_ == "approach") {
@@ -314,7 +324,9 @@ void FlightBot::beginFrame() {
             const float size = clamp01(s.throttle->size);
             const float along = throttleValue * (1 - size) + size * 0.5f;
             const Rect r = n->pixels;
-            Input::injectTap(kThrottleFinger, toScreenSpace({r.center().x, r.y + r.height * along}));
+            // Full throttle: the very top of the control, as a thumb pushes it.
+            const float y = throttleValue >= 1.f ? r.yMax() - 1.f : r.y + r.height * along;
+            Input::injectTap(kThrottleFinger, toScreenSpace({r.center().x, y}));
             s.throttleSet = throttleValue;
             s.throttleWait = 3;
         }

@@ -54,7 +54,10 @@ struct Args {
     std::vector<std::string> shots;
     std::string script;
     std::string trace;
+    std::string circuit;  // "x,z;x,z;..." instead of the default circuit
+    float height = 0;     // circuit height instead of the default
     bool verbose = false;
+    bool stopAfterShots = false;
 };
 
 bool parseSize(const std::string& s, int& w, int& h) { return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0; }
@@ -80,7 +83,10 @@ int main(int argc, char** argv) {
     cli.add_option("--shot", a.shots, "screenshot PHASE:PATH a second after the bot reaches that phase");
     cli.add_option("--script", a.script, "run a script alongside; it decides the outcome");
     cli.add_option("--trace", a.trace, "write a trace (JSON Lines)");
+    cli.add_option("--circuit", a.circuit, "the circuit's points, x,z;x,z;...");
+    cli.add_option("--height", a.height, "the circuit's height above the ground");
     cli.add_flag("--verbose", a.verbose, "log the bot's phases");
+    cli.add_flag("--stop-after-shots", a.stopAfterShots, "end the run once every screenshot is taken (no checks)");
     CLI11_PARSE(cli, argc, argv);
 
     AppConfig config;
@@ -132,6 +138,22 @@ int main(int argc, char** argv) {
         // Off the carrier's bow, round to the airfield's final.
         options.circuit = {{3600, 1400}, {2200, 1300}, {1300, -3000}, {900, -4700}, {0, -5000}};
     }
+    if (!a.circuit.empty()) {
+        options.circuit.clear();
+        const char* p = a.circuit.c_str();
+        float x = 0, z = 0;
+        int used = 0;
+        while (std::sscanf(p, "%f,%f%n", &x, &z, &used) == 2) {
+            options.circuit.push_back({x, z});
+            p += used;
+            if (*p == ';') ++p;
+        }
+        if (options.circuit.empty()) {
+            std::fprintf(stderr, "flight_bot: --circuit takes x,z;x,z;...\n");
+            return 2;
+        }
+    }
+    if (a.height > 0) options.circuitHeight = a.height;
     auto& bot = engine.addSubsystem(std::make_unique<bot::FlightBot>(options));
     for (auto& [phase, path] : shots) bot.addShot(phase, path);
     for (const AppModule& m : appModules())
@@ -165,7 +187,10 @@ int main(int argc, char** argv) {
         status = runner->finished() && !runner->failed() ? 0 : 1;
     } else {
         int i = 0;
-        for (; i < kLimit && bot.phase() != "done" && bot.phase() != "crashed"; ++i) step();
+        for (; i < kLimit && bot.phase() != "done" && bot.phase() != "crashed"; ++i) {
+            step();
+            if (a.stopAfterShots && bot.shotsMissed().empty()) return 0;
+        }
         for (int j = 0; j < 5; ++j) step();
         const bot::FlightBot::Record& r = bot.record();
         std::fprintf(stderr,
