@@ -23,17 +23,12 @@
 #include "game/flight/flight_model.h"
 #include "game/flight/missions/mission_tags.h"
 #include "platform/joystick/joystick.h"
+#include "tests/play/flight/hud_controls.h"
 
 namespace glb::bot {
 namespace {
 
-// Touch fingers, clear of the ones scripts take (1, 2, ...).
-constexpr int kThrottleFinger = 6;
-constexpr int kPitchFinger = 7;
-constexpr int kRollFinger = 8;
-constexpr int kTapFinger = 9;
 constexpr int kSettleFrames = 90;
-constexpr float kDeg = 57.29578f;
 constexpr float kRotateSpeed = 72.f;
 constexpr float kSafeHeight = 220.f;  // world height of the straight flight
 constexpr float kRingRunUp = 500.f;   // metres of the ring's axis flown before it
@@ -45,15 +40,6 @@ constexpr float kRingLined = 100.f;
 // turning circle is smaller.
 constexpr float kRingSpeed = 55.f;
 
-const UiNode* nodeOf(const SceneObject& o) {
-    UiSystem* ui = UiSystem::current();
-    if (!ui) return nullptr;
-    ui->layout();
-    for (const UiNode& n : ui->nodes())
-        if (n.object == &o) return &n;
-    return nullptr;
-}
-
 bool tap(Scene& scene, const std::string& path) {
     SceneObject* o = scene.find(path);
     if (!o || !o->activeInHierarchy()) return false;
@@ -62,32 +48,6 @@ bool tap(Scene& scene, const std::string& path) {
     Input::injectTap(kTapFinger, toScreenSpace(n->pixels.center()));
     return true;
 }
-
-float wrap180(float a) {
-    while (a > 180.f) a -= 360.f;
-    while (a < -180.f) a += 360.f;
-    return a;
-}
-
-// A button held by one finger, pressed and let go only when the wanted button changes.
-struct HeldButton {
-    int finger;
-    SceneObject* held = nullptr;
-    void hold(SceneObject* button) {
-        if (button == held) return;
-        release();
-        if (!button) return;
-        const UiNode* n = nodeOf(*button);
-        if (!n) return;
-        Input::injectPointerDown(finger, toScreenSpace(n->pixels.center()));
-        held = button;
-    }
-    void release() {
-        if (!held) return;
-        Input::injectPointerUp(finger);
-        held = nullptr;
-    }
-};
 
 // One leg of the mission: a point to reach, along an axis when `axis` is set
 // (a ring is flown through along its forward), or followed when it moves.
@@ -107,14 +67,7 @@ struct MissionBot::State {
     bool playTapped = false;
     Ref<SceneObject> plane;
     Ref<AeroplaneFlightModel> model;
-    Ref<Scrollbar> throttle;
-    float throttleSet = -1.f;
-    int throttleWait = 0;
-    HeldButton pitch{kPitchFinger};
-    HeldButton roll{kRollFinger};
-    bool stickHeld = false;
-    Vec2 stickCentre;
-    float stickRadius = 0;
+    FlightControls controls;
     std::vector<Leg> legs;
     std::size_t leg = 0;
     int endedFrames = 0;
@@ -199,9 +152,7 @@ void MissionBot::beginFrame() {
     State& s = *s_;
     SceneObject* canvas = scene.findByName("Canvas", false);
     if (s.sentinel.get() != canvas || !canvas) {
-        s.pitch.release();
-        s.roll.release();
-        if (s.stickHeld) Input::injectPointerUp(kPitchFinger);
+        s.controls.releaseAll();
         const bool left = phase_ == "next" || phase_ == "ended";
         *s_ = State{};
         s.sentinel = canvas;
@@ -218,10 +169,7 @@ void MissionBot::beginFrame() {
     const bool failed = gm->levelfailpanel && gm->levelfailpanel->activeInHierarchy();
     if (complete || failed) {
         if (phase_ != "ended") {
-            s.pitch.release();
-            s.roll.release();
-            if (s.stickHeld) Input::injectPointerUp(kPitchFinger);
-            s.stickHeld = false;
+            s.controls.releaseAll();
             setPhase("ended");
         }
         if (complete && ++s.endedFrames == 60 && tap(scene, "/Canvas/Complete/Box/Next")) setPhase("next");
@@ -244,8 +192,8 @@ void MissionBot::beginFrame() {
         SceneObject* t = scene.find("/Canvas/HUD/Throttle");
         s.plane = chosen;
         s.model = chosen ? chosen->getComponent<AeroplaneFlightModel>() : nullptr;
-        s.throttle = t ? t->getComponent<Scrollbar>() : nullptr;
-        if (!s.model || !s.throttle) {
+        s.controls.throttle = t ? t->getComponent<Scrollbar>() : nullptr;
+        if (!s.model || !s.controls.throttle) {
             trouble_ = "the aeroplane or the throttle control is missing";
             return;
         }
@@ -317,8 +265,8 @@ void MissionBot::beginFrame() {
         SceneObject* rightButton = scene.find("/Canvas/HUD/Directions/Manual4");
         if (!left || !left->activeInHierarchy() || !rightButton || !rightButton->activeInHierarchy())
             trouble_ = "no LEFT and RIGHT buttons on screen to steer on the ground (scheme " + options_.scheme + ")";
-        s.roll.hold(s.steer < 0 ? left : s.steer > 0 ? rightButton : nullptr);
-        if (s.steer == 0) s.roll.release();
+        s.controls.roll.hold(s.steer < 0 ? left : s.steer > 0 ? rightButton : nullptr);
+        if (s.steer == 0) s.controls.roll.release();
     } else if (phase_ == "takeoff") {
         throttleValue = 1.f;
         speedByThrottle = false;
@@ -441,61 +389,14 @@ void MissionBot::beginFrame() {
     }
 
     // -- the throttle: a tap along the control when the wanted value changes --
-    if (s.throttleWait > 0) --s.throttleWait;
-    if (std::fabs(throttleValue - s.throttleSet) > 0.08f && s.throttleWait == 0) {
-        if (const UiNode* n = nodeOf(s.throttle->object())) {
-            const float size = clamp01(s.throttle->size);
-            const float along = throttleValue * (1 - size) + size * 0.5f;
-            const Rect r = n->pixels;
-            Input::injectTap(kThrottleFinger, toScreenSpace({r.center().x, r.y + r.height * along}));
-            s.throttleSet = throttleValue;
-            s.throttleWait = 3;
-        }
-    }
+    s.controls.setThrottle(throttleValue, false);
 
     if (options_.level == kTaxiLevel) return;  // steered above
 
     // -- pitch and roll through the scheme's controls ------------------------
-    const float pitchError = wantPitch - pitch;
-    const float bankError = wantBank - bank;
-    const std::string& scheme = options_.scheme;
-    if (scheme == "joystick") {
-        SceneObject* stick = scene.find("/Canvas/Joystick/Stick");
-        const UiNode* n = stick ? nodeOf(*stick) : nullptr;
-        Joystick* js = stick ? stick->getComponent<Joystick>() : nullptr;
-        if (!n || !js) {
-            trouble_ = "no joystick on screen";
-            return;
-        }
-        if (!s.stickHeld) {
-            s.stickCentre = n->pixels.center();
-            s.stickRadius = js->radius * n->pixels.width / 220.f;
-            Input::injectPointerDown(kPitchFinger, toScreenSpace(s.stickCentre));
-            s.stickHeld = true;
-        }
-        const float y = std::clamp(-pitchError * 0.25f, -1.f, 1.f);
-        const float x = std::clamp(bankError * 0.2f, -1.f, 1.f);
-        Input::injectPointerMove(kPitchFinger, toScreenSpace(s.stickCentre + Vec2{x, y} * (s.stickRadius * 0.95f)));
-        return;
-    }
-    const bool tilt = scheme == "tilt";
-    SceneObject* up = scene.find(tilt ? "/Canvas/HUD/Directions/Tilt1" : "/Canvas/HUD/Directions/Manual1");
-    SceneObject* down = scene.find(tilt ? "/Canvas/HUD/Directions/Tilt2" : "/Canvas/HUD/Directions/Manual2");
-    if (pitchError > 2.f) s.pitch.hold(up);
-    else if (pitchError < -2.f) s.pitch.hold(down);
-    else if (std::fabs(pitchError) < 0.7f) s.pitch.release();
-    if (tilt) {
-        const float v = std::clamp(wantBank / 80.f, -1.f, 1.f);
-        const float full = 35.f / std::max(0.1f, prefs::get(keys::powerpluszPPtt));
-        const float a = v * full / kDeg;
-        Input::injectAcceleration({std::sin(a), -std::cos(a), 0});
-        return;
-    }
-    SceneObject* left = scene.find("/Canvas/HUD/Directions/Manual3");
-    SceneObject* rightButton = scene.find("/Canvas/HUD/Directions/Manual4");
-    if (bankError > 3.f) s.roll.hold(rightButton);
-    else if (bankError < -3.f) s.roll.hold(left);
-    else if (std::fabs(bankError) < 1.2f) s.roll.release();
+    const std::string trouble =
+        s.controls.steer(scene, options_.scheme, wantPitch - pitch, wantBank - bank, wantBank, {2.f, 0.7f, 3.f, 1.2f});
+    if (!trouble.empty()) trouble_ = trouble;
 }
 
 }  // namespace glb::bot
