@@ -15,7 +15,7 @@ ramps in the middle of the track) and mines. Along it the generator lays:
                race bot follows
     opponents  two riders on their own lanes 2.5 m left and right of the
                centre, animated along the track at their race's speeds
-    finish     the "EndPoint" trigger and its arch, 6 m before the end
+    finish     the "EndPoint" trigger and its arch, 30 m before the end of the road
     barrier    a barrier across the road 40 m after the start, lifted while
                the player is in front of it
     mines      "landmine" triggers (none on race 1), on the rider's half of
@@ -44,13 +44,13 @@ TRACK_HALF = 3.5      # m: half the surface width
 LANE = 2.5            # m: the opponents' lanes, either side of the centre
 CLEAR = 6.0           # m: no scenery nearer the centre line
 START_S = 8.0         # m along the track where the riders start
-FINISH_BACK = 6.0     # m: the finish line before the end of the track
+FINISH_BACK = 30.0    # m: the finish line before the end of the road, which runs on for the riders to stop
 BARRIER_S = 40.0
 
 # Cycle colours: 1 red, 2 blue, 3 yellow, 4 green (the race's numbering).
 CYCLES = [("CycleRed", "red", [0.85, 0.12, 0.1]), ("CycleBlue", "blue", [0.12, 0.35, 0.9]),
           ("CycleYellow", "yellow", [0.95, 0.78, 0.1]), ("CycleGreen", "green", [0.15, 0.7, 0.2])]
-OPPONENT_COLOURS = [[0.55, 0.2, 0.65], [0.95, 0.45, 0.1]]
+OPPONENT_PAINTS = ["purple", "orange"]
 
 # The ten races: theme, centre line (("S", metres) or ("A", radius, degrees,
 # + to the right)), hills (centre s, half width, height), kickers (s), mines
@@ -70,7 +70,7 @@ RACES = [
          path=[("S", 40), ("A", 20, -80), ("S", 40), ("A", 20, 100), ("S", 50), ("A", 24, -70), ("S", 50),
                ("A", 22, 60), ("S", 60), ("A", 30, -30), ("S", 60)],
          hills=[(120, 25, 1.0), (320, 30, 1.5)], kickers=[],
-         mines=[(80, 0.0), (170, -1.2), (260, 1.2), (400, 0.0)], speeds=[8.1, 7.7]),
+         mines=[(80, 0.0), (170, -1.2), (260, 1.2), (370, 0.0)], speeds=[8.1, 7.7]),
     dict(name="Hills", theme="hills",
          path=[("S", 90), ("A", 40, 40), ("S", 90), ("A", 45, -60), ("S", 100), ("A", 50, 30), ("S", 110)],
          hills=[(140, 40, 3.0), (300, 45, 4.0), (460, 40, 3.0)], kickers=[(70,), (380,)],
@@ -79,7 +79,7 @@ RACES = [
          path=[("S", 80), ("A", 35, -50), ("S", 90), ("A", 40, 70), ("S", 90), ("A", 40, -40), ("S", 100),
                ("A", 50, 30), ("S", 90)],
          hills=[(130, 40, 3.5), (290, 45, 5.0), (450, 40, 4.0), (580, 35, 3.0)], kickers=[(60,), (370,), (520,)],
-         mines=[(100, 0.0), (210, 1.2), (330, -1.2), (470, 0.0), (540, 1.2)], speeds=[8.7, 8.3]),
+         mines=[(100, 0.0), (210, 1.2), (330, -1.2), (470, 0.0), (500, 1.2)], speeds=[8.7, 8.3]),
     dict(name="Riverside", theme="river",
          path=[("S", 100), ("A", 60, 30), ("S", 100), ("A", 60, -40), ("S", 120), ("A", 70, 25), ("S", 120),
                ("A", 60, -15), ("S", 60)],
@@ -89,7 +89,7 @@ RACES = [
          path=[("S", 90), ("A", 50, -35), ("S", 110), ("A", 55, 45), ("S", 110), ("A", 60, -30), ("S", 120),
                ("A", 55, 25), ("S", 110)],
          hills=[(180, 30, 1.2), (520, 35, 1.5)], kickers=[(330,)],
-         mines=[(80, 0.0), (190, 1.2), (300, -1.2), (420, 0.0), (540, 1.2), (620, -1.2)], speeds=[8.3, 7.9]),
+         mines=[(80, 0.0), (190, 1.2), (300, -1.2), (420, 0.0), (540, 1.2), (600, -1.2)], speeds=[8.3, 7.9]),
     dict(name="Village", theme="village",
          path=[("S", 90), ("A", 16, 90), ("S", 90), ("A", 16, -90), ("S", 100), ("A", 18, -90), ("S", 90),
                ("A", 16, 90), ("S", 110), ("A", 30, 30), ("S", 100)],
@@ -99,7 +99,7 @@ RACES = [
          path=[("S", 80), ("A", 16, -90), ("S", 100), ("A", 18, 90), ("S", 90), ("A", 16, 90), ("S", 100),
                ("A", 18, -90), ("S", 90), ("A", 25, -45), ("S", 100), ("A", 30, 40), ("S", 70)],
          hills=[(260, 40, 2.5), (600, 40, 3.0)], kickers=[(450,)],
-         mines=[(70, 0.0), (160, 1.2), (250, -1.2), (350, 0.0), (470, 1.2), (560, -1.2), (700, 0.0)],
+         mines=[(70, 0.0), (160, 1.2), (250, -1.2), (350, 0.0), (500, 1.2), (580, -1.2), (700, 0.0)],
          speeds=[8.5, 8.1]),
 ]
 
@@ -210,23 +210,42 @@ def check_track(race, pts):
             if math.hypot(pts[i][0] - pts[j][0], pts[i][1] - pts[j][1]) < 2 * TRACK_HALF + 4:
                 sys.exit("gen-race: %s crosses itself at %d m and %d m" % (race["name"], i, j))
     for s, lat in race["mines"]:
-        if abs(abs(lat) - LANE) < 0.9 or s < BARRIER_S + 15 or s > len(pts) - 30:
+        # A rider in the air off a kicker cannot steer round a mine: none just after one.
+        if any(0 <= s - k < 40 for (k,) in race["kickers"]):
+            sys.exit("gen-race: a mine of %s at %d m lies where riders land off a kicker" % (race["name"], s))
+        if abs(abs(lat) - LANE) < 0.9 or s < BARRIER_S + 15 or s > len(pts) - FINISH_BACK - 20:
             sys.exit("gen-race: a mine of %s at %d m is on a lane or too near the start or finish" % (race["name"], s))
 
 
 # ---------------------------------------------------------------------------
 # The race scene
 
+def next_break(race, pts, s):
+    """Where the road box starting at s ends: 2 m on, or up to 10 m while the
+    road runs straight and at one grade."""
+    L = len(pts) - 1
+    e = min(L, s + 2.0)
+    h0 = point_at(pts, s)[2]
+    g0 = (height_at(race, s + 0.5) - height_at(race, s)) / 0.5
+    while e + 1.0 <= L and e + 1.0 - s <= 10.0:
+        n = e + 1.0
+        turn = abs((point_at(pts, n)[2] - h0 + 180) % 360 - 180)
+        g = (height_at(race, n) - height_at(race, n - 0.5)) / 0.5
+        if turn > 0.6 or abs(g - g0) > 0.004:
+            break
+        e = n
+    return e
+
+
 def surface(race, pts, theme):
     objs = []
     L = len(pts) - 1
     colour = SURFACE_COLOURS[theme]
     grass = GROUND_COLOURS[theme]
-    seg = 2.0
     s = 0.0
     k = 0
     while s < L:
-        e = min(L, s + seg)
+        e = next_break(race, pts, s)
         mid = (s + e) / 2
         p, h = world(pts, race, mid, 0.0)
         y0, y1 = height_at(race, s), height_at(race, e)
@@ -297,61 +316,38 @@ def opponent_clip(race, pts, lateral, speed, name):
 
 def wheel_clip():
     return json.dumps({"name": "Race_Animation_03", "loop": True, "length": 1.0, "tracks": [
-        {"path": "Front", "property": "rotation", "keys": [[0, 0, 0, 0], [0.5, 180, 0, 0], [1.0, 359, 0, 0]]},
-        {"path": "Rear", "property": "rotation", "keys": [[0, 0, 0, 0], [0.5, 180, 0, 0], [1.0, 359, 0, 0]]}]},
+        {"path": "Handlebar/WheelFront", "property": "rotation", "keys": [[0, 0, 0, 0], [0.5, 180, 0, 0], [1.0, 359, 0, 0]]},
+        {"path": "Frame/WheelRear", "property": "rotation", "keys": [[0, 0, 0, 0], [0.5, 180, 0, 0], [1.0, 359, 0, 0]]}]},
         separators=(",", ":"))
 
 
-def pedal_clip():
-    return json.dumps({"name": "Pedal", "loop": True, "length": 0.6, "tracks": [
-        {"path": "LegL", "property": "rotation", "keys": [[0, 30, 0, 0], [0.3, -30, 0, 0], [0.6, 30, 0, 0]]},
-        {"path": "LegR", "property": "rotation", "keys": [[0, -30, 0, 0], [0.3, 30, 0, 0], [0.6, -30, 0, 0]]}]},
-        separators=(",", ":"))
+def cycle_body(paint, wheel_clip=None):
+    """The cycle (models/cycle.glb in its paint) and its rider (models/rider.glb, pedalling).
+    The cycle's moving parts are named so that the riding code can turn them."""
+    cycle = {"name": "Cycle", "components": [{"type": "Model", "model": "models/cycle.glb",
+                                             "paint": "textures/cycle_paint_%s.png" % paint, "paintMaterial": "Paint"}],
+             "children": [{"name": n} for n in ("WheelFront", "WheelRear", "Cranks", "Handlebar")]}
+    if wheel_clip:
+        cycle["components"].append({"type": "Animator", "clips": [wheel_clip]})
+    rider = {"name": "Rider", "components": [{"type": "Model", "model": "models/rider.glb"},
+                                             {"type": "ModelAnimation", "clip": "Pedal", "playing": False}]}
+    return [cycle, rider]
 
 
-def cycle_body(colour, rider_colour):
-    """The cycle and its rider, boxes of the cycle's real size: 1.75 m long,
-    wheels 0.68 m across, the rider's head at 1.75 m."""
-    dark = [0.1, 0.1, 0.12]
-    wheel = lambda n, z: {"name": n, "position": [0, 0.34, z], "children": [
-        shape("Tyre", "cylinder", [0, 0, 0], [0.68, 0.05, 0.68], dark, (0, 0, 90)),
-        box("Spoke", [0, 0, 0], [0.06, 0.6, 0.04], [0.8, 0.8, 0.8])]}
-    return [
-        wheel("WheelFront", 0.62), wheel("WheelRear", -0.62),
-        box("Frame", [0, 0.62, 0.0], [0.08, 0.08, 1.0], colour, (-8, 0, 0)),
-        box("Down tube", [0, 0.5, 0.25], [0.08, 0.08, 0.8], colour, (38, 0, 0)),
-        box("Seat tube", [0, 0.6, -0.22], [0.08, 0.62, 0.08], colour, (-15, 0, 0)),
-        box("Saddle", [0, 0.94, -0.3], [0.16, 0.06, 0.28], dark),
-        {"name": "Handlebar", "position": [0, 0.98, 0.5], "children": [
-            box("Bar", [0, 0, 0], [0.6, 0.05, 0.05], dark),
-            box("Stem", [0, -0.2, 0.02], [0.05, 0.4, 0.05], colour)]},
-        {"name": "Cranks", "position": [0, 0.34, 0.0], "children": [
-            box("Arm", [0, 0, 0], [0.04, 0.36, 0.04], [0.7, 0.7, 0.72])]},
-        {"name": "Rider", "children": [
-            box("Body", [0, 1.3, -0.08], [0.38, 0.6, 0.26], rider_colour, (25, 0, 0)),
-            shape("Head", "sphere", [0, 1.72, 0.1], [0.24, 0.26, 0.26], [0.95, 0.78, 0.62]),
-            shape("Helmet", "sphere", [0, 1.78, 0.08], [0.28, 0.18, 0.32], rider_colour),
-            {"name": "LegL", "position": [-0.12, 1.0, -0.2], "children": [
-                box("Leg", [0, -0.3, 0.12], [0.12, 0.62, 0.14], [0.15, 0.15, 0.35], (20, 0, 0))]},
-            {"name": "LegR", "position": [0.12, 1.0, -0.2], "children": [
-                box("Leg", [0, -0.3, 0.12], [0.12, 0.62, 0.14], [0.15, 0.15, 0.35], (-20, 0, 0))]},
-            box("Arms", [0, 1.35, 0.25], [0.5, 0.09, 0.5], rider_colour, (-35, 0, 0))]},
-    ]
-
-
-def cycle_prefab(name, colour):
+def cycle_prefab(name, paint):
     """The player's cycle (prefab race_cycle_COLOUR)."""
     return {"name": name, "tag": "Player", "components": [
         {"type": "CharacterController", "center": [0, 0.85, 0], "radius": 0.35, "height": 1.7,
          "slopeLimit": 40, "stepOffset": 0.35},
         {"type": "CycleControl", "leanPivot": "/%s/Lean" % name,
-         "wheelFront": "/%s/Lean/WheelFront" % name, "wheelRear": "/%s/Lean/WheelRear" % name,
-         "cranks": "/%s/Lean/Cranks" % name, "handlebar": "/%s/Lean/Handlebar" % name},
+         "wheelFront": "/%s/Lean/Cycle/WheelFront" % name, "wheelRear": "/%s/Lean/Cycle/WheelRear" % name,
+         "cranks": "/%s/Lean/Cycle/Cranks" % name, "handlebar": "/%s/Lean/Cycle/Handlebar" % name,
+         "rider": "/%s/Lean/Rider" % name},
         {"type": "carpositions"}],
         "children": [
-            {"name": "Lean", "children": cycle_body(colour, [c * 0.8 for c in colour])},
+            {"name": "Lean", "children": cycle_body(paint)},
             {"name": "Camera", "tag": "MainCamera", "position": [0, 3.2, -7], "components": [
-                {"type": "Camera", "fieldOfView": 60, "farClip": 350, "clearFlags": "sky"},
+                {"type": "Camera", "fieldOfView": 60, "farClip": 170, "clearFlags": "sky"},
                 {"type": "camsmoothfollow", "target": "/%s" % name, "distance": 6.5, "height": 2.8,
                  "heightDamping": 3, "rotationDamping": 4}]}]}
 
@@ -363,41 +359,32 @@ def opponent(race, pts, idx, path_name):
     tag = "Opponentt" if idx == 0 else "Opponenttt"
     script = "OpponentsScript" if idx == 0 else "Opponent2"
     name = "Opponent%d" % (idx + 1)
-    colour = OPPONENT_COLOURS[idx]
-    body = cycle_body(colour, [c * 0.8 for c in colour])
-    wheels = {"name": "Wheels", "components": [{"type": "Animator", "clips": [wheel_clip()]}], "children": [
-        {"name": "Front", "position": [0, 0.34, 0.62], "children": body[0]["children"]},
-        {"name": "Rear", "position": [0, 0.34, -0.62], "children": body[1]["children"]}]}
-    rider = body[-1]
-    rider["components"] = [{"type": "Animator", "clips": [pedal_clip()]},
-                           {"type": "animatiospeedd", "bike0": "%s/%s/Wheels" % (path_name, name)}]
+    cycle, rider = cycle_body(OPPONENT_PAINTS[idx], wheel_clip())
+    rider["components"][1]["playing"] = True
+    rider["components"].append({"type": "animatiospeedd", "bike0": "%s/%s/Cycle" % (path_name, name)})
     return {"name": name, "tag": tag, "position": r3(p), "rotation": [0, round(h, 2), 0], "components": [
         {"type": "Animator", "clips": [clip]},
         {"type": "RigidBody", "isKinematic": True, "useGravity": False},
         {"type": "BoxCollider", "center": [0, 0.9, 0], "size": [0.6, 1.6, 1.7]},
         {"type": script, "script": "/GameManager"}],
-        "children": [wheels] + body[2:-1] + [rider]}, seconds
+        "children": [cycle, rider]}, seconds
 
 
 def finish(race, pts):
     s = len(pts) - 1 - FINISH_BACK
     p, h = world(pts, race, s, 0.0)
-    posts = []
-    for side in (-1, 1):
-        q, _ = world(pts, race, s, side * (TRACK_HALF + 0.6))
-        posts.append(box("Post%s" % ("L" if side < 0 else "R"), [q[0], q[1] + 2.2, q[2]], [0.35, 4.4, 0.35],
-                         [0.9, 0.9, 0.9]))
-    squares = []
+    # The chequered line across the road under the arch (models/finish_arch.glb, 8 m wide).
+    lines = []
     for i in range(10):
-        q, _ = world(pts, race, s, -TRACK_HALF - 0.6 + (i + 0.5) * (2 * TRACK_HALF + 1.2) / 10)
-        squares.append(box("Flag%d" % i, [q[0], q[1] + 4.2, q[2]], [(2 * TRACK_HALF + 1.2) / 10, 0.7, 0.12],
-                           [0.05, 0.05, 0.05] if i % 2 else [0.97, 0.97, 0.97], (0, h, 0), unlit=True))
-        squares.append(box("Line%d" % i, [q[0], q[1] + 0.07, q[2]], [(2 * TRACK_HALF) / 10, 0.02, 0.6],
-                           [0.97, 0.97, 0.97] if i % 2 else [0.05, 0.05, 0.05], (0, h, 0)))
+        q, _ = world(pts, race, s, -TRACK_HALF + (i + 0.5) * (2 * TRACK_HALF) / 10)
+        lines.append(box("Line%d" % i, [q[0], q[1] + 0.07, q[2]], [(2 * TRACK_HALF) / 10, 0.02, 0.6],
+                         [0.97, 0.97, 0.97] if i % 2 else [0.05, 0.05, 0.05], (0, h, 0)))
+    arch = {"name": "Arch", "position": r3(p), "rotation": [0, round(h, 2), 0],
+            "components": [{"type": "Model", "model": "models/finish_arch.glb"}]}
     return {"name": "Finish", "children": [
         {"name": "Line", "tag": "EndPoint", "position": r3([p[0], p[1] + 1.2, p[2]]), "rotation": [0, round(h, 2), 0],
-         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [2 * TRACK_HALF + 2, 3, 1.2]}]}]
-        + posts + squares}
+         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [2 * TRACK_HALF + 2, 3, 1.2]}]}, arch]
+        + lines}
 
 
 def celebration():
@@ -414,22 +401,22 @@ def celebration():
 def barrier(race, pts):
     p, h = world(pts, race, BARRIER_S, 0.0)
     q, _ = world(pts, race, BARRIER_S, -TRACK_HALF - 0.6)
-    zone, _ = world(pts, race, BARRIER_S - 9, 0.0)
+    # The trigger starts 23 m before the arm: at full speed it is up (1.5 s) before the rider gets there.
+    zone, _ = world(pts, race, BARRIER_S - 14, 0.0)
     arm_up = json.dumps({"name": "up", "loop": False, "tracks": [
-        {"path": "", "property": "rotation", "keys": [[0, 0, 0, 0], [1.0, 0, 0, 80]]}]}, separators=(",", ":"))
+        {"path": "", "property": "rotation", "keys": [[0, 0, 0, 0], [1.5, -85, 0, 0]]}]}, separators=(",", ":"))
     arm_down = json.dumps({"name": "down", "loop": False, "tracks": [
-        {"path": "", "property": "rotation", "keys": [[0, 0, 0, 80], [1.0, 0, 0, 0]]}]}, separators=(",", ":"))
-    stripes = [box("Stripe%d" % i, [0.5 + i * 1.0, 0, 0], [1.0, 0.18, 0.16],
-                   [0.9, 0.1, 0.1] if i % 2 else [0.97, 0.97, 0.97]) for i in range(8)]
+        {"path": "", "property": "rotation", "keys": [[0, -85, 0, 0], [1.5, 0, 0, 0]]}]}, separators=(",", ":"))
+    # The model's arm reaches along its +z: turned a quarter right it spans the road.
     return {"name": "Barrier", "children": [
-        {"name": "Gate", "position": r3(q), "rotation": [0, round(h, 2), 0], "children": [
-            box("Pillar", [0, 0.6, 0], [0.35, 1.2, 0.35], [0.3, 0.3, 0.32]),
-            {"name": "Arm", "position": [0, 1.1, 0], "components": [
+        {"name": "Gate", "position": r3(q), "rotation": [0, round(h + 90, 2), 0],
+         "components": [{"type": "Model", "model": "models/barrier.glb"}], "children": [
+            {"name": "Arm", "components": [
                 {"type": "Animator", "clips": [arm_down, arm_up], "defaultClip": "down",
                  "rules": ["Direction > 0 -> up", "Direction < 0 -> down"]},
-                {"type": "barrierscript"}], "children": stripes}]},
+                {"type": "barrierscript"}]}]},
         {"name": "Zone", "position": r3([zone[0], zone[1] + 1.2, zone[2]]), "rotation": [0, round(h, 2), 0],
-         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [2 * TRACK_HALF, 3, 14]},
+         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [2 * TRACK_HALF, 3, 18]},
                         {"type": "barriermover", "movercheck": "/Tracks/%s/Barrier/Gate/Arm" % race["id"]}]}]}
 
 
@@ -443,12 +430,13 @@ def mines(race, pts):
                                      "center": [0, 0.3, 0]},
                                     {"type": "landmines", "script": "/GameManager", "blast": path + "/Blast"}],
                      "children": [
-                         shape("Plate", "cylinder", [0, 0.05, 0], [0.7, 0.05, 0.7], [0.2, 0.22, 0.18]),
-                         shape("Cap", "sphere", [0, 0.1, 0], [0.25, 0.12, 0.25], [0.85, 0.1, 0.05], unlit=True),
+                         {"name": "Body", "components": [{"type": "Model", "model": "models/landmine.glb"}]},
                          {"name": "Blast", "active": False, "children": [
-                             shape("Flash", "sphere", [0, 1.2, 0], [3.2, 2.6, 3.2], [1, 0.55, 0.1], unlit=True,
+                             shape("Flash", "sphere", [0, 2.5, 0], [4.5, 6.0, 4.5], [1, 0.55, 0.1], unlit=True,
                                    transparent=True),
-                             shape("Core", "sphere", [0, 0.9, 0], [1.8, 1.6, 1.8], [1, 0.9, 0.5], unlit=True),
+                             shape("Core", "sphere", [0, 1.6, 0], [2.6, 3.2, 2.6], [1, 0.9, 0.5], unlit=True),
+                             shape("Plume", "sphere", [0, 6.5, 0], [5.5, 3.5, 5.5], [0.3, 0.26, 0.24], unlit=True,
+                                   transparent=True),
                              {"name": "Smoke", "position": [0, 0.6, 0], "components": [
                                  {"type": "ParticleSystem", "rateOverTime": 60, "startLifetime": 1.6,
                                   "startSpeed": 5, "startSize": 0.9, "startColor": [0.25, 0.22, 0.2, 0.8],
@@ -506,26 +494,26 @@ def scenery(race, pts, seed):
                 kids.append(shape("Mound%d" % i, "sphere", [at[0][0], -size * 0.25, at[0][2]],
                                   [size, size * 0.55, size], [0.4, 0.6, 0.27]))
     if theme == "river":
-        for s in range(0, L, 4):
-            p, h = world(pts, race, s + 2, 16.0)
-            kids.append(box("Water%03d" % (s // 4), [p[0], -0.05, p[2]], [12, 0.1, 5.0], [0.2, 0.45, 0.7],
+        for s in range(0, L, 8):
+            p, h = world(pts, race, s + 4, 16.0)
+            kids.append(box("Water%03d" % (s // 8), [p[0], -0.05, p[2]], [14, 0.1, 13.0], [0.2, 0.45, 0.7],
                             (0, h, 0), specular=0.8))
             if s % 12 == 0:
                 q, _ = world(pts, race, s + 2, 9.5)
                 kids.append(box("Reed%03d" % (s // 12), [q[0], 0.4, q[2]], [0.3, 0.8, 0.3], [0.35, 0.5, 0.2]))
     if theme == "village":
         models = ["models/house.glb", "models/shed.glb", "models/hall.glb", "models/house.glb"]
-        for i, s in enumerate(range(20, L - 20, 22)):
-            for side in (-1, 1):
+        for i, s in enumerate(range(20, L - 20, 17)):
+            for side in ((-1,) if i % 2 else (1,)):
                 at = place(s, side * 14.0)
                 if at:
                     kids.append({"name": "House%02d%s" % (i, "L" if side < 0 else "R"), "position": r3(at[0]),
                                  "rotation": [0, round(at[1] + (90 if side < 0 else -90), 1), 0],
                                  "components": [{"type": "Model", "model": models[(i + (side > 0)) % 4]}]})
-        for s in range(0, L, 10):
-            for side in (-1, 1):
+        for s in range(0, L, 30):
+            for side in (1,):
                 at = place(s, side * 4.6)
-                if at and s % 20 == 0:
+                if at:
                     kids.append(shape("Lamp%03d%s" % (s, "L" if side < 0 else "R"), "cylinder",
                                       [at[0][0], at[0][1] + 1.6, at[0][2]], [0.12, 1.6, 0.12], [0.2, 0.2, 0.22]))
     return {"name": "Scenery", "children": kids}
@@ -612,7 +600,9 @@ def race_canvas(k, name, colour):
                 "offBrake"),
         control("Go", "bottom-right", [-115, 130], 180, "GO", [0.15, 0.65, 0.2, 0.85], target, "onGo", "offGo"),
         button("ui_icon_button_blue", "Pause", "top-right", [90, 90], [-70, -140], "II",
-               [op("/GameManager", "GamePlay.Pause")], 36)]}
+               [op("/GameManager", "GamePlay.Pause")], 36),
+        # The countdown is on the controls' layer: the HUD only comes up when the race starts.
+        {"name": "Count", "components": [rect("middle-center", [400, 200], [0, 40]), text("4", 140, (1, 1, 1, 1))]}]}
 
 
 def hud(k, colour):
@@ -624,7 +614,6 @@ def hud(k, colour):
                      {"name": "Badge", "components": [rect("middle-left", [18, 50], [18, 0]),
                                                       {"type": "Image", "color": colour + [1], "raycastTarget": False}]},
                      {"name": "Clock", "components": [rect("stretch", [0, 0], [10, 0]), text("200", 44, (1, 0.92, 0.5, 1))]}]},
-                {"name": "Count", "components": [rect("middle-center", [400, 200], [0, 40]), text("4", 140, (1, 1, 1, 1))]},
                 picture("Win", "YOU WIN!", [0.1, 0.55, 0.15, 0.9]),
                 picture("Lose", "YOU LOSE", [0.7, 0.12, 0.1, 0.9]),
                 picture("LateLose", "TIME UP!", [0.75, 0.45, 0.05, 0.9])]}
@@ -651,7 +640,7 @@ def game_ui():
     panels = [
         panel("Pause", "PAUSED", "Take a breath.",
               [("ui_button_green", "Resume", 0, 170, "RESUME", [op(gm, "GamePlay.Resume")]), restart, home]),
-        panel("Failed", "RACE LOST", "Another rider crossed the line first.", [restart, home]),
+        panel("Failed", "RACE LOST", "No win this time. Ride it again?", [restart, home]),
         panel("Failed1", "RACE OVER", "Try the race again.", [restart, home]),
         panel("Complete", "RACE WON!", "First across the line. The next race is open.",
               [("ui_button_green", "Next", 0, 170, "NEXT", [op(gm, "GamePlay.Next")]), restart, home]),
@@ -673,14 +662,14 @@ SOUND_PLAYER = {"name": "SoundPlayer", "components": [{"type": "AudioSource"}, {
                                               "loop": True, "playOnAwake": True, "volume": 0.2}]}]}
 
 
-def common(sky_fog_end):
+def common(sky_fog_end, fog_start=80):
     return [{"name": "AdsManager", "components": [{"type": "AdsManager"}]},
             {"name": "Lives", "components": [{"type": "LivesCounter"}]},
             SOUND_PLAYER,
             {"name": "Look", "components": [{"type": "RenderSettings", "ambientColor": [0.45, 0.47, 0.52],
                                              "skyTop": [0.22, 0.45, 0.85], "skyBottom": [0.85, 0.88, 0.9],
                                              "fog": True, "fogMode": "linear", "fogColor": [0.8, 0.86, 0.92],
-                                             "fogStart": 80, "fogEnd": sky_fog_end}]},
+                                             "fogStart": fog_start, "fogEnd": sky_fog_end}]},
             {"name": "Sun", "tag": "dir", "rotation": [50.0, -35.0, 0.0],
              "components": [{"type": "Light", "lightType": "directional", "color": [1, 0.96, 0.88],
                              "intensity": 1.1}]}]
@@ -697,12 +686,13 @@ def game_scene():
         fields["canvas%d" % (k + 1)] = "/Canvas/canvas%d" % (k + 1)
         fields[CYCLES[k][0]] = "/" + CYCLES[k][0]
         fields["text%d" % (k + 1)] = h + "/ClockBox/Clock"
-        fields["textOneT%d" % (k + 1)] = h + "/Count"
+        fields["textOneT%d" % (k + 1)] = "/Canvas/canvas%d/Count" % (k + 1)
         fields["wintext%d" % (k + 1)] = h + "/Win"
         fields["lostext%d" % (k + 1)] = h + "/Lose"
         fields["losduetoTime%d" % (k + 1)] = h + "/LateLose"
     fields["PSystem"] = "/Celebration"
-    objs = common(300) + [
+    # The fog closes in before the camera's far plane, so nothing pops in.
+    objs = common(165, 70) + [
         {"name": "Tracks", "components": [{"type": "racetracks", "tracks": ["/Tracks/" + r["id"] for r in RACES],
                                            "celebration": "/Celebration"}],
          "children": tracks},
@@ -725,13 +715,17 @@ def menu_scene():
     objs = common(220)
     ground = {"name": "Ground", "scale": [30, 1, 30], "components": [
         {"type": "MeshRenderer", "mesh": "plane", "material": mat([0.42, 0.62, 0.25])}]}
+    # The garage opens towards the race track (+z); the cycles stand in front of its back wall,
+    # red to green from the left as the camera sees them (it looks towards -z).
     yard = [box("Yard", [0, 0.02, 0], [16, 0.04, 8], [0.55, 0.55, 0.57]),
-            box("Wall", [0, 1.5, 4.2], [16, 3, 0.3], [0.72, 0.3, 0.22]),
-            box("Roof", [0, 3.2, 2.5], [16.6, 0.2, 4.2], [0.3, 0.3, 0.34], (-12, 0, 0))]
+            box("Wall", [0, 1.5, -3.8], [16, 3, 0.3], [0.72, 0.3, 0.22]),
+            box("SideL", [-8, 1.5, -1.5], [0.3, 3, 4.6], [0.72, 0.3, 0.22]),
+            box("SideR", [8, 1.5, -1.5], [0.3, 3, 4.6], [0.72, 0.3, 0.22]),
+            box("Roof", [0, 3.2, -1.6], [16.6, 0.2, 4.8], [0.3, 0.3, 0.34], (12, 0, 0))]
     cycles = []
     for k, (name, _, colour) in enumerate(CYCLES):
-        cycles.append({"name": "Show" + name[5:], "position": [-4.5 + k * 3.0, 0.04, 0.5], "rotation": [0, 200, 0],
-                       "children": cycle_body(colour, [c * 0.8 for c in colour])})
+        cycles.append({"name": "Show" + name[5:], "position": [4.5 - k * 3.0, 0.04, 0.5], "rotation": [0, 335, 0],
+                       "children": cycle_body(name[5:].lower())})
     # A stretch of track with its finish arch for the race list's view.
     road = [box("Road%d" % i, [0, 0.03, 14 + i * 4], [7, 0.06, 4.2], [0.55, 0.42, 0.28]) for i in range(12)]
     arch = [box("PostL", [-4.1, 2.2, 30], [0.35, 4.4, 0.35], [0.9, 0.9, 0.9]),
@@ -746,9 +740,11 @@ def menu_scene():
         x, z = math.cos(a) * d, math.sin(a) * d
         trees.append({"prefab": "farm_pine" if i % 3 else "farm_tree", "name": "Tree%02d" % i,
                       "position": [round(x, 2), 0, round(z, 2)]})
-    views = [{"name": "CamPos1", "position": [0, 1.5, 20], "rotation": [0, 200, 0]},
+    # The camera stands `distance` behind a viewpoint along its facing and looks at it:
+    # 1 the garage and the track from the side, 2 the four cycles, 3 the finish arch.
+    views = [{"name": "CamPos1", "position": [0, 1.5, 10], "rotation": [0, 215, 0]},
              {"name": "CamPos2", "position": [0, 0.9, 0.5], "rotation": [0, 180, 0]},
-             {"name": "CamPos3", "position": [0, 1.5, 28], "rotation": [0, 0, 0]}]
+             {"name": "CamPos3", "position": [0, 2.0, 32], "rotation": [0, 20, 0]}]
     camera = {"name": "Camera", "tag": "MainCamera", "position": [0, 4, 30], "components": [
         {"type": "Camera", "fieldOfView": 55, "farClip": 300, "clearFlags": "sky"},
         {"type": "RMCSmoothFollow", "target": "/Views/CamPos1", "distance": 9, "height": 2.6,
@@ -828,11 +824,12 @@ def write(path, doc):
 
 def main():
     for name, _, colour in CYCLES:
-        write(os.path.join(PREFABS, "race_cycle_%s.json" % name[5:].lower()), cycle_prefab("race_cycle_" + name[5:].lower(), colour))
+        write(os.path.join(PREFABS, "race_cycle_%s.json" % name[5:].lower()),
+              cycle_prefab("race_cycle_" + name[5:].lower(), name[5:].lower()))
     write(os.path.join(SCENES, "GamePlay.json"), game_scene())
     write(os.path.join(SCENES, "GameLiveMenu.json"), menu_scene())
     for i, r in enumerate(RACES):
-        print("race %2d  %-12s %4d m  %d mines  opponents %s s" % (i + 1, r["name"], r["length"], len(r["mines"]),
+        print("race %2d  %-12s %4d m  %d mines  opponents to the road's end %s s" % (i + 1, r["name"], r["length"], len(r["mines"]),
                                                                  r["opponent_seconds"]))
 
 

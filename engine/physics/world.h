@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/physics/ray_index.h"
 #include "engine/physics/slots.h"
 
 namespace glb::physics_detail {
@@ -58,6 +59,12 @@ public:
     // Queries (the world is synced first).
     bool raycast(Vec3 origin, Vec3 dir, float maxDistance, uint32_t mask, bool hitTriggers, RaycastHit& out);
     std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 dir, float maxDistance, uint32_t mask, bool hitTriggers);
+    // Bullet's ray test over our own broad test (ray_index.h); the world is
+    // not synced here.
+    void rayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) {
+        rays_.rayTest(*world_, from, to, cb);
+    }
+    int64_t rayIndexBuilds() const { return rays_.builds(); }
     std::vector<Collider*> overlapPoint(Vec3 p);
     std::vector<DebugLine> debugLines();
     // Colliders whose object carries `tag`.
@@ -117,6 +124,7 @@ private:
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<btSphereShape> emptyShape_;
+    RayIndex rays_;  // told of every object joining or leaving, and of static moves
 
     // The colliders whose transform changed since the sync last walked (it
     // must outlive the slots' watches, so it comes before them).

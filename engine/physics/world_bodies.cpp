@@ -65,7 +65,10 @@ void PhysicsWorld::removeBody(BodySlot& b) {
         world_->removeAction(b.vehicle.get());
         b.vehicle.reset();
     }
-    if (b.body) world_->removeRigidBody(b.body.get());
+    if (b.body) {
+        rays_.removed(b.body.get());
+        world_->removeRigidBody(b.body.get());
+    }
     b.comp->setSlot(nullptr);
     // Keep the slot alive while its colliders move on.
     moveSlotToBack(bodies_, b.index);
@@ -121,6 +124,7 @@ void PhysicsWorld::rebuildBody(BodySlot& b) {
         lin = b.body->getLinearVelocity();
         ang = b.body->getAngularVelocity();
         wasActive = b.body->isActive();
+        rays_.removed(b.body.get());
         world_->removeRigidBody(b.body.get());
     }
 
@@ -202,6 +206,7 @@ void PhysicsWorld::rebuildBody(BodySlot& b) {
         b.probeCentre = (mn + mx) * 0.5f;
     }
     world_->addRigidBody(&body, kMovingGroup, hasShape ? int(btBroadphaseProxy::AllFilter) : 0);
+    rays_.added(&body);
     if (set.kinematic || !b.wheels.empty()) body.setActivationState(DISABLE_DEACTIVATION);
     else body.forceActivationState(wasActive ? ACTIVE_TAG : ISLAND_SLEEPING);
     b.built = set;

@@ -30,10 +30,12 @@ void PhysicsWorld::addOwnObject(ColliderSlot& s) {
         // Asleep: the world leaves its bounds alone until it is placed again.
         s.object->setActivationState(ISLAND_SLEEPING);
     }
+    rays_.added(s.object.get());
 }
 
 void PhysicsWorld::removeOwnObject(ColliderSlot& s) {
     if (!s.object) return;
+    rays_.removed(s.object.get());
     world_->removeCollisionObject(s.object.get());
     s.object.reset();
 }
@@ -44,7 +46,9 @@ void PhysicsWorld::placeOwnObject(ColliderSlot& s) {
     btTransform t = shapeTransform(s);
     s.object->setWorldTransform(t);
     s.object->setInterpolationWorldTransform(t);
-    if (s.object->getBroadphaseHandle()) world_->updateSingleAabb(s.object.get());
+    if (!s.object->getBroadphaseHandle()) return;
+    world_->updateSingleAabb(s.object.get());
+    if (!s.owner.moving) rays_.moved(s.object.get());
 }
 
 void PhysicsWorld::attach(ColliderSlot& s, BodySlot* body) {

@@ -147,7 +147,7 @@ std::vector<RaycastHit> PhysicsWorld::rayHits(Vec3 origin, Vec3 dir, float maxDi
     const float reach = std::min(maxDistance, kFarRay);
     const btVector3 from = toBt(origin), to = toBt(origin + d * reach);
     QueryCallback cb(from, to, mask, hitTriggers, all);
-    world_->rayTest(from, to, cb);
+    rayTest(from, to, cb);
     std::stable_sort(cb.hits.begin(), cb.hits.end(),
                      [](const QueryHit& a, const QueryHit& b) { return a.fraction < b.fraction; });
     for (const QueryHit& h : cb.hits) {

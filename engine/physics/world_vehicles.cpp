@@ -22,7 +22,7 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
         const BodySlot* self;
     };
     Callback cb(from, to, &body_);
-    world_.bullet().rayTest(from, to, cb);
+    world_.rayTest(from, to, cb);
     if (!cb.hasHit()) return nullptr;
     result.m_hitPointInWorld = cb.m_hitPointWorld;
     result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();

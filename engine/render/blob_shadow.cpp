@@ -58,7 +58,11 @@ std::shared_ptr<Texture> patchTexture() {
 }  // namespace
 
 void BlobShadow::onStart() {
-    if (!renderHasGl() || patch_) return;
+    if (patch_) return;
+    if (!renderHasGl()) {
+        setEnabled(false);  // nothing to draw: no per-frame call either
+        return;
+    }
     SceneObject& p = scene().createObject(object().name() + " blob shadow", &object());
     auto* r = p.addComponent<MeshRenderer>();
     r->setMesh(patchMesh());

@@ -40,6 +40,7 @@ const char* qualityName(Quality q) {
 QualityLevel qualityFromSettings() {
     QualityLevel q = qualityLevel(settings::getString("render", "quality", "low"));
     q.smoothEdges = settings::getBool("render", "smoothEdges", q.smoothEdges);
+    q.detailCull = settings::getFloat("render", "detailCull", q.detailCull);
     return q;
 }
 

@@ -20,7 +20,8 @@ struct QualityLevel {
     Quality quality = Quality::Low;
     int shadowMapSize = 0;  // 0: no sun shadows
     int samples = 1;        // multisampling of the 3D picture; 1: none
-    // Meshes smaller than this share of their distance are not drawn (0: all are).
+    // Meshes smaller than this share of their distance are not drawn (0: all
+    // are); "render"/"detailCull" in the settings overrides it.
     float detailCull = 0;
     // The finished 3D picture's edges smoothed in a pass over it (the low
     // level's anti-aliasing); "render"/"smoothEdges" in the settings overrides it.

@@ -38,10 +38,11 @@ void MenuSettingsPanel::startUp() {
 }
 
 void MenuSettingsPanel::markQuality() {
+    // The row is optional: a panel without it has nothing to mark.
     const render::Quality q = render::currentQuality().quality;
-    setShown(lowTick, q == render::Quality::Low);
-    setShown(mediumTick, q == render::Quality::Medium);
-    setShown(highTick, q == render::Quality::High);
+    if (lowTick) setShown(lowTick, q == render::Quality::Low);
+    if (mediumTick) setShown(mediumTick, q == render::Quality::Medium);
+    if (highTick) setShown(highTick, q == render::Quality::High);
 }
 
 // The level draws from the next frame on and is the one later runs start with.
@@ -138,10 +139,20 @@ void MenuSettingsPanel::describe(Schema<MenuSettingsPanel>& s) { describeCommon(
 
 // -- soundmanager -----------------------------------------------------------------------
 
+// The flight level whose aeroplane only taxis: on the ground it is steered by
+// the LEFT and RIGHT buttons alone, whatever the scheme.
+constexpr int kTaxiLevel = 11;
+
 void GameplaySettingsPanel::applyScheme(Scheme scheme) {
     markOnly(scheme);
-    for (Ref<SceneObject>* m : {&manualWidget1, &manualWidget2, &manualWidget3, &manualWidget4})
-        setShown(*m, scheme == Scheme::Manual);
+    const bool manual = scheme == Scheme::Manual;
+    // Without LEFT and RIGHT the taxi level could not be finished with tilt or
+    // the joystick, so they stay on screen there in every scheme.
+    const bool taxiing = prefs::get(keys::lvlnum_selected) == kTaxiLevel;
+    setShown(manualWidget1, manual);
+    setShown(manualWidget2, manual);
+    setShown(manualWidget3, manual || taxiing);
+    setShown(manualWidget4, manual || taxiing);
     setShown(tiltWidget1, scheme == Scheme::Tilt);
     setShown(tiltWidget2, scheme == Scheme::Tilt);
     setShown(joystick, scheme == Scheme::Joystick);

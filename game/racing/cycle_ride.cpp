@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/physics.h"
+#include "engine/render/model/model.h"
 #include "game/core/keys.h"
 #include "game/core/prefs.h"
 #include "game/core/shared.h"
@@ -54,6 +55,12 @@ void CycleRide::onStart() {
     if (!body_) logError("CycleControl: " + object().path() + " has no CharacterController");
     heading_ = transform().eulerAngles().y;
     calibrateTilt();
+    const Ref<SceneObject>* parts[] = {&leanPivot, &wheelFront, &wheelRear, &cranks, &handlebar};
+    for (int i = 0; i < 5; ++i) rest_[i] = *parts[i] ? (*parts[i])->transform().localRotation() : Quat{};
+}
+
+void CycleRide::turnPart(const Ref<SceneObject>& part, int slot, Vec3 delta) {
+    if (part) part->transform().setLocalRotation(rest_[slot] * Quat::euler(delta));
 }
 
 RaceController* CycleRide::race() {
@@ -228,14 +235,17 @@ void CycleRide::poseParts(float dt) {
                                             -leanLimit, leanLimit);
     lean_ = moveTowards(lean_, wantLean, kLeanRate * dt);
     fall_ = moveTowards(fall_, fallTimer_ > 0.f ? kFallAngle : 0.f, kFallRate * dt);
-    if (leanPivot) leanPivot->transform().setLocalEulerAngles({0.f, 0.f, lean_ + (lean_ < 0.f ? -fall_ : fall_)});
-    if (handlebar) handlebar->transform().setLocalEulerAngles({0.f, steer_ * kHandlebarLock, 0.f});
+    turnPart(leanPivot, 0, {0.f, 0.f, lean_ + (lean_ < 0.f ? -fall_ : fall_)});
+    turnPart(handlebar, 4, {0.f, steer_ * kHandlebarLock, 0.f});
     if (wheelRadius > 0.f) wheelAngle_ = std::fmod(wheelAngle_ + speed_ * dt / wheelRadius * kRadToDeg, 360.f);
-    for (const Ref<SceneObject>* w : {&wheelFront, &wheelRear})
-        if (*w) (*w)->transform().setLocalEulerAngles({wheelAngle_, 0.f, 0.f});
-    if (goButton_ || goKey_)
+    turnPart(wheelFront, 1, {wheelAngle_, 0.f, 0.f});
+    turnPart(wheelRear, 2, {wheelAngle_, 0.f, 0.f});
+    const bool pedalling = (goButton_ || goKey_) && fallTimer_ <= 0.f && dt > 0.f;
+    if (pedalling)
         crankAngle_ = std::fmod(crankAngle_ + std::max(speed_, 2.f) * dt * kCrankTurnsPerMetre * 360.f, 360.f);
-    if (cranks) cranks->transform().setLocalEulerAngles({crankAngle_, 0.f, 0.f});
+    turnPart(cranks, 3, {crankAngle_, 0.f, 0.f});
+    if (rider)
+        if (ModelAnimation* legs = rider->getComponent<ModelAnimation>()) legs->playing = pedalling;
 }
 
 void CycleRide::onFrame() {
@@ -265,6 +275,7 @@ void CycleRide::describe(Schema<CycleRide>& s) {
         .field("wheelRear", &CycleRide::wheelRear)
         .field("cranks", &CycleRide::cranks)
         .field("handlebar", &CycleRide::handlebar)
+        .field("rider", &CycleRide::rider)
         .property<float>("speed", [](const CycleRide& c) { return c.speed_; }, [](CycleRide& c, const float& v) { c.speed_ = v; })
         .property<bool>("fallen", [](const CycleRide& c) { return c.fallen(); }, [](CycleRide&, const bool&) {})
         .property<int>("crashes", [](const CycleRide& c) { return c.crashes_; }, [](CycleRide&, const int&) {})

@@ -73,6 +73,7 @@ public:
 
     Ref<SceneObject> leanPivot;   // leans into turns and falls over in a crash
     Ref<SceneObject> wheelFront, wheelRear, cranks, handlebar;
+    Ref<SceneObject> rider;  // its model animation pedals while GO is held and stops when it is not
 
     static void describe(Schema<CycleRide>& s);
 
@@ -122,6 +123,8 @@ private:
     // The grade under the cycle (rise over run along its heading) and whether it is on the road.
     float groundGrade(bool& onRoad) const;
     void poseParts(float dt);
+    // Turns a part by `delta` from the pose it had when the ride started.
+    void turnPart(const Ref<SceneObject>& part, int slot, Vec3 delta);
 
     Ref<CharacterController> body_;
     Ref<RaceController> race_;
@@ -139,6 +142,8 @@ private:
     float wheelAngle_ = 0.f, crankAngle_ = 0.f;
     bool grounded_ = true;
     bool onRoad_ = true;
+    // The parts' own poses (lean pivot, wheels, cranks, handlebar), taken at the start.
+    Quat rest_[5];
     bool wallHit_ = false;
     int crashes_ = 0;
 };

@@ -9,7 +9,8 @@
 # scripts it runs; the game's own unit tests (tests/game) and the farm bot
 # runs are left to the plain build. The farm bot is built here all the same
 # for the determinism gate, which plays it in this tree. The flight and race
-# bots run here: they are the only whole-game runs of those scenes.
+# bots run here: they are the only whole-game runs of those scenes; the
+# mission bot's forty runs, like the farm bots', are left to the plain build.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 ROOT="$(ci_root)"
@@ -37,7 +38,7 @@ tstart=$(ci_now)
 # quarantine put even a healthy run far past it. make test runs it on the plain build.
 set +e
 ctest --test-dir "$BUILD" -j "$CI_JOBS" --timeout 900 --output-on-failure \
-  -E '_NOT_BUILT$|^play\.bot\.|^play\.second\.bot|OffscreenFrameMemory' \
+  -E '_NOT_BUILT$|^play\.bot\.|^play\.second\.bot|^play\.mission\.|OffscreenFrameMemory' \
   ${SANITIZE_CTEST_ARGS:-} | tee "$BUILD/ctest.log" | grep -v "^ *Start \|Passed"
 status=${PIPESTATUS[0]}
 set -e

@@ -10,7 +10,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import glbkit  # noqa: E402
 from implements import COTTON_PLANTS  # noqa: E402
 
-m = glbkit.Model("Cotton", budget=1200, required=["Cotton", "Plants"], ao_distance=0.4, ao_strength=0.55,
+m = glbkit.Model("Cotton", budget=1200, required=["Cotton", "Plants"], ao_distance=0.4, ao_strength=0.3,
                  view=(1.0, 0.6, 1.4))
 m.mat("Stem", "#6A4A2A", rough=0.9)
 m.mat("Leaf", "#3F6E2A", rough=0.85)

@@ -9,12 +9,12 @@ import glbkit
 
 def tree(name, kind, budget, seed=1):
     rnd = random.Random(seed)
-    m = glbkit.Model(name, budget=budget, required=[name, "Trunk", "Crown"], ao_distance=1.2, ao_strength=0.6,
+    m = glbkit.Model(name, budget=budget, required=[name, "Trunk", "Crown"], ao_distance=1.2, ao_strength=0.3,
                      view=(1.0, 0.45, 1.4))
     bark = {"birch": "#E8E4DA", "pine": "#5A3C22"}.get(kind, "#6B4A2B")
     m.mat("Bark", bark, rough=0.95)
-    m.mat("Leaves", {"oak": "#3E8E3A", "pine": "#2F6E33", "birch": "#7AB04A", "apple": "#4FA045"}[kind], rough=0.85)
-    m.mat("Leaves2", {"oak": "#4FA045", "pine": "#367A38", "birch": "#9AC458", "apple": "#5FB050"}[kind], rough=0.85)
+    m.mat("Leaves", {"oak": "#4C9E3E", "pine": "#3A7E3A", "birch": "#84BA50", "apple": "#58AA48"}[kind], rough=0.85)
+    m.mat("Leaves2", {"oak": "#5DB04A", "pine": "#438A40", "birch": "#A2CC5E", "apple": "#68BA55"}[kind], rough=0.85)
     m.mat("Marks", "#2A2420", rough=0.9)
     m.mat("Apples", "#D8281E", rough=0.4)
     trunk = m.node("Trunk")

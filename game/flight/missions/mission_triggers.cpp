@@ -1,5 +1,7 @@
 #include "game/flight/missions/mission_triggers.h"
 
+#include <algorithm>
+
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/types.h"
@@ -331,11 +333,15 @@ void CrashOnEnemy::fff_failedon() {
 
 void LowAltitudeZone::describe(Schema<LowAltitudeZone>& s) { s.field("timeralitude", &LowAltitudeZone::timeralitude); }
 
+void LowAltitudeZone::onTriggerEnter(Collider& other) {
+    if (mission_tags::carries(other, mission_tags::player)) ++playerCollidersInside_;
+}
+
 void LowAltitudeZone::onTriggerStay(Collider&) {
     if (countedThisStep_) return;
     countedThisStep_ = true;
     timeralitude += Time::delta();
-    if (timeralitude > kWarnAfter) showPanel(*this, &FlightLevelController::lowalitude);
+    if (timeralitude > kWarnAfter && playerCollidersInside_ > 0) showPanel(*this, &FlightLevelController::lowalitude);
     if (timeralitude > kFailAfter) {
         showPanel(*this, &FlightLevelController::levelfailpanel);
         showPanel(*this, &FlightLevelController::lowalitude, false);
@@ -345,7 +351,9 @@ void LowAltitudeZone::onTriggerStay(Collider&) {
 }
 
 void LowAltitudeZone::onTriggerExit(Collider& other) {
-    if (mission_tags::carries(other, mission_tags::player)) showPanel(*this, &FlightLevelController::lowalitude, false);
+    if (!mission_tags::carries(other, mission_tags::player)) return;
+    playerCollidersInside_ = std::max(0, playerCollidersInside_ - 1);
+    if (playerCollidersInside_ == 0) showPanel(*this, &FlightLevelController::lowalitude, false);
 }
 
 }  // namespace glb

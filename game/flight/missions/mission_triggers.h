@@ -163,9 +163,10 @@ private:
 
 // trigerlowalitude: time spent low adds up over every visit (once a physics
 // step, whatever stays inside: an aeroplane of four colliders is no faster
-// than one of one); past 5 s the
-// warning shows while inside, past 30 s the mission is failed and the timer
-// stops.
+// than one of one); past 5 s the warning shows while the player's sensor is
+// inside (the aeroplane's larger colliders leave the zone after the sensor and
+// must not bring the warning back), past 30 s the mission is failed and the
+// timer stops.
 class LowAltitudeZone : public Behaviour {
 public:
     static constexpr float kWarnAfter = 5.f;
@@ -176,11 +177,13 @@ public:
     static void describe(Schema<LowAltitudeZone>& s);
 
     void onPhysicsStep() override { countedThisStep_ = false; }
+    void onTriggerEnter(Collider& other) override;
     void onTriggerStay(Collider& other) override;
     void onTriggerExit(Collider& other) override;
 
 private:
     bool countedThisStep_ = false;  // the time inside counts once a step, however many colliders stay
+    int playerCollidersInside_ = 0;
 };
 
 }  // namespace glb

@@ -285,11 +285,15 @@ TEST_F(MissionEndings, ACrashByTriggerAndByCollisionInOneFrameRunsOnce) {
 
 TEST_F(MissionEndings, LowFlyingWarnsPastFiveSecondsInAllAndFailsPastThirty) {
     LowAltitudeZone* low = nullptr;
+    SceneObject* hull = nullptr;
     fly(6, [&](Scene& s) {
         controllerIn(s);
         low = &zone<LowAltitudeZone>(s, "Valley", {0, 0, 0}, {50, 20, 50});
         // A second collider on the aeroplane: the time inside still counts once.
         panel(s, "Wing", plane).addComponent<BoxCollider>()->setSize({8, 0.3f, 2});
+        // A body that is not the player's sensor (the aeroplane's own hull
+        // leaves a zone after its sensor does).
+        hull = &aeroplane(s, "Hull", "Player", {0, 50, 100});
     });
     moveTo(*plane, {0, 0, 0}, 4 * kSecond);
     EXPECT_FALSE(on(gm->lowalitude));
@@ -300,6 +304,9 @@ TEST_F(MissionEndings, LowFlyingWarnsPastFiveSecondsInAllAndFailsPastThirty) {
     EXPECT_TRUE(on(gm->lowalitude)) << "6 s in all: warned on the second visit";
     moveTo(*plane, {0, 50, -100});
     EXPECT_FALSE(on(gm->lowalitude)) << "leaving hides it";
+    moveTo(*hull, {0, 0, 0}, kSecond / 2);
+    EXPECT_FALSE(on(gm->lowalitude)) << "what stays inside after the sensor has left does not bring it back";
+    moveTo(*hull, {0, 50, 100});
     moveTo(*plane, {0, 0, 0}, 25 * kSecond);
     EXPECT_TRUE(on(gm->levelfailpanel));
     EXPECT_FALSE(on(gm->lowalitude));

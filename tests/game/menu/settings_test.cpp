@@ -97,6 +97,12 @@ TEST_F(Settings, StartUpMarksTheStoredSchemeAndTheGameplayPanelShowsItsWidgets) 
         {"joystick", "farm", "001", "0000001", "joystick"},
         {"sideways", "level1", "100", "1111111", "sideways"},  // unknown: left as placed
     };
+    // On the taxi level LEFT and RIGHT (manual3, manual4) are the only ground steering.
+    const Case taxiCases[] = {
+        {"manual", "level1", "100", "1111000", "manual"},
+        {"tilt", "level1", "010", "0011110", "tilt"},
+        {"joystick", "level1", "001", "0011001", "joystick"},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.stored ? c.stored : "(absent)") + " in " + c.scene);
         profile = Profile::open(":memory:");
@@ -108,6 +114,15 @@ TEST_F(Settings, StartUpMarksTheStoredSchemeAndTheGameplayPanelShowsItsWidgets) 
             EXPECT_EQ(widgets(), c.widgets);
         }
         EXPECT_EQ(prefs::get(keys::controlcheck), c.after);
+    }
+    for (const Case& c : taxiCases) {
+        SCOPED_TRACE(std::string(c.stored) + " on the taxi level");
+        profile = Profile::open(":memory:");
+        Profile::setCurrent(profile.get());
+        prefs::set(keys::controlcheck, c.stored);
+        prefs::set(keys::lvlnum_selected, 11);
+        enter(c.scene);
+        EXPECT_EQ(widgets(), c.widgets);
     }
 }
 

@@ -135,6 +135,29 @@ TEST_F(Ride, DesktopKeysActOnTheirOwnPressAndRelease) {
     Input::injectKeyUp(Key::Space);
 }
 
+TEST_F(Ride, TiltSteersWhenTheSettingSaysSoFromTheTiltHeldAtTheStart) {
+    prefs::set(keys::controlcheck, "tilt");
+    Input::injectAcceleration({0.1f, -0.99f, 0.f});  // the device held a little to the right
+    frames(1);
+    start();
+    cycle->pressGo();
+    seconds(3.f);
+    EXPECT_NEAR(cycle->heading(), 0.f, 0.5f) << "the tilt at the start is straight ahead";
+    Input::injectAcceleration({0.14f, -0.99f, 0.f});  // inside the dead zone
+    seconds(1.f);
+    EXPECT_NEAR(cycle->heading(), 0.f, 0.5f);
+    Input::injectAcceleration({0.5f, -0.85f, 0.f});
+    seconds(1.f);
+    EXPECT_GT(cycle->heading(), 20.f) << "tilted right: turning right";
+    // With the buttons setting the same tilt does nothing.
+    prefs::set(keys::controlcheck, "manual");
+    seconds(0.5f);  // the bars come back to straight
+    const float h = cycle->heading();
+    seconds(1.f);
+    EXPECT_NEAR(cycle->heading(), h, 0.5f);
+    Input::injectAcceleration({0.f, -1.f, 0.f});
+}
+
 TEST_F(Ride, AHardCrashThrowsTheRiderAndPutsTheCycleBackOnTheRoute) {
     start();
     SceneObject& wall = scene().createObject("Wall");

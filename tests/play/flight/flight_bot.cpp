@@ -23,58 +23,16 @@
 #include "game/flight/flight_controller.h"
 #include "game/flight/flight_model.h"
 #include "platform/joystick/joystick.h"
+#include "tests/play/flight/hud_controls.h"
 
 namespace glb::bot {
 namespace {
 
-// Touch fingers of the bot, clear of the ones scripts take (1, 2, ...).
-constexpr int kThrottleFinger = 6;
-constexpr int kPitchFinger = 7;
-constexpr int kRollFinger = 8;
-constexpr int kTapFinger = 9;
 constexpr int kSettleFrames = 90;
-constexpr float kDeg = 57.29578f;
 constexpr float kRotateSpeed = 72.f;  // m/s at which the nose comes up on the runway
 constexpr float kApproachSpeed = 70.f;
 constexpr float kGlideSlope = 0.07f;  // metres down per metre along the final
 constexpr float kFinalLength = 2000.f;
-
-const UiNode* nodeOf(const SceneObject& o) {
-    UiSystem* ui = UiSystem::current();
-    if (!ui) return nullptr;
-    ui->layout();
-    for (const UiNode& n : ui->nodes())
-        if (n.object == &o) return &n;
-    return nullptr;
-}
-
-float wrap180(float a) {
-    while (a > 180.f) a -= 360.f;
-    while (a < -180.f) a += 360.f;
-    return a;
-}
-
-// A button held by one finger: pressed, moved or let go only when the wanted
-// button changes, so the button sees one press and one release.
-struct HeldButton {
-    int finger;
-    SceneObject* held = nullptr;
-
-    void hold(SceneObject* button) {
-        if (button == held) return;
-        release();
-        if (!button) return;
-        const UiNode* n = nodeOf(*button);
-        if (!n) return;
-        Input::injectPointerDown(finger, toScreenSpace(n->pixels.center()));
-        held = button;
-    }
-    void release() {
-        if (!held) return;
-        Input::injectPointerUp(finger);
-        held = nullptr;
-    }
-};
 
 }  // namespace
 
@@ -85,14 +43,7 @@ struct FlightBot::State {
     Ref<SceneObject> plane;
     Ref<AeroplaneFlightModel> model;
     Ref<LandingGear> gear;
-    Ref<Scrollbar> throttle;
-    float throttleSet = -1.f;
-    int throttleWait = 0;
-    HeldButton pitch{kPitchFinger};
-    HeldButton roll{kRollFinger};
-    bool stickHeld = false;
-    Vec2 stickCentre;
-    float stickRadius = 0;
+    FlightControls controls;
     std::size_t point = 0;
     int framesAtPoint = 0;
     int restFrames = 0;
@@ -154,8 +105,8 @@ void FlightBot::beginFrame() {
     State& s = *s_;
     SceneObject* canvas = scene.findByName("Canvas", false);
     if (s.sentinel.get() != canvas || !canvas) {
-        s.pitch.release();
-        s.roll.release();
+        s.controls.pitch.release();
+        s.controls.roll.release();
         *s_ = State{};
         s.sentinel = canvas;
         phase_ = "wait";
@@ -192,8 +143,8 @@ void FlightBot::beginFrame() {
         s.model = chosen->getComponent<AeroplaneFlightModel>();
         s.gear = chosen->getComponent<LandingGear>();
         SceneObject* t = scene.find("/Canvas/HUD/Throttle");
-        s.throttle = t ? t->getComponent<Scrollbar>() : nullptr;
-        if (!s.model || !s.gear || !s.throttle) {
+        s.controls.throttle = t ? t->getComponent<Scrollbar>() : nullptr;
+        if (!s.model || !s.gear || !s.controls.throttle) {
             trouble_ = "the aeroplane or the throttle control is missing";
             return;
         }
@@ -318,66 +269,13 @@ void FlightBot::beginFrame() {
     }
 
     // -- the throttle: a tap along the control, when the wanted value changes --
-    if (s.throttleWait > 0) --s.throttleWait;
-    if (std::fabs(throttleValue - s.throttleSet) > 0.08f && s.throttleWait == 0) {
-        if (const UiNode* n = nodeOf(s.throttle->object())) {
-            const float size = clamp01(s.throttle->size);
-            const float along = throttleValue * (1 - size) + size * 0.5f;
-            const Rect r = n->pixels;
-            // Full throttle: the very top of the control, as a thumb pushes it.
-            const float y = throttleValue >= 1.f ? r.yMax() - 1.f : r.y + r.height * along;
-            Input::injectTap(kThrottleFinger, toScreenSpace({r.center().x, y}));
-            s.throttleSet = throttleValue;
-            s.throttleWait = 3;
-        }
-    }
+    s.controls.setThrottle(throttleValue, true);
 
     // -- pitch and roll through the scheme's controls ------------------------
-    const float pitchError = wantPitch - pitch;
-    const float bankError = wantBank - bank;
-    const std::string& scheme = options_.scheme;
-    if (scheme == "joystick") {
-        SceneObject* stick = scene.find("/Canvas/Joystick/Stick");
-        const UiNode* n = stick ? nodeOf(*stick) : nullptr;
-        Joystick* js = stick ? stick->getComponent<Joystick>() : nullptr;
-        if (!n || !js) {
-            trouble_ = "no joystick on screen";
-            return;
-        }
-        if (!s.stickHeld) {
-            s.stickCentre = n->pixels.center();
-            s.stickRadius = js->radius * n->pixels.width / 220.f;
-            Input::injectPointerDown(kPitchFinger, toScreenSpace(s.stickCentre));
-            s.stickHeld = true;
-        }
-        // Stick back (down) raises the nose; to the right banks right.
-        const float y = std::clamp(-pitchError * 0.25f, -1.f, 1.f);
-        const float x = std::clamp(bankError * 0.2f, -1.f, 1.f);
-        Input::injectPointerMove(kPitchFinger, toScreenSpace(s.stickCentre + Vec2{x, y} * (s.stickRadius * 0.95f)));
-        return;
-    }
-    // Manual and tilt: the up and down buttons pitch in steps with a ramp, so
-    // they are held on a wide error and let go near the wanted pitch.
-    const bool tilt = scheme == "tilt";
-    SceneObject* up = scene.find(tilt ? "/Canvas/HUD/Directions/Tilt1" : "/Canvas/HUD/Directions/Manual1");
-    SceneObject* down = scene.find(tilt ? "/Canvas/HUD/Directions/Tilt2" : "/Canvas/HUD/Directions/Manual2");
-    if (pitchError > 3.f) s.pitch.hold(up);
-    else if (pitchError < -3.f) s.pitch.hold(down);
-    else if (std::fabs(pitchError) < 1.f) s.pitch.release();
-    if (tilt) {
-        // The tilt asks for a bank: full deflection is 80 degrees of bank.
-        const float v = std::clamp(wantBank / 80.f, -1.f, 1.f);
-        const float full = 35.f / std::max(0.1f, prefs::get(keys::powerpluszPPtt));
-        const float a = v * full / kDeg;
-        Input::injectAcceleration({std::sin(a), -std::cos(a), 0});
-        return;
-    }
-    SceneObject* left = scene.find("/Canvas/HUD/Directions/Manual3");
-    SceneObject* rightButton = scene.find("/Canvas/HUD/Directions/Manual4");
     const float rollBand = phase_ == "approach" ? 1.5f : 4.f;
-    if (bankError > rollBand) s.roll.hold(rightButton);
-    else if (bankError < -rollBand) s.roll.hold(left);
-    else if (std::fabs(bankError) < rollBand * 0.35f) s.roll.release();
+    const std::string trouble = s.controls.steer(scene, options_.scheme, wantPitch - pitch, wantBank - bank, wantBank,
+                                                 {3.f, 1.f, rollBand, rollBand * 0.35f});
+    if (!trouble.empty()) trouble_ = trouble;
 }
 
 }  // namespace glb::bot

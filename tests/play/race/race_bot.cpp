@@ -69,6 +69,13 @@ constexpr float kDegrees = 57.2957795f;
 
 enum class Style { Race, Careless, Mine, HandsOff };
 
+// A mine's blast: its child named "Blast".
+SceneObject* blastOf(SceneObject& mine) {
+    for (auto& c : mine.children())
+        if (c->name() == "Blast") return c.get();
+    return nullptr;
+}
+
 // The on-screen control held by one finger.
 struct Finger {
     int id;
@@ -115,6 +122,11 @@ public:
                     progress_ = i;
                 }
 
+        if (cycle->crashes() != crashesSeen_) {
+            crashesSeen_ = cycle->crashes();
+            std::printf("race_bot: a fall at route point %d of %d (%.1f, %.1f, %.1f), %s\n", progress_, n, at.x, at.y,
+                        at.z, cycle->onRoad() ? "on the road" : "off the road");
+        }
         const float lateral = line(scene, *route, at);
         const int ahead = std::min(n - 1, progress_ + 2);
         const int after = std::min(n - 1, ahead + 1);
@@ -142,8 +154,6 @@ public:
             std::printf("race_bot: frame %lld point %d/%d lateral %.1f speed %.1f steer %.2f\n",
                         static_cast<long long>(frames_), progress_, n, lateral, cycle->speed(), cycle->steer());
     }
-
-    void sceneLoaded(Scene&) override { progress_ = 0; }
 
     void releaseAll() {
         for (Finger* f : {&go_, &brake_, &left_, &rightF_})
@@ -223,7 +233,19 @@ private:
     // Screenshots: "count" (the countdown), "race@N" (N s into the race),
     // "mine" (just after a blast), "complete", "timeup", "menu1..3" (the menu's views).
 public:
-    void addShot(std::string when, std::string path) { shots_.push_back({std::move(when), std::move(path)}); }
+    void addShot(std::string when, std::string path) {
+        // A blast is caught while it is up; the menu's camera needs time to glide to its viewpoint.
+        const int settle = when == "mine" ? 6 : when == "count" ? 10 : when.rfind("menu", 0) == 0 ? 200 : 90;
+        shots_.push_back({std::move(when), std::move(path), false, 0, settle});
+    }
+    // Screenshot runs only: each race's clock starts from this many seconds (0: the race's own).
+    float clock = 0;
+    void sceneLoaded(Scene& scene) override {
+        progress_ = 0;
+        crashesSeen_ = 0;
+        if (clock > 0)
+            if (RaceController* r = scene.findComponent<RaceController>()) r->timer = clock;
+    }
     void present() override {
         for (Shot& s : shots_) {
             if (s.taken || !ready(s.when)) continue;
@@ -252,7 +274,7 @@ private:
         if (when.rfind("race@", 0) == 0) return r && r->racing() && r->timer < race::kRaceSeconds - std::stof(when.substr(5));
         if (when == "mine") {
             for (SceneObject* m : sc.findAllWithTag("landmine"))
-                if (SceneObject* b = m->child(2); b && b->activeInHierarchy()) return true;
+                if (SceneObject* b = blastOf(*m); b && b->activeInHierarchy()) return true;
             return false;
         }
         if (when == "complete") return shown(sc, "/Canvas/Complete");
@@ -273,6 +295,7 @@ private:
     std::vector<Shot> shots_;
     int64_t frames_ = 0;
     int progress_ = 0;
+    int crashesSeen_ = 0;
     Finger go_{1, "Go"}, brake_{2, "Brake"}, left_{3, "Left"}, rightF_{4, "Right"};
 };
 
@@ -337,7 +360,13 @@ public:
         std::snprintf(path, sizeof path, "/Canvas/Levels/Grid/Race%02d", level);
         if (!tap(path)) return false;
         checks.expect(shown("/Canvas/Loading"), "no loading screen after a race button");
-        return inScene("GamePlay", 600);
+        if (!inScene("GamePlay", 600)) return false;
+        // The countdown is on screen while it counts.
+        const std::string count = "/Canvas/canvas" + std::to_string(RaceChoice::chosenCycle) + "/Count";
+        SceneObject* c = find(count);
+        Text* t = c ? c->getComponent<Text>() : nullptr;
+        checks.expect(shown(count) && t && t->text == "4", "the countdown does not show 4 on screen at the start");
+        return true;
     }
     // From the title: PLAY, the cycle, the race list.
     bool toRaceList(int cycle) {
@@ -360,7 +389,7 @@ public:
         }
     }
 
-    int winAll(int cycle, int from);
+    int winAll(int cycle, int from, int count);
     int lose(int level, int cycle, Style how);
 
     Checks checks;
@@ -373,7 +402,7 @@ private:
 // A race's length in frames: the countdown, 200 s of clock and the panels.
 constexpr int64_t kRaceFrames = (4 + 200 + 6) * 60;
 
-int Run::winAll(int cycle, int from) {
+int Run::winAll(int cycle, int from, int count) {
     if (from > 1) {
         // Start further on, as a profile that has won the races before it.
         prefs::set(keys::levels, from - 1);
@@ -382,7 +411,7 @@ int Run::winAll(int cycle, int from) {
     if (!toRaceList(cycle)) return 1;
     frames(2);
     expectOpen(from);
-    for (int level = from; level <= 10; ++level) {
+    for (int level = from; level <= std::min(10, from + count - 1); ++level) {
         const int completed = sounds("completed");
         if (!startRace(level)) return 1;
         checks.expect(LevelChoice::currentLevel == level, "the race played is not race " + std::to_string(level));
@@ -437,7 +466,7 @@ int Run::lose(int level, int cycle, Style how) {
         checks.expect(sounds("explosion") > boomBefore, "no explosion");
         bool blast = false;
         for (SceneObject* m : scene().findAllWithTag("landmine"))
-            if (SceneObject* b = m->child(2); b && b->activeInHierarchy()) blast = true;
+            if (SceneObject* b = blastOf(*m); b && b->activeInHierarchy()) blast = true;
         checks.expect(blast, "no mine went off");
     } else {
         checks.expect(race->timer <= 0.f, "the clock did not run out");
@@ -462,7 +491,8 @@ bool parseSize(const std::string& s, int& w, int& h) { return std::sscanf(s.c_st
 
 int main(int argc, char** argv) {
     bool winAll = false, loseRace = false, mine = false, timeout = false, verbose = false;
-    int level = 0, cycle = 1;
+    int level = 0, cycle = 1, races = 10;
+    float clock = 0;
     std::string render = "none", size = "1280x720", script, start = "splash";
     std::vector<std::string> shots;
     CLI::App cli{"Rides the bicycle races through the race menu and the on-screen controls.", "race_bot"};
@@ -475,6 +505,8 @@ int main(int argc, char** argv) {
     cli.add_option("--render", render, "render backend")->check(CLI::IsMember({"none", "offscreen", "window"}));
     cli.add_option("--size", size, "screen size WxH");
     cli.add_option("--shot", shots, "screenshot WHEN:PATH (count, race@SECONDS, mine, complete, timeup, menu1..3)");
+    cli.add_option("--races", races, "with --win-all: how many races to ride")->check(CLI::Range(1, 10));
+    cli.add_option("--clock", clock, "screenshot runs: each race's clock starts from this many seconds");
     cli.add_option("--script", script, "run a script; it decides the outcome");
     cli.add_option("--scene", start, "the first scene of a scripted run");
     cli.add_flag("--verbose", verbose, "log the bot's line");
@@ -519,6 +551,7 @@ int main(int argc, char** argv) {
         ScriptRunner* runner = runnerOwned ? &engine.addSubsystem(std::move(runnerOwned)) : nullptr;
         auto& bot = engine.addSubsystem(std::make_unique<RaceBot>());
         bot.verbose = verbose;
+        bot.clock = clock;
         for (const AppModule& m : appModules())
             if (m.makeSystem)
                 if (auto s = m.makeSystem(config)) engine.addSubsystem(std::move(s));
@@ -544,7 +577,7 @@ int main(int argc, char** argv) {
             if (runner->failed()) std::fprintf(stderr, "race_bot: %s\n", runner->failure().c_str());
             status = runner->finished() && !runner->failed() ? 0 : 1;
         } else if (winAll) {
-            status = run.winAll(cycle, level ? level : 1);
+            status = run.winAll(cycle, level ? level : 1, races);
         } else {
             bot.style = loseRace ? Style::Careless : mine ? Style::Mine : Style::HandsOff;
             status = run.lose(level ? level : (mine ? 2 : 1), cycle, bot.style);

@@ -1,0 +1,137 @@
+// A frame of a race of the real race scene (content/scenes/GamePlay.json)
+// with every layer the game runs: the countdown over, the chosen cycle ridden
+// with GO held and the right button down (it rides circles over the road and
+// the grass beside it), both opponents riding their paths, the clock, the
+// HUD and the controls.
+//
+//   race 1   the farm lane: fences, hay, a barn
+//   race 5   the hills: raised road on embankments, kickers, mounds
+//   race 7   the riverside: the river beside the road, reeds, trees
+//   race 9   the village: houses, lamps, tight corners
+//
+//   offscreen:0   no renderer (the frame a logic test or a headless run pays)
+//   offscreen:1   the offscreen renderer at 1280x720, each frame finished on
+//                 the GL side (glFinish): what a window frame costs here
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <memory>
+
+#include "app/modules.h"
+#include "engine/content/content.h"
+#include "engine/core/app_config.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/screen.h"
+#include "engine/physics/collider.h"
+#include "engine/service/settings.h"
+#include "game/core/shared.h"
+#include "game/module.h"
+#include "game/racing/cycle_ride.h"
+#include "game/racing/race_controller.h"
+
+namespace glb {
+namespace {
+
+struct RaceRun {
+    std::unique_ptr<Engine> engine;
+    bool gl = false;
+    CycleRide* cycle = nullptr;
+
+    RaceRun(RenderBackend backend, int level) {
+        logging::setEcho(false);
+        AppConfig config;
+        config.render = backend;
+        config.headless = true;
+        config.fixedDt = 1.0 / 60.0;
+        config.width = 1280;
+        config.height = 720;
+        config.profilePath = ":memory:";
+        config.contentDir = defaultContentDir();
+        config.settingsPath = config.contentDir + "/settings.json";
+        settings::load(config.settingsPath);
+        addExtraTypes(&registerGameTypes);
+        configureModules(config);
+        registerAllTypes();
+        Screen::setSize(config.width, config.height);
+
+        engine = std::make_unique<Engine>(EngineConfig{.fixedDt = config.fixedDt});
+        for (const AppModule& m : appModules())
+            if (m.makeSystem)
+                if (auto s = m.makeSystem(config)) engine->addSubsystem(std::move(s));
+        engine->scenes().setBuild(readBuild(config.contentDir));
+        engine->scenes().setSource(std::make_shared<FileSceneSource>(config.contentDir));
+        engine->scenes().setThreadedLoads(false);
+        gl = backend == RenderBackend::Offscreen;
+
+        RaceChoice::chosenCycle = 2;
+        LevelChoice::chooseLevel(level);
+        if (!engine->scenes().load("GamePlay") || !engine->scenes().endOfFrame()) return;
+        engine->runFrames(5 * 60);  // the countdown
+        cycle = engine->activeScene().findComponent<CycleRide>();
+        if (!cycle) return;
+        route = engine->activeScene().findWithTag(CycleRide::kRouteTag);
+        // The mines stay on show but cannot go off: the race must not end.
+        for (SceneObject* m : engine->activeScene().findAllWithTag("landmine"))
+            if (auto* c = m->getComponent<BoxCollider>()) c->setEnabled(false);
+        cycle->pressGo();
+    }
+
+    // Steers towards the route point ahead, as a rider would.
+    void steer() {
+        const int n = route ? static_cast<int>(route->children().size()) : 0;
+        if (n < 10) return;
+        const Vec3 at = cycle->transform().position();
+        Vec3 p = route->child(target)->transform().position();
+        if (std::hypot(p.x - at.x, p.z - at.z) < 8.f) ++target;
+        if (target >= n - 8) {
+            target = 1;
+            cycle->transform().setPosition(route->child(1)->transform().position());
+            cycle->putBackOnTrack();
+            return;
+        }
+        p = route->child(target)->transform().position();
+        const float want = std::atan2(p.x - at.x, p.z - at.z) * 57.2957795f;
+        const float err = std::fmod(want - cycle->heading() + 540.f, 360.f) - 180.f;
+        if (err > 3.f) cycle->pressRight(), cycle->releaseLeft();
+        else if (err < -3.f) cycle->pressLeft(), cycle->releaseRight();
+        else cycle->releaseLeft(), cycle->releaseRight();
+    }
+
+    void frame() {
+        steer();
+        engine->runFrame();
+        if (gl) glFinish();
+    }
+
+    SceneObject* route = nullptr;
+    int target = 1;
+};
+
+void BM_RaceFrame(benchmark::State& state) {
+    const bool offscreen = state.range(0) != 0;
+    RaceRun run(offscreen ? RenderBackend::Offscreen : RenderBackend::None, static_cast<int>(state.range(1)));
+    RaceController* race = run.engine->activeScene().findComponent<RaceController>();
+    for (int i = 0; i < 120; ++i) run.frame();
+    if (!run.cycle || !race || !race->racing()) {
+        state.SkipWithError("the race did not start");
+        return;
+    }
+    for (auto _ : state) {
+        // The clock is wound back long before it runs out, so every frame is one of a race under way.
+        if (race->timer < 30.f) race->timer = 190.f;
+        run.frame();
+    }
+    state.SetLabel(offscreen ? "offscreen 1280x720" : "headless");
+    state.counters["speed"] = run.cycle->speed();
+    state.counters["clock"] = race->timer;
+}
+BENCHMARK(BM_RaceFrame)
+    ->ArgNames({"offscreen", "level"})
+    ->ArgsProduct({{0, 1}, {1, 5, 7, 9}})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace glb

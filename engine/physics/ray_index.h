@@ -1,0 +1,64 @@
+// Private to the physics layer: the world's own broad test for ray casts. The
+// static objects (the field's pieces, the level's solids) sit in a small tree
+// of their bounds, built when first needed; the moving objects, and statics
+// that joined or were placed again since, are tested one by one, and the tree
+// is built again once too many of those pile up. Each object is tested by the
+// bounds Bullet's broadphase holds for it, with the broadphase's own crossing
+// test, and handed to the callback as the broadphase's walk hands it
+// (needsCollision, then Bullet's test of the ray against that one object): the
+// callback sees the objects Bullet's walk would show it, so the nearest hit and
+// its point and normal are the ones it finds.
+#pragma once
+
+#include <btBulletCollisionCommon.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace glb::physics_detail {
+
+class RayIndex {
+public:
+    // An object joined the Bullet world (call after adding it).
+    void added(btCollisionObject* obj);
+    // An object is about to leave the Bullet world (call before removing it).
+    void removed(btCollisionObject* obj);
+    // A static object was placed again and its bounds refreshed.
+    void moved(btCollisionObject* obj);
+    // Hands every object whose bounds the segment from..to crosses to `cb`;
+    // stops once the callback's nearest hit is at 0.
+    void rayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+                 btCollisionWorld::RayResultCallback& cb);
+    // How often the tree was built (for the tests and benchmarks).
+    int64_t builds() const { return builds_; }
+
+private:
+    struct Node {
+        btVector3 lo, hi;
+        int first = 0;  // a leaf: its first entry; an inner node: its second child (the first follows it)
+        int count = 0;  // entries of a leaf; 0 for an inner node
+    };
+    struct Entry {
+        btCollisionObject* obj;  // null once it left the tree
+        btVector3 lo, hi;        // its bounds when the tree was built, widened
+    };
+    struct Ray;
+    void rebuild(btCollisionWorld& world);
+    int build(int begin, int end);
+    void makeLoose(btCollisionObject* obj);
+    static void visit(btCollisionObject* obj, const Ray& ray, btCollisionWorld::RayResultCallback& cb);
+
+    std::vector<Node> nodes_;
+    std::vector<Entry> tree_;  // in leaf order
+    int deadInTree_ = 0;
+    // Where each static object is: its entry in tree_, or kLoose.
+    static constexpr int kLoose = -1;
+    std::unordered_map<const btCollisionObject*, int> where_;
+    std::vector<btCollisionObject*> loose_;   // statics outside the tree
+    std::vector<btCollisionObject*> moving_;  // every other object
+    bool built_ = false;
+    int64_t builds_ = 0;
+};
+
+}  // namespace glb::physics_detail

@@ -1,0 +1,68 @@
+// The mission bot: flies one flight mission through the HUD the way a player
+// does (Skip or the briefing's Play, taps along the throttle control, the
+// direction buttons, the device tilt or the joystick), then takes the ending's
+// own button (NEXT on the completed panel). It never calls the aeroplane's or
+// the level controller's operations and never moves a body.
+//
+// What it reads, as a player reads the screen: the flying aeroplane, its
+// position, attitude and speed, the level's rings, goal and target zones and
+// hazards under /Levels/Level N, and the HUD's panels.
+//
+// How it flies, by mode:
+//   task      every ring along its axis, then the goal or the target (a
+//             moving target is followed)
+//   straight  straight over the mission's end at a safe height, ignoring the
+//             task, circling there until the mission ends
+//   crash     straight into the level's first enemy
+//   stay      never opens the throttle
+//   low       down to the level's low-flying zone, 6 s inside it in two
+//             visits, then up and away
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+
+namespace glb::bot {
+
+struct MissionBotOptions {
+    int level = 1;
+    std::string scheme = "manual";  // "manual", "tilt" or "joystick"
+    std::string mode = "task";      // see above
+    bool verbose = false;
+};
+
+class MissionBot : public Subsystem {
+public:
+    explicit MissionBot(MissionBotOptions options);
+    ~MissionBot() override;
+
+    void beginFrame() override;
+
+    // "wait", "takeoff", "fly", "ended" (a panel is up), "next" (NEXT tapped).
+    const std::string& phase() const { return phase_; }
+    const std::string& trouble() const { return trouble_; }
+
+    struct Record {
+        int legs = 0, legsDone = 0;    // rings and the end point, and how many were reached
+        float lowSeconds = 0;          // inside the low-flying zone
+        bool lowWarned = false;        // the low-altitude warning was seen
+        bool lowWarningGone = false;   // and went away once out of the zone
+        int framesFlying = 0;
+    };
+    const Record& record() const { return record_; }
+
+    struct State;
+
+private:
+    void setPhase(const std::string& p);
+    MissionBotOptions options_;
+    std::string phase_ = "wait";
+    std::string trouble_;
+    Record record_;
+    std::unique_ptr<State> s_;
+};
+
+}  // namespace glb::bot
