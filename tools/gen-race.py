@@ -722,12 +722,12 @@ def menu_scene():
     gm = "/GameMenu"
     objs = common(220)
     ground = {"name": "Ground", "scale": [30, 1, 30], "components": [
-        {"type": "MeshRenderer", "mesh": "plane", "material": mat([0.42, 0.62, 0.25])}]}
+        {"type": "MeshRenderer", "mesh": "plane", "material": mat([0.42, 0.62, 0.25], perPixel=True)}]}
     # The garage opens towards the race track (+z); the cycles stand in front of its back wall,
     # red to green from the left as the camera sees them (it looks towards -z).
     plank = dict(texture="textures/farm_planks.png", tiling=[6, 1])
     yard = [box("Yard", [0, 0.02, 0], [16, 0.04, 8], [0.78, 0.76, 0.72], texture="textures/farm_road.png",
-                tiling=[4, 2]),
+                tiling=[4, 2], perPixel=True),
             box("Kerb", [0, 0.06, 4.0], [16.2, 0.12, 0.3], [0.9, 0.9, 0.88]),
             box("Wall", [0, 1.6, -3.8], [16, 3.2, 0.3], [0.85, 0.5, 0.38], **plank),
             box("Skirting", [0, 0.25, -3.6], [16, 0.5, 0.12], [0.35, 0.3, 0.28]),
