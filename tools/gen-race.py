@@ -329,7 +329,9 @@ def cycle_body(paint, wheel_clip=None):
              "children": [{"name": n} for n in ("WheelFront", "WheelRear", "Cranks", "Handlebar")]}
     if wheel_clip:
         cycle["components"].append({"type": "Animator", "clips": [wheel_clip]})
-    rider = {"name": "Rider", "components": [{"type": "Model", "model": "models/rider.glb"},
+    # The rider's jersey takes the same paint as the frame.
+    rider = {"name": "Rider", "components": [{"type": "Model", "model": "models/rider.glb",
+                                              "paint": "textures/cycle_paint_%s.png" % paint, "paintMaterial": "Paint"},
                                              {"type": "ModelAnimation", "clip": "Pedal", "playing": False}]}
     return [cycle, rider]
 
@@ -496,8 +498,14 @@ def scenery(race, pts, seed):
     if theme == "river":
         for s in range(0, L, 8):
             p, h = world(pts, race, s + 4, 16.0)
-            kids.append(box("Water%03d" % (s // 8), [p[0], -0.05, p[2]], [14, 0.1, 13.0], [0.2, 0.45, 0.7],
-                            (0, h, 0), specular=0.8))
+            # On a bend the far bank runs longer than the 8 m step: each stretch reaches past its
+            # neighbours' middles along the far bank, so no wedge of ground shows between them.
+            a, _ = world(pts, race, s, 23.0)
+            b, _ = world(pts, race, min(s + 8, L), 23.0)
+            length = max(13.0, math.hypot(b[0] - a[0], b[2] - a[2]) + 6.0)
+            # The water stands a little above the ground, so the two never fight in the distance.
+            kids.append(box("Water%03d" % (s // 8), [p[0], 0.0, p[2]], [14, 0.1, round(length, 2)],
+                            [0.2, 0.45, 0.7], (0, h, 0), specular=0.8))
             if s % 12 == 0:
                 q, _ = world(pts, race, s + 2, 9.5)
                 kids.append(box("Reed%03d" % (s // 12), [q[0], 0.4, q[2]], [0.3, 0.8, 0.3], [0.35, 0.5, 0.2]))
@@ -714,14 +722,25 @@ def menu_scene():
     gm = "/GameMenu"
     objs = common(220)
     ground = {"name": "Ground", "scale": [30, 1, 30], "components": [
-        {"type": "MeshRenderer", "mesh": "plane", "material": mat([0.42, 0.62, 0.25])}]}
+        {"type": "MeshRenderer", "mesh": "plane", "material": mat([0.42, 0.62, 0.25], perPixel=True)}]}
     # The garage opens towards the race track (+z); the cycles stand in front of its back wall,
     # red to green from the left as the camera sees them (it looks towards -z).
-    yard = [box("Yard", [0, 0.02, 0], [16, 0.04, 8], [0.55, 0.55, 0.57]),
-            box("Wall", [0, 1.5, -3.8], [16, 3, 0.3], [0.72, 0.3, 0.22]),
-            box("SideL", [-8, 1.5, -1.5], [0.3, 3, 4.6], [0.72, 0.3, 0.22]),
-            box("SideR", [8, 1.5, -1.5], [0.3, 3, 4.6], [0.72, 0.3, 0.22]),
-            box("Roof", [0, 3.2, -1.6], [16.6, 0.2, 4.8], [0.3, 0.3, 0.34], (12, 0, 0))]
+    plank = dict(texture="textures/farm_planks.png", tiling=[6, 1])
+    yard = [box("Yard", [0, 0.02, 0], [16, 0.04, 8], [0.78, 0.76, 0.72], texture="textures/farm_road.png",
+                tiling=[4, 2], perPixel=True),
+            box("Kerb", [0, 0.06, 4.0], [16.2, 0.12, 0.3], [0.9, 0.9, 0.88]),
+            box("Wall", [0, 1.6, -3.8], [16, 3.2, 0.3], [0.85, 0.5, 0.38], **plank),
+            box("Skirting", [0, 0.25, -3.6], [16, 0.5, 0.12], [0.35, 0.3, 0.28]),
+            box("SideL", [-8, 1.6, -1.6], [0.3, 3.2, 4.6], [0.85, 0.5, 0.38], **plank),
+            box("SideR", [8, 1.6, -1.6], [0.3, 3.2, 4.6], [0.85, 0.5, 0.38], **plank),
+            box("PostL", [-7.9, 1.75, 0.7], [0.35, 3.5, 0.35], [0.95, 0.95, 0.92]),
+            box("PostR", [7.9, 1.75, 0.7], [0.35, 3.5, 0.35], [0.95, 0.95, 0.92]),
+            box("Roof", [0, 3.65, -1.6], [16.8, 0.18, 5.2], [0.55, 0.22, 0.18], (10, 0, 0)),
+            box("RoofEdge", [0, 3.2, 0.95], [17.0, 0.45, 0.15], [0.95, 0.95, 0.92])]
+    # The roof shades the floor: lamps under its edge light the four cycles.
+    lamps = [{"name": "Lamp%d" % k, "position": [4.5 - k * 3.0, 2.3, 2.0],
+              "components": [{"type": "Light", "lightType": "point", "color": [1, 0.95, 0.85],
+                              "intensity": 1.1, "range": 4.5}]} for k in range(4)]
     cycles = []
     for k, (name, _, colour) in enumerate(CYCLES):
         cycles.append({"name": "Show" + name[5:], "position": [4.5 - k * 3.0, 0.04, 0.5], "rotation": [0, 335, 0],
@@ -749,7 +768,7 @@ def menu_scene():
         {"type": "Camera", "fieldOfView": 55, "farClip": 300, "clearFlags": "sky"},
         {"type": "RMCSmoothFollow", "target": "/Views/CamPos1", "distance": 9, "height": 2.6,
          "heightDamping": 2, "rotationDamping": 2}]}
-    objs += [ground, {"name": "Garage", "children": yard + cycles}, {"name": "Track", "children": road + arch},
+    objs += [ground, {"name": "Garage", "children": yard + lamps + cycles}, {"name": "Track", "children": road + arch},
              {"name": "Woods", "children": trees}, {"name": "Views", "children": views}, camera]
     objs.append({"name": "GameMenu", "components": [
         {"type": "GameMenu", "MenuPenal": "/Canvas/Menu", "LevelSelection": "/Canvas/Levels",
@@ -770,16 +789,23 @@ def menu_scene():
             rect("bottom", [300, 80], [0, 70]), {"type": "Button", "onClick": [op("/Canvas/Menu/MainMenu", "SceneLink.go")]},
             {"type": "SceneLink", "scene": "MainMenu"}],
          "children": [{"name": "Label", "components": [{"type": "Text", "text": "MAIN MENU", "maxSize": 30}]}]}]}
+    # The cycle panel: the heading on a strip at the top, a colour button under each cycle, BACK on a row of
+    # its own. Only the corner banners are up here (the medium one is put away), so the panel keeps the
+    # whole width and its buttons stay under the cycles.
+    cycle_ads = ["banner:top-left", "banner:top-right", "banner:bottom-left", "banner:bottom-right"]
     cycle_buttons = []
     for k, (name, label, colour) in enumerate(CYCLES):
         cycle_buttons.append({"name": name, "components": [
-            rect("bottom", [230, 110], [-375 + k * 250, 150]), {"type": "Image", "color": colour + [0.95]},
+            rect("bottom", [200, 90], [-432 + k * 288, 215]), {"type": "Image", "color": colour + [0.95]},
             {"type": "Button", "onClick": b(name)}],
-            "children": [{"name": "Label", "components": [rect("stretch", [0, 0], [0, 0]), text(label.upper(), 34)]}]})
-    cycles_panel = {"name": "Cycles", "active": False, "components": [rect("stretch", [0, 0], [0, 0]), safe(MENU_ADS)],
+            "children": [{"name": "Label", "components": [rect("stretch", [0, 0], [0, 0]), text(label.upper(), 32)]}]})
+    cycles_panel = {"name": "Cycles", "active": False, "components": [rect("stretch", [0, 0], [0, 0]), safe(cycle_ads),
+                                                                {"type": "racecycleads"}],
                     "children": [
-        {"name": "Heading", "components": [rect("top", [800, 80], [0, -140]), text("CHOOSE YOUR CYCLE", 48)]}] +
-        cycle_buttons + [button("ui_button_red", "Back", "bottom-left", [200, 80], [140, 60], "BACK", b("back"))]}
+        {"name": "Strip", "components": [rect("top", [760, 84], [0, -52]),
+                                         {"type": "Image", "color": [0.08, 0.1, 0.14, 0.7], "raycastTarget": False}]},
+        {"name": "Heading", "components": [rect("top", [760, 84], [0, -52]), text("CHOOSE YOUR CYCLE", 48)]}] +
+        cycle_buttons + [button("ui_button_red", "Back", "bottom", [220, 80], [0, 70], "BACK", b("back"))]}
     level_buttons, locks = [], []
     for n in range(1, 11):
         col, row = (n - 1) % 5, (n - 1) // 5

@@ -378,6 +378,12 @@ void RaceLevelButtons::onFrame() {
     }
 }
 
+void RaceCycleAds::onEnable() {
+    hideAd(Slot::Medium);
+    showAd(Slot::BottomRight);
+    showAd(Slot::BottomLeft);
+}
+
 void RaceLevelButtons::describe(Schema<RaceLevelButtons>& s) {
     s.field("buttons", &RaceLevelButtons::buttons).field("locks", &RaceLevelButtons::locks);
 }

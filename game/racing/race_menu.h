@@ -15,7 +15,8 @@
 // "carPos"), barriermover with barrierscript (a barrier that lifts while the
 // player is in its trigger), changetextureColor (two textures swapped every
 // 1.5 s), CarSelectionManager (a three-place garage picker), and
-// racelevelbuttons (the race list's buttons open as "levels" grows).
+// racelevelbuttons (the race list's buttons open as "levels" grows) and
+// racecycleads (the cycle panel's banners).
 #pragma once
 
 #include <string>
@@ -159,6 +160,14 @@ public:
     static void describe(Schema<RaceLevelButtons>& s);
     void onStart() override { onFrame(); }
     void onFrame() override;
+};
+
+// racecycleads: on the cycle panel only the corner banners are up: the panel puts the
+// medium one away whenever it opens, however it was opened, so it can use the whole width.
+class RaceCycleAds : public Behaviour {
+public:
+    static void describe(Schema<RaceCycleAds>&) {}
+    void onEnable() override;
 };
 
 }  // namespace glb

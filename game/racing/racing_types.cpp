@@ -24,6 +24,7 @@ void registerRacingTypes() {
     r.add<TextureBlinker>("changetextureColor");
     r.add<GaragePicker>("CarSelectionManager");
     r.add<RaceLevelButtons>("racelevelbuttons");
+    r.add<RaceCycleAds>("racecycleads");
     r.add<CycleRide>("CycleControl");
     r.add<RaceTrackSwitch>("racetracks");
 }

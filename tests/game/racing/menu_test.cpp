@@ -20,6 +20,7 @@ protected:
         exitPanel = &panel(s, "Exit", nullptr, false);
         loading = &panel(s, "Loading", nullptr, false);
         cyclesPanel = &panel(s, "Cycles", nullptr, false);
+        cyclesPanel->addComponent<RaceCycleAds>();
         for (int i = 0; i < 3; ++i) views[i] = &panel(s, "CamPos" + std::to_string(i + 1));
         SceneObject& cam = s.createObject("Camera");
         chase = cam.addComponent<MenuChaseCamera>();
@@ -207,6 +208,22 @@ TEST_F(RaceMenuTest, TheBarrierRisesOncePerEntryAndFallsOnTheWayOut) {
     EXPECT_EQ(arm->direction(), 0.f) << "lowered once";
     zone->onTriggerEnter(*collider("Rider"));
     EXPECT_EQ(arm->direction(), 1.f) << "and up again on the next entry";
+}
+
+TEST_F(RaceMenuTest, TheCyclePanelPutsTheMediumBannerAwayHoweverItOpens) {
+    adsManager();
+    start();
+    frames(5);
+    ASSERT_NE(banners().find("M "), std::string::npos) << "the menu opens with the medium banner up";
+    // Opened straight (not through PLAY), the panel still keeps its width clear.
+    cyclesPanel->setActive(true);
+    frames(2);
+    EXPECT_EQ(banners().find("M "), std::string::npos);
+    cyclesPanel->setActive(false);
+    menu->Buttons("play");
+    frames(2);
+    EXPECT_TRUE(on(cyclesPanel));
+    EXPECT_EQ(banners().find("M "), std::string::npos);
 }
 
 }  // namespace
