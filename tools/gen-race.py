@@ -628,7 +628,8 @@ def hud(k, colour):
 
 
 def panel(name, title, body, buttons, reserved=None):
-    kids = [{"name": "Dim", "components": [rect("stretch", [0, 0], [0, 0]),
+    # The dim reaches past the panel's ad-free area to the screen's edges.
+    kids = [{"name": "Dim", "components": [rect("stretch", [2000, 2000], [0, 0]),
                                            {"type": "Image", "color": [0, 0, 0, 0.5]}]},
             {"prefab": "ui_panel", "name": "Box", "components": [rect("middle-center", [640, 460], [0, -10])],
              "children": [{"name": "Header", "children": [{"name": "Title", "components": [{"type": "Text", "text": title}]}]},
