@@ -95,6 +95,11 @@ struct Frames {
     }
 };
 
+// A frame that waited for a stalled lookup or server would take at least the
+// request's 200 ms total timeout; a plain frame of a sanitizer build on a
+// loaded machine has been seen at 32 ms.
+constexpr std::chrono::milliseconds kWaitedFrame{150};
+
 WebOptions quick(std::chrono::milliseconds total) {
     WebOptions o;
     o.connectTimeout = 2000ms;
@@ -117,7 +122,7 @@ TEST(WebPool, ASlowNameServerNeverHoldsTheFrameOrTheQuit) {
         ASSERT_TRUE(frames.runUntil(client, [&] { return answer.has_value(); }, 2000ms));
         EXPECT_EQ(*answer, "");
         EXPECT_LT(std::chrono::steady_clock::now() - asked, 1000ms) << "answered at its total timeout";
-        EXPECT_LT(frames.longest, 20ms) << "no frame waited for the lookup";
+        EXPECT_LT(frames.longest, kWaitedFrame) << "no frame waited for the lookup";
         EXPECT_EQ(g_slowLookups.load(), 1);
         const auto start = std::chrono::steady_clock::now();
         client.shutdown();
@@ -135,7 +140,7 @@ TEST(WebPool, AStallingServerIsAbandonedAndThePoolGoesOn) {
     Frames frames;
     ASSERT_TRUE(frames.runUntil(client, [&] { return stalled.has_value(); }, 2000ms));
     EXPECT_EQ(*stalled, "");
-    EXPECT_LT(frames.longest, 20ms);
+    EXPECT_LT(frames.longest, kWaitedFrame);
     // The abandoned request's connection is stopped: the next one gets a worker at once.
     client.get(server.url("127.0.0.1", "/fast"), quick(2000ms), [&](const std::string& t) { fast = t; });
     ASSERT_TRUE(frames.runUntil(client, [&] { return fast.has_value(); }, 2000ms));
