@@ -32,6 +32,7 @@ import math
 import os
 import sys
 import pngfile
+from scenekit import bind, box, button, col, dump, image, mesh, obj, r3, rect, text, trigger, ui
 
 # The content folder written to: the first argument, else content/ (run from the repository root).
 CONTENT = sys.argv[1] if len(sys.argv) > 1 else "content"
@@ -231,11 +232,7 @@ def write_textures():
 
 
 # ---------------------------------------------------------------------------
-# Scene-building helpers
-
-def col(hexrgb):
-    return "color:" + hexrgb
-
+# Scene-building helpers of the farm's own (the shared ones are in scenekit.py)
 
 def tex_mat(texture, tiling=(1, 1), specular=0.0, per_pixel=False, color=None, scroll=None):
     m = {"texture": "textures/" + texture, "tiling": list(tiling), "specular": specular}
@@ -253,44 +250,6 @@ WATER_FLOW = (0.03, 0.012)  # the water's texture drifts this much a second
 
 def glow_mat(rgba):
     return json.dumps({"color": list(rgba), "unlit": True, "transparent": True})
-
-
-def r3(v):
-    return [round(float(x), 4) for x in v]
-
-
-def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, tag=None, active=None, prefab=None):
-    o = {}
-    if prefab:
-        o["prefab"] = prefab
-    o["name"] = name
-    if tag:
-        o["tag"] = tag
-    if active is not None:
-        o["active"] = active
-    if pos is not None:
-        o["position"] = r3(pos)
-    if rot is not None:
-        o["rotation"] = r3(rot)
-    if scale is not None:
-        o["scale"] = r3(scale) if isinstance(scale, (list, tuple)) else scale
-    if comps:
-        o["components"] = comps
-    if children:
-        o["children"] = children
-    return o
-
-
-def mesh(kind, material):
-    return {"type": "MeshRenderer", "mesh": kind, "material": material}
-
-
-def box(name, pos, size, material, solid=False, rot=None, tag=None, kind="cube", children=None):
-    comps = [mesh(kind, material)]
-    if solid:
-        # The cylinder primitive is two units tall.
-        comps.append({"type": "BoxCollider", "size": [1, 2, 1]} if kind == "cylinder" else {"type": "BoxCollider"})
-    return obj(name, pos, rot, size, comps, children=children, tag=tag)
 
 
 def model(name, file, pos=None, rot=None, scale=None, comps=None, nodes=None, clip=None, paint=None, speed=None,
@@ -317,58 +276,6 @@ def blob(w, d, opacity=0.45, offset=0.0):
     b = {"type": "BlobShadow", "size": [w, d], "opacity": opacity}
     if offset:
         b["offset"] = offset
-    return b
-
-
-def trigger(name, pos, size, tag, rot=None, comps=None, children=None, active=None):
-    c = [{"type": "BoxCollider", "isTrigger": True, "size": r3(size)}]
-    if comps:
-        c += comps
-    return obj(name, pos, rot, None, c, children, tag, active)
-
-
-# UI -------------------------------------------------------------------------
-
-def rect(anchor, size, pos, pivot=None):
-    r = {"type": "UiRect", "anchor": anchor, "size": list(size), "position": list(pos)}
-    if pivot:
-        r["pivot"] = list(pivot)
-    return r
-
-
-def image(color, raycast=False, texture=None, **kw):
-    i = {"type": "Image", "color": list(color)}
-    if not raycast:
-        i["raycastTarget"] = False
-    if texture:
-        i["texture"] = "textures/" + texture
-    i.update(kw)
-    return i
-
-
-def text(t, size, color=(1, 1, 1, 1), align="middle-center", bold=True, **kw):
-    d = {"type": "Text", "text": t, "fontSize": size, "color": list(color), "alignment": align, "bold": bold,
-         "raycastTarget": False}
-    d.update(kw)
-    return d
-
-
-def ui(name, comps, children=None, active=None):
-    return obj(name, comps=comps, children=children, active=active)
-
-
-def button(prefab, name, anchor, size, pos, label, bindings, label_size=30, active=None, extra_children=None):
-    ch = [ui("Label", [{"type": "Text", "text": label, "maxSize": label_size}])]
-    if extra_children:
-        ch += extra_children
-    return obj(name, prefab=prefab, active=active,
-               comps=[rect(anchor, size, pos), {"type": "Button", "onClick": bindings}], children=ch)
-
-
-def bind(target, op, arg=None):
-    b = {"target": target, "op": op}
-    if arg is not None:
-        b["arg"] = arg
     return b
 
 
@@ -2183,33 +2090,6 @@ def prefabs():
         "farm_tractor": prefab_tractor(),
         "farm_harvester": prefab_harvester(),
     }
-
-
-def dump(data):
-    """Scene files in the house style: an object's own keys on its first line,
-    one component a line, children indented below."""
-    def one(v):
-        return json.dumps(v, ensure_ascii=False)
-
-    def obj_text(o, ind):
-        pad = " " * ind
-        head = ", ".join("%s: %s" % (one(k), one(v)) for k, v in o.items() if k not in ("components", "children"))
-        parts = [head] if head else []
-        lines = [pad + "{ " + ", ".join(parts)]
-        if "components" in o:
-            comps = (",\n" + pad + "    ").join(one(c) for c in o["components"])
-            lines[-1] += ("," if parts else "")
-            lines.append(pad + "  \"components\": [\n" + pad + "    " + comps + " ]")
-        if "children" in o:
-            if len(lines) > 1 or parts:
-                lines[-1] += ","
-            kids = ",\n".join(obj_text(c, ind + 4) for c in o["children"])
-            lines.append(pad + "  \"children\": [\n" + kids + " ]")
-        return "\n".join(lines) + " }"
-
-    if "objects" in data:
-        return "{ \"objects\": [\n" + ",\n".join(obj_text(o, 2) for o in data["objects"]) + " ] }\n"
-    return obj_text(data, 0) + "\n"
 
 
 def main():

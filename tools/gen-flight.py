@@ -32,7 +32,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pngfile  # noqa: E402
 from flightgen import missions  # noqa: E402
-from flightgen.scene import (bind, box, button, col, dump, image, mat, mesh, obj, rect, text, trigger,  # noqa: E402,F401
+from scenekit import (bind, box, button, col, dump, image, mat, mesh, obj, rect, text, trigger,  # noqa: E402,F401
                              ui)
 
 CONTENT = sys.argv[1] if len(sys.argv) > 1 else "content"

@@ -19,7 +19,7 @@ checkpoints, then the goal or the target): the tests fly them.
 """
 import math
 
-from flightgen.scene import box, col, find, mat, mesh, obj, rect, text, trigger
+from scenekit import box, col, find, mat, mesh, obj, rect, text, trigger
 
 MAIN_CAMERA = "/Cameras/Main Camera"
 # Trigger volumes sit on the layer ray casts pass through, so that the

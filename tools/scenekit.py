@@ -1,5 +1,5 @@
 """Small builders for scene and prefab objects in the content's JSON form,
-shared by the flight scene's generator and the missions it carries."""
+shared by the scene generators (the farm, the flight scene and its missions)."""
 import json
 
 
@@ -57,6 +57,7 @@ def mesh(kind, material):
 def box(name, pos, size, material, solid=False, rot=None, tag=None, kind="cube", children=None, active=None):
     comps = [mesh(kind, material)]
     if solid:
+        # The cylinder primitive is two units tall.
         comps.append({"type": "BoxCollider", "size": [1, 2, 1]} if kind == "cylinder" else {"type": "BoxCollider"})
     return obj(name, pos, rot, size, comps, children=children, tag=tag, active=active)
 
