@@ -282,7 +282,7 @@ def mission_8():
     p = level_path(8)
     sx, sz = 3000.0, 2000.0
     ROUTES[8] = [(3000, 200, 800), (sx, 90, sz)]
-    blast_parts = [obj("Part %d" % i, (dx, 6, dz), comps=[{"type": "bigshipdestroyed"}, mesh("cube", STEEL)],
+    blast_parts = [obj("Wreck piece %d" % i, (dx, 6, dz), comps=[{"type": "bigshipdestroyed"}, mesh("cube", STEEL)],
                        scale=(4, 2, 6)) for i, (dx, dz) in enumerate(((-6, 10), (5, -8), (0, 25), (-4, -30)))]
     blast = obj("Blast", active=False, children=[
         particles("Fireball", (0, 0, 0), rate=120, life=1.5, speed=25, size=16, colour=(1, 0.5, 0.1, 0.9),
