@@ -32,6 +32,7 @@ import math
 import os
 import sys
 import pngfile
+from pngfile import clamp8, rng
 from scenekit import bind, box, button, col, dump, image, mesh, obj, r3, rect, text, trigger, ui
 
 # The content folder written to: the first argument, else content/ (run from the repository root).
@@ -46,23 +47,6 @@ TEXTURES = os.path.join(CONTENT, "textures")
 def write_png(path, w, h, pixels):
     """pixels: list of rows, each a list of (r, g, b, a) in 0..255."""
     pngfile.write_png(path, w, h, (bytes(v for px in row for v in px) for row in pixels))
-
-
-def rng(seed):
-    state = [seed & 0xFFFFFFFF or 1]
-
-    def nxt():
-        x = state[0]
-        x ^= (x << 13) & 0xFFFFFFFF
-        x ^= x >> 17
-        x ^= (x << 5) & 0xFFFFFFFF
-        state[0] = x
-        return x / 0xFFFFFFFF
-    return nxt
-
-
-def clamp8(v):
-    return max(0, min(255, int(round(v))))
 
 
 def noise_texture(size, base, spread, seed, stripes=None):

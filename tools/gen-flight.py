@@ -31,6 +31,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pngfile  # noqa: E402
+from pngfile import clamp8, rng  # noqa: E402
 from flightgen import missions  # noqa: E402
 from scenekit import (bind, box, button, col, dump, image, mat, mesh, obj, rect, text, trigger,  # noqa: E402,F401
                              ui)
@@ -80,23 +81,6 @@ GEAR_HEIGHT = {"big": 2.0, "small": 1.4}
 
 # ---------------------------------------------------------------------------
 # Textures
-
-
-def rng(seed):
-    state = [seed & 0xFFFFFFFF or 1]
-
-    def nxt():
-        x = state[0]
-        x ^= (x << 13) & 0xFFFFFFFF
-        x ^= x >> 17
-        x ^= (x << 5) & 0xFFFFFFFF
-        state[0] = x
-        return x / 0xFFFFFFFF
-    return nxt
-
-
-def clamp8(v):
-    return max(0, min(255, int(round(v))))
 
 
 def noise_texture(size, base, spread, seed, stripe=None):

@@ -36,6 +36,8 @@ import math
 import os
 import sys
 
+from pngfile import rng
+
 CONTENT = sys.argv[1] if len(sys.argv) > 1 else "content"
 SCENES = os.path.join(CONTENT, "scenes")
 PREFABS = os.path.join(CONTENT, "prefabs")
@@ -111,19 +113,6 @@ SURFACE_COLOURS = {"farm": [0.55, 0.42, 0.28], "forest": [0.45, 0.33, 0.22], "hi
 
 def r3(v):
     return [round(x, 3) for x in v]
-
-
-def rng(seed):
-    state = [seed & 0xFFFFFFFF or 1]
-
-    def nxt():
-        x = state[0]
-        x ^= (x << 13) & 0xFFFFFFFF
-        x ^= x >> 17
-        x ^= (x << 5) & 0xFFFFFFFF
-        state[0] = x
-        return x / 0xFFFFFFFF
-    return nxt
 
 
 def mat(colour, **extra):
