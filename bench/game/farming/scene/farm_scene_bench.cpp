@@ -21,7 +21,7 @@
 #include <memory>
 #include <string>
 
-#include "app/modules.h"
+#include "bench/game/game_engine.h"
 #include "engine/content/content.h"
 #include "engine/core/app_config.h"
 #include "engine/core/engine.h"
@@ -46,29 +46,7 @@ struct FarmRun {
     SceneObject* vehicle = nullptr;
 
     FarmRun(RenderBackend backend, int level) {
-        logging::setEcho(false);
-        AppConfig config;
-        config.render = backend;
-        config.headless = true;
-        config.fixedDt = 1.0 / 60.0;
-        config.width = 1280;
-        config.height = 720;
-        config.profilePath = ":memory:";
-        config.contentDir = defaultContentDir();
-        config.settingsPath = config.contentDir + "/settings.json";
-        settings::load(config.settingsPath);
-        addExtraTypes(&registerGameTypes);
-        configureModules(config);
-        registerAllTypes();
-        Screen::setSize(config.width, config.height);
-
-        engine = std::make_unique<Engine>(EngineConfig{.fixedDt = config.fixedDt});
-        for (const AppModule& m : appModules())
-            if (m.makeSystem)
-                if (auto s = m.makeSystem(config)) engine->addSubsystem(std::move(s));
-        engine->scenes().setBuild(readBuild(config.contentDir));
-        engine->scenes().setSource(std::make_shared<FileSceneSource>(config.contentDir));
-        engine->scenes().setThreadedLoads(false);
+        engine = bench::makeGameEngine(backend);
         gl = backend == RenderBackend::Offscreen;
 
         prefs::set(keys::modeselectionz, 1);
