@@ -212,14 +212,22 @@ def mission_3():
     ]
 
 
+RACE_RING = 40.0
+
+
 def mission_4():
     """RACE: the opponent flies its own path to the goal over the hills' foot."""
     p = level_path(4)
-    goal_at = (-1300, 160, 1900)
-    rings = [(0, 80, 900), (-500, 130, 1500)]
+    goal_at = (-1000, 160, 2650)
+    # The aeroplanes turn at about 7.5 degrees a second whatever the controls,
+    # so the second ring sits where a steady turn out of the first one (about
+    # 600 m round) lines up with it, and the race rings are wider.
+    rings = [(0, 80, 900), (-330, 95, 1745)]
     ROUTES[4] = rings + [goal_at]
-    path = [(-70, 60, -500), (-70, 120, 200), (-150, 160, 1000), (-400, 200, 1900), (-900, 200, 2500),
-            (-1300, 170, 2400), (-1300, 160, 1900), (-1300, 150, 1500)]
+    # The goal lies ahead of the second ring (a wide turn reaches it in every
+    # scheme); the opponent swings out west and comes back to it, about 4.2 km.
+    path = [(-70, 60, -500), (-70, 120, 200), (-150, 160, 1000), (-400, 200, 1900), (-900, 220, 2300),
+            (-1400, 190, 2800), goal_at, (-700, 150, 2550)]
     opponent = obj("Opponent", path[0], tag="secondplayer", comps=[
         {"type": "BoxCollider", "isTrigger": True, "size": [12, 4, 10]},
         {"type": "RigidBody", "isKinematic": True, "useGravity": False},
@@ -231,9 +239,9 @@ def mission_4():
                   box("Tail", (0, 0.8, -4), (3.8, 0.2, 1.2), col("#F4F6F6")),
                   box("Fin", (0, 1.6, -4), (0.2, 2.0, 1.4), PAINT_RED)])
     return [
-        ring("Ring 1", rings[0]), ring("Ring 2", rings[1], -40),
+        ring("Ring 1", rings[0], size=RACE_RING), ring("Ring 2", rings[1], -25, size=RACE_RING),
         opponent,
-        *gated_goal(p, goal_at, (220, 160, 220), (-1100, 220, 1700), len(rings)),
+        *gated_goal(p, goal_at, (220, 160, 220), (-800, 220, 2400), len(rings)),
     ]
 
 
