@@ -12,6 +12,7 @@
 // mission into DIR.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -345,6 +346,37 @@ TEST_F(MissionFailures, CrashShot) {
     frames(90);
     shot("crash");
     EXPECT_EQ(shots->written.size(), 1u);
+}
+
+// The take-off hints of level 1 come one at a time, and "tilt back to climb"
+// only where the tilt steers.
+TEST_F(MissionFailures, TheTakeOffHintsComeOneAtATimeAndFitTheScheme) {
+    for (const char* scheme : {"manual", "tilt", "joystick"}) {
+        SCOPED_TRACE(scheme);
+        prefs::set(keys::controlcheck, scheme);
+        play(1);
+        const std::vector<std::pair<const char*, Ref<SceneObject>>> hints = {
+            {"throttle up", gm->trottleupimgtxt}, {"speed up", gm->trotlespeedupimg},
+            {"tilt back", gm->tiltbackimgtxt}, {"hand on the throttle", gm->trottlehandupsimg}};
+        int most = 0;
+        bool throttleUp = false, tiltBack = false;
+        for (int i = 0; i < 6 * kSecond; ++i) {
+            frames(1);
+            if (!gm->gm_canvus->activeInHierarchy()) continue;
+            int up = 0;
+            for (const auto& [name, h] : hints)
+                if (h->activeInHierarchy() && h != gm->trottlehandupsimg) ++up;
+            most = std::max(most, up);
+            throttleUp |= gm->trottleupimgtxt->activeInHierarchy();
+            tiltBack |= gm->tiltbackimgtxt->activeInHierarchy();
+        }
+        EXPECT_EQ(most, 1) << "one spoken hint at a time";
+        EXPECT_TRUE(throttleUp);
+        EXPECT_EQ(tiltBack, std::string(scheme) == "tilt");
+        for (const auto& [name, h] : hints) EXPECT_FALSE(h->activeInHierarchy()) << name << " is still up";
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(MissionFailures, TheOpponentLeftAloneWinsTheRace) {
