@@ -236,12 +236,11 @@ int RayIndex::binOf(const Entry& e, int axis, btScalar base, btScalar extent, in
 
 namespace {
 
-// Where the segment from..to (world) enters a box object: the fraction along
+// Where the segment from..to (world) enters a box placed at t: the fraction along
 // it and the world normal of the face it enters by. No hit when it starts
 // inside the box, as Bullet's own ray test against a convex shape.
-bool rayEntersBox(const btCollisionObject& obj, const btBoxShape& box, const btVector3& from, const btVector3& to,
+bool rayEntersBox(const btTransform& t, const btBoxShape& box, const btVector3& from, const btVector3& to,
                   btScalar& fraction, btVector3& normal) {
-    const btTransform& t = obj.getWorldTransform();
     const btVector3 a = t.invXform(from), d = t.invXform(to) - a;
     const btVector3 h = box.getHalfExtentsWithMargin();
     btScalar enter = 0, leave = 1;
@@ -283,8 +282,8 @@ void RayIndex::visit(btCollisionObject* obj, const Ray& ray, btCollisionWorld::R
     if ((cb.m_flags & kExactBoxes) && shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
         btScalar fraction;
         btVector3 normal;
-        if (rayEntersBox(*obj, *static_cast<const btBoxShape*>(shape), ray.fromT.getOrigin(), ray.toT.getOrigin(),
-                         fraction, normal) &&
+        if (rayEntersBox(obj->getWorldTransform(), *static_cast<const btBoxShape*>(shape), ray.fromT.getOrigin(),
+                         ray.toT.getOrigin(), fraction, normal) &&
             fraction < cb.m_closestHitFraction) {
             btCollisionWorld::LocalRayResult r(obj, nullptr, normal, fraction);
             cb.addSingleResult(r, true);
