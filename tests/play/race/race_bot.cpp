@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -232,11 +233,16 @@ private:
     }
 
     // Screenshots: "count" (the countdown), "race@N" (N s into the race),
-    // "mine" (just after a blast), "complete", "timeup", "menu1..3" (the menu's views).
+    // "mine" or "mine@N" (N frames after a blast), "complete", "timeup", "menu1..3" (the menu's views).
 public:
     void addShot(std::string when, std::string path) {
-        // A blast is caught while it is up; the menu's camera needs time to glide to its viewpoint.
-        const int settle = when == "mine" ? 6 : when == "count" ? 10 : when.rfind("menu", 0) == 0 ? 200 : 90;
+        // "mine@N": N frames after a blast (default 30, while the fail panel is still clear); the menu's
+        // camera needs time to glide to its viewpoint.
+        int settle = when == "count" ? 10 : when.rfind("menu", 0) == 0 ? 200 : 90;
+        if (when.rfind("mine", 0) == 0) {
+            settle = when.size() > 5 && when[4] == '@' ? std::max(1, std::atoi(when.c_str() + 5)) : 30;
+            when = "mine";
+        }
         shots_.push_back({std::move(when), std::move(path), false, 0, settle});
     }
     // Screenshot runs only: each race's clock starts from this many seconds (0: the race's own).
@@ -504,7 +510,7 @@ int main(int argc, char** argv) {
     cli.add_option("--cycle", cycle, "cycle 1 red, 2 blue, 3 yellow, 4 green")->check(CLI::Range(1, 4));
     cli.add_option("--render", render, "render backend")->check(CLI::IsMember({"none", "offscreen", "window"}));
     cli.add_option("--size", size, "screen size WxH");
-    cli.add_option("--shot", shots, "screenshot WHEN:PATH (count, race@SECONDS, mine, complete, timeup, menu1..3)");
+    cli.add_option("--shot", shots, "screenshot WHEN:PATH (count, race@SECONDS, mine[@FRAMES], complete, timeup, menu1..3)");
     cli.add_option("--races", races, "with --win-all: how many races to ride")->check(CLI::Range(1, 10));
     cli.add_option("--clock", clock, "screenshot runs: each race's clock starts from this many seconds");
     cli.add_option("--script", script, "run a script; it decides the outcome");
