@@ -186,8 +186,11 @@ def mission_1():
 def mission_2():
     """SECOND TASK: seven rings round the east, the destination over the farm."""
     p = level_path(2)
-    rings = [(0, 70, 900), (300, 110, 1450), (800, 130, 1650), (1300, 130, 1350), (1550, 120, 750),
-             (1450, 110, 100), (1100, 100, -400)]
+    # From the third ring on, each sits where a steady turn of about 600 m
+    # out of the one before lines up with it (the aeroplanes turn at about
+    # 7.5 degrees a second in every scheme).
+    rings = [(0, 70, 900), (300, 110, 1450), (800, 130, 1650), (1460, 130, 1430), (1790, 120, 770),
+             (1710, 110, 100), (1390, 100, -410)]
     headings = [0, 30, 80, 120, 170, 190, 220]
     ROUTES[2] = rings + [(900, 90, -900)]
     objs = [ring("Ring %d" % (i + 1), r, h) for i, (r, h) in enumerate(zip(rings, headings))]
