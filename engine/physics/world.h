@@ -64,6 +64,12 @@ public:
     void rayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) {
         rays_.rayTest(*world_, from, to, cb);
     }
+    // Bullet's sweep of a convex shape over the same broad test; the world is
+    // not synced here.
+    void convexSweep(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                     btCollisionWorld::ConvexResultCallback& cb, btScalar allowedPenetration = 0) {
+        rays_.sweepTest(*world_, shape, from, to, cb, allowedPenetration);
+    }
     int64_t rayIndexBuilds() const { return rays_.builds(); }
     std::vector<Collider*> overlapPoint(Vec3 p);
     std::vector<DebugLine> debugLines();

@@ -24,25 +24,14 @@ struct QueryHit {
 };
 
 struct QueryCallback : btCollisionWorld::RayResultCallback {
-    QueryCallback(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers, bool all)
-        : from(from), to(to), mask(mask), triggers(triggers), all(all) {}
+    // The pieces of a field and most static solids are boxes: their hits are
+    // worked out exactly, without Bullet's iterative cast.
+    QueryCallback(uint32_t mask, bool triggers, bool all) : mask(mask), triggers(triggers), all(all) {
+        m_flags |= RayIndex::kExactBoxes;
+    }
 
-    // The pieces of a field and most static solids are boxes: their hit is
-    // worked out here exactly, and Bullet's iterative cast is skipped.
     bool needsCollision(btBroadphaseProxy* p) const override {
-        const auto* obj = static_cast<const btCollisionObject*>(p->m_clientObject);
-        const Owner* o = ownerOf(obj);
-        if (!o) return false;
-        const btCollisionShape* shape = obj->getCollisionShape();
-        if (!o->collider || shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
-        btScalar fraction;
-        btVector3 normal;
-        if (rayEntersBox(*obj, *static_cast<const btBoxShape*>(shape), from, to, fraction, normal) &&
-            fraction < m_closestHitFraction) {
-            btCollisionWorld::LocalRayResult r(obj, nullptr, normal, fraction);
-            const_cast<QueryCallback*>(this)->addSingleResult(r, true);
-        }
-        return false;
+        return ownerOf(static_cast<const btCollisionObject*>(p->m_clientObject)) != nullptr;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -67,7 +56,6 @@ struct QueryCallback : btCollisionWorld::RayResultCallback {
         return r.m_hitFraction;
     }
 
-    btVector3 from, to;
     uint32_t mask;
     bool triggers;
     bool all;
@@ -111,7 +99,7 @@ std::vector<RaycastHit> PhysicsWorld::rayHits(Vec3 origin, Vec3 dir, float maxDi
     const Vec3 d = dir / len;
     const float reach = std::min(maxDistance, kFarRay);
     const btVector3 from = toBt(origin), to = toBt(origin + d * reach);
-    QueryCallback cb(from, to, mask, hitTriggers, all);
+    QueryCallback cb(mask, hitTriggers, all);
     rayTest(from, to, cb);
     std::stable_sort(cb.hits.begin(), cb.hits.end(),
                      [](const QueryHit& a, const QueryHit& b) { return a.fraction < b.fraction; });
