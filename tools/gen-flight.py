@@ -219,10 +219,10 @@ def plane_colliders(big):
 
 def aeroplane(kind, index, body_c, wing_c, trim_c, s, engines, tuning):
     """One aeroplane as a prefab. Its root rides its size's RIDE height over
-    the ground on its fuselage box and carries the body (colliders centred on
-    it), the flight model, its input and the gear; the model is shifted down or
-    up so its own gear reaches the ground. The model's propellers spin, its
-    gear animates."""
+    the ground on its three wheel colliders and carries the body (colliders
+    centred on it), the flight model, its input and the gear; the model is
+    shifted down or up so its own gear reaches the ground. The model's
+    propellers spin, its gear animates."""
     big = kind == "big"
     ride = RIDE[kind]
     name = "flight_plane_%s_%02d" % (kind, index + 1)
