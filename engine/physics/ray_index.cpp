@@ -4,6 +4,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace glb::physics_detail {
 
@@ -127,8 +128,22 @@ void RayIndex::rebuild(btCollisionWorld& world) {
     for (std::size_t i = 0; i < tree_.size(); ++i) where_[tree_[i].obj] = static_cast<int>(i);
 }
 
-// Builds the subtree over tree_[begin, end), split at the median of the
-// bounds' centres along their widest spread; returns its node.
+namespace {
+
+// Half the surface area of a box: what a ray's chance of crossing it goes by.
+btScalar halfArea(const btVector3& lo, const btVector3& hi) {
+    const btVector3 d = hi - lo;
+    return d.x() * d.y() + d.y() * d.z() + d.z() * d.x();
+}
+
+}  // namespace
+
+// Builds the subtree over tree_[begin, end); returns its node. Each split is
+// the one of kBins places along each axis (by the bounds' centres) that makes
+// the expected number of tests for a ray crossing the node least (each side
+// costs its area times its count): a level's ground and long fences, which
+// reach across many small pieces, end up near the top of the tree on their
+// own instead of widening every node they share with the pieces.
 int RayIndex::build(int begin, int end) {
     const int at = static_cast<int>(nodes_.size());
     nodes_.emplace_back();
@@ -143,26 +158,140 @@ int RayIndex::build(int begin, int end) {
     }
     nodes_[at].lo = lo;
     nodes_[at].hi = hi;
-    if (end - begin <= kLeafSize) {
+    const int count = end - begin;
+    auto leaf = [&] {
         nodes_[at].first = begin;
-        nodes_[at].count = end - begin;
+        nodes_[at].count = count;
         return at;
+    };
+    if (count <= kLeafSize) return leaf();
+
+    constexpr int kBins = 16;
+    int bestAxis = -1, bestSplit = 0;
+    btScalar bestCost = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const btScalar extent = chi[axis] - clo[axis];
+        if (!(extent > 0)) continue;
+        struct Bin {
+            btVector3 lo, hi;
+            int count = 0;
+        } bins[kBins];
+        for (int i = begin; i < end; ++i) {
+            const int b = binOf(tree_[i], axis, clo[axis], extent, kBins);
+            Bin& bin = bins[b];
+            if (bin.count++ == 0) {
+                bin.lo = tree_[i].lo;
+                bin.hi = tree_[i].hi;
+            } else {
+                bin.lo.setMin(tree_[i].lo);
+                bin.hi.setMax(tree_[i].hi);
+            }
+        }
+        // The cost of everything left of each split, then of what is right of it.
+        btScalar leftCost[kBins];
+        int leftCount = 0;
+        btVector3 blo, bhi;
+        for (int b = 0; b < kBins - 1; ++b) {
+            if (bins[b].count) {
+                if (leftCount == 0) blo = bins[b].lo, bhi = bins[b].hi;
+                else blo.setMin(bins[b].lo), bhi.setMax(bins[b].hi);
+                leftCount += bins[b].count;
+            }
+            leftCost[b] = leftCount ? halfArea(blo, bhi) * btScalar(leftCount) : 0;
+        }
+        int rightCount = 0;
+        for (int b = kBins - 1; b > 0; --b) {
+            if (bins[b].count) {
+                if (rightCount == 0) blo = bins[b].lo, bhi = bins[b].hi;
+                else blo.setMin(bins[b].lo), bhi.setMax(bins[b].hi);
+                rightCount += bins[b].count;
+            }
+            // Split between bin b - 1 and bin b.
+            if (rightCount == 0 || rightCount == count) continue;
+            const btScalar cost = leftCost[b - 1] + halfArea(blo, bhi) * btScalar(rightCount);
+            if (bestAxis < 0 || cost < bestCost) {
+                bestAxis = axis;
+                bestSplit = b;
+                bestCost = cost;
+            }
+        }
     }
-    const int axis = (chi - clo).maxAxis();
-    // The order of equal centres is the order the world lists its objects in.
-    std::stable_sort(tree_.begin() + begin, tree_.begin() + end, [axis](const Entry& a, const Entry& b) {
-        return a.lo[axis] + a.hi[axis] < b.lo[axis] + b.hi[axis];
+    if (bestAxis < 0) return leaf();  // every centre in one place
+    // The order within each side stays the order the world lists its objects in.
+    const btScalar base = clo[bestAxis], extent = chi[bestAxis] - clo[bestAxis];
+    const auto mid = std::stable_partition(tree_.begin() + begin, tree_.begin() + end, [&](const Entry& e) {
+        return binOf(e, bestAxis, base, extent, kBins) < bestSplit;
     });
-    const int mid = begin + (end - begin) / 2;
-    build(begin, mid);
-    nodes_[at].first = build(mid, end);
+    const int split = static_cast<int>(mid - tree_.begin());
+    build(begin, split);
+    nodes_[at].first = build(split, end);
     return at;
 }
 
+int RayIndex::binOf(const Entry& e, int axis, btScalar base, btScalar extent, int bins) {
+    const btScalar c = e.lo[axis] + e.hi[axis];
+    const int b = static_cast<int>((c - base) / extent * btScalar(bins));
+    return std::clamp(b, 0, bins - 1);
+}
+
+namespace {
+
+// Where the segment from..to (world) enters a box object: the fraction along
+// it and the world normal of the face it enters by. No hit when it starts
+// inside the box, as Bullet's own ray test against a convex shape.
+bool rayEntersBox(const btCollisionObject& obj, const btBoxShape& box, const btVector3& from, const btVector3& to,
+                  btScalar& fraction, btVector3& normal) {
+    const btTransform& t = obj.getWorldTransform();
+    const btVector3 a = t.invXform(from), d = t.invXform(to) - a;
+    const btVector3 h = box.getHalfExtentsWithMargin();
+    btScalar enter = 0, leave = 1;
+    int axis = -1;
+    btScalar side = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < btScalar(1e-12)) {
+            if (a[i] < -h[i] || a[i] > h[i]) return false;
+            continue;
+        }
+        const btScalar inv = btScalar(1) / d[i];
+        btScalar t0 = (-h[i] - a[i]) * inv, t1 = (h[i] - a[i]) * inv;
+        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > enter) {
+            enter = t0;
+            axis = i;
+            side = d[i] > 0 ? btScalar(-1) : btScalar(1);
+        }
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    if (axis < 0) return false;  // starts inside (or on) the box
+    btVector3 n(0, 0, 0);
+    n[axis] = side;
+    fraction = enter;
+    normal = t.getBasis() * n;
+    return true;
+}
+
+}  // namespace
+
+// The field's pieces, most static solids and the ground are boxes: for a
+// callback that asks for it, a ray's hit on one is worked out here exactly
+// (Bullet would run its iterative convex cast); every other shape goes to
+// Bullet's test of the ray.
 void RayIndex::visit(btCollisionObject* obj, const Ray& ray, btCollisionWorld::RayResultCallback& cb) {
-    if (cb.needsCollision(obj->getBroadphaseHandle()))
-        btCollisionWorld::rayTestSingle(ray.fromT, ray.toT, obj, obj->getCollisionShape(), obj->getWorldTransform(),
-                                        cb);
+    if (!cb.needsCollision(obj->getBroadphaseHandle())) return;
+    const btCollisionShape* shape = obj->getCollisionShape();
+    if ((cb.m_flags & kExactBoxes) && shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        btScalar fraction;
+        btVector3 normal;
+        if (rayEntersBox(*obj, *static_cast<const btBoxShape*>(shape), ray.fromT.getOrigin(), ray.toT.getOrigin(),
+                         fraction, normal) &&
+            fraction < cb.m_closestHitFraction) {
+            btCollisionWorld::LocalRayResult r(obj, nullptr, normal, fraction);
+            cb.addSingleResult(r, true);
+        }
+        return;
+    }
+    btCollisionWorld::rayTestSingle(ray.fromT, ray.toT, obj, shape, obj->getWorldTransform(), cb);
 }
 
 void RayIndex::rayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,

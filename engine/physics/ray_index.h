@@ -7,7 +7,10 @@
 // test, and handed to the callback as the broadphase's walk hands it
 // (needsCollision, then Bullet's test of the ray against that one object): the
 // callback sees the objects Bullet's walk would show it, so the nearest hit and
-// its point and normal are the ones it finds.
+// its point and normal are the ones it finds. A callback whose m_flags hold
+// kExactBoxes has its boxes hit exactly instead (where the ray enters the box,
+// by the slab test; a ray that starts inside one does not hit it), where
+// Bullet's iterative cast may stop up to a centimetre or so short.
 #pragma once
 
 #include <btBulletCollisionCommon.h>
@@ -20,6 +23,9 @@ namespace glb::physics_detail {
 
 class RayIndex {
 public:
+    // A flag of a ray callback's m_flags (above the ones Bullet reads).
+    static constexpr unsigned int kExactBoxes = 1u << 24;
+
     // An object joined the Bullet world (call after adding it).
     void added(btCollisionObject* obj);
     // An object is about to leave the Bullet world (call before removing it).
@@ -46,6 +52,7 @@ private:
     struct Ray;
     void rebuild(btCollisionWorld& world);
     int build(int begin, int end);
+    static int binOf(const Entry& e, int axis, btScalar base, btScalar extent, int bins);
     void makeLoose(btCollisionObject* obj);
     static void visit(btCollisionObject* obj, const Ray& ray, btCollisionWorld::RayResultCallback& cb);
 

@@ -23,61 +23,15 @@ struct QueryHit {
     int triangle;
 };
 
-// Where the segment from..to (world) enters a box object: the fraction along
-// it and the world normal of the face it enters by. No hit when it starts
-// inside the box, as Bullet's own ray test against a convex shape.
-bool rayEntersBox(const btCollisionObject& obj, const btBoxShape& box, const btVector3& from, const btVector3& to,
-                  btScalar& fraction, btVector3& normal) {
-    const btTransform& t = obj.getWorldTransform();
-    const btVector3 a = t.invXform(from), d = t.invXform(to) - a;
-    const btVector3 h = box.getHalfExtentsWithMargin();
-    btScalar enter = 0, leave = 1;
-    int axis = -1;
-    btScalar side = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (std::fabs(d[i]) < btScalar(1e-12)) {
-            if (a[i] < -h[i] || a[i] > h[i]) return false;
-            continue;
-        }
-        const btScalar inv = btScalar(1) / d[i];
-        btScalar t0 = (-h[i] - a[i]) * inv, t1 = (h[i] - a[i]) * inv;
-        if (t0 > t1) std::swap(t0, t1);
-        if (t0 > enter) {
-            enter = t0;
-            axis = i;
-            side = d[i] > 0 ? btScalar(-1) : btScalar(1);
-        }
-        leave = std::min(leave, t1);
-        if (enter > leave) return false;
-    }
-    if (axis < 0) return false;  // starts inside (or on) the box
-    btVector3 n(0, 0, 0);
-    n[axis] = side;
-    fraction = enter;
-    normal = t.getBasis() * n;
-    return true;
-}
-
 struct QueryCallback : btCollisionWorld::RayResultCallback {
-    QueryCallback(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers, bool all)
-        : from(from), to(to), mask(mask), triggers(triggers), all(all) {}
+    // The pieces of a field and most static solids are boxes: their hits are
+    // worked out exactly, without Bullet's iterative cast.
+    QueryCallback(uint32_t mask, bool triggers, bool all) : mask(mask), triggers(triggers), all(all) {
+        m_flags |= RayIndex::kExactBoxes;
+    }
 
-    // The pieces of a field and most static solids are boxes: their hit is
-    // worked out here exactly, and Bullet's iterative cast is skipped.
     bool needsCollision(btBroadphaseProxy* p) const override {
-        const auto* obj = static_cast<const btCollisionObject*>(p->m_clientObject);
-        const Owner* o = ownerOf(obj);
-        if (!o) return false;
-        const btCollisionShape* shape = obj->getCollisionShape();
-        if (!o->collider || shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
-        btScalar fraction;
-        btVector3 normal;
-        if (rayEntersBox(*obj, *static_cast<const btBoxShape*>(shape), from, to, fraction, normal) &&
-            fraction < m_closestHitFraction) {
-            btCollisionWorld::LocalRayResult r(obj, nullptr, normal, fraction);
-            const_cast<QueryCallback*>(this)->addSingleResult(r, true);
-        }
-        return false;
+        return ownerOf(static_cast<const btCollisionObject*>(p->m_clientObject)) != nullptr;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -102,7 +56,6 @@ struct QueryCallback : btCollisionWorld::RayResultCallback {
         return r.m_hitFraction;
     }
 
-    btVector3 from, to;
     uint32_t mask;
     bool triggers;
     bool all;
@@ -146,7 +99,7 @@ std::vector<RaycastHit> PhysicsWorld::rayHits(Vec3 origin, Vec3 dir, float maxDi
     const Vec3 d = dir / len;
     const float reach = std::min(maxDistance, kFarRay);
     const btVector3 from = toBt(origin), to = toBt(origin + d * reach);
-    QueryCallback cb(from, to, mask, hitTriggers, all);
+    QueryCallback cb(mask, hitTriggers, all);
     rayTest(from, to, cb);
     std::stable_sort(cb.hits.begin(), cb.hits.end(),
                      [](const QueryHit& a, const QueryHit& b) { return a.fraction < b.fraction; });

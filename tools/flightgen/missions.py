@@ -26,12 +26,17 @@ MAIN_CAMERA = "/Cameras/Main Camera"
 # aeroplane's altitude ray (and its gear) sees the ground below a zone.
 IGNORE_RAYCAST = 2
 CARRIER_DECK = 18.0
+# A landing goal hugs the strip or the deck: only a touchdown, or a pass a few
+# metres over it, reaches into it.
+LANDING_GOAL_HEIGHT = 4.0
+DECK_GOAL = (40, LANDING_GOAL_HEIGHT, 290)
 
 # -- materials ----------------------------------------------------------------
 
 RING = mat(color=(1.0, 0.84, 0.1, 1), unlit=True)
 GOAL = mat(color=(0.2, 0.95, 0.35, 0.35), unlit=True, transparent=True)
 TARGET = mat(color=(1.0, 0.35, 0.1, 0.3), unlit=True, transparent=True)
+CLOSED_GOAL = mat(color=(0.85, 0.3, 0.25, 0.25), unlit=True, transparent=True)
 BALLOON = col("#D35454")
 STEEL = col("#5F6A6A")
 DECK = col("#3C4144")
@@ -102,6 +107,19 @@ def goal(level_path, pos, size, cam_pos, marker=True):
         children=children)
 
 
+def gated_goal(level_path, pos, size, cam_pos, rings, marker=True):
+    """A goal that opens once all `rings` of the level are passed: the goal
+    zone (off until then) and its gate, whose own volume round it shows the
+    "hit the waypoints" hint while the aeroplane is at the closed goal."""
+    shut = [box("Closed marker", (0, 0, 0), size, CLOSED_GOAL)] if marker else None
+    gate = trigger("Goal gate", pos, size, None, children=shut, comps=[
+        {"type": "goalgate", "goal": level_path + "/Goal", "rings": rings}
+        | ({"closed": level_path + "/Goal gate/Closed marker"} if marker else {})])
+    g = goal(level_path, pos, size, cam_pos, marker)
+    g["active"] = False
+    return [g, gate]
+
+
 def target_zone(pos, size, name="Target", marker=True, rot=None):
     """A target zone (tag "firelevel3"): the aeroplane's hit component reacts to it."""
     children = [box("Marker", (0, 0, 0), size, TARGET)] if marker else None
@@ -160,7 +178,7 @@ def mission_1():
         hint_zone("Take-off zone", "trigerstart", (0, 5, -560), (45, 10, 220)),
         hint_zone("Hints end", "trigerpopups", (0, 60, 300), (300, 120, 60)),
         ring("Ring 1", rings[0]), ring("Ring 2", rings[1], -40), ring("Ring 3", rings[2], -120),
-        goal(p, (-900, 140, 900), (180, 140, 180), (-700, 200, 700)),
+        *gated_goal(p, (-900, 140, 900), (180, 140, 180), (-700, 200, 700), len(rings)),
     ]
 
 
@@ -176,7 +194,7 @@ def mission_2():
         hint_zone("Waypoint hint", "trigerrhitt", (0, 60, 620), (300, 120, 80)),
         balloon("Balloon 1", (420, 150, 1600)), balloon("Balloon 2", (1650, 140, 1050)),
         balloon("Balloon 3", (1250, 150, -150)),
-        goal(p, (900, 90, -900), (220, 140, 220), (700, 160, -650)),
+        *gated_goal(p, (900, 90, -900), (220, 140, 220), (700, 160, -650), len(rings)),
     ]
     return objs
 
@@ -194,14 +212,22 @@ def mission_3():
     ]
 
 
+RACE_RING = 40.0
+
+
 def mission_4():
     """RACE: the opponent flies its own path to the goal over the hills' foot."""
     p = level_path(4)
-    goal_at = (-1300, 160, 1900)
-    rings = [(0, 80, 900), (-500, 130, 1500)]
+    goal_at = (-1000, 160, 2650)
+    # The aeroplanes turn at about 7.5 degrees a second whatever the controls,
+    # so the second ring sits where a steady turn out of the first one (about
+    # 600 m round) lines up with it, and the race rings are wider.
+    rings = [(0, 80, 900), (-330, 95, 1745)]
     ROUTES[4] = rings + [goal_at]
-    path = [(-70, 60, -500), (-70, 120, 200), (-150, 160, 1000), (-400, 200, 1900), (-900, 200, 2500),
-            (-1300, 170, 2400), (-1300, 160, 1900), (-1300, 150, 1500)]
+    # The goal lies ahead of the second ring (a wide turn reaches it in every
+    # scheme); the opponent swings out west and comes back to it, about 4.2 km.
+    path = [(-70, 60, -500), (-70, 120, 200), (-150, 160, 1000), (-400, 200, 1900), (-900, 220, 2300),
+            (-1400, 190, 2800), goal_at, (-700, 150, 2550)]
     opponent = obj("Opponent", path[0], tag="secondplayer", comps=[
         {"type": "BoxCollider", "isTrigger": True, "size": [12, 4, 10]},
         {"type": "RigidBody", "isKinematic": True, "useGravity": False},
@@ -213,9 +239,9 @@ def mission_4():
                   box("Tail", (0, 0.8, -4), (3.8, 0.2, 1.2), col("#F4F6F6")),
                   box("Fin", (0, 1.6, -4), (0.2, 2.0, 1.4), PAINT_RED)])
     return [
-        ring("Ring 1", rings[0]), ring("Ring 2", rings[1], -40),
+        ring("Ring 1", rings[0], size=RACE_RING), ring("Ring 2", rings[1], -25, size=RACE_RING),
         opponent,
-        goal(p, goal_at, (220, 160, 220), (-1100, 220, 1700)),
+        *gated_goal(p, goal_at, (220, 160, 220), (-800, 220, 2400), len(rings)),
     ]
 
 
@@ -234,7 +260,7 @@ def mission_5():
             box("Pole", (0, 4, 0), (0.25, 4, 0.25), col("#D0D0D0"), kind="cylinder"),
             obj("Sock pivot", (0, 8, 0), comps=[{"type": "rotatingledder", "rotFl": 25}],
                 children=[box("Sock", (0, 0, 1.6), (1, 1, 3.2), col("#E67E22"), kind="cylinder", rot=(90, 0, 0))])]),
-        goal(p, (strip_x, 6, 150), (40, 12, 420), (strip_x - 120, 40, -100)),
+        goal(p, (strip_x, LANDING_GOAL_HEIGHT / 2, 150), (40, LANDING_GOAL_HEIGHT, 420), (strip_x - 120, 40, -100)),
     ]
 
 
@@ -248,7 +274,7 @@ def mission_6():
         obj("Escort", (2400, 320, -1300), comps=[{"type": "DEMO_MIsion6"}],
             children=[box("Body", (0, 0, 0), (2, 2, 7), col("#F4D03F")),
                       box("Rotor", (0, 1.4, 0), (10, 0.1, 0.6), STEEL)]),
-        goal(p, (3600, CARRIER_DECK + 5, 0), (40, 10, 290), (3480, 60, -220)),
+        goal(p, (3600, CARRIER_DECK + LANDING_GOAL_HEIGHT / 2, 0), DECK_GOAL, (3480, 60, -220)),
     ]
 
 
@@ -338,12 +364,13 @@ def mission_9():
 
 def carrier_route(n, rings, headings, carrier_at, carrier_heading):
     p = level_path(n)
-    deck = (carrier_at[0], CARRIER_DECK + 5, carrier_at[2])
+    deck = (carrier_at[0], CARRIER_DECK + LANDING_GOAL_HEIGHT / 2, carrier_at[2])
     ROUTES[n] = rings + [deck]
     back = -1 if carrier_heading == 180 else 1
     objs = [carrier_copy(p + "/Carrier B", carrier_at, carrier_heading)]
     objs += [ring("Ring %d" % (i + 1), r, h) for i, (r, h) in enumerate(zip(rings, headings))]
-    objs.append(goal(p, deck, (40, 10, 290), (carrier_at[0] - 120, 60, carrier_at[2] - back * 260), marker=False))
+    objs += gated_goal(p, deck, DECK_GOAL, (carrier_at[0] - 120, 60, carrier_at[2] - back * 260), len(rings),
+                       marker=False)
     return objs
 
 
@@ -381,7 +408,7 @@ def mission_11():
                                                                               col("#ECF0F1"))]),
         trigger("Truck stop", (170, 5, -300), (40, 10, 40), None,
                 comps=[{"type": "activatelerpcam", "vehiclesz": p + "/Fuel truck"}]),
-        goal(p, (0, 5, -630), (40, 10, 40), (60, 25, -560)),
+        *gated_goal(p, (0, 5, -630), (40, 10, 40), (60, 25, -560), len(gates)),
     ]
 
 
