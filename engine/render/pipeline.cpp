@@ -109,8 +109,10 @@ std::shared_ptr<Texture> cloudTexture() {
         }
     auto t = Texture::fromPixels(kSize, kSize, px);
     t->setWrap(TextureWrap::Repeat);
-    t->setFilter(TextureFilter::Trilinear);
-    t->generateMips();
+    // No mip levels: the noise is soft, the cover fades out towards the
+    // horizon where the texture would shrink, and a read without them skips
+    // the level's choice on every sky pixel.
+    t->setFilter(TextureFilter::Bilinear);
     return t;
 }
 
@@ -154,14 +156,15 @@ struct LitVariant {
 
 struct Pipeline::Programs {
     std::unordered_map<std::uint32_t, std::unique_ptr<LitProgram>> lit;
-    gl::Program sprite[2], sky, shadow, smooth;  // sprite[textured]
-    GLint shadowViewProj = -1, smoothTex = -1, smoothTexel = -1;
+    // sprite[textured], sky[sun disc][clouds], picture[smooth]
+    gl::Program sprite[2], sky[2][2], shadow, picture[2];
+    GLint shadowViewProj = -1, pictureSize[2] = {-1, -1};
     struct {
         GLint matrix, tex, color;
     } s[2]{};
     struct {
         GLint invViewProj, top, bottom, sunDir, sunColor, clouds, cloudParams;
-    } k{};
+    } k[2][2]{};
 };
 
 struct Pipeline::MeshItem {
@@ -199,19 +202,34 @@ bool Pipeline::init() {
         glUseProgram(p.sprite[t].get());
         glUniform1i(p.s[t].tex, 0);
     }
-    p.sky = gl::makeProgram("sky", shaders::sky_vert, shaders::sky_frag);
-    if (!p.sky) return false;
-    p.k = {u(p.sky, "uInvViewProj"), u(p.sky, "uTop"),      u(p.sky, "uBottom"),     u(p.sky, "uSunDir"),
-           u(p.sky, "uSunColor"),    u(p.sky, "uClouds"), u(p.sky, "uCloudParams")};
     const std::string version = "#version 330 core\n";
+    // The sky without a sun or clouds runs none of their code: a software
+    // rasteriser would run it for every sky pixel, taken or not.
+    for (int sun = 0; sun < 2; ++sun)
+        for (int clouds = 0; clouds < 2; ++clouds) {
+            const std::string head =
+                version + (sun ? "#define SUN_DISC 1\n" : "") + (clouds ? "#define CLOUDS 1\n" : "");
+            gl::Program& sky = p.sky[sun][clouds];
+            sky = gl::makeProgram("sky", (head + shaders::sky_vert).c_str(), (head + shaders::sky_frag).c_str());
+            if (!sky) return false;
+            p.k[sun][clouds] = {u(sky, "uInvViewProj"), u(sky, "uTop"),    u(sky, "uBottom"),
+                                u(sky, "uSunDir"),      u(sky, "uSunColor"), u(sky, "uClouds"),
+                                u(sky, "uCloudParams")};
+        }
     p.shadow = gl::makeProgram("shadow", (version + shaders::shadow_vert).c_str(),
                                (version + shaders::shadow_frag).c_str());
     if (!p.shadow) return false;
     p.shadowViewProj = u(p.shadow, "uViewProj");
-    p.smooth = gl::makeProgram("fxaa", shaders::fxaa_vert, shaders::fxaa_frag);
-    if (!p.smooth) return false;
-    p.smoothTex = u(p.smooth, "uTex");
-    p.smoothTexel = u(p.smooth, "uTexel");
+    for (int smooth = 0; smooth < 2; ++smooth) {
+        const std::string head = version + (smooth ? "#define SMOOTH 1\n" : "");
+        gl::Program& prog = p.picture[smooth];
+        prog = gl::makeProgram("picture", (head + shaders::picture_vert).c_str(),
+                               (head + shaders::picture_frag).c_str());
+        if (!prog) return false;
+        p.pictureSize[smooth] = u(prog, "uSize");
+        glUseProgram(prog.get());
+        glUniform1i(u(prog, "uTex"), 0);
+    }
     glUseProgram(0);
 
     instanceVbo_ = gl::makeBuffer();
@@ -614,8 +632,9 @@ void Pipeline::drawCamera(Camera& cam, Backend& screen) {
     setBlend(false, false);
 }
 
-void Pipeline::drawSmoothed(unsigned texture, int width, int height) {
-    if (!texture || width <= 0 || height <= 0) return;
+void Pipeline::drawPicture(unsigned texture, int pictureWidth, int pictureHeight, int width, int height,
+                           bool smooth) {
+    if (!texture || pictureWidth <= 0 || pictureHeight <= 0 || width <= 0 || height <= 0) return;
     const Programs& p = *programs_;
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -623,13 +642,13 @@ void Pipeline::drawSmoothed(unsigned texture, int width, int height) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     setBlend(false, false);
-    glUseProgram(p.smooth.get());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glUniform1i(p.smoothTex, 0);
-    glUniform2f(p.smoothTexel, 1.f / static_cast<float>(width), 1.f / static_cast<float>(height));
     glBindVertexArray(skyVao_.get());
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    const int k = smooth ? 1 : 0;
+    glUseProgram(p.picture[k].get());
+    glUniform2f(p.pictureSize[k], static_cast<float>(pictureWidth), static_cast<float>(pictureHeight));
+    glDrawArrays(GL_TRIANGLES, 0, 6);
     ++stats_.drawCalls;
     glDepthMask(GL_TRUE);
 }
@@ -644,23 +663,27 @@ void Pipeline::drawSky(const Mat4& viewProj) {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     setBlend(false, false);
-    glUseProgram(p.sky.get());
-    const Mat4 inv = inverse(viewProj);
-    glUniformMatrix4fv(p.k.invViewProj, 1, GL_FALSE, inv.m);
-    glUniform3f(p.k.top, rs.skyTop.r, rs.skyTop.g, rs.skyTop.b);
-    glUniform3f(p.k.bottom, rs.skyBottom.r, rs.skyBottom.g, rs.skyBottom.b);
     const Light* sun = rs.sunDisc ? sunLight() : nullptr;
+    const float cover = std::clamp(rs.cloudCover, 0.f, 1.f);
+    const int withSun = sun ? 1 : 0, withClouds = cover > 0 ? 1 : 0;
+    const auto& k = p.k[withSun][withClouds];
+    glUseProgram(p.sky[withSun][withClouds].get());
+    const Mat4 inv = inverse(viewProj);
+    glUniformMatrix4fv(k.invViewProj, 1, GL_FALSE, inv.m);
+    glUniform3f(k.top, rs.skyTop.r, rs.skyTop.g, rs.skyTop.b);
+    glUniform3f(k.bottom, rs.skyBottom.r, rs.skyBottom.g, rs.skyBottom.b);
     const Vec3 toSun = sun ? -sun->transform().forward() : Vec3{};
     const float glow = sun ? std::min(sun->intensity, 1.5f) : 0.f;
-    glUniform3f(p.k.sunDir, toSun.x, toSun.y, toSun.z);
-    glUniform3f(p.k.sunColor, sun ? sun->color.r * glow : 0.f, sun ? sun->color.g * glow : 0.f,
+    glUniform3f(k.sunDir, toSun.x, toSun.y, toSun.z);
+    glUniform3f(k.sunColor, sun ? sun->color.r * glow : 0.f, sun ? sun->color.g * glow : 0.f,
                 sun ? sun->color.b * glow : 0.f);
-    const float t = static_cast<float>(std::fmod(Time::now(), 10000.0));
-    glUniform4f(p.k.cloudParams, rs.cloudDrift.x * t, rs.cloudDrift.y * t, std::clamp(rs.cloudCover, 0.f, 1.f),
-                0.35f);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, textureHandle(clouds_.get()));
-    glUniform1i(p.k.clouds, 0);
+    if (withClouds) {
+        const float t = static_cast<float>(std::fmod(Time::now(), 10000.0));
+        glUniform4f(k.cloudParams, rs.cloudDrift.x * t, rs.cloudDrift.y * t, cover, 0.35f);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, textureHandle(clouds_.get()));
+        glUniform1i(k.clouds, 0);
+    }
     glBindVertexArray(skyVao_.get());
     glDrawArrays(GL_TRIANGLES, 0, kSkyCells * kSkyCells * 6);
     ++stats_.drawCalls;

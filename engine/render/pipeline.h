@@ -46,9 +46,10 @@ public:
     void drawCamera(Camera& camera, Backend& screen);
     // Clears the whole bound framebuffer.
     void clear(Color color, int width, int height);
-    // Draws a picture texture into the bound framebuffer of the given size
-    // with its edges smoothed (the low level's anti-aliasing).
-    void drawSmoothed(unsigned texture, int width, int height);
+    // Draws a picture texture of pictureWidth x pictureHeight over the whole
+    // bound framebuffer of the given size, scaled with bilinear filtering and,
+    // when `smooth`, with its edges smoothed (the low level's anti-aliasing).
+    void drawPicture(unsigned texture, int pictureWidth, int pictureHeight, int width, int height, bool smooth);
     // Draws the 2D batch over the bound framebuffer of the given size.
     void drawOverlay(const Draw2D& batch, int width, int height);
 
