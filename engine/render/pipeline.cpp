@@ -62,6 +62,16 @@ float boundingSphere(const Mesh& mesh, const Mat4& model, Vec3 scale, Vec3& cent
            std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
 }
 
+// A camera's viewport (shares of the target) in whole pixels of a w x h target.
+struct PixelRect {
+    int x0, y0, x1, y1;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+PixelRect viewportPixels(const Vec4& vp, int w, int h) {
+    auto at = [](float share, int size) { return std::clamp(static_cast<int>(std::lround(share * size)), 0, size); };
+    return {at(vp.x, w), at(vp.y, h), at(vp.x + vp.z, w), at(vp.y + vp.w, h)};
+}
+
 void setBlend(bool on, bool additive) {
     if (!on) {
         glDisable(GL_BLEND);
@@ -583,14 +593,10 @@ void Pipeline::drawCamera(Camera& cam, Backend& screen) {
         screen.bindScreen();
         screen.size(tw, th);
     }
-    const Vec4 vp = cam.viewport;
-    const int x0 = std::clamp(static_cast<int>(std::lround(vp.x * tw)), 0, tw);
-    const int y0 = std::clamp(static_cast<int>(std::lround(vp.y * th)), 0, th);
-    const int x1 = std::clamp(static_cast<int>(std::lround((vp.x + vp.z) * tw)), 0, tw);
-    const int y1 = std::clamp(static_cast<int>(std::lround((vp.y + vp.w) * th)), 0, th);
-    if (x1 <= x0 || y1 <= y0) return;
-    glViewport(x0, y0, x1 - x0, y1 - y0);
-    glScissor(x0, y0, x1 - x0, y1 - y0);
+    const PixelRect r = viewportPixels(cam.viewport, tw, th);
+    if (r.empty()) return;
+    glViewport(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -623,7 +629,7 @@ void Pipeline::drawCamera(Camera& cam, Backend& screen) {
     drawMeshes(cam, viewProj, camPos, cam.clearFlags == ClearFlags::Sky);
     drawParticles(cam, viewProj);
     drawTrails(cam, viewProj, camPos);
-    if (!cam.targetTexture) drawWorldLines(viewProj);
+    if (!cam.targetTexture) linePasses_.push_back({viewProj, cam.viewport});
 
     glBindVertexArray(0);
     glUseProgram(0);
@@ -914,9 +920,11 @@ static WorldLineSource& worldLineSource() {
     return source;
 }
 
-void Pipeline::drawWorldLines(const Mat4& viewProj) {
+void Pipeline::drawWorldLines(int width, int height) {
+    std::vector<LinePass> passes;
+    passes.swap(linePasses_);
     const WorldLineSource& source = worldLineSource();
-    if (!source) return;
+    if (!source || passes.empty() || width <= 0 || height <= 0) return;
     std::vector<WorldLine> lines;
     source(lines);
     if (lines.empty()) return;
@@ -929,9 +937,21 @@ void Pipeline::drawWorldLines(const Mat4& viewProj) {
     }
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    drawSprites(spriteScratch_, viewProj, nullptr, Color{1, 1, 1, 1}, false, GL_LINES);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_SCISSOR_TEST);
+    for (const LinePass& pass : passes) {
+        const PixelRect r = viewportPixels(pass.viewport, width, height);
+        if (r.empty()) continue;
+        glViewport(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+        glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+        drawSprites(spriteScratch_, pass.viewProj, nullptr, Color{1, 1, 1, 1}, false, GL_LINES);
+    }
+    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
+    setBlend(false, false);
+    glBindVertexArray(0);
+    glUseProgram(0);
 }
 
 void Pipeline::drawParticles(const Camera& cam, const Mat4& viewProj) {

@@ -174,6 +174,11 @@ public:
             picture_->size(pw, ph);
             pipeline_->drawPicture(picture_->texture(), pw, ph, w, h, quality_.smoothEdges);
         }
+        {
+            int w = 0, h = 0;
+            backend_->size(w, h);
+            pipeline_->drawWorldLines(w, h);
+        }
         if (timed) {
             glFinish();
             probeMs_.push_back(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started).count());
