@@ -2,6 +2,7 @@
 #include "engine/physics/ray_index.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <LinearMath/btTransformUtil.h>
 
 #include <algorithm>
 #include <cmath>
@@ -36,11 +37,14 @@ void eraseFrom(std::vector<btCollisionObject*>& v, const btCollisionObject* obj)
 
 // The segment as the broadphase walks it: the same direction, inverse, signs
 // and length, so that a box is crossed here exactly when it is crossed there.
+// A swept shape's segment also carries the shape's own bounds (about its
+// origin): a box is crossed when the segment crosses the box shrunk by them.
 struct RayIndex::Ray {
     btVector3 from, inv;
     unsigned int signs[3];
     btScalar lambdaMax;
     btTransform fromT, toT;
+    btVector3 shapeLo{0, 0, 0}, shapeHi{0, 0, 0};
 
     Ray(const btVector3& f, const btVector3& t) : from(f) {
         btVector3 dir = t - f;
@@ -56,14 +60,21 @@ struct RayIndex::Ray {
         toT.setOrigin(t);
     }
 
+    template <bool Swept>
     bool crosses(const btVector3& lo, const btVector3& hi) const {
-        const btVector3 bounds[2] = {lo, hi};
         btScalar tmin = 1, lambdaMin = 0;
-        return btRayAabb2(from, inv, signs, bounds, tmin, lambdaMin, lambdaMax);
+        if constexpr (Swept) {
+            const btVector3 grown[2] = {lo - shapeHi, hi - shapeLo};
+            return btRayAabb2(from, inv, signs, grown, tmin, lambdaMin, lambdaMax);
+        } else {
+            const btVector3 bounds[2] = {lo, hi};
+            return btRayAabb2(from, inv, signs, bounds, tmin, lambdaMin, lambdaMax);
+        }
     }
+    template <bool Swept>
     bool crosses(const btCollisionObject& obj) const {
         const btDbvtAabbMm& v = leafBounds(obj);
-        return crosses(v.Mins(), v.Maxs());
+        return crosses<Swept>(v.Mins(), v.Maxs());
     }
 };
 
@@ -236,12 +247,11 @@ int RayIndex::binOf(const Entry& e, int axis, btScalar base, btScalar extent, in
 
 namespace {
 
-// Where the segment from..to (world) enters a box object: the fraction along
+// Where the segment from..to (world) enters a box placed at t: the fraction along
 // it and the world normal of the face it enters by. No hit when it starts
 // inside the box, as Bullet's own ray test against a convex shape.
-bool rayEntersBox(const btCollisionObject& obj, const btBoxShape& box, const btVector3& from, const btVector3& to,
+bool rayEntersBox(const btTransform& t, const btBoxShape& box, const btVector3& from, const btVector3& to,
                   btScalar& fraction, btVector3& normal) {
-    const btTransform& t = obj.getWorldTransform();
     const btVector3 a = t.invXform(from), d = t.invXform(to) - a;
     const btVector3 h = box.getHalfExtentsWithMargin();
     btScalar enter = 0, leave = 1;
@@ -283,8 +293,8 @@ void RayIndex::visit(btCollisionObject* obj, const Ray& ray, btCollisionWorld::R
     if ((cb.m_flags & kExactBoxes) && shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
         btScalar fraction;
         btVector3 normal;
-        if (rayEntersBox(*obj, *static_cast<const btBoxShape*>(shape), ray.fromT.getOrigin(), ray.toT.getOrigin(),
-                         fraction, normal) &&
+        if (rayEntersBox(obj->getWorldTransform(), *static_cast<const btBoxShape*>(shape), ray.fromT.getOrigin(),
+                         ray.toT.getOrigin(), fraction, normal) &&
             fraction < cb.m_closestHitFraction) {
             btCollisionWorld::LocalRayResult r(obj, nullptr, normal, fraction);
             cb.addSingleResult(r, true);
@@ -294,20 +304,17 @@ void RayIndex::visit(btCollisionObject* obj, const Ray& ray, btCollisionWorld::R
     btCollisionWorld::rayTestSingle(ray.fromT, ray.toT, obj, shape, obj->getWorldTransform(), cb);
 }
 
-void RayIndex::rayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
-                       btCollisionWorld::RayResultCallback& cb) {
+template <bool Swept, class Visit>
+void RayIndex::walk(btCollisionWorld& world, const Ray& ray, Visit&& visit) {
     // Built again once the objects outside the tree, or the holes left in it,
     // would cost more than a walk.
     const int tree = static_cast<int>(tree_.size());
     if (!built_ || static_cast<int>(loose_.size()) > 16 + tree / 8 || deadInTree_ > 16 + tree / 4) rebuild(world);
-    const Ray ray(from, to);
 
     // Every object is tested by the bounds the broadphase holds for it now.
     for (const auto* list : {&moving_, &loose_})
-        for (btCollisionObject* obj : *list) {
-            if (cb.m_closestHitFraction == btScalar(0)) return;
-            if (ray.crosses(*obj)) visit(obj, ray, cb);
-        }
+        for (btCollisionObject* obj : *list)
+            if (ray.crosses<Swept>(*obj) && !visit(obj)) return;
     if (nodes_.empty()) return;
 
     int stack[64];
@@ -316,7 +323,7 @@ void RayIndex::rayTest(btCollisionWorld& world, const btVector3& from, const btV
     while (top > 0) {
         const int at = stack[--top];
         const Node& n = nodes_[at];
-        if (!ray.crosses(n.lo, n.hi)) continue;
+        if (!ray.crosses<Swept>(n.lo, n.hi)) continue;
         if (n.count == 0) {
             stack[top++] = n.first;
             stack[top++] = at + 1;
@@ -324,11 +331,40 @@ void RayIndex::rayTest(btCollisionWorld& world, const btVector3& from, const btV
         }
         for (int i = n.first; i < n.first + n.count; ++i) {
             btCollisionObject* obj = tree_[i].obj;
-            if (!obj) continue;
-            if (cb.m_closestHitFraction == btScalar(0)) return;
-            if (ray.crosses(*obj)) visit(obj, ray, cb);
+            if (obj && ray.crosses<Swept>(*obj) && !visit(obj)) return;
         }
     }
+}
+
+void RayIndex::rayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+                       btCollisionWorld::RayResultCallback& cb) {
+    const Ray ray(from, to);
+    walk<false>(world, ray, [&](btCollisionObject* obj) {
+        if (cb.m_closestHitFraction == btScalar(0)) return false;
+        visit(obj, ray, cb);
+        return true;
+    });
+}
+
+void RayIndex::sweepTest(btCollisionWorld& world, const btConvexShape& shape, const btTransform& from,
+                         const btTransform& to, btCollisionWorld::ConvexResultCallback& cb,
+                         btScalar allowedPenetration) {
+    // The shape's bounds over its turn from `from` to `to`, about its origin,
+    // worked out as Bullet's sweep works them out.
+    btVector3 linear, angular;
+    btTransformUtil::calculateVelocity(from, to, 1.0f, linear, angular);
+    btTransform turn;
+    turn.setIdentity();
+    turn.setRotation(from.getRotation());
+    Ray ray(from.getOrigin(), to.getOrigin());
+    shape.calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1.0f, ray.shapeLo, ray.shapeHi);
+    walk<true>(world, ray, [&](btCollisionObject* obj) {
+        if (cb.m_closestHitFraction == btScalar(0)) return false;
+        if (cb.needsCollision(obj->getBroadphaseHandle()))
+            btCollisionWorld::objectQuerySingle(&shape, from, to, obj, obj->getCollisionShape(),
+                                                obj->getWorldTransform(), cb, allowedPenetration);
+        return true;
+    });
 }
 
 }  // namespace glb::physics_detail

@@ -36,6 +36,12 @@ public:
     // stops once the callback's nearest hit is at 0.
     void rayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
                  btCollisionWorld::RayResultCallback& cb);
+    // The same walk for a convex shape swept from..to (a character's capsule):
+    // every object whose bounds the shape's swept bounds cross goes to
+    // Bullet's test of the sweep against that object, as Bullet's own sweep
+    // would hand it on; stops once the nearest hit is at 0.
+    void sweepTest(btCollisionWorld& world, const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                   btCollisionWorld::ConvexResultCallback& cb, btScalar allowedPenetration);
     // How often the tree was built (for the tests and benchmarks).
     int64_t builds() const { return builds_; }
 
@@ -55,6 +61,10 @@ private:
     static int binOf(const Entry& e, int axis, btScalar base, btScalar extent, int bins);
     void makeLoose(btCollisionObject* obj);
     static void visit(btCollisionObject* obj, const Ray& ray, btCollisionWorld::RayResultCallback& cb);
+    // Builds the tree when it is due, then hands every object whose bounds
+    // `ray` crosses to visit(obj) until it returns false.
+    template <bool Swept, class Visit>
+    void walk(btCollisionWorld& world, const Ray& ray, Visit&& visit);
 
     std::vector<Node> nodes_;
     std::vector<Entry> tree_;  // in leaf order

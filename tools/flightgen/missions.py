@@ -20,6 +20,7 @@ checkpoints, then the goal or the target): the tests fly them.
 import math
 
 from scenekit import box, col, find, mat, mesh, obj, rect, text, trigger
+from scenekit import image as image_
 
 MAIN_CAMERA = "/Cameras/Main Camera"
 # Trigger volumes sit on the layer ray casts pass through, so that the
@@ -185,11 +186,15 @@ def mission_1():
 def mission_2():
     """SECOND TASK: seven rings round the east, the destination over the farm."""
     p = level_path(2)
-    rings = [(0, 70, 900), (300, 110, 1450), (800, 130, 1650), (1300, 130, 1350), (1550, 120, 750),
-             (1450, 110, 100), (1100, 100, -400)]
+    # From the third ring on, each sits where a steady turn of about 600 m
+    # out of the one before lines up with it (the aeroplanes turn at about
+    # 7.5 degrees a second in every scheme).
+    rings = [(0, 70, 900), (300, 110, 1450), (800, 130, 1650), (1460, 130, 1430), (1790, 120, 770),
+             (1710, 110, 100), (1390, 100, -410)]
     headings = [0, 30, 80, 120, 170, 190, 220]
     ROUTES[2] = rings + [(900, 90, -900)]
     objs = [ring("Ring %d" % (i + 1), r, h) for i, (r, h) in enumerate(zip(rings, headings))]
+    objs.append(pathfinder(p, len(rings), rings[-1]))
     objs += [
         hint_zone("Waypoint hint", "trigerrhitt", (0, 60, 620), (300, 120, 80)),
         balloon("Balloon 1", (420, 150, 1600)), balloon("Balloon 2", (1650, 140, 1050)),
@@ -197,6 +202,21 @@ def mission_2():
         *gated_goal(p, (900, 90, -900), (220, 140, 220), (700, 160, -650), len(rings)),
     ]
     return objs
+
+
+def pathfinder(level, rings, start):
+    """A display aeroplane that flies round the level's rings in turn, its six
+    smoke trails drawing the ring line ahead of the player (trailchecks
+    repaints them; the briefing's PLAY starts it)."""
+    path = level + "/Pathfinder"
+    smoke = [obj("Smoke %d" % i, (x, 0, -1), comps=[
+        {"type": "TrailRenderer", "time": 6, "startWidth": 2.5, "endWidth": 0, "minVertexDistance": 4,
+         "alphaKeys": [[0, 0.8], [1, 0]]}]) for i, x in enumerate((-6, -3.6, -1.2, 1.2, 3.6, 6))]
+    return obj("Pathfinder", start, comps=[
+        {"type": "lerp_cam", "wayPoints": ["%s/Ring %d" % (level, i + 1) for i in range(rings)], "speed": 70},
+        {"type": "trailchecks", "trails": ["%s/Smoke %d" % (path, i) for i in range(6)]}],
+        children=smoke + [box("Fuselage", (0, 0, 0), (1.2, 1.2, 7), col("#1F618D")),
+                          box("Wing", (0, 0, 0.4), (13, 0.2, 1.8), col("#F4F6F6"))])
 
 
 def mission_3():
@@ -592,9 +612,72 @@ def wire_hud(scene):
     complete.setdefault("components", []).extend([{"type": "Animator"}, {"type": "completeanim",
                                                                           "animm": "/Canvas/Complete"}])
     box_ = find(objs, "/Canvas/Instructions/Box")
-    box_.setdefault("children", []).append(
+    box_.setdefault("children", []).extend([
         obj("Level", comps=[rect("top-right", (160, 44), (-95, -30)), text("", 26, (1, 0.86, 0.3, 1)),
-                            {"type": "clicktoenabled"}]))
+                            {"type": "clicktoenabled"}]),
+        # A ribbon by BACK for the first 3 s of the briefing.
+        obj("New mission", comps=[rect("bottom-left", (160, 36), (95, 70)), image_((0.98, 0.8, 0.2, 0.9)),
+                                  {"type": "introooo"}],
+            children=[obj("Text", comps=[rect("stretch", (0, 0), (0, 0)), text("NEW MISSION", 18, (0.1, 0.1, 0.1, 1))])]),
+    ])
+    # The completed panel's bar fills from 0 to 100 as the panel comes up.
+    find(objs, "/Canvas/Complete/Box").setdefault("children", []).append(
+        obj("Mission bar", comps=[rect("middle-center", (500, 18), (0, -62)), image_((0.04, 0.06, 0.1, 0.72)),
+                                  {"type": "Slider", "minValue": 0, "maxValue": 100, "wholeNumbers": True,
+                                   "interactable": False, "fillRect": "/Canvas/Complete/Box/Mission bar/Fill"},
+                                  {"type": "sliderr", "slider": "/Canvas/Complete/Box/Mission bar"}],
+            children=[obj("Fill", comps=[rect("stretch", (0, 0), (0, 0)), image_((0.3, 0.85, 0.4, 1))])]))
+    play = find(objs, "/Canvas/Instructions/Box/Play")
+    for c in play["components"]:
+        if c["type"] == "Button":
+            c["onClick"].append({"target": level_path(2) + "/Pathfinder", "op": "trailchecks.firstg"})
+    wire_intro_captions(objs)
+    wire_lights_button(objs)
+
+
+# The missions' titles, as their briefings start.
+TITLES = ["FIRST TASK", "SECOND TASK", "FIRE EXTINGUISH", "RACE", "FREE FLIGHT", "EMERGENCY LANDING", "FLOOD-HIT AREA",
+          "BOMBER MISSION", "AERIAL REFUELING", "FLIGHT FROM AIRCRAFT", "TAXI", "FLIGHT FROM AIRCRAFT",
+          "RESCUE OPERATION", "PESTICIDE TASK"]
+# The levels that start on the airfield (the others start in the air or on the carrier).
+AIRFIELD_LEVELS = (1, 2, 3, 4, 5, 7, 8, 11, 13, 14)
+
+
+def wire_intro_captions(objs):
+    """Over an intro: the skip hint for its first 3 s, then the mission's title
+    from 2 s to 5 s (the level's own of fourteen, picked by startinstruction;
+    those past the tenth start hidden, since it hides only the first ten)."""
+    path = "/Canvas/SkipDemo/Intro title"
+    titles = [obj("Level %d" % (i + 1), active=False if i >= 10 else None,
+                  comps=[rect("stretch", (0, 0), (0, 0)), text(t, 40, (1, 0.86, 0.3, 1))])
+              for i, t in enumerate(TITLES)]
+    find(objs, "/Canvas/SkipDemo").setdefault("children", []).extend([
+        obj("Skip hint", comps=[rect("bottom-right", (300, 36), (-190, 150)), image_((0.98, 0.8, 0.2, 0.9)),
+                                {"type": "introo"}],
+            children=[obj("Text", comps=[rect("stretch", (0, 0), (0, 0)),
+                                         text("SKIP TO GO TO THE BRIEFING", 18, (0.1, 0.1, 0.1, 1))])]),
+        obj("Intro title", comps=[rect("top", (640, 70), (0, -140)), image_((0.04, 0.06, 0.1, 0.72)),
+                                  {"type": "onstarttt"},
+                                  {"type": "startinstruction", "logo": ["%s/Level %d" % (path, i + 1) for i in range(14)]}],
+            children=titles),
+    ])
+
+
+def wire_lights_button(objs):
+    """The LIGHTS button turns the airfield's floodlights over (LightSwitch).
+    It is part of the HUD, so it shows only while the controls are up, and
+    only on the airfield levels: startinstruction switches on the level's
+    element of the holder's list, the button on those levels, an empty
+    stand-in on the others."""
+    path = "/Canvas/HUD/Lights holder"
+    button = obj("Lights", active=False, comps=[
+        rect("left", (100, 56), (170, -20)), image_((0.15, 0.35, 0.6, 0.85), raycast=True),
+        {"type": "Button", "onClick": [{"target": "/Airfield props/Lights switch", "op": "LightSwitch.Switch"}]}],
+        children=[obj("Label", comps=[rect("stretch", (0, 0), (0, 0)), text("LIGHTS", 20)])])
+    logos = [path + ("/Lights" if n in AIRFIELD_LEVELS else "/None") for n in range(1, 15)]
+    find(objs, "/Canvas/HUD").setdefault("children", []).append(
+        obj("Lights holder", comps=[rect("stretch", (0, 0), (0, 0)), {"type": "startinstruction", "logo": logos}],
+            children=[button, obj("None", comps=[rect("middle-center", (1, 1), (0, 0))])]))
 
 
 MISSIONS = {1: mission_1, 2: mission_2, 3: mission_3, 4: mission_4, 5: mission_5, 6: mission_6, 7: mission_7,

@@ -23,9 +23,11 @@
 #include "engine/core/core.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/render_system.h"
 #include "engine/render/texture.h"
 #include "engine/service/settings.h"
+#include "engine/ui/widgets.h"
 #include "game/core/keys.h"
 #include "game/core/prefs.h"
 #include "game/core/scenes.h"
@@ -42,6 +44,7 @@ namespace {
 constexpr int kSecond = 60;
 constexpr int kLevels = 14;
 bool targetMission(int n) { return n == 3 || n == 7 || n == 8 || n == 9 || n == 13 || n == 14; }
+bool airfieldLevel(int n) { return n != 6 && n != 9 && n != 10 && n != 12; }
 
 const char* shotsDir() { return std::getenv("GLB_MISSION_SHOTS"); }
 
@@ -233,6 +236,8 @@ private:
 
 TEST_P(MissionContent, TheMissionsTaskCompletesItPaysAndRecordsIt) {
     play(GetParam());
+    EXPECT_EQ(shown(scene->find("/Canvas/HUD/Lights holder/Lights")), airfieldLevel(level))
+        << "the lights button is up on the airfield levels only";
     const int ringCount = static_cast<int>(rings().size());
     EXPECT_TRUE(goal() || target()) << "the level has a goal or a target";
     EXPECT_EQ(goal() == nullptr, targetMission(level)) << "target missions end at their target, the rest at a goal";
@@ -374,6 +379,48 @@ TEST_F(MissionFailures, TheTakeOffHintsComeOneAtATimeAndFitTheScheme) {
         EXPECT_TRUE(throttleUp);
         EXPECT_EQ(tiltBack, std::string(scheme) == "tilt");
         for (const auto& [name, h] : hints) EXPECT_FALSE(h->activeInHierarchy()) << name << " is still up";
+        TearDown();
+        SetUp();
+    }
+}
+
+// LIGHTS on the HUD turns the airfield's floodlights on and the sun down, and back.
+TEST_F(MissionFailures, TheLightsButtonTurnsTheFloodlightsOver) {
+    play(1);
+    SceneObject* button = scene->find("/Canvas/HUD/Lights holder/Lights");
+    ASSERT_TRUE(shown(button));
+    Light* flood = scene->find("/Airfield props/Floodlights/Floodlight 0")->getComponent<Light>();
+    ASSERT_FALSE(flood->enabled());
+    button->getComponent<Button>()->click();
+    EXPECT_TRUE(flood->enabled());
+    button->getComponent<Button>()->click();
+    EXPECT_FALSE(flood->enabled());
+}
+
+// An intro shows the mission's own title from 2 s to 5 s.
+TEST_F(MissionFailures, AnIntroShowsItsMissionsTitle) {
+    for (int n : {3, 13}) {
+        SCOPED_TRACE(n);
+        level = n;
+        LevelChoice::chooseLevel(n);
+        LevelChoice::chosenFrom = LevelChoice::LevelList::Flight;
+        ASSERT_TRUE(engine->scenes().load(scenes::level1));
+        ASSERT_TRUE(engine->scenes().endOfFrame());
+        scene = &engine->activeScene();
+        SceneObject* title = scene->find("/Canvas/SkipDemo/Intro title");
+        frames(kSecond);
+        EXPECT_FALSE(title->activeInHierarchy());
+        frames(2 * kSecond);
+        ASSERT_TRUE(title->activeInHierarchy());
+        int shownTitles = 0;
+        for (const auto& t : title->children())
+            if (t->activeSelf()) {
+                ++shownTitles;
+                EXPECT_EQ(t->name(), "Level " + std::to_string(n));
+            }
+        EXPECT_EQ(shownTitles, 1);
+        frames(3 * kSecond);
+        EXPECT_FALSE(title->activeInHierarchy());
         TearDown();
         SetUp();
     }
