@@ -115,8 +115,8 @@ def r3(v):
     return [round(x, 3) for x in v]
 
 
-def mat(colour, **extra):
-    m = {"color": [round(c, 3) for c in colour] + [1]}
+def mat(colour, alpha=1, **extra):
+    m = {"color": [round(c, 3) for c in colour] + [alpha]}
     m.update(extra)
     return json.dumps(m)
 
@@ -411,6 +411,54 @@ def barrier(race, pts):
                         {"type": "barriermover", "movercheck": "/Tracks/%s/Barrier/Gate/Arm" % race["id"]}]}]}
 
 
+def clip(name, tracks, loop=False):
+    return json.dumps({"name": name, "loop": loop, "tracks": [
+        {"path": path, "property": prop, "keys": keys} for path, prop, keys in tracks]}, separators=(",", ":"))
+
+
+def particles(name, rot=(0, 0, 0), blend="additive", **fields):
+    o = {"name": name, "components": [dict({"type": "ParticleSystem", "simulationSpace": "world"}, **fields),
+                                      {"type": "ParticleRenderer", "blend": blend}]}
+    if any(rot):
+        o["rotation"] = list(rot)
+    return o
+
+
+def blast():
+    """A mine going off: a fireball that swells in a fifth of a second and
+    burns down by 1.8 s, a flash ring over the ground, sparks and burning
+    pieces thrown out, a glow that lights the road and the rider, flames and
+    smoke that keep rising. The fail panel opens at once but stays clear for its
+    first second, so all of this is what the player sees."""
+    up = (-90, 0, 0)  # cones leave along forward: turned to point up
+    fire = {"name": "Fire", "components": [{"type": "Animator", "clips": [clip("boom", [
+        ("", "scale", [[0, 0.15, 0.15, 0.15], [0.2, 1.15, 1.15, 1.15], [0.6, 1, 1, 1], [1.3, 0.6, 0.7, 0.6],
+                       [1.8, 0, 0, 0]])])]}],
+            "children": [
+        shape("Flash", "sphere", [0, 2.8, 0], [6.0, 6.5, 6.0], [1, 0.5, 0.08], alpha=0.6, unlit=True, transparent=True),
+        shape("Core", "sphere", [0, 2.0, 0], [3.6, 4.4, 3.6], [1, 0.93, 0.62], unlit=True)]}
+    ring = shape("Ring", "cylinder", [0, 0.12, 0], [0.5, 0.02, 0.5], [1, 0.78, 0.42], alpha=0.7, unlit=True,
+                 transparent=True)
+    ring["components"].append({"type": "Animator", "clips": [clip("wave", [
+        ("", "scale", [[0, 0.5, 0.02, 0.5], [0.45, 17, 0.02, 17], [0.6, 0, 0, 0]])])]})
+    return {"name": "Blast", "active": False, "children": [
+        fire, ring,
+        {"name": "Glow", "position": [0, 2.5, 0], "components": [
+            {"type": "Light", "lightType": "point", "color": [1, 0.62, 0.3], "intensity": 1.8, "range": 12}]},
+        particles("Burst", up, looping=False, duration=0.35, rateOverTime=180, startLifetime=0.9, startSpeed=11,
+                  startSize=1.5, startColor=[1, 0.62, 0.18, 1], gravityModifier=0.2, maxParticles=70, shapeAngle=70,
+                  shapeRadius=0.8, endSizeScale=2.0, fadeOut=True),
+        particles("Sparks", up, looping=False, duration=0.3, rateOverTime=240, startLifetime=1.3, startSpeed=17,
+                  startSize=0.3, startColor=[1, 0.88, 0.5, 1], gravityModifier=1.4, maxParticles=80, shapeAngle=55,
+                  shapeRadius=0.4, fadeOut=True),
+        particles("Flames", up, rateOverTime=45, startLifetime=0.8, startSpeed=3, startSize=1.1,
+                  startColor=[1, 0.5, 0.12, 0.9], gravityModifier=-0.3, maxParticles=40, shapeAngle=20,
+                  shapeRadius=0.7, endSizeScale=0.3, fadeOut=True),
+        particles("Smoke", up, blend="alpha", rateOverTime=45, startLifetime=3, startSpeed=4, startSize=2,
+                  startColor=[0.2, 0.18, 0.17, 0.8], gravityModifier=-0.12, maxParticles=110, shapeAngle=35,
+                  shapeRadius=0.6, endSizeScale=3.5, fadeOut=True)]}
+
+
 def mines(race, pts):
     kids = []
     for i, (s, lat) in enumerate(race["mines"]):
@@ -422,18 +470,7 @@ def mines(race, pts):
                                     {"type": "landmines", "script": "/GameManager", "blast": path + "/Blast"}],
                      "children": [
                          {"name": "Body", "components": [{"type": "Model", "model": "models/landmine.glb"}]},
-                         {"name": "Blast", "active": False, "children": [
-                             shape("Flash", "sphere", [0, 2.5, 0], [4.5, 6.0, 4.5], [1, 0.55, 0.1], unlit=True,
-                                   transparent=True),
-                             shape("Core", "sphere", [0, 1.6, 0], [2.6, 3.2, 2.6], [1, 0.9, 0.5], unlit=True),
-                             shape("Plume", "sphere", [0, 6.5, 0], [5.5, 3.5, 5.5], [0.3, 0.26, 0.24], unlit=True,
-                                   transparent=True),
-                             {"name": "Smoke", "position": [0, 0.6, 0], "components": [
-                                 {"type": "ParticleSystem", "rateOverTime": 60, "startLifetime": 1.6,
-                                  "startSpeed": 5, "startSize": 0.9, "startColor": [0.25, 0.22, 0.2, 0.8],
-                                  "gravityModifier": -0.1, "simulationSpace": "world", "maxParticles": 90,
-                                  "shapeAngle": 40, "shapeRadius": 0.4, "endSizeScale": 2.5},
-                                 {"type": "ParticleRenderer", "blend": "alpha"}]}]}]})
+                         blast()]})
     return {"name": "Mines", "components": [{"type": "landmineactivittt", "landminn": "/Tracks/%s/Mines" % race["id"]}],
             "children": kids}
 
@@ -616,17 +653,37 @@ def hud(k, colour):
                 picture("LateLose", "TIME UP!", [0.75, 0.45, 0.05, 0.9])]}
 
 
-def panel(name, title, body, buttons, reserved=None):
+def panel(name, title, body, buttons, fade=None):
+    """A dialog over the race. `fade` "page": the race behind it comes in from
+    black as it opens (a page beneath the dim that hides itself once clear),
+    as on the farm's result panels. `fade` "reveal": the whole panel starts
+    clear and comes in after a second, so a blast shows through it first.
+    Both draw a white line under the header that fades in."""
+    path = "/Canvas/" + name
     # The dim reaches past the panel's ad-free area to the screen's edges.
     kids = [{"name": "Dim", "components": [rect("stretch", [2000, 2000], [0, 0]),
-                                           {"type": "Image", "color": [0, 0, 0, 0.5]}]},
-            {"prefab": "ui_panel", "name": "Box", "components": [rect("middle-center", [640, 460], [0, -10])],
-             "children": [{"name": "Header", "children": [{"name": "Title", "components": [{"type": "Text", "text": title}]}]},
-                          {"name": "Body", "components": [rect("top", [580, 80], [0, -140]),
-                                                          text(body, 28, (0.95, 0.95, 1, 1), False)]}] +
-             [button(p, n, "bottom", [260, 84], [x, y], label, b) for (p, n, x, y, label, b) in buttons]}]
-    return {"name": name, "active": False, "components": [rect("stretch", [0, 0], [0, 0]), safe(reserved or RACE_ADS)],
-            "children": kids}
+                                           {"type": "Image", "color": [0, 0, 0, 0.5]}]}]
+    box = [{"name": "Header", "children": [{"name": "Title", "components": [{"type": "Text", "text": title}]}]},
+           {"name": "Body", "components": [rect("top", [580, 80], [0, -150]), text(body, 28, (0.95, 0.95, 1, 1), False)]}]
+    comps = [rect("stretch", [0, 0], [0, 0]), safe(RACE_ADS)]
+    line_after = 0.3
+    if fade == "page":
+        comps.append({"type": "fade_inout", "val": 3, "blackpage": path + "/FadeBack/Page",
+                      "canvasblack": path + "/FadeBack"})
+        kids.insert(0, {"name": "FadeBack", "active": False, "components": [rect("stretch", [2000, 2000], [0, 0])],
+                        "children": [{"name": "Page", "components": [
+                            rect("stretch", [0, 0], [0, 0]), {"type": "Image", "color": [0, 0, 0, 1]}]}]})
+    elif fade == "reveal":
+        comps += [{"type": "CanvasGroup"}, {"type": "racepanelreveal", "delay": 1.0, "speed": 2.5}]
+        line_after = 1.4
+    if fade:
+        box.append({"name": "Underline", "components": [
+            rect("top", [260, 4], [0, -97]), {"type": "Image", "color": [1, 1, 1, 0], "raycastTarget": False},
+            {"type": "fadin", "change": 3, "invoke_timer": line_after}]})
+    kids.append({"prefab": "ui_panel", "name": "Box", "components": [rect("middle-center", [640, 460], [0, -10])],
+                 "children": box + [button(p, n, "bottom", [260, 84], [x, y], label, b)
+                                    for (p, n, x, y, label, b) in buttons]})
+    return {"name": name, "active": False, "components": comps, "children": kids}
 
 
 def game_ui():
@@ -638,11 +695,12 @@ def game_ui():
     panels = [
         panel("Pause", "PAUSED", "Take a breath.",
               [("ui_button_green", "Resume", 0, 170, "RESUME", [op(gm, "GamePlay.Resume")]), restart, home]),
-        panel("Failed", "RACE LOST", "No win this time. Ride it again?", [restart, home]),
-        panel("Failed1", "RACE OVER", "Try the race again.", [restart, home]),
+        # A mine opens the fail panel the moment it goes off: the panel waits for the blast.
+        panel("Failed", "RACE LOST", "No win this time. Ride it again?", [restart, home], fade="reveal"),
+        panel("Failed1", "RACE OVER", "Try the race again.", [restart, home], fade="reveal"),
         panel("Complete", "RACE WON!", "First across the line. The next race is open.",
-              [("ui_button_green", "Next", 0, 170, "NEXT", [op(gm, "GamePlay.Next")]), restart, home]),
-        panel("Timeup", "TIME UP", "The race clock ran out.", [restart, home]),
+              [("ui_button_green", "Next", 0, 170, "NEXT", [op(gm, "GamePlay.Next")]), restart, home], fade="page"),
+        panel("Timeup", "TIME UP", "The race clock ran out.", [restart, home], fade="page"),
     ]
     return {"name": "Canvas", "components": [{"type": "Canvas"}], "children": huds + canvases + panels}
 
@@ -670,7 +728,9 @@ def common(sky_fog_end, fog_start=80):
                                              "fogStart": fog_start, "fogEnd": sky_fog_end}]},
             {"name": "Sun", "tag": "dir", "rotation": [50.0, -35.0, 0.0],
              "components": [{"type": "Light", "lightType": "directional", "color": [1, 0.96, 0.88],
-                             "intensity": 1.1}]}]
+                             "intensity": 1.1}]},
+            # The scene opens with a fade from black.
+            {"name": "Fader", "components": [{"type": "Fading", "FadeTemplate": "prefab:fade_screen"}]}]
 
 
 def game_scene():

@@ -1,11 +1,15 @@
 #include "game/racing/race_controller.h"
 
+#include <algorithm>
+
 #include "engine/audio/audio_listener.h"
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/math/scalar.h"
 #include "engine/physics/collider.h"
 #include "engine/render/animator.h"
 #include "engine/render/model/model.h"
+#include "engine/ui/ui_rect.h"
 #include "game/ads/ads_manager.h"
 #include "game/core/keys.h"
 #include "game/core/prefs.h"
@@ -451,5 +455,41 @@ void MineSwitch::onFrame() {
 }
 
 void MineSwitch::describe(Schema<MineSwitch>& s) { s.field("landminn", &MineSwitch::landminn).required(); }
+
+// -- racepanelreveal ---------------------------------------------------------------
+
+CanvasGroup* PanelReveal::group() {
+    CanvasGroup* g = object().getComponent<CanvasGroup>();
+    if (!g) {
+        static bool logged = false;
+        if (!logged) {
+            logged = true;
+            logWarning("racepanelreveal: " + object().path() + " has no CanvasGroup; the panel shows at once");
+        }
+    }
+    return g;
+}
+
+void PanelReveal::onEnable() {
+    elapsed_ = 0;
+    if (CanvasGroup* g = group()) {
+        g->alpha = 0;
+        g->interactable = false;
+    }
+}
+
+void PanelReveal::onFrame() {
+    CanvasGroup* g = group();
+    if (!g || g->alpha >= 1) return;
+    const float dt = Time::unscaledDelta();
+    elapsed_ += dt;
+    if (elapsed_ < delay) return;
+    g->alpha = speed > 0 ? std::min(1.f, g->alpha + speed * dt) : 1.f;
+    if (g->alpha >= 1) g->interactable = true;
+}
+
+void PanelReveal::describe(Schema<PanelReveal>& s) {
+    s.field("delay", &PanelReveal::delay).field("speed", &PanelReveal::speed);
+}
 
 }  // namespace glb

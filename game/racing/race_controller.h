@@ -1,7 +1,8 @@
 // The race scene's logic: the level controller (GamePlay), the player's cycle
 // at the finish and on mines (Player), the opponents at the finish
-// (OpponentsScript, Opponent2), the mines (landmines) and the switch that
-// arms them by level (landmineactivittt).
+// (OpponentsScript, Opponent2), the mines (landmines), the switch that
+// arms them by level (landmineactivittt) and the result panel that lets the
+// blast show through before it comes in (racepanelreveal).
 //
 // A race: a 4-second countdown ("4".."1", then "GO" for the last second)
 // while the opponents stand still; then the race clock counts down from
@@ -25,6 +26,7 @@
 
 namespace glb {
 
+class CanvasGroup;
 class Collider;
 
 namespace race {
@@ -189,6 +191,28 @@ public:
     static void describe(Schema<MineSwitch>& s);
     void onStart() override { onFrame(); }
     void onFrame() override;
+};
+
+// racepanelreveal: on a result panel with a CanvasGroup. Each time the panel
+// opens it starts clear, stays clear for `delay` seconds and then comes in at
+// `speed` opacity a second; its buttons take taps only once it is fully in.
+// The panel opens the moment a mine goes off, so the blast shows through it
+// first. Counted in unscaled time: a panel that opens while the game is
+// frozen still comes in.
+class PanelReveal : public Behaviour {
+public:
+    float delay = 1.f;  // seconds the panel stays clear
+    float speed = 2.f;  // opacity gained per second after that
+
+    static void describe(Schema<PanelReveal>& s);
+    void onEnable() override;
+    void onFrame() override;
+
+    float elapsed() const { return elapsed_; }
+
+private:
+    CanvasGroup* group();
+    float elapsed_ = 0;
 };
 
 }  // namespace glb

@@ -15,6 +15,7 @@ void registerRacingTypes() {
     r.add<SecondOpponentFinish>("Opponent2");
     r.add<Landmine>("landmines");
     r.add<MineSwitch>("landmineactivittt");
+    r.add<PanelReveal>("racepanelreveal");
     r.add<RaceMenu>("GameMenu");
     r.add<OpponentAnimationSpeed>("animatiospeedd");
     r.add<SpotPlacer>("carpositions");

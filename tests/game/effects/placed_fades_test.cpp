@@ -1,12 +1,14 @@
 // The fades the game's scenes place: in every scene of the build, each panel
 // that carries a fade is opened, and two seconds later every fade has ended
 // where it should (a page that fades out is gone, a picture that fades in is
-// opaque, one that fades out is clear): nothing stays half-transparent over a
-// panel the player has to read.
+// opaque, one that fades out is clear, a panel brought in as a whole is
+// fully in): nothing stays half-transparent over a panel the player has to
+// read.
 #include <algorithm>
 #include <sstream>
 
 #include "engine/content/content.h"
+#include "engine/ui/ui_rect.h"
 #include "game/effects/fades.h"
 #include "tests/game/ads/ads_fixture.h"
 
@@ -51,6 +53,10 @@ protected:
         }
         for (BlackPageFade* f : scene().findComponents<BlackPageFade>(true))
             if (f->object().activeInHierarchy()) out.push_back(f->object().path() + ": the black page is still up");
+        // A panel that comes in as a whole (a CanvasGroup brought up from clear).
+        for (CanvasGroup* g : scene().findComponents<CanvasGroup>(true))
+            if (g->object().activeInHierarchy() && g->alpha < 1)
+                out.push_back(g->object().path() + ": the panel is in to " + std::to_string(g->alpha) + " only");
         for (ScreenFader* f : scene().findComponents<ScreenFader>(true))
             if (f->fading() || (f->page() && f->alpha() > 0))
                 out.push_back(f->object().path() + ": the screen fader is at " + std::to_string(f->alpha()));

@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/render/animator.h"
+#include "engine/ui/ui_rect.h"
 #include "game/racing/race_controller.h"
 #include "tests/game/farming/level/level_fixture.h"
 
@@ -255,6 +256,42 @@ TEST_F(Race, TheFirstOfAMineAndTheFinishDecides) {
     EXPECT_TRUE(on(complete));
     EXPECT_FALSE(on(failed));
     EXPECT_EQ(prefs::get(keys::levels), 2);
+}
+
+// The fail panel opens the moment a mine goes off but stays clear, and takes
+// no taps, for its first second, so the blast shows; then it comes in. It
+// does so again each time it opens, and also while the game is frozen.
+TEST_F(Race, TheFailPanelLetsTheBlastShowForASecondThenComesIn) {
+    start(1, 2);
+    auto* group = failed->addComponent<CanvasGroup>();
+    auto* reveal = failed->addComponent<PanelReveal>();
+    reveal->delay = 1.f;
+    reveal->speed = 2.5f;
+    SceneObject& restart = panel(scene(), "Restart", failed);
+    toRacePhase();
+    mine->onTriggerEnter(*riderCollider);
+    ASSERT_TRUE(on(failed)) << "the panel still opens at once";
+    struct Moment {
+        float at;      // seconds after the mine
+        float alpha;   // the panel's opacity then
+        bool taps;     // whether its buttons take taps
+    };
+    const Moment moments[] = {{0.f, 0.f, false}, {0.95f, 0.f, false}, {1.2f, 0.5f, false}, {1.45f, 1.f, true},
+                              {3.f, 1.f, true}};
+    auto follow = [&](const char* when) {
+        float t = 0.f;
+        for (const Moment& m : moments) {
+            seconds(m.at - t);
+            t = m.at;
+            EXPECT_NEAR(group->alpha, m.alpha, 0.05f) << when << ", " << m.at << " s after opening";
+            EXPECT_EQ(groupsAllowInteraction(restart), m.taps) << when << ", " << m.at << " s after opening";
+        }
+    };
+    follow("after the mine");
+    failed->setActive(false);
+    Time::setTimeScale(0.f);
+    failed->setActive(true);
+    follow("opened again with the game frozen");
 }
 
 TEST_F(Race, OpponentsAndOtherObjectsDoNotSetOffMines) {

@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,7 @@
 #include "game/racing/cycle_ride.h"
 #include "game/racing/race_controller.h"
 #include "game/racing/race_menu.h"
+#include "tests/play/bots/bot_app.h"
 #include "tests/play/bots/farm_bot.h"
 
 using namespace glb;
@@ -231,11 +233,16 @@ private:
     }
 
     // Screenshots: "count" (the countdown), "race@N" (N s into the race),
-    // "mine" (just after a blast), "complete", "timeup", "menu1..3" (the menu's views).
+    // "mine" or "mine@N" (N frames after a blast), "complete", "timeup", "menu1..3" (the menu's views).
 public:
     void addShot(std::string when, std::string path) {
-        // A blast is caught while it is up; the menu's camera needs time to glide to its viewpoint.
-        const int settle = when == "mine" ? 6 : when == "count" ? 10 : when.rfind("menu", 0) == 0 ? 200 : 90;
+        // "mine@N": N frames after a blast (default 30, while the fail panel is still clear); the menu's
+        // camera needs time to glide to its viewpoint.
+        int settle = when == "count" ? 10 : when.rfind("menu", 0) == 0 ? 200 : 90;
+        if (when.rfind("mine", 0) == 0) {
+            settle = when.size() > 5 && when[4] == '@' ? std::max(1, std::atoi(when.c_str() + 5)) : 30;
+            when = "mine";
+        }
         shots_.push_back({std::move(when), std::move(path), false, 0, settle});
     }
     // Screenshot runs only: each race's clock starts from this many seconds (0: the race's own).
@@ -485,7 +492,6 @@ int Run::lose(int level, int cycle, Style how) {
     return checks.failed ? 1 : 0;
 }
 
-bool parseSize(const std::string& s, int& w, int& h) { return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0; }
 
 }  // namespace
 
@@ -504,7 +510,7 @@ int main(int argc, char** argv) {
     cli.add_option("--cycle", cycle, "cycle 1 red, 2 blue, 3 yellow, 4 green")->check(CLI::Range(1, 4));
     cli.add_option("--render", render, "render backend")->check(CLI::IsMember({"none", "offscreen", "window"}));
     cli.add_option("--size", size, "screen size WxH");
-    cli.add_option("--shot", shots, "screenshot WHEN:PATH (count, race@SECONDS, mine, complete, timeup, menu1..3)");
+    cli.add_option("--shot", shots, "screenshot WHEN:PATH (count, race@SECONDS, mine[@FRAMES], complete, timeup, menu1..3)");
     cli.add_option("--races", races, "with --win-all: how many races to ride")->check(CLI::Range(1, 10));
     cli.add_option("--clock", clock, "screenshot runs: each race's clock starts from this many seconds");
     cli.add_option("--script", script, "run a script; it decides the outcome");
@@ -516,48 +522,17 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    AppConfig config;
-    config.render = render == "window" ? RenderBackend::Window
-                    : render == "offscreen" ? RenderBackend::Offscreen
-                                            : RenderBackend::None;
-    config.headless = config.render != RenderBackend::Window;
-    config.fixedDt = 1.0 / 60.0;
-    config.profilePath = ":memory:";
-    config.contentDir = defaultContentDir();
-    config.settingsPath = config.contentDir + "/settings.json";
-    if (!parseSize(size, config.width, config.height)) {
-        std::fprintf(stderr, "race_bot: --size takes WxH\n");
-        return 2;
-    }
-    settings::load(config.settingsPath);
-    addExtraTypes(&registerGameTypes);
-    configureModules(config);
-    registerAllTypes();
-
-    std::unique_ptr<ScriptRunner> runnerOwned;
-    if (!script.empty()) {
-        std::string error;
-        if (!(runnerOwned = ScriptRunner::load(script, error))) {
-            std::fprintf(stderr, "race_bot: %s\n", error.c_str());
-            return 2;
-        }
-    }
-    Screen::setSize(config.width, config.height);
-    EngineConfig ec;
-    ec.fixedDt = config.fixedDt;
+    botapp::Game game;
+    if (!botapp::prepare({"race_bot", render, size, "", script}, game)) return 2;
+    const AppConfig& config = game.config;
     int status = 0;
     {
-        Engine engine(ec);
-        ScriptRunner* runner = runnerOwned ? &engine.addSubsystem(std::move(runnerOwned)) : nullptr;
+        Engine engine(game.engine);
+        ScriptRunner* runner = game.script ? &engine.addSubsystem(std::move(game.script)) : nullptr;
         auto& bot = engine.addSubsystem(std::make_unique<RaceBot>());
         bot.verbose = verbose;
         bot.clock = clock;
-        for (const AppModule& m : appModules())
-            if (m.makeSystem)
-                if (auto s = m.makeSystem(config)) engine.addSubsystem(std::move(s));
-        engine.scenes().setBuild(readBuild(config.contentDir));
-        engine.scenes().setSource(std::make_shared<FileSceneSource>(config.contentDir));
-        engine.scenes().setThreadedLoads(false);
+        botapp::addGameSystems(engine, config);
         const std::string first = runner ? start : "GameLiveMenu";
         if (!engine.scenes().load(first) || !engine.scenes().endOfFrame()) {
             std::fprintf(stderr, "race_bot: the scene \"%s\" could not be started\n", first.c_str());
