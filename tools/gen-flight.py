@@ -69,13 +69,16 @@ def has_model(name):
 # The runway and the carrier, shared by the start points and the tests' bot.
 RUNWAY = {"x": 0.0, "z0": -700.0, "z1": 700.0, "width": 45.0}
 # Every aeroplane's root (its body's centre, where its colliders are centred)
-# rides this high over the ground: the bottom of its fuselage box, which is
-# what carries it on the ground (the wheel colliders do not hold a body as
-# light as the flight model's). The model is shifted so its own gear reaches
-# the ground.
+# rides this high over the ground on its three wheels; the fuselage box clears
+# the ground by about half a metre, so it only touches in a belly landing. The
+# model is shifted so its own gear reaches the ground.
 FUSELAGE_HEIGHT = 2.2
-RIDE = {"big": FUSELAGE_HEIGHT / 2, "small": FUSELAGE_HEIGHT * 0.65 / 2}
-RIDE_HEIGHT = RIDE["big"]
+RIDE = {"big": FUSELAGE_HEIGHT / 2 + 0.6, "small": FUSELAGE_HEIGHT * 0.65 / 2 + 0.45}
+RIDE_HEIGHT = max(RIDE.values())
+# How far the wheels' rays reach below the ground line at full extension. The
+# weight compresses the main wheels' springs by about 2 cm, so at rest the
+# root stands a few centimetres above its RIDE height with every wheel down.
+WHEEL_PRELOAD = 0.07
 CARRIER = {"x": 3600.0, "z": 0.0, "deck": 18.0, "length": 320.0, "width": 44.0}
 GEAR_HEIGHT = {"big": 2.0, "small": 1.4}
 
@@ -168,8 +171,11 @@ GEAR_CLIPS = [
 ]
 
 
+WHEEL_TRAVEL = 0.35
+
+
 def wheel(name, pos, radius):
-    return obj(name, pos, comps=[{"type": "WheelCollider", "radius": radius, "suspensionDistance": 0.35,
+    return obj(name, pos, comps=[{"type": "WheelCollider", "radius": radius, "suspensionDistance": WHEEL_TRAVEL,
                                   "spring": 220, "damper": 9, "mass": 1, "forwardFriction": 1.0,
                                   "sidewaysFriction": 1.4, "rollingResistance": 0.02,
                                   # The wheels' own brake: it takes the motor's pull back out
@@ -206,8 +212,6 @@ def plane_colliders(big):
     turns alike; the wheels carry it on the ground."""
     s = 1.0 if big else 0.65
     return [
-        # Centred on the root: a body whose colliders sit off its centre is
-        # misplaced when it is switched off and on again.
         {"type": "BoxCollider", "size": [FUSELAGE_HEIGHT * s, FUSELAGE_HEIGHT * s, 13 * s]},
         {"type": "BoxCollider", "size": [15 * s, 0.3 * s, 2.8 * s]},
     ]
@@ -252,7 +256,7 @@ def aeroplane(kind, index, body_c, wing_c, trim_c, s, engines, tuning):
     # The wheels sit apart from the animated gear, so raising it is only a look.
     r = 0.45 if big else 0.35
     track = min(span * 0.12, 3.0 if big else 2.0)
-    wheel_y = -ride + r + 0.35
+    wheel_y = -ride + r + WHEEL_TRAVEL - WHEEL_PRELOAD
     wheels = [wheel("Nose wheel", (0, wheel_y, min(length * 0.3, 6.0)), r),
               wheel("Left wheel", (-track, wheel_y, -0.6), r),
               wheel("Right wheel", (track, wheel_y, -0.6), r)]
@@ -681,7 +685,11 @@ def joystick():
     ], active=False)
 
 
-def panel(name, title, size, buttons, extra=None, active=False, colour=(0.08, 0.1, 0.16, 0.92)):
+def panel(name, title, size, buttons, extra=None, active=False, colour=(0.08, 0.1, 0.16, 0.92), fade=False):
+    """A dialog over the flight. With `fade` (the result panels) the scene
+    behind it comes in from black as it opens, the way the farm's result
+    panels open (a page beneath the box that hides itself once clear), and a
+    white line under the title fades in."""
     kids = [ui("Title", [rect("top", (size[0] - 40, 80), (0, -50)), text(title, 46, (1, 0.86, 0.3, 1))])]
     if extra:
         kids += extra
@@ -690,9 +698,17 @@ def panel(name, title, size, buttons, extra=None, active=False, colour=(0.08, 0.
         x = (i - (n - 1) / 2) * 230
         kids.append(button("ui_button", label.title().replace(" ", ""), "bottom", (210, 80), (x, 70), label,
                            [bind(target, op)]))
-    return ui(name, [rect("stretch", (0, 0), (0, 0))], [
-        ui("Shade", [rect("stretch", (0, 0), (0, 0)), image((0.03, 0.05, 0.1, 0.6), raycast=True)]),
-        ui("Box", [rect("middle-center", size, (0, 0)), image(colour)], kids)], active)
+    comps = [rect("stretch", (0, 0), (0, 0))]
+    children = [ui("Shade", [rect("stretch", (0, 0), (0, 0)), image((0.03, 0.05, 0.1, 0.6), raycast=True)])]
+    if fade:
+        path = "/Canvas/" + name + "/FadeBack"
+        comps.append({"type": "fade_inout", "val": 3, "blackpage": path + "/Page", "canvasblack": path})
+        children.insert(0, ui("FadeBack", [rect("stretch", (0, 0), (0, 0))],
+                              [ui("Page", [rect("stretch", (0, 0), (0, 0)), image((0, 0, 0, 1))])], active=False))
+        kids.insert(1, ui("Underline", [rect("top", (260, 4), (0, -97)), image((1, 1, 1, 0)),
+                                        {"type": "fadin", "change": 3, "invoke_timer": 0.3}]))
+    children.append(ui("Box", [rect("middle-center", size, (0, 0)), image(colour)], kids))
+    return ui(name, comps, children, active)
 
 
 def caption(name, words, colour):
@@ -759,11 +775,11 @@ def canvas():
     ]
     complete = panel("Complete", "MISSION COMPLETE", (760, 460),
                      [("MENU", GM, "Gamemanagermain.onmainmenu"), ("RESTART", GM, "Gamemanagermain.onRestart"),
-                      ("NEXT", GM, "Gamemanagermain.onnextlevel")], extra=done_extra)
+                      ("NEXT", GM, "Gamemanagermain.onnextlevel")], extra=done_extra, fade=True)
     failed = panel("Failed", "MISSION FAILED", (760, 420),
                    [("MENU", GM, "Gamemanagermain.onmainmenu"), ("RESTART", GM, "Gamemanagermain.onrestartlvlfail"),
                     ("FREE CASH", GM, "Gamemanagermain.watchfreeCash")],
-                   extra=[ui("Videos left", [rect("middle-center", (300, 40), (0, 10)), text("2", 26)])])
+                   extra=[ui("Videos left", [rect("middle-center", (300, 40), (0, 10)), text("2", 26)])], fade=True)
     quit_panel = panel("Quit", "QUIT THE GAME?", (600, 320), [("YES", GM, "Gamemanagermain.onyes"),
                                                                ("NO", GM, "Gamemanagermain.onno")])
     black = ui("Black", [rect("stretch", (0, 0), (0, 0)), image((0, 0, 0, 1)), {"type": "black"}], active=False)
@@ -848,6 +864,8 @@ def build():
         cameras(),
         canvas(),
         obj("GameplayOverlay", prefab="gameplay_overlay"),
+        # The scene opens through the full-screen fader, from black to clear in a second.
+        obj("Fader", comps=[{"type": "Fading", "FadeTemplate": "prefab:fade_screen"}]),
     ]}
     missions.add_missions(scene)
     return scene

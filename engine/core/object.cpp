@@ -32,6 +32,19 @@ int SceneObject::siblingIndex() const {
     return -1;
 }
 
+namespace {
+uint64_t treeChanges_ = 0;
+}  // namespace
+
+uint64_t treeChanges() { return treeChanges_; }
+void noteTreeChange() { ++treeChanges_; }
+
+void SceneObject::setName(std::string name) {
+    if (name == name_) return;
+    name_ = std::move(name);
+    noteTreeChange();
+}
+
 void SceneObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;

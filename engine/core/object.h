@@ -3,6 +3,7 @@
 // are active; its components live and get their hooks only then.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,12 @@ class Component;
 class Scene;
 struct TypeInfo;
 
+// Counts changes to the shape of every object tree: objects made, destroyed,
+// moved, renamed, switched on or off. While it reads the same, a path looked
+// up before still leads to the same object.
+uint64_t treeChanges();
+void noteTreeChange();
+
 class SceneObject {
 public:
     SceneObject(Scene& scene, std::string name);
@@ -28,7 +35,7 @@ public:
     Scene& scene() const { return *scene_; }
 
     const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    void setName(std::string name);
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
     bool compareTag(std::string_view tag) const { return tag_ == tag; }

@@ -283,6 +283,7 @@ void Scene::shutDown() {
         for (std::size_t i = 0; i < roots_.size(); ++i) lifecycle::endSubtree(*roots_[i]);
     }
     live_ = false;
+    noteTreeChange();
     roots_.clear();
     templates_.reset();
     pendingObjectDestroys_.clear();

@@ -102,7 +102,10 @@ public:
         Scene& scene_;
         const std::vector<Behaviour*>& list_;
     };
-    void markStructureChanged() { structureDirty_ = true; }
+    void markStructureChanged() {
+        structureDirty_ = true;
+        noteTreeChange();
+    }
     // Moves a root object (and its subtree) into this scene.
     void adopt(std::unique_ptr<SceneObject> root);
     std::unique_ptr<SceneObject> release(SceneObject& root);

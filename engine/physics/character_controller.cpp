@@ -108,7 +108,7 @@ SweepResult sweep(PhysicsWorld& w, ColliderSlot& s, Vec3 from, Vec3 delta, float
     const Vec3 dir = delta / len;
     btTransform a = toBt(from, Quat::identity()), b = toBt(from + delta, Quat::identity());
     SweepCallback cb(a.getOrigin(), b.getOrigin(), s.object.get(), toBt(dir));
-    w.bullet().convexSweepTest(static_cast<btConvexShape*>(s.shape.get()), a, b, cb, 0.0f);
+    w.convexSweep(*static_cast<btConvexShape*>(s.shape.get()), a, b, cb);
     if (!cb.hasHit()) {
         out.travel = len;
         return out;

@@ -2,8 +2,10 @@
 #include "engine/physics/ray_index.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <LinearMath/btTransformUtil.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace glb::physics_detail {
 
@@ -35,11 +37,14 @@ void eraseFrom(std::vector<btCollisionObject*>& v, const btCollisionObject* obj)
 
 // The segment as the broadphase walks it: the same direction, inverse, signs
 // and length, so that a box is crossed here exactly when it is crossed there.
+// A swept shape's segment also carries the shape's own bounds (about its
+// origin): a box is crossed when the segment crosses the box shrunk by them.
 struct RayIndex::Ray {
     btVector3 from, inv;
     unsigned int signs[3];
     btScalar lambdaMax;
     btTransform fromT, toT;
+    btVector3 shapeLo{0, 0, 0}, shapeHi{0, 0, 0};
 
     Ray(const btVector3& f, const btVector3& t) : from(f) {
         btVector3 dir = t - f;
@@ -55,14 +60,21 @@ struct RayIndex::Ray {
         toT.setOrigin(t);
     }
 
+    template <bool Swept>
     bool crosses(const btVector3& lo, const btVector3& hi) const {
-        const btVector3 bounds[2] = {lo, hi};
         btScalar tmin = 1, lambdaMin = 0;
-        return btRayAabb2(from, inv, signs, bounds, tmin, lambdaMin, lambdaMax);
+        if constexpr (Swept) {
+            const btVector3 grown[2] = {lo - shapeHi, hi - shapeLo};
+            return btRayAabb2(from, inv, signs, grown, tmin, lambdaMin, lambdaMax);
+        } else {
+            const btVector3 bounds[2] = {lo, hi};
+            return btRayAabb2(from, inv, signs, bounds, tmin, lambdaMin, lambdaMax);
+        }
     }
+    template <bool Swept>
     bool crosses(const btCollisionObject& obj) const {
         const btDbvtAabbMm& v = leafBounds(obj);
-        return crosses(v.Mins(), v.Maxs());
+        return crosses<Swept>(v.Mins(), v.Maxs());
     }
 };
 
@@ -127,8 +139,22 @@ void RayIndex::rebuild(btCollisionWorld& world) {
     for (std::size_t i = 0; i < tree_.size(); ++i) where_[tree_[i].obj] = static_cast<int>(i);
 }
 
-// Builds the subtree over tree_[begin, end), split at the median of the
-// bounds' centres along their widest spread; returns its node.
+namespace {
+
+// Half the surface area of a box: what a ray's chance of crossing it goes by.
+btScalar halfArea(const btVector3& lo, const btVector3& hi) {
+    const btVector3 d = hi - lo;
+    return d.x() * d.y() + d.y() * d.z() + d.z() * d.x();
+}
+
+}  // namespace
+
+// Builds the subtree over tree_[begin, end); returns its node. Each split is
+// the one of kBins places along each axis (by the bounds' centres) that makes
+// the expected number of tests for a ray crossing the node least (each side
+// costs its area times its count): a level's ground and long fences, which
+// reach across many small pieces, end up near the top of the tree on their
+// own instead of widening every node they share with the pieces.
 int RayIndex::build(int begin, int end) {
     const int at = static_cast<int>(nodes_.size());
     nodes_.emplace_back();
@@ -143,42 +169,152 @@ int RayIndex::build(int begin, int end) {
     }
     nodes_[at].lo = lo;
     nodes_[at].hi = hi;
-    if (end - begin <= kLeafSize) {
+    const int count = end - begin;
+    auto leaf = [&] {
         nodes_[at].first = begin;
-        nodes_[at].count = end - begin;
+        nodes_[at].count = count;
         return at;
+    };
+    if (count <= kLeafSize) return leaf();
+
+    constexpr int kBins = 16;
+    int bestAxis = -1, bestSplit = 0;
+    btScalar bestCost = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const btScalar extent = chi[axis] - clo[axis];
+        if (!(extent > 0)) continue;
+        struct Bin {
+            btVector3 lo, hi;
+            int count = 0;
+        } bins[kBins];
+        for (int i = begin; i < end; ++i) {
+            const int b = binOf(tree_[i], axis, clo[axis], extent, kBins);
+            Bin& bin = bins[b];
+            if (bin.count++ == 0) {
+                bin.lo = tree_[i].lo;
+                bin.hi = tree_[i].hi;
+            } else {
+                bin.lo.setMin(tree_[i].lo);
+                bin.hi.setMax(tree_[i].hi);
+            }
+        }
+        // The cost of everything left of each split, then of what is right of it.
+        btScalar leftCost[kBins];
+        int leftCount = 0;
+        btVector3 blo, bhi;
+        for (int b = 0; b < kBins - 1; ++b) {
+            if (bins[b].count) {
+                if (leftCount == 0) blo = bins[b].lo, bhi = bins[b].hi;
+                else blo.setMin(bins[b].lo), bhi.setMax(bins[b].hi);
+                leftCount += bins[b].count;
+            }
+            leftCost[b] = leftCount ? halfArea(blo, bhi) * btScalar(leftCount) : 0;
+        }
+        int rightCount = 0;
+        for (int b = kBins - 1; b > 0; --b) {
+            if (bins[b].count) {
+                if (rightCount == 0) blo = bins[b].lo, bhi = bins[b].hi;
+                else blo.setMin(bins[b].lo), bhi.setMax(bins[b].hi);
+                rightCount += bins[b].count;
+            }
+            // Split between bin b - 1 and bin b.
+            if (rightCount == 0 || rightCount == count) continue;
+            const btScalar cost = leftCost[b - 1] + halfArea(blo, bhi) * btScalar(rightCount);
+            if (bestAxis < 0 || cost < bestCost) {
+                bestAxis = axis;
+                bestSplit = b;
+                bestCost = cost;
+            }
+        }
     }
-    const int axis = (chi - clo).maxAxis();
-    // The order of equal centres is the order the world lists its objects in.
-    std::stable_sort(tree_.begin() + begin, tree_.begin() + end, [axis](const Entry& a, const Entry& b) {
-        return a.lo[axis] + a.hi[axis] < b.lo[axis] + b.hi[axis];
+    if (bestAxis < 0) return leaf();  // every centre in one place
+    // The order within each side stays the order the world lists its objects in.
+    const btScalar base = clo[bestAxis], extent = chi[bestAxis] - clo[bestAxis];
+    const auto mid = std::stable_partition(tree_.begin() + begin, tree_.begin() + end, [&](const Entry& e) {
+        return binOf(e, bestAxis, base, extent, kBins) < bestSplit;
     });
-    const int mid = begin + (end - begin) / 2;
-    build(begin, mid);
-    nodes_[at].first = build(mid, end);
+    const int split = static_cast<int>(mid - tree_.begin());
+    build(begin, split);
+    nodes_[at].first = build(split, end);
     return at;
 }
 
-void RayIndex::visit(btCollisionObject* obj, const Ray& ray, btCollisionWorld::RayResultCallback& cb) {
-    if (cb.needsCollision(obj->getBroadphaseHandle()))
-        btCollisionWorld::rayTestSingle(ray.fromT, ray.toT, obj, obj->getCollisionShape(), obj->getWorldTransform(),
-                                        cb);
+int RayIndex::binOf(const Entry& e, int axis, btScalar base, btScalar extent, int bins) {
+    const btScalar c = e.lo[axis] + e.hi[axis];
+    const int b = static_cast<int>((c - base) / extent * btScalar(bins));
+    return std::clamp(b, 0, bins - 1);
 }
 
-void RayIndex::rayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
-                       btCollisionWorld::RayResultCallback& cb) {
+namespace {
+
+// Where the segment from..to (world) enters a box placed at t: the fraction along
+// it and the world normal of the face it enters by. No hit when it starts
+// inside the box, as Bullet's own ray test against a convex shape.
+bool rayEntersBox(const btTransform& t, const btBoxShape& box, const btVector3& from, const btVector3& to,
+                  btScalar& fraction, btVector3& normal) {
+    const btVector3 a = t.invXform(from), d = t.invXform(to) - a;
+    const btVector3 h = box.getHalfExtentsWithMargin();
+    btScalar enter = 0, leave = 1;
+    int axis = -1;
+    btScalar side = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < btScalar(1e-12)) {
+            if (a[i] < -h[i] || a[i] > h[i]) return false;
+            continue;
+        }
+        const btScalar inv = btScalar(1) / d[i];
+        btScalar t0 = (-h[i] - a[i]) * inv, t1 = (h[i] - a[i]) * inv;
+        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > enter) {
+            enter = t0;
+            axis = i;
+            side = d[i] > 0 ? btScalar(-1) : btScalar(1);
+        }
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    if (axis < 0) return false;  // starts inside (or on) the box
+    btVector3 n(0, 0, 0);
+    n[axis] = side;
+    fraction = enter;
+    normal = t.getBasis() * n;
+    return true;
+}
+
+}  // namespace
+
+// The field's pieces, most static solids and the ground are boxes: for a
+// callback that asks for it, a ray's hit on one is worked out here exactly
+// (Bullet would run its iterative convex cast); every other shape goes to
+// Bullet's test of the ray.
+void RayIndex::visit(btCollisionObject* obj, const Ray& ray, btCollisionWorld::RayResultCallback& cb) {
+    if (!cb.needsCollision(obj->getBroadphaseHandle())) return;
+    const btCollisionShape* shape = obj->getCollisionShape();
+    if ((cb.m_flags & kExactBoxes) && shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        btScalar fraction;
+        btVector3 normal;
+        if (rayEntersBox(obj->getWorldTransform(), *static_cast<const btBoxShape*>(shape), ray.fromT.getOrigin(),
+                         ray.toT.getOrigin(), fraction, normal) &&
+            fraction < cb.m_closestHitFraction) {
+            btCollisionWorld::LocalRayResult r(obj, nullptr, normal, fraction);
+            cb.addSingleResult(r, true);
+        }
+        return;
+    }
+    btCollisionWorld::rayTestSingle(ray.fromT, ray.toT, obj, shape, obj->getWorldTransform(), cb);
+}
+
+template <bool Swept, class Visit>
+void RayIndex::walk(btCollisionWorld& world, const Ray& ray, Visit&& visit) {
     // Built again once the objects outside the tree, or the holes left in it,
     // would cost more than a walk.
     const int tree = static_cast<int>(tree_.size());
     if (!built_ || static_cast<int>(loose_.size()) > 16 + tree / 8 || deadInTree_ > 16 + tree / 4) rebuild(world);
-    const Ray ray(from, to);
 
     // Every object is tested by the bounds the broadphase holds for it now.
     for (const auto* list : {&moving_, &loose_})
-        for (btCollisionObject* obj : *list) {
-            if (cb.m_closestHitFraction == btScalar(0)) return;
-            if (ray.crosses(*obj)) visit(obj, ray, cb);
-        }
+        for (btCollisionObject* obj : *list)
+            if (ray.crosses<Swept>(*obj) && !visit(obj)) return;
     if (nodes_.empty()) return;
 
     int stack[64];
@@ -187,7 +323,7 @@ void RayIndex::rayTest(btCollisionWorld& world, const btVector3& from, const btV
     while (top > 0) {
         const int at = stack[--top];
         const Node& n = nodes_[at];
-        if (!ray.crosses(n.lo, n.hi)) continue;
+        if (!ray.crosses<Swept>(n.lo, n.hi)) continue;
         if (n.count == 0) {
             stack[top++] = n.first;
             stack[top++] = at + 1;
@@ -195,11 +331,40 @@ void RayIndex::rayTest(btCollisionWorld& world, const btVector3& from, const btV
         }
         for (int i = n.first; i < n.first + n.count; ++i) {
             btCollisionObject* obj = tree_[i].obj;
-            if (!obj) continue;
-            if (cb.m_closestHitFraction == btScalar(0)) return;
-            if (ray.crosses(*obj)) visit(obj, ray, cb);
+            if (obj && ray.crosses<Swept>(*obj) && !visit(obj)) return;
         }
     }
+}
+
+void RayIndex::rayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+                       btCollisionWorld::RayResultCallback& cb) {
+    const Ray ray(from, to);
+    walk<false>(world, ray, [&](btCollisionObject* obj) {
+        if (cb.m_closestHitFraction == btScalar(0)) return false;
+        visit(obj, ray, cb);
+        return true;
+    });
+}
+
+void RayIndex::sweepTest(btCollisionWorld& world, const btConvexShape& shape, const btTransform& from,
+                         const btTransform& to, btCollisionWorld::ConvexResultCallback& cb,
+                         btScalar allowedPenetration) {
+    // The shape's bounds over its turn from `from` to `to`, about its origin,
+    // worked out as Bullet's sweep works them out.
+    btVector3 linear, angular;
+    btTransformUtil::calculateVelocity(from, to, 1.0f, linear, angular);
+    btTransform turn;
+    turn.setIdentity();
+    turn.setRotation(from.getRotation());
+    Ray ray(from.getOrigin(), to.getOrigin());
+    shape.calculateTemporalAabb(turn, btVector3(0, 0, 0), angular, 1.0f, ray.shapeLo, ray.shapeHi);
+    walk<true>(world, ray, [&](btCollisionObject* obj) {
+        if (cb.m_closestHitFraction == btScalar(0)) return false;
+        if (cb.needsCollision(obj->getBroadphaseHandle()))
+            btCollisionWorld::objectQuerySingle(&shape, from, to, obj, obj->getCollisionShape(),
+                                                obj->getWorldTransform(), cb, allowedPenetration);
+        return true;
+    });
 }
 
 }  // namespace glb::physics_detail

@@ -7,7 +7,10 @@
 // test, and handed to the callback as the broadphase's walk hands it
 // (needsCollision, then Bullet's test of the ray against that one object): the
 // callback sees the objects Bullet's walk would show it, so the nearest hit and
-// its point and normal are the ones it finds.
+// its point and normal are the ones it finds. A callback whose m_flags hold
+// kExactBoxes has its boxes hit exactly instead (where the ray enters the box,
+// by the slab test; a ray that starts inside one does not hit it), where
+// Bullet's iterative cast may stop up to a centimetre or so short.
 #pragma once
 
 #include <btBulletCollisionCommon.h>
@@ -20,6 +23,9 @@ namespace glb::physics_detail {
 
 class RayIndex {
 public:
+    // A flag of a ray callback's m_flags (above the ones Bullet reads).
+    static constexpr unsigned int kExactBoxes = 1u << 24;
+
     // An object joined the Bullet world (call after adding it).
     void added(btCollisionObject* obj);
     // An object is about to leave the Bullet world (call before removing it).
@@ -30,6 +36,12 @@ public:
     // stops once the callback's nearest hit is at 0.
     void rayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
                  btCollisionWorld::RayResultCallback& cb);
+    // The same walk for a convex shape swept from..to (a character's capsule):
+    // every object whose bounds the shape's swept bounds cross goes to
+    // Bullet's test of the sweep against that object, as Bullet's own sweep
+    // would hand it on; stops once the nearest hit is at 0.
+    void sweepTest(btCollisionWorld& world, const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                   btCollisionWorld::ConvexResultCallback& cb, btScalar allowedPenetration);
     // How often the tree was built (for the tests and benchmarks).
     int64_t builds() const { return builds_; }
 
@@ -46,8 +58,13 @@ private:
     struct Ray;
     void rebuild(btCollisionWorld& world);
     int build(int begin, int end);
+    static int binOf(const Entry& e, int axis, btScalar base, btScalar extent, int bins);
     void makeLoose(btCollisionObject* obj);
     static void visit(btCollisionObject* obj, const Ray& ray, btCollisionWorld::RayResultCallback& cb);
+    // Builds the tree when it is due, then hands every object whose bounds
+    // `ray` crosses to visit(obj) until it returns false.
+    template <bool Swept, class Visit>
+    void walk(btCollisionWorld& world, const Ray& ray, Visit&& visit);
 
     std::vector<Node> nodes_;
     std::vector<Entry> tree_;  // in leaf order

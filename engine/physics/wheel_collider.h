@@ -3,7 +3,8 @@
 // frame) is the wheel mount. The body and all its wheels form a ray-cast
 // vehicle: each physics step every wheel casts a ray down the body's -Y axis
 // from its mount, `suspensionDistance + radius` long, against solid colliders
-// (never triggers, never the vehicle itself), and while it touches:
+// (never triggers, never the vehicle itself; boxes of any size are hit
+// exactly), and while it touches:
 //   - the suspension pushes the body up along the ground normal with
 //     spring x compression + damper x compression speed (compression from 0
 //     at full extension to suspensionDistance);

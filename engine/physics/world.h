@@ -64,6 +64,12 @@ public:
     void rayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) {
         rays_.rayTest(*world_, from, to, cb);
     }
+    // Bullet's sweep of a convex shape over the same broad test; the world is
+    // not synced here.
+    void convexSweep(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                     btCollisionWorld::ConvexResultCallback& cb, btScalar allowedPenetration = 0) {
+        rays_.sweepTest(*world_, shape, from, to, cb, allowedPenetration);
+    }
     int64_t rayIndexBuilds() const { return rays_.builds(); }
     std::vector<Collider*> overlapPoint(Vec3 p);
     std::vector<DebugLine> debugLines();
@@ -102,9 +108,10 @@ private:
     void forgetPairs(const ColliderSlot& s);
     btTransform childTransform(const BodySlot& b, const ColliderSlot& s) const;
     void rehome(const std::vector<Component*>& strays);
-    // Every hit along the ray nearest first, or (all false) the nearest only.
-    std::vector<RaycastHit> rayHits(Vec3 origin, Vec3 dir, float maxDistance, uint32_t mask, bool hitTriggers,
-                                    bool all);
+    // Hands every hit along the ray to take(hit), nearest first, or (all
+    // false) the nearest only; returns how many.
+    template <class Take>
+    int rayHits(Vec3 origin, Vec3 dir, float maxDistance, uint32_t mask, bool hitTriggers, bool all, Take&& take);
     // The transforms' change count (world_sync.cpp): the same number while no
     // transform anywhere changed.
     uint64_t changeEpoch();

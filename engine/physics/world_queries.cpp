@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "engine/core/object.h"
 
@@ -23,61 +24,15 @@ struct QueryHit {
     int triangle;
 };
 
-// Where the segment from..to (world) enters a box object: the fraction along
-// it and the world normal of the face it enters by. No hit when it starts
-// inside the box, as Bullet's own ray test against a convex shape.
-bool rayEntersBox(const btCollisionObject& obj, const btBoxShape& box, const btVector3& from, const btVector3& to,
-                  btScalar& fraction, btVector3& normal) {
-    const btTransform& t = obj.getWorldTransform();
-    const btVector3 a = t.invXform(from), d = t.invXform(to) - a;
-    const btVector3 h = box.getHalfExtentsWithMargin();
-    btScalar enter = 0, leave = 1;
-    int axis = -1;
-    btScalar side = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (std::fabs(d[i]) < btScalar(1e-12)) {
-            if (a[i] < -h[i] || a[i] > h[i]) return false;
-            continue;
-        }
-        const btScalar inv = btScalar(1) / d[i];
-        btScalar t0 = (-h[i] - a[i]) * inv, t1 = (h[i] - a[i]) * inv;
-        if (t0 > t1) std::swap(t0, t1);
-        if (t0 > enter) {
-            enter = t0;
-            axis = i;
-            side = d[i] > 0 ? btScalar(-1) : btScalar(1);
-        }
-        leave = std::min(leave, t1);
-        if (enter > leave) return false;
-    }
-    if (axis < 0) return false;  // starts inside (or on) the box
-    btVector3 n(0, 0, 0);
-    n[axis] = side;
-    fraction = enter;
-    normal = t.getBasis() * n;
-    return true;
-}
-
 struct QueryCallback : btCollisionWorld::RayResultCallback {
-    QueryCallback(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers, bool all)
-        : from(from), to(to), mask(mask), triggers(triggers), all(all) {}
+    // The pieces of a field and most static solids are boxes: their hits are
+    // worked out exactly, without Bullet's iterative cast.
+    QueryCallback(uint32_t mask, bool triggers, bool all) : mask(mask), triggers(triggers), all(all) {
+        m_flags |= RayIndex::kExactBoxes;
+    }
 
-    // The pieces of a field and most static solids are boxes: their hit is
-    // worked out here exactly, and Bullet's iterative cast is skipped.
     bool needsCollision(btBroadphaseProxy* p) const override {
-        const auto* obj = static_cast<const btCollisionObject*>(p->m_clientObject);
-        const Owner* o = ownerOf(obj);
-        if (!o) return false;
-        const btCollisionShape* shape = obj->getCollisionShape();
-        if (!o->collider || shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
-        btScalar fraction;
-        btVector3 normal;
-        if (rayEntersBox(*obj, *static_cast<const btBoxShape*>(shape), from, to, fraction, normal) &&
-            fraction < m_closestHitFraction) {
-            btCollisionWorld::LocalRayResult r(obj, nullptr, normal, fraction);
-            const_cast<QueryCallback*>(this)->addSingleResult(r, true);
-        }
-        return false;
+        return ownerOf(static_cast<const btCollisionObject*>(p->m_clientObject)) != nullptr;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -95,18 +50,19 @@ struct QueryCallback : btCollisionWorld::RayResultCallback {
             hits.push_back(h);
             return m_closestHitFraction;
         }
-        if (hits.empty()) hits.push_back(h);
-        else hits[0] = h;
+        nearest = h;
+        found = true;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         return r.m_hitFraction;
     }
 
-    btVector3 from, to;
     uint32_t mask;
     bool triggers;
     bool all;
-    std::vector<QueryHit> hits;
+    std::vector<QueryHit> hits;  // every hit (all), in the order met
+    QueryHit nearest{};          // the nearest hit (not all)
+    bool found = false;
 };
 
 Vec2 barycentricUv(const Vec3 w[3], const Vec2 uv[3], Vec3 p) {
@@ -126,31 +82,32 @@ Vec2 barycentricUv(const Vec3 w[3], const Vec2 uv[3], Vec3 p) {
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 dir, float maxDistance, uint32_t mask, bool hitTriggers,
                            RaycastHit& out) {
     // The nearest hit only: Bullet narrows the ray to it as it goes.
-    auto hits = rayHits(origin, dir, maxDistance, mask, hitTriggers, false);
-    if (hits.empty()) return false;
-    out = hits.front();
-    return true;
+    return rayHits(origin, dir, maxDistance, mask, hitTriggers, false, [&](const RaycastHit& h) { out = h; }) > 0;
 }
 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 dir, float maxDistance, uint32_t mask,
                                                  bool hitTriggers) {
-    return rayHits(origin, dir, maxDistance, mask, hitTriggers, true);
+    std::vector<RaycastHit> out;
+    rayHits(origin, dir, maxDistance, mask, hitTriggers, true, [&](const RaycastHit& h) { out.push_back(h); });
+    return out;
 }
 
-std::vector<RaycastHit> PhysicsWorld::rayHits(Vec3 origin, Vec3 dir, float maxDistance, uint32_t mask,
-                                              bool hitTriggers, bool all) {
-    std::vector<RaycastHit> out;
+template <class Take>
+int PhysicsWorld::rayHits(Vec3 origin, Vec3 dir, float maxDistance, uint32_t mask, bool hitTriggers, bool all,
+                          Take&& take) {
     const float len = length(dir);
-    if (!(len > 0) || !(maxDistance > 0)) return out;
+    if (!(len > 0) || !(maxDistance > 0)) return 0;
     sync();
     const Vec3 d = dir / len;
     const float reach = std::min(maxDistance, kFarRay);
     const btVector3 from = toBt(origin), to = toBt(origin + d * reach);
-    QueryCallback cb(from, to, mask, hitTriggers, all);
+    QueryCallback cb(mask, hitTriggers, all);
     rayTest(from, to, cb);
     std::stable_sort(cb.hits.begin(), cb.hits.end(),
                      [](const QueryHit& a, const QueryHit& b) { return a.fraction < b.fraction; });
-    for (const QueryHit& h : cb.hits) {
+    const std::span<const QueryHit> hits = all ? std::span<const QueryHit>(cb.hits)
+                                               : std::span<const QueryHit>(&cb.nearest, cb.found ? 1 : 0);
+    for (const QueryHit& h : hits) {
         RaycastHit r;
         r.distance = h.fraction * reach;
         r.point = origin + d * r.distance;
@@ -173,9 +130,9 @@ std::vector<RaycastHit> PhysicsWorld::rayHits(Vec3 origin, Vec3 dir, float maxDi
             }
             r.textureCoord = barycentricUv(w, uv, r.point);
         }
-        out.push_back(r);
+        take(r);
     }
-    return out;
+    return static_cast<int>(hits.size());
 }
 
 std::vector<Collider*> PhysicsWorld::overlapPoint(Vec3 p) {

@@ -11,10 +11,17 @@
 
 namespace glb::physics_detail {
 
+// Bullet tests a ray against a box with its general convex cast, whose
+// tolerances grow with the box: against a ground box kilometres across, a
+// wheel's ray of under a metre misses it or finds it centimetres off, and the
+// wheel then carries nothing or bounces. So the wheels ask the ray index for
+// exact box hits, as the queries do; every other shape is left to Bullet.
 void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
     struct Callback : btCollisionWorld::ClosestRayResultCallback {
         Callback(const btVector3& f, const btVector3& t, const BodySlot* self)
-            : ClosestRayResultCallback(f, t), self(self) {}
+            : ClosestRayResultCallback(f, t), self(self) {
+            m_flags |= RayIndex::kExactBoxes;
+        }
         bool needsCollision(btBroadphaseProxy* p) const override {
             Owner* o = ownerOf(static_cast<btCollisionObject*>(p->m_clientObject));
             return o && !o->trigger && o->body != self;

@@ -33,13 +33,14 @@ Vec3 AnimationClip::Track::sample(float t) const {
 
 Quat AnimationClip::Track::sampleRotation(float t) const {
     if (keys.empty()) return {};
-    if (t <= keys.front().time) return Quat::euler(keys.front().value);
-    if (t >= keys.back().time) return Quat::euler(keys.back().value);
+    const bool turned = turns.size() == keys.size();
+    auto turn = [&](std::size_t i) { return turned ? turns[i] : Quat::euler(keys[i].value); };
+    if (t <= keys.front().time) return turn(0);
+    if (t >= keys.back().time) return turn(keys.size() - 1);
     std::size_t i = keyBefore(keys, t);
-    const Key& a = keys[i];
-    const Key& b = keys[std::min(i + 1, keys.size() - 1)];
-    float span = b.time - a.time;
-    return span > 0 ? slerp(Quat::euler(a.value), Quat::euler(b.value), (t - a.time) / span) : Quat::euler(b.value);
+    const std::size_t j = std::min(i + 1, keys.size() - 1);
+    float span = keys[j].time - keys[i].time;
+    return span > 0 ? slerp(turn(i), turn(j), (t - keys[i].time) / span) : turn(j);
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::fromJsonText(std::string_view text, const std::string& source) {
@@ -80,6 +81,8 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJsonText(std::string_view text
             tr.keys.push_back(key);
             last = std::max(last, key.time);
         }
+        if (tr.property == AnimProperty::Rotation)
+            for (const Key& k : tr.keys) tr.turns.push_back(Quat::euler(k.value));
         clip->tracks.push_back(std::move(tr));
     }
     clip->length = j.value("length", last);
@@ -212,11 +215,24 @@ void Animator::step(float dt) {
     apply();
 }
 
+const std::vector<SceneObject*>& Animator::targets(const AnimationClip& clip) {
+    if (targetsClip_ == &clip && targetsTree_ == treeChanges() && targets_.size() == clip.tracks.size())
+        return targets_;
+    targetsClip_ = &clip;
+    targetsTree_ = treeChanges();
+    targets_.clear();
+    for (const AnimationClip::Track& tr : clip.tracks)
+        targets_.push_back(tr.path.empty() ? &object() : object().find(tr.path));
+    return targets_;
+}
+
 void Animator::apply() {
     const AnimationClip* clip = findClip(current_);
     if (!clip) return;
-    for (const AnimationClip::Track& tr : clip->tracks) {
-        SceneObject* target = tr.path.empty() ? &object() : object().find(tr.path);
+    const std::vector<SceneObject*>& moved = targets(*clip);
+    for (std::size_t i = 0; i < clip->tracks.size(); ++i) {
+        const AnimationClip::Track& tr = clip->tracks[i];
+        SceneObject* target = moved[i];
         if (!target) continue;
         Transform& t = target->transform();
         switch (tr.property) {

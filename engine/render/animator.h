@@ -25,6 +25,7 @@
 // Parameters are made by their first set; an unset parameter reads 0/false.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +52,10 @@ public:
         std::string path;
         AnimProperty property = AnimProperty::Position;
         std::vector<Key> keys;
+        // The keys of a rotation track as turns, worked out once when the clip
+        // is read (fromJsonText); empty for a clip built by hand, whose keys
+        // are turned as they are sampled.
+        std::vector<Quat> turns;
         Vec3 sample(float t) const;  // rotation tracks: use sampleRotation
         Quat sampleRotation(float t) const;
     };
@@ -102,6 +107,9 @@ private:
     const AnimationClip* findClip(const std::string& name) const;
     void parseRules();
     void apply();
+    // The objects the playing clip's tracks move, by track (null where the
+    // path leads nowhere), looked up again once any object tree changed.
+    const std::vector<SceneObject*>& targets(const AnimationClip& clip);
 
     std::unordered_map<std::string, float> numbers_;
     std::unordered_map<std::string, bool> flags_;
@@ -110,6 +118,9 @@ private:
     std::string current_;
     float clipTime_ = 0;
     bool playing_ = false;
+    const AnimationClip* targetsClip_ = nullptr;
+    uint64_t targetsTree_ = 0;
+    std::vector<SceneObject*> targets_;
 };
 
 }  // namespace glb

@@ -111,7 +111,23 @@ struct GuiContext::Impl {
 
     void makeCurrent() const { ImGui::SetCurrentContext(ctx); }
 
-    ImDrawList* drawList() const { return inPass ? ImGui::GetBackgroundDrawList() : nullptr; }
+    // The frame of the underlying GUI library opens with the first thing a pass
+    // draws: a pass that draws nothing (most frames of a game with no debug
+    // panel open) costs no library frame at all.
+    bool frameOpen = false;
+    ImDrawList* drawList() {
+        if (!inPass) return nullptr;
+        if (!frameOpen) {
+            makeCurrent();
+            ImGuiIO& io = ImGui::GetIO();
+            io.DisplaySize = ImVec2(static_cast<float>(std::max(1, Screen::width())),
+                                    static_cast<float>(std::max(1, Screen::height())));
+            io.DeltaTime = 1.0f / 60.0f;
+            ImGui::NewFrame();
+            frameOpen = true;
+        }
+        return ImGui::GetBackgroundDrawList();
+    }
 
     Vec2 textSize(std::string_view text, int size, float wrapWidth) const {
         if (text.empty()) return {0, static_cast<float>(size)};
@@ -310,7 +326,8 @@ void GuiContext::shutdown() {
     Impl& m = *impl_;
     if (m.inPass) {
         m.makeCurrent();
-        ImGui::EndFrame();
+        if (m.frameOpen) ImGui::EndFrame();
+        m.frameOpen = false;
         m.inPass = false;
     }
     m.renderer.reset();
@@ -321,13 +338,8 @@ void GuiContext::shutdown() {
 void GuiContext::beginPass() {
     Impl& m = *impl_;
     if (m.inPass) endPass();
-    m.makeCurrent();
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(static_cast<float>(std::max(1, Screen::width())),
-                            static_cast<float>(std::max(1, Screen::height())));
-    io.DeltaTime = 1.0f / 60.0f;
-    ImGui::NewFrame();
     m.inPass = true;
+    m.frameOpen = false;
     m.items.clear();
     m.groups.clear();
     m.presses = std::move(m.injected);
@@ -351,15 +363,19 @@ void GuiContext::endPass() {
         const bool implicitOnly = m.groups.size() == 1 && m.groups[0].implicit;
         if (!implicitOnly) logError("gui: a pass ended with an area or group still open");
         while (!m.groups.empty()) {
-            if (m.groups.back().kind == Impl::GroupKind::Area) ImGui::GetBackgroundDrawList()->PopClipRect();
+            if (m.groups.back().kind == Impl::GroupKind::Area)
+                if (ImDrawList* dl = m.drawList()) dl->PopClipRect();
             m.groups.pop_back();
         }
     }
     for (const std::string& p : m.presses) logWarning("gui: no button \"" + p + "\" to press in this pass");
     m.presses.clear();
-    m.makeCurrent();
-    ImGui::Render();
-    if (m.renderer && !m.covered) m.renderer->render(ImGui::GetDrawData());
+    if (m.frameOpen) {
+        m.makeCurrent();
+        ImGui::Render();
+        if (m.renderer && !m.covered) m.renderer->render(ImGui::GetDrawData());
+        m.frameOpen = false;
+    }
     m.inPass = false;
     m.last = std::move(m.items);
     m.items.clear();

@@ -3,12 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
-#include <unordered_map>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -46,23 +44,11 @@ void UiSystem::shutdown() {
 // -- component roles -----------------------------------------------------------------
 
 // What a component type is to the UI, worked out once per registered type (its
-// TypeInfo) with one dynamic_cast, then read for every component of that type.
+// TypeInfo, which keeps it) with one dynamic_cast, then read for every
+// component of that type.
 uint32_t uiRoleOf(const Component& c) {
-    // A small cache in front of the map: walks meet the same few types over and over.
-    struct Slot {
-        const TypeInfo* type = nullptr;
-        uint32_t role = 0;
-    };
-    static std::array<Slot, 64> recent;
-    static std::unordered_map<const TypeInfo*, uint32_t> roles;
-    const TypeInfo* type = &c.typeInfo();
-    Slot& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % recent.size()];
-    if (slot.type == type) return slot.role;
-    auto it = roles.find(type);
-    if (it != roles.end()) {
-        slot = {type, it->second};
-        return it->second;
-    }
+    const TypeInfo& type = c.typeInfo();
+    if (type.roles != TypeInfo::kRolesUnknown) return type.roles;
     uint32_t r = 0;
     const Component* p = &c;
     if (dynamic_cast<const UiRect*>(p)) r |= UiRole::Rect;
@@ -76,8 +62,7 @@ uint32_t uiRoleOf(const Component& c) {
     if (dynamic_cast<const InputField*>(p)) r |= UiRole::Field;
     if (dynamic_cast<const PointerHandler*>(p)) r |= UiRole::Pointer;
     if (dynamic_cast<const SafeArea*>(p)) r |= UiRole::SafeArea;
-    roles.emplace(type, r);
-    slot = {type, r};
+    type.roles = r;
     return r;
 }
 

@@ -194,20 +194,25 @@ void FlightLevelController::onFrame() {
 
 void FlightLevelController::delaymini() { show(minimap); }
 
+// The take-off hints come one step at a time: "throttle up" with the hand on
+// the throttle, then how to climb (tilting back only where the tilt steers;
+// the buttons and the stick just need the speed), then none.
 void FlightLevelController::trottleoff() {
     click();
     show(trottleupimgtxt);
     show(trottlehandupsimg);
-    show(trotlespeedupimg);
+    hide(trotlespeedupimg);
+    hide(tiltbackimgtxt);
     schedule(&FlightLevelController::trottlehandoff, 3.f);
 }
 
 void FlightLevelController::trottlehandoff() {
     click();
     hide(trottleupimgtxt);
-    show(trottlehandupsimg);
-    show(tiltbackimgtxt);
-    hide(trotlespeedupimg);
+    hide(trottlehandupsimg);
+    const bool tilt = prefs::get(keys::controlcheck) == "tilt";
+    setShown(tiltbackimgtxt, tilt);
+    setShown(trotlespeedupimg, !tilt);
     schedule(&FlightLevelController::tiltbackimgtxtinv, 2.f);
 }
 
@@ -216,6 +221,7 @@ void FlightLevelController::tiltbackimgtxtinv() {
     hide(trottleupimgtxt);
     hide(trottlehandupsimg);
     hide(tiltbackimgtxt);
+    hide(trotlespeedupimg);
 }
 
 void FlightLevelController::skipdemo() {

@@ -1,5 +1,6 @@
 #include "game/flight/flight_model.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/input/input.h"
@@ -42,7 +43,35 @@ void AeroplaneFlightModel::onStart() {
         originalAngularDrag_ = b->angularDrag();
     }
     // The wheels roll freely on the ground.
-    for (WheelCollider* wheel : object().getComponentsInChildren<WheelCollider>(true)) wheel->motorTorque = kWheelTorque;
+    const auto wheels = object().getComponentsInChildren<WheelCollider>(true);
+    float mainGear = 0;  // the rearmost mount, along the aeroplane's nose
+    for (WheelCollider* wheel : wheels) {
+        wheel->motorTorque = kWheelTorque;
+        mainGear = std::min(mainGear, mountAhead(*wheel));
+    }
+    noseWheels_.clear();
+    for (WheelCollider* wheel : wheels)
+        if (const float ahead = mountAhead(*wheel); ahead > 0.f) noseWheels_.push_back({wheel, ahead - mainGear});
+}
+
+float AeroplaneFlightModel::mountAhead(const WheelCollider& wheel) const {
+    const Vec3 mount = wheel.transform().transformPoint(wheel.center);
+    RigidBody* b = body();
+    const Vec3 centre = b ? b->worldCenterOfMass() : transform().position();
+    return dot(mount - centre, transform().forward());
+}
+
+// On the ground the nose wheel turns with the aeroplane: it points along the
+// path its contact takes while the aeroplane turns at this rate about the main
+// wheels, so it shows the turn and never drags across it.
+void AeroplaneFlightModel::steerNoseWheels(float turnDegreesPerSecond) {
+    const float speed = std::max(forwardSpeed_, 0.5f);
+    for (NoseWheel& n : noseWheels_) {
+        WheelCollider* wheel = n.wheel.get();
+        if (!wheel) continue;
+        const float angle = std::atan(turnDegreesPerSecond * kDeg2Rad * n.wheelbase / speed) * kRad2Deg;
+        wheel->steerAngle = clamp(angle, -kMaxNoseWheelSteer, kMaxNoseWheelSteer);
+    }
 }
 
 void AeroplaneFlightModel::onFrame() {
@@ -109,8 +138,9 @@ void AeroplaneFlightModel::controlThrottle() {
     if (prefs::get(keys::lvlnum_selected) == kTaxiLevel) {
         enginePower_ = throttle_ * m_MaxEnginePower * kTaxiEngineFactor;
         const float steer = prefs::get(keys::LongPressleftright);
-        if (steer == 1.f) transform().rotate(Vec3::up(), -kTaxiTurnRate * dt);
-        else if (steer == -1.f) transform().rotate(Vec3::up(), kTaxiTurnRate * dt);
+        const float turn = steer == 1.f ? -kTaxiTurnRate : steer == -1.f ? kTaxiTurnRate : 0.f;
+        if (turn != 0.f) transform().rotate(Vec3::up(), turn * dt);
+        steerNoseWheels(turn);
     } else {
         enginePower_ = throttle_ * m_MaxEnginePower * kEngineFactor;
     }

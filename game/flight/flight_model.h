@@ -19,6 +19,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/core.h"
 
@@ -29,6 +30,7 @@ class Animator;
 class ModelAnimation;
 class ParticleSystem;
 class Scrollbar;
+class WheelCollider;
 
 // AeroplaneController: the flight model.
 class AeroplaneFlightModel : public Behaviour {
@@ -43,6 +45,7 @@ public:
     static constexpr float kMediumSetting = 1.5f, kMediumSpeed = 165.f; // "powerpluszPP" 1.5
     static constexpr float kAltitudeRayStart = 10.f;  // the ray starts this far below the aeroplane
     static constexpr float kWheelTorque = 0.18f;
+    static constexpr float kMaxNoseWheelSteer = 45.f;  // degrees either way
 
     // Tuning (per aeroplane in the scene).
     float m_MaxEnginePower = 40;      // thrust at full throttle before the engine factor
@@ -94,6 +97,9 @@ private:
     void addThrustAndLift();
     void addTorque();
     void measureAltitude();
+    void steerNoseWheels(float turnDegreesPerSecond);
+    // How far a wheel's mount is ahead of the centre of mass (metres).
+    float mountAhead(const WheelCollider& wheel) const;
 
     float altitude_ = 0, throttle_ = 0, forwardSpeed_ = 0, enginePower_ = 0;
     bool airBrakes_ = false, immobilized_ = false;
@@ -102,6 +108,13 @@ private:
     float originalDrag_ = 0, originalAngularDrag_ = 0;
     float aeroFactor_ = 0, bankedTurnAmount_ = 0;
     mutable Ref<RigidBody> body_;
+    // The wheels ahead of the centre of mass steer; `wheelbase` is how far
+    // each is ahead of the main wheels behind it (metres).
+    struct NoseWheel {
+        Ref<WheelCollider> wheel;
+        float wheelbase = 0;
+    };
+    std::vector<NoseWheel> noseWheels_;
 };
 
 // AeroplaneUserControl4Axis: the player's input to the flight model, per physics step.

@@ -20,18 +20,24 @@ checkpoints, then the goal or the target): the tests fly them.
 import math
 
 from scenekit import box, col, find, mat, mesh, obj, rect, text, trigger
+from scenekit import image as image_
 
 MAIN_CAMERA = "/Cameras/Main Camera"
 # Trigger volumes sit on the layer ray casts pass through, so that the
 # aeroplane's altitude ray (and its gear) sees the ground below a zone.
 IGNORE_RAYCAST = 2
 CARRIER_DECK = 18.0
+# A landing goal hugs the strip or the deck: only a touchdown, or a pass a few
+# metres over it, reaches into it.
+LANDING_GOAL_HEIGHT = 4.0
+DECK_GOAL = (40, LANDING_GOAL_HEIGHT, 290)
 
 # -- materials ----------------------------------------------------------------
 
 RING = mat(color=(1.0, 0.84, 0.1, 1), unlit=True)
 GOAL = mat(color=(0.2, 0.95, 0.35, 0.35), unlit=True, transparent=True)
 TARGET = mat(color=(1.0, 0.35, 0.1, 0.3), unlit=True, transparent=True)
+CLOSED_GOAL = mat(color=(0.85, 0.3, 0.25, 0.25), unlit=True, transparent=True)
 BALLOON = col("#D35454")
 STEEL = col("#5F6A6A")
 DECK = col("#3C4144")
@@ -102,6 +108,19 @@ def goal(level_path, pos, size, cam_pos, marker=True):
         children=children)
 
 
+def gated_goal(level_path, pos, size, cam_pos, rings, marker=True):
+    """A goal that opens once all `rings` of the level are passed: the goal
+    zone (off until then) and its gate, whose own volume round it shows the
+    "hit the waypoints" hint while the aeroplane is at the closed goal."""
+    shut = [box("Closed marker", (0, 0, 0), size, CLOSED_GOAL)] if marker else None
+    gate = trigger("Goal gate", pos, size, None, children=shut, comps=[
+        {"type": "goalgate", "goal": level_path + "/Goal", "rings": rings}
+        | ({"closed": level_path + "/Goal gate/Closed marker"} if marker else {})])
+    g = goal(level_path, pos, size, cam_pos, marker)
+    g["active"] = False
+    return [g, gate]
+
+
 def target_zone(pos, size, name="Target", marker=True, rot=None):
     """A target zone (tag "firelevel3"): the aeroplane's hit component reacts to it."""
     children = [box("Marker", (0, 0, 0), size, TARGET)] if marker else None
@@ -160,25 +179,44 @@ def mission_1():
         hint_zone("Take-off zone", "trigerstart", (0, 5, -560), (45, 10, 220)),
         hint_zone("Hints end", "trigerpopups", (0, 60, 300), (300, 120, 60)),
         ring("Ring 1", rings[0]), ring("Ring 2", rings[1], -40), ring("Ring 3", rings[2], -120),
-        goal(p, (-900, 140, 900), (180, 140, 180), (-700, 200, 700)),
+        *gated_goal(p, (-900, 140, 900), (180, 140, 180), (-700, 200, 700), len(rings)),
     ]
 
 
 def mission_2():
     """SECOND TASK: seven rings round the east, the destination over the farm."""
     p = level_path(2)
-    rings = [(0, 70, 900), (300, 110, 1450), (800, 130, 1650), (1300, 130, 1350), (1550, 120, 750),
-             (1450, 110, 100), (1100, 100, -400)]
+    # From the third ring on, each sits where a steady turn of about 600 m
+    # out of the one before lines up with it (the aeroplanes turn at about
+    # 7.5 degrees a second in every scheme).
+    rings = [(0, 70, 900), (300, 110, 1450), (800, 130, 1650), (1460, 130, 1430), (1790, 120, 770),
+             (1710, 110, 100), (1390, 100, -410)]
     headings = [0, 30, 80, 120, 170, 190, 220]
     ROUTES[2] = rings + [(900, 90, -900)]
     objs = [ring("Ring %d" % (i + 1), r, h) for i, (r, h) in enumerate(zip(rings, headings))]
+    objs.append(pathfinder(p, len(rings), rings[-1]))
     objs += [
         hint_zone("Waypoint hint", "trigerrhitt", (0, 60, 620), (300, 120, 80)),
         balloon("Balloon 1", (420, 150, 1600)), balloon("Balloon 2", (1650, 140, 1050)),
         balloon("Balloon 3", (1250, 150, -150)),
-        goal(p, (900, 90, -900), (220, 140, 220), (700, 160, -650)),
+        *gated_goal(p, (900, 90, -900), (220, 140, 220), (700, 160, -650), len(rings)),
     ]
     return objs
+
+
+def pathfinder(level, rings, start):
+    """A display aeroplane that flies round the level's rings in turn, its six
+    smoke trails drawing the ring line ahead of the player (trailchecks
+    repaints them; the briefing's PLAY starts it)."""
+    path = level + "/Pathfinder"
+    smoke = [obj("Smoke %d" % i, (x, 0, -1), comps=[
+        {"type": "TrailRenderer", "time": 6, "startWidth": 2.5, "endWidth": 0, "minVertexDistance": 4,
+         "alphaKeys": [[0, 0.8], [1, 0]]}]) for i, x in enumerate((-6, -3.6, -1.2, 1.2, 3.6, 6))]
+    return obj("Pathfinder", start, comps=[
+        {"type": "lerp_cam", "wayPoints": ["%s/Ring %d" % (level, i + 1) for i in range(rings)], "speed": 70},
+        {"type": "trailchecks", "trails": ["%s/Smoke %d" % (path, i) for i in range(6)]}],
+        children=smoke + [box("Fuselage", (0, 0, 0), (1.2, 1.2, 7), col("#1F618D")),
+                          box("Wing", (0, 0, 0.4), (13, 0.2, 1.8), col("#F4F6F6"))])
 
 
 def mission_3():
@@ -194,14 +232,22 @@ def mission_3():
     ]
 
 
+RACE_RING = 40.0
+
+
 def mission_4():
     """RACE: the opponent flies its own path to the goal over the hills' foot."""
     p = level_path(4)
-    goal_at = (-1300, 160, 1900)
-    rings = [(0, 80, 900), (-500, 130, 1500)]
+    goal_at = (-1000, 160, 2650)
+    # The aeroplanes turn at about 7.5 degrees a second whatever the controls,
+    # so the second ring sits where a steady turn out of the first one (about
+    # 600 m round) lines up with it, and the race rings are wider.
+    rings = [(0, 80, 900), (-330, 95, 1745)]
     ROUTES[4] = rings + [goal_at]
-    path = [(-70, 60, -500), (-70, 120, 200), (-150, 160, 1000), (-400, 200, 1900), (-900, 200, 2500),
-            (-1300, 170, 2400), (-1300, 160, 1900), (-1300, 150, 1500)]
+    # The goal lies ahead of the second ring (a wide turn reaches it in every
+    # scheme); the opponent swings out west and comes back to it, about 4.2 km.
+    path = [(-70, 60, -500), (-70, 120, 200), (-150, 160, 1000), (-400, 200, 1900), (-900, 220, 2300),
+            (-1400, 190, 2800), goal_at, (-700, 150, 2550)]
     opponent = obj("Opponent", path[0], tag="secondplayer", comps=[
         {"type": "BoxCollider", "isTrigger": True, "size": [12, 4, 10]},
         {"type": "RigidBody", "isKinematic": True, "useGravity": False},
@@ -213,9 +259,9 @@ def mission_4():
                   box("Tail", (0, 0.8, -4), (3.8, 0.2, 1.2), col("#F4F6F6")),
                   box("Fin", (0, 1.6, -4), (0.2, 2.0, 1.4), PAINT_RED)])
     return [
-        ring("Ring 1", rings[0]), ring("Ring 2", rings[1], -40),
+        ring("Ring 1", rings[0], size=RACE_RING), ring("Ring 2", rings[1], -25, size=RACE_RING),
         opponent,
-        goal(p, goal_at, (220, 160, 220), (-1100, 220, 1700)),
+        *gated_goal(p, goal_at, (220, 160, 220), (-800, 220, 2400), len(rings)),
     ]
 
 
@@ -234,7 +280,7 @@ def mission_5():
             box("Pole", (0, 4, 0), (0.25, 4, 0.25), col("#D0D0D0"), kind="cylinder"),
             obj("Sock pivot", (0, 8, 0), comps=[{"type": "rotatingledder", "rotFl": 25}],
                 children=[box("Sock", (0, 0, 1.6), (1, 1, 3.2), col("#E67E22"), kind="cylinder", rot=(90, 0, 0))])]),
-        goal(p, (strip_x, 6, 150), (40, 12, 420), (strip_x - 120, 40, -100)),
+        goal(p, (strip_x, LANDING_GOAL_HEIGHT / 2, 150), (40, LANDING_GOAL_HEIGHT, 420), (strip_x - 120, 40, -100)),
     ]
 
 
@@ -248,7 +294,7 @@ def mission_6():
         obj("Escort", (2400, 320, -1300), comps=[{"type": "DEMO_MIsion6"}],
             children=[box("Body", (0, 0, 0), (2, 2, 7), col("#F4D03F")),
                       box("Rotor", (0, 1.4, 0), (10, 0.1, 0.6), STEEL)]),
-        goal(p, (3600, CARRIER_DECK + 5, 0), (40, 10, 290), (3480, 60, -220)),
+        goal(p, (3600, CARRIER_DECK + LANDING_GOAL_HEIGHT / 2, 0), DECK_GOAL, (3480, 60, -220)),
     ]
 
 
@@ -338,12 +384,13 @@ def mission_9():
 
 def carrier_route(n, rings, headings, carrier_at, carrier_heading):
     p = level_path(n)
-    deck = (carrier_at[0], CARRIER_DECK + 5, carrier_at[2])
+    deck = (carrier_at[0], CARRIER_DECK + LANDING_GOAL_HEIGHT / 2, carrier_at[2])
     ROUTES[n] = rings + [deck]
     back = -1 if carrier_heading == 180 else 1
     objs = [carrier_copy(p + "/Carrier B", carrier_at, carrier_heading)]
     objs += [ring("Ring %d" % (i + 1), r, h) for i, (r, h) in enumerate(zip(rings, headings))]
-    objs.append(goal(p, deck, (40, 10, 290), (carrier_at[0] - 120, 60, carrier_at[2] - back * 260), marker=False))
+    objs += gated_goal(p, deck, DECK_GOAL, (carrier_at[0] - 120, 60, carrier_at[2] - back * 260), len(rings),
+                       marker=False)
     return objs
 
 
@@ -381,7 +428,7 @@ def mission_11():
                                                                               col("#ECF0F1"))]),
         trigger("Truck stop", (170, 5, -300), (40, 10, 40), None,
                 comps=[{"type": "activatelerpcam", "vehiclesz": p + "/Fuel truck"}]),
-        goal(p, (0, 5, -630), (40, 10, 40), (60, 25, -560)),
+        *gated_goal(p, (0, 5, -630), (40, 10, 40), (60, 25, -560), len(gates)),
     ]
 
 
@@ -565,9 +612,72 @@ def wire_hud(scene):
     complete.setdefault("components", []).extend([{"type": "Animator"}, {"type": "completeanim",
                                                                           "animm": "/Canvas/Complete"}])
     box_ = find(objs, "/Canvas/Instructions/Box")
-    box_.setdefault("children", []).append(
+    box_.setdefault("children", []).extend([
         obj("Level", comps=[rect("top-right", (160, 44), (-95, -30)), text("", 26, (1, 0.86, 0.3, 1)),
-                            {"type": "clicktoenabled"}]))
+                            {"type": "clicktoenabled"}]),
+        # A ribbon by BACK for the first 3 s of the briefing.
+        obj("New mission", comps=[rect("bottom-left", (160, 36), (95, 70)), image_((0.98, 0.8, 0.2, 0.9)),
+                                  {"type": "introooo"}],
+            children=[obj("Text", comps=[rect("stretch", (0, 0), (0, 0)), text("NEW MISSION", 18, (0.1, 0.1, 0.1, 1))])]),
+    ])
+    # The completed panel's bar fills from 0 to 100 as the panel comes up.
+    find(objs, "/Canvas/Complete/Box").setdefault("children", []).append(
+        obj("Mission bar", comps=[rect("middle-center", (500, 18), (0, -62)), image_((0.04, 0.06, 0.1, 0.72)),
+                                  {"type": "Slider", "minValue": 0, "maxValue": 100, "wholeNumbers": True,
+                                   "interactable": False, "fillRect": "/Canvas/Complete/Box/Mission bar/Fill"},
+                                  {"type": "sliderr", "slider": "/Canvas/Complete/Box/Mission bar"}],
+            children=[obj("Fill", comps=[rect("stretch", (0, 0), (0, 0)), image_((0.3, 0.85, 0.4, 1))])]))
+    play = find(objs, "/Canvas/Instructions/Box/Play")
+    for c in play["components"]:
+        if c["type"] == "Button":
+            c["onClick"].append({"target": level_path(2) + "/Pathfinder", "op": "trailchecks.firstg"})
+    wire_intro_captions(objs)
+    wire_lights_button(objs)
+
+
+# The missions' titles, as their briefings start.
+TITLES = ["FIRST TASK", "SECOND TASK", "FIRE EXTINGUISH", "RACE", "FREE FLIGHT", "EMERGENCY LANDING", "FLOOD-HIT AREA",
+          "BOMBER MISSION", "AERIAL REFUELING", "FLIGHT FROM AIRCRAFT", "TAXI", "FLIGHT FROM AIRCRAFT",
+          "RESCUE OPERATION", "PESTICIDE TASK"]
+# The levels that start on the airfield (the others start in the air or on the carrier).
+AIRFIELD_LEVELS = (1, 2, 3, 4, 5, 7, 8, 11, 13, 14)
+
+
+def wire_intro_captions(objs):
+    """Over an intro: the skip hint for its first 3 s, then the mission's title
+    from 2 s to 5 s (the level's own of fourteen, picked by startinstruction;
+    those past the tenth start hidden, since it hides only the first ten)."""
+    path = "/Canvas/SkipDemo/Intro title"
+    titles = [obj("Level %d" % (i + 1), active=False if i >= 10 else None,
+                  comps=[rect("stretch", (0, 0), (0, 0)), text(t, 40, (1, 0.86, 0.3, 1))])
+              for i, t in enumerate(TITLES)]
+    find(objs, "/Canvas/SkipDemo").setdefault("children", []).extend([
+        obj("Skip hint", comps=[rect("bottom-right", (300, 36), (-190, 150)), image_((0.98, 0.8, 0.2, 0.9)),
+                                {"type": "introo"}],
+            children=[obj("Text", comps=[rect("stretch", (0, 0), (0, 0)),
+                                         text("SKIP TO GO TO THE BRIEFING", 18, (0.1, 0.1, 0.1, 1))])]),
+        obj("Intro title", comps=[rect("top", (640, 70), (0, -140)), image_((0.04, 0.06, 0.1, 0.72)),
+                                  {"type": "onstarttt"},
+                                  {"type": "startinstruction", "logo": ["%s/Level %d" % (path, i + 1) for i in range(14)]}],
+            children=titles),
+    ])
+
+
+def wire_lights_button(objs):
+    """The LIGHTS button turns the airfield's floodlights over (LightSwitch).
+    It is part of the HUD, so it shows only while the controls are up, and
+    only on the airfield levels: startinstruction switches on the level's
+    element of the holder's list, the button on those levels, an empty
+    stand-in on the others."""
+    path = "/Canvas/HUD/Lights holder"
+    button = obj("Lights", active=False, comps=[
+        rect("left", (100, 56), (170, -20)), image_((0.15, 0.35, 0.6, 0.85), raycast=True),
+        {"type": "Button", "onClick": [{"target": "/Airfield props/Lights switch", "op": "LightSwitch.Switch"}]}],
+        children=[obj("Label", comps=[rect("stretch", (0, 0), (0, 0)), text("LIGHTS", 20)])])
+    logos = [path + ("/Lights" if n in AIRFIELD_LEVELS else "/None") for n in range(1, 15)]
+    find(objs, "/Canvas/HUD").setdefault("children", []).append(
+        obj("Lights holder", comps=[rect("stretch", (0, 0), (0, 0)), {"type": "startinstruction", "logo": logos}],
+            children=[button, obj("None", comps=[rect("middle-center", (1, 1), (0, 0))])]))
 
 
 MISSIONS = {1: mission_1, 2: mission_2, 3: mission_3, 4: mission_4, 5: mission_5, 6: mission_6, 7: mission_7,

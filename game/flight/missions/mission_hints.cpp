@@ -39,10 +39,11 @@ void SlowDownZone::onTriggerExit(Collider& other) {
 
 void HintsEndZone::describe(Schema<HintsEndZone>&) {}
 
-void HintsEndZone::onStart() {
-    setPictures(*this, {&FlightLevelController::tiltbackimgtxt, &FlightLevelController::trottlehandupsimg}, true);
-    setPictures(*this, {&FlightLevelController::particlesengine}, false);
-}
+// The tilt-back and throttle-hand pictures are the controller's take-off
+// hint steps, shown one at a time; the zone does not put them up at the start
+// as well (three hints at once, and "tilt back" in every scheme), it only
+// takes them down when the aeroplane gets here.
+void HintsEndZone::onStart() { setPictures(*this, {&FlightLevelController::particlesengine}, false); }
 
 void HintsEndZone::onTriggerEnter(Collider& other) {
     if (!isPlayer(other)) return;

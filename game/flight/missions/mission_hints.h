@@ -24,8 +24,8 @@ public:
     void onTriggerExit(Collider& other) override;
 };
 
-// trigerpopups: the end of the take-off hints. The tilt-back and throttle-hand
-// pictures show from the start until the aeroplane gets here.
+// trigerpopups: the end of the take-off hints. Reaching it takes the tilt-back
+// and throttle-hand pictures down (and the engine particles, off from the start).
 class HintsEndZone : public Behaviour {
 public:
     static void describe(Schema<HintsEndZone>& s);

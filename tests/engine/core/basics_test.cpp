@@ -1,4 +1,5 @@
 // Random numbers, lookups, the show/hide helpers, bindings and transforms.
+#include <functional>
 #include <set>
 
 #include "tests/engine/core/probe.h"
@@ -161,6 +162,40 @@ TEST_F(Basics, LogLinesReachEverySinkUntilItIsRemoved) {
     logInfo("after removal");
     EXPECT_EQ(traced, (std::vector<std::string>{"info: banner shown", "warning: slow frame", "error: no Keeper exists"}));
     EXPECT_EQ(log.count("after removal"), 1);  // the others still hear it
+}
+
+// What a path leads to may change with any edit of a tree; a cache of looked-up
+// paths (the animators keep one) trusts the count of those edits, so every edit
+// that can change where a path leads must count, and plain moves must not.
+TEST_F(Basics, EveryEditThatCanChangeWhereAPathLeadsIsCounted) {
+    SceneObject& body = scene().createObject("Body");
+    SceneObject& arm = scene().createObject("Arm", &body);
+    SceneObject& other = scene().createObject("Other");
+    frames();
+    struct Edit {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Edit edits[] = {
+        {"a child made", [&] { scene().createObject("Leg", &body); }},
+        {"renamed", [&] { arm.setName("OldArm"); }},
+        {"moved to another parent", [&] { arm.setParent(&other); }},
+        {"switched off", [&] { other.setActive(false); }},
+        {"destroyed", [&] {
+             scene().destroy(arm);
+             frames();
+         }},
+    };
+    for (const Edit& e : edits) {
+        const uint64_t before = treeChanges();
+        e.apply();
+        EXPECT_NE(treeChanges(), before) << e.what;
+    }
+    const uint64_t before = treeChanges();
+    body.transform().setPosition({1, 2, 3});
+    body.setName("Body");  // the name it has
+    frames();
+    EXPECT_EQ(treeChanges(), before);
 }
 
 }  // namespace

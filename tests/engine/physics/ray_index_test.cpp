@@ -2,7 +2,8 @@
 // broadphase walk would: the same nearest hit and the same set of all hits,
 // on a world of static boxes, spheres and a triangle mesh with a few moving
 // objects, before and after statics move, join and leave (enough of them
-// that the tree is built again).
+// that the tree is built again); and a swept capsule the same nearest hit as
+// Bullet's own sweep.
 #include <gtest/gtest.h>
 
 #include <btBulletCollisionCommon.h>
@@ -119,6 +120,29 @@ void expectSameRays(RawWorld& w, int rays, const char* when, int minHits) {
     EXPECT_GE(hits, minHits) << when;  // the rays do reach things
 }
 
+// A capsule swept through the world, as a character's move sweeps it: the same
+// nearest hit as Bullet's own sweep over its broadphase.
+void expectSameSweeps(RawWorld& w, int sweeps, const char* when, int minHits) {
+    btCapsuleShape capsule(0.3f, 1.2f);
+    int hits = 0;
+    for (int i = 0; i < sweeps; ++i) {
+        const btVector3 a = w.somewhere(22, 0, 6);
+        const btVector3 b = a + (i % 2 ? w.somewhere(6, -6, 1) : btVector3(0, w.uniform(-8, -1), 0));
+        const btTransform from(btQuaternion::getIdentity(), a), to(btQuaternion::getIdentity(), b);
+        btCollisionWorld::ClosestConvexResultCallback mine(a, b), theirs(a, b);
+        w.index.sweepTest(w.world, capsule, from, to, mine, 0);
+        w.world.convexSweepTest(&capsule, from, to, theirs, 0);
+        ASSERT_EQ(mine.hasHit(), theirs.hasHit()) << when << " sweep " << i;
+        if (!theirs.hasHit()) continue;
+        ++hits;
+        ASSERT_EQ(mine.m_closestHitFraction, theirs.m_closestHitFraction) << when << " sweep " << i;
+        if (mine.m_hitCollisionObject == theirs.m_hitCollisionObject) {
+            EXPECT_EQ(mine.m_hitNormalWorld, theirs.m_hitNormalWorld) << when << " sweep " << i;
+        }
+    }
+    EXPECT_GE(hits, minHits) << when;
+}
+
 TEST(RayIndex, FindsWhatBulletsWalkFindsAsTheWorldChanges) {
     RawWorld w;
     w.addMesh();
@@ -126,6 +150,7 @@ TEST(RayIndex, FindsWhatBulletsWalkFindsAsTheWorldChanges) {
     for (int i = 0; i < 300; ++i) statics.push_back(w.add(w.shape(i % 4 == 0), w.somewhere(20, -1, 5), false));
     for (int i = 0; i < 6; ++i) moving.push_back(w.add(w.shape(i % 2), w.somewhere(15, 0, 4), true));
     expectSameRays(w, 600, "as built", 150);
+    expectSameSweeps(w, 300, "as built", 100);
     EXPECT_EQ(w.index.builds(), 1);
 
     // A few statics placed again, some leave, some join, the moving ones move.
@@ -135,6 +160,7 @@ TEST(RayIndex, FindsWhatBulletsWalkFindsAsTheWorldChanges) {
     for (auto* m : moving) w.place(m, w.somewhere(15, 0, 4));
     w.world.performDiscreteCollisionDetection();  // the broadphase settles its sets
     expectSameRays(w, 600, "after a few changes", 150);
+    expectSameSweeps(w, 300, "after a few changes", 100);
     EXPECT_EQ(w.index.builds(), 1) << "a few changes are tested beside the tree";
 
     // Many at once: the tree is built again, and still agrees.
@@ -142,6 +168,7 @@ TEST(RayIndex, FindsWhatBulletsWalkFindsAsTheWorldChanges) {
     for (int i = 0; i < 100; ++i) w.remove(statics[200 + i]);
     w.remove(moving[0]);
     expectSameRays(w, 600, "after many changes", 150);
+    expectSameSweeps(w, 300, "after many changes", 100);
     EXPECT_EQ(w.index.builds(), 2);
 }
 

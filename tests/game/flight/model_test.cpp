@@ -7,6 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/input/virtual_input.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
 #include "game/core/keys.h"
 #include "game/core/prefs.h"
 #include "tests/game/flight/model_fixture.h"
@@ -87,6 +88,52 @@ TEST_F(FlightModelTest, TheTaxiLevelHasAThirdOfTheThrustAndTurnsOnItsLeftRightBu
         prefs::set(keys::LongPressleftright, c.left);
         seconds(2);
         EXPECT_NEAR(heading(p) - before, c.headingChange, 1.f) << "level " << c.level << " button " << c.left;
+        scene().destroy(*p.root);
+        frames(1);
+    }
+}
+
+// On its three wheels on the ground, the taxi level's left and right buttons
+// turn the nose wheel with the aeroplane (the main wheels stay straight); on
+// other levels the nose wheel stays straight.
+TEST_F(FlightModelTest, OnTheTaxiLevelTheNoseWheelTurnsWithTheAeroplane) {
+    ground();
+    struct Case {
+        int level;
+        float button;  // "LongPressleftright"
+        int noseSign;  // of the nose wheel's steer angle: + is to the right
+    } cases[] = {{11, 1.f, -1}, {11, -1.f, 1}, {11, 0.f, 0}, {5, 1.f, 0}};
+    for (const Case& c : cases) {
+        prefs::set(keys::lvlnum_selected, c.level);
+        prefs::set(keys::LongPressleftright, 0.f);
+        Plane p = plane({0, 1.7f, 0}, 0, true);
+        std::vector<WheelCollider*> wheels;
+        for (Vec3 at : {Vec3{0, -0.95f, 4}, Vec3{-2, -0.95f, -0.6f}, Vec3{2, -0.95f, -0.6f}}) {
+            SceneObject& w = scene().createObject("Wheel", p.root);
+            w.transform().setLocalPosition(at);
+            auto* wc = w.addComponent<WheelCollider>();
+            wc->radius = 0.45f;
+            wc->spring = 220;
+            wc->damper = 9;
+            wc->brakeTorque = 0.8f;
+            wheels.push_back(wc);
+        }
+        seconds(2);
+        for (WheelCollider* w : wheels) EXPECT_TRUE(w->isGrounded()) << "level " << c.level;
+        EXPECT_GT(p.root->transform().position().y, 1.6f) << "on its wheels, not its box";
+        prefs::set(keys::LongPressleftright, c.button);
+        seconds(0.5f);
+        const float nose = wheels[0]->steerAngle;
+        SCOPED_TRACE("level " + std::to_string(c.level) + " button " + std::to_string(c.button));
+        if (c.noseSign == 0) EXPECT_EQ(nose, 0.f);
+        else EXPECT_GT(nose * static_cast<float>(c.noseSign), 1.f);
+        EXPECT_LE(std::fabs(nose), AeroplaneFlightModel::kMaxNoseWheelSteer);
+        EXPECT_EQ(wheels[1]->steerAngle, 0.f);
+        EXPECT_EQ(wheels[2]->steerAngle, 0.f);
+        // Let go, it straightens.
+        prefs::set(keys::LongPressleftright, 0.f);
+        seconds(0.1f);
+        EXPECT_EQ(wheels[0]->steerAngle, 0.f);
         scene().destroy(*p.root);
         frames(1);
     }

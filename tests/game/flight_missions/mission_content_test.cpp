@@ -12,6 +12,7 @@
 // mission into DIR.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -22,9 +23,11 @@
 #include "engine/core/core.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/render_system.h"
 #include "engine/render/texture.h"
 #include "engine/service/settings.h"
+#include "engine/ui/widgets.h"
 #include "game/core/keys.h"
 #include "game/core/prefs.h"
 #include "game/core/scenes.h"
@@ -41,6 +44,7 @@ namespace {
 constexpr int kSecond = 60;
 constexpr int kLevels = 14;
 bool targetMission(int n) { return n == 3 || n == 7 || n == 8 || n == 9 || n == 13 || n == 14; }
+bool airfieldLevel(int n) { return n != 6 && n != 9 && n != 10 && n != 12; }
 
 const char* shotsDir() { return std::getenv("GLB_MISSION_SHOTS"); }
 
@@ -232,6 +236,8 @@ private:
 
 TEST_P(MissionContent, TheMissionsTaskCompletesItPaysAndRecordsIt) {
     play(GetParam());
+    EXPECT_EQ(shown(scene->find("/Canvas/HUD/Lights holder/Lights")), airfieldLevel(level))
+        << "the lights button is up on the airfield levels only";
     const int ringCount = static_cast<int>(rings().size());
     EXPECT_TRUE(goal() || target()) << "the level has a goal or a target";
     EXPECT_EQ(goal() == nullptr, targetMission(level)) << "target missions end at their target, the rest at a goal";
@@ -270,6 +276,41 @@ TEST_P(TargetMissionContent, FlyingStraightToTheEndWithoutTheTaskDoesNotWin) {
     EXPECT_EQ(cash(), 500);
 }
 
+// Where the rings are the task, the goal stays closed until they are passed;
+// at the closed goal the "hit the waypoints" hint is up.
+class RingMissionContent : public MissionContent {};
+
+TEST_P(RingMissionContent, TheGoalIsClosedUntilEveryRingIsPassed) {
+    play(GetParam());
+    ASSERT_FALSE(rings().empty());
+    SceneObject* gate = levelRoot().findChild("Goal gate");
+    ASSERT_NE(gate, nullptr);
+    carry(gate->transform().position());
+    frames(22 * kSecond);  // past the 20 s a stay would take
+    EXPECT_TRUE(shown(gm->hitwaypointstxt));
+    EXPECT_EQ(prefs::get(keys::onetimecaling), "yes");
+    EXPECT_FALSE(shown(gm->Completedtext));
+    EXPECT_EQ(cash(), 500);
+}
+
+// A landing goal hugs its strip or deck: a pass 8 m over it is not a landing.
+class LandingMissionContent : public MissionContent {};
+
+TEST_P(LandingMissionContent, APassOverTheStripIsNotALanding) {
+    play(GetParam());
+    const Vec3 g = goal()->transform().position();
+    carry(g + Vec3{0, 60, -300});
+    carry(g + Vec3{0, 8, -100}, 60);
+    carry(g + Vec3{0, 8, 100}, 60);
+    EXPECT_EQ(prefs::get(keys::onetimecaling), "yes");
+    carry(g + Vec3{0, -0.7f, 120}, 40);  // on its wheels
+    EXPECT_EQ(prefs::get(keys::onetimecaling), "no");
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RingMissionContent, ::testing::Values(1, 2, 4, 10, 11, 12),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Levels, LandingMissionContent, ::testing::Values(5, 6),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 INSTANTIATE_TEST_SUITE_P(Levels, MissionContent, ::testing::Range(1, kLevels + 1),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 INSTANTIATE_TEST_SUITE_P(Levels, TargetMissionContent, ::testing::Values(3, 7, 8, 9, 13, 14),
@@ -310,6 +351,79 @@ TEST_F(MissionFailures, CrashShot) {
     frames(90);
     shot("crash");
     EXPECT_EQ(shots->written.size(), 1u);
+}
+
+// The take-off hints of level 1 come one at a time, and "tilt back to climb"
+// only where the tilt steers.
+TEST_F(MissionFailures, TheTakeOffHintsComeOneAtATimeAndFitTheScheme) {
+    for (const char* scheme : {"manual", "tilt", "joystick"}) {
+        SCOPED_TRACE(scheme);
+        prefs::set(keys::controlcheck, scheme);
+        play(1);
+        const std::vector<std::pair<const char*, Ref<SceneObject>>> hints = {
+            {"throttle up", gm->trottleupimgtxt}, {"speed up", gm->trotlespeedupimg},
+            {"tilt back", gm->tiltbackimgtxt}, {"hand on the throttle", gm->trottlehandupsimg}};
+        int most = 0;
+        bool throttleUp = false, tiltBack = false;
+        for (int i = 0; i < 6 * kSecond; ++i) {
+            frames(1);
+            if (!gm->gm_canvus->activeInHierarchy()) continue;
+            int up = 0;
+            for (const auto& [name, h] : hints)
+                if (h->activeInHierarchy() && h != gm->trottlehandupsimg) ++up;
+            most = std::max(most, up);
+            throttleUp |= gm->trottleupimgtxt->activeInHierarchy();
+            tiltBack |= gm->tiltbackimgtxt->activeInHierarchy();
+        }
+        EXPECT_EQ(most, 1) << "one spoken hint at a time";
+        EXPECT_TRUE(throttleUp);
+        EXPECT_EQ(tiltBack, std::string(scheme) == "tilt");
+        for (const auto& [name, h] : hints) EXPECT_FALSE(h->activeInHierarchy()) << name << " is still up";
+        TearDown();
+        SetUp();
+    }
+}
+
+// LIGHTS on the HUD turns the airfield's floodlights on and the sun down, and back.
+TEST_F(MissionFailures, TheLightsButtonTurnsTheFloodlightsOver) {
+    play(1);
+    SceneObject* button = scene->find("/Canvas/HUD/Lights holder/Lights");
+    ASSERT_TRUE(shown(button));
+    Light* flood = scene->find("/Airfield props/Floodlights/Floodlight 0")->getComponent<Light>();
+    ASSERT_FALSE(flood->enabled());
+    button->getComponent<Button>()->click();
+    EXPECT_TRUE(flood->enabled());
+    button->getComponent<Button>()->click();
+    EXPECT_FALSE(flood->enabled());
+}
+
+// An intro shows the mission's own title from 2 s to 5 s.
+TEST_F(MissionFailures, AnIntroShowsItsMissionsTitle) {
+    for (int n : {3, 13}) {
+        SCOPED_TRACE(n);
+        level = n;
+        LevelChoice::chooseLevel(n);
+        LevelChoice::chosenFrom = LevelChoice::LevelList::Flight;
+        ASSERT_TRUE(engine->scenes().load(scenes::level1));
+        ASSERT_TRUE(engine->scenes().endOfFrame());
+        scene = &engine->activeScene();
+        SceneObject* title = scene->find("/Canvas/SkipDemo/Intro title");
+        frames(kSecond);
+        EXPECT_FALSE(title->activeInHierarchy());
+        frames(2 * kSecond);
+        ASSERT_TRUE(title->activeInHierarchy());
+        int shownTitles = 0;
+        for (const auto& t : title->children())
+            if (t->activeSelf()) {
+                ++shownTitles;
+                EXPECT_EQ(t->name(), "Level " + std::to_string(n));
+            }
+        EXPECT_EQ(shownTitles, 1);
+        frames(3 * kSecond);
+        EXPECT_FALSE(title->activeInHierarchy());
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(MissionFailures, TheOpponentLeftAloneWinsTheRace) {
@@ -356,7 +470,8 @@ TEST_F(MissionFailures, FlyingIntoABalloonIsACrash) {
 
 TEST_F(MissionFailures, TheAltitudeOverAZoneIsTheHeightAboveTheGround) {
     play(5);
-    const Vec3 above = goal()->transform().position() + Vec3{0, 34, 0};  // 40 m up, 28 m over the zone
+    Vec3 above = goal()->transform().position();  // 40 m over the strip, well over the zone
+    above.y = 40;
     carry(above);
     frames(10);
     EXPECT_NEAR(plane->getComponent<AeroplaneFlightModel>()->altitude(), 40.f, 1.f);

@@ -2,6 +2,7 @@
 // celebration and completion, the crash and the low-altitude zone, with the
 // real level controller in the scene and the physics stepping it.
 #include "game/flight/flight_controller.h"
+#include "game/flight/missions/goal_gate.h"
 #include "game/flight/missions/mission_hints.h"
 #include "game/flight/missions/mission_tags.h"
 #include "game/flight/missions/mission_triggers.h"
@@ -58,6 +59,15 @@ protected:
         g.CamFinal = &panel(s, "FinalCam");
         g.CamAirplan = &panel(s, "PlaneCam");
         return g;
+    }
+    // A closed goal: the goal zone and its gate round it, opening after `rings` rings.
+    GoalGate& gatedGoalIn(Scene& s, Vec3 at, int rings) {
+        GoalZone& g = goalIn(s, at);
+        GoalGate& gate = zone<GoalGate>(s, "Goal gate", at);
+        gate.goal = &g.object();
+        gate.rings = rings;
+        gate.closed = &panel(s, "ClosedMarker", nullptr, true);
+        return gate;
     }
     void moveTo(SceneObject& o, Vec3 at, int settle = 2) {
         o.transform().setPosition(at);
@@ -352,6 +362,100 @@ TEST_F(MissionEndings, TheWaypointHintShowsForAnyoneButHidesOnlyForThePlayer) {
     EXPECT_TRUE(on(gm->particlesengine));
     moveTo(*plane, {0, 50, 600});
     EXPECT_FALSE(on(gm->speedslowimgtxt));
+}
+
+TEST_F(MissionEndings, AClosedGoalWinsNothingUntilEveryRingIsPassedThenOpensRoundTheAeroplane) {
+    GoalGate* gate = nullptr;
+    std::vector<SceneObject*> rings;
+    fly(2, [&](Scene& s) {
+        controllerIn(s);
+        gate = &gatedGoalIn(s, {0, 50, 0}, 2);
+        for (int i = 0; i < 2; ++i) {
+            Checkpoint& c = zone<Checkpoint>(s, "Ring" + std::to_string(i), {200.f * (i + 1), 50, -100});
+            c.object().setTag(mission_tags::checkPoint);
+            rings.push_back(&c.object());
+        }
+    });
+    prefs::set(keys::CheckPointCounter, 0);
+    prefs::set(keys::totalCash, 0);
+    frames(1);
+    EXPECT_FALSE(on(gate->goal)) << "closed at the start";
+    EXPECT_TRUE(on(gate->closed));
+    // Straight into the goal: the hint, and no ending however long it stays.
+    moveTo(*plane, {0, 50, 0}, 25 * kSecond);
+    EXPECT_TRUE(on(gm->hitwaypointstxt));
+    EXPECT_FALSE(on(gm->Completedtext));
+    EXPECT_EQ(prefs::get(keys::onetimecaling), "yes");
+    moveTo(*plane, {0, 50, -100});
+    EXPECT_FALSE(on(gm->hitwaypointstxt)) << "gone once out of it";
+    // One ring is not enough.
+    moveTo(*plane, rings[0]->transform().position());
+    moveTo(*plane, {0, 50, 0});
+    EXPECT_FALSE(on(gate->goal));
+    EXPECT_TRUE(on(gm->hitwaypointstxt));
+    // The last ring, then into the goal.
+    moveTo(*plane, rings[1]->transform().position());
+    EXPECT_TRUE(on(gate->goal));
+    EXPECT_FALSE(on(gate->closed));
+    EXPECT_FALSE(on(gm->hitwaypointstxt));
+    moveTo(*plane, {0, 50, 0}, 3);
+    EXPECT_EQ(prefs::get(keys::onetimecaling), "no");
+    EXPECT_EQ(cash(), 200) << "the goal's own 200 at once";
+    frames(6 * kSecond + 2);
+    EXPECT_TRUE(on(gm->levelcompletepanel));
+}
+
+TEST_F(MissionEndings, AGoalOpeningRoundTheWaitingAeroplaneCompletes) {
+    GoalGate* gate = nullptr;
+    fly(11, [&](Scene& s) {
+        controllerIn(s);
+        gate = &gatedGoalIn(s, {0, 50, 0}, 4);
+    });
+    prefs::set(keys::CheckPointCounter, 3);
+    moveTo(*plane, {0, 50, 0}, kSecond);
+    EXPECT_TRUE(on(gm->hitwaypointstxt));
+    prefs::set(keys::CheckPointCounter, 4);  // the last gate counted with the goal's edge under it
+    frames(3);
+    EXPECT_TRUE(on(gate->goal));
+    EXPECT_FALSE(on(gm->hitwaypointstxt));
+    EXPECT_EQ(prefs::get(keys::onetimecaling), "no") << "the goal saw the aeroplane already inside";
+}
+
+TEST_F(MissionEndings, ACountLeftFromTheLastFlightDoesNotKeepTheGoalOpenAfterPlay) {
+    GoalGate* gate = nullptr;
+    fly(1, [&](Scene& s) {
+        controllerIn(s);
+        gate = &gatedGoalIn(s, {0, 50, 0}, 3);
+    });
+    prefs::set(keys::CheckPointCounter, 3);  // all three rings of the last run
+    frames(1);
+    EXPECT_TRUE(on(gate->goal));
+    gm->playbtninstrct();  // play counts from 0 again
+    frames(1);
+    EXPECT_FALSE(on(gate->goal));
+    moveTo(*plane, {0, 50, 0}, kSecond);
+    EXPECT_EQ(prefs::get(keys::onetimecaling), "yes");
+}
+
+TEST_F(MissionEndings, TheOpponentReachingAClosedGoalStillWinsTheRace) {
+    SceneObject* opponent = nullptr;
+    GoalGate* gate = nullptr;
+    fly(4, [&](Scene& s) {
+        controllerIn(s);
+        gate = &gatedGoalIn(s, {0, 50, 0}, 2);
+        opponent = &aeroplane(s, "Opponent", mission_tags::opponent, {0, 50, -60});
+    });
+    prefs::set(keys::CheckPointCounter, 0);
+    frames(1);
+    ASSERT_FALSE(on(gate->goal));
+    moveTo(*opponent, {0, 50, 0}, 3);
+    EXPECT_TRUE(on(gate->goal)) << "open for good once the opponent is there";
+    EXPECT_EQ(sounds("failed"), 1);
+    EXPECT_EQ(prefs::get(keys::onetimecaling), "no");
+    moveTo(*opponent, {0, 50, 300});
+    EXPECT_TRUE(on(gate->goal));
+    frames(6 * kSecond);
+    EXPECT_TRUE(on(gm->levelfailpanel));
 }
 
 }  // namespace

@@ -65,6 +65,7 @@
 #include "game/module.h"
 #include "game/frontend/second_menu.h"
 #include "platform/lives/lives.h"
+#include "tests/play/bots/bot_app.h"
 #include "tests/play/bots/farm_bot.h"
 
 using namespace glb;
@@ -400,16 +401,6 @@ int Run::failFlow() {
     return checks.failed ? 1 : 0;
 }
 
-bool parseSize(const std::string& s, int& w, int& h) {
-    const auto x = s.find('x');
-    if (x == std::string::npos) return false;
-    auto number = [](std::string_view t, int& out) {
-        auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
-        return ec == std::errc() && p == t.data() + t.size() && out > 0 && out <= 16384;
-    };
-    return number(std::string_view(s).substr(0, x), w) && number(std::string_view(s).substr(x + 1), h);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -431,46 +422,16 @@ int main(int argc, char** argv) {
     cli.add_flag("--verbose", a.verbose, "log the bot's goals and plans");
     CLI11_PARSE(cli, argc, argv);
 
-    AppConfig config;
-    config.render = a.render == "window" ? RenderBackend::Window
-                    : a.render == "offscreen" ? RenderBackend::Offscreen
-                                              : RenderBackend::None;
-    config.headless = config.render != RenderBackend::Window;
-    config.fixedDt = 1.0 / 60.0;
-    config.profilePath = ":memory:";
-    config.seed = a.seed;
-    config.contentDir = a.content.empty() ? defaultContentDir() : a.content;
-    config.settingsPath = config.contentDir + "/settings.json";
-    if (!parseSize(a.size, config.width, config.height)) {
-        std::fprintf(stderr, "farm_bot: --size takes WxH\n");
-        return 2;
-    }
+    botapp::Game game;
+    if (!botapp::prepare({"farm_bot", a.render, a.size, a.content, a.script, a.seed}, game)) return 2;
+    const AppConfig& config = game.config;
     std::vector<std::pair<std::string, std::string>> shots;
-    for (const std::string& s : a.shots) {
-        const auto colon = s.find(':');
-        if (colon == std::string::npos || colon == 0 || colon + 1 == s.size()) {
-            std::fprintf(stderr, "farm_bot: --shot takes PHASE:PATH\n");
-            return 2;
-        }
-        shots.emplace_back(s.substr(0, colon), s.substr(colon + 1));
-    }
+    if (!botapp::splitShots("farm_bot", a.shots, shots)) return 2;
 
     std::unique_ptr<TraceWriter> trace;
     if (!a.trace.empty() && !(trace = TraceWriter::open(a.trace))) return 2;
-    settings::load(config.settingsPath);
-    addExtraTypes(&registerGameTypes);
-    configureModules(config);
-    registerAllTypes();
     LivesCounter::setDefaultClock([] { return kClock; });
 
-    std::unique_ptr<ScriptRunner> script;
-    if (!a.script.empty()) {
-        std::string error;
-        if (!(script = ScriptRunner::load(a.script, error))) {
-            std::fprintf(stderr, "farm_bot: %s\n", error.c_str());
-            return 2;
-        }
-    }
     const std::vector<std::string> build = readBuild(config.contentDir);
     if (std::find(build.begin(), build.end(), a.scene) == build.end()) {
         std::fprintf(stderr, "farm_bot: the scene \"%s\" is not in the build of %s\n", a.scene.c_str(),
@@ -478,14 +439,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    Screen::setSize(config.width, config.height);
-    EngineConfig ec;
-    ec.fixedDt = config.fixedDt;
-    ec.seed = config.seed;
     int status = 0;
     {
-        Engine engine(ec);
-        ScriptRunner* runner = script ? &engine.addSubsystem(std::move(script)) : nullptr;
+        Engine engine(game.engine);
+        ScriptRunner* runner = game.script ? &engine.addSubsystem(std::move(game.script)) : nullptr;
         bot::BotOptions options;
         options.verbose = a.verbose;
         options.shortcut = a.shortcut;
@@ -493,12 +450,7 @@ int main(int argc, char** argv) {
         auto& bot = engine.addSubsystem(std::make_unique<bot::FarmBot>(options));
         for (auto& [phase, path] : shots) bot.addShot(phase, path);
         bot.setDriving(!a.fail);
-        for (const AppModule& m : appModules())
-            if (m.makeSystem)
-                if (auto s = m.makeSystem(config)) engine.addSubsystem(std::move(s));
-        engine.scenes().setBuild(build);
-        engine.scenes().setSource(std::make_shared<FileSceneSource>(config.contentDir));
-        engine.scenes().setThreadedLoads(false);
+        botapp::addGameSystems(engine, config);
 
         const bool standalone = a.scene != scenes::farm;
         if (!runner) prepareProfile(a, standalone);

@@ -13,6 +13,7 @@
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
@@ -31,6 +32,10 @@ namespace {
 constexpr int kSettleFrames = 90;
 constexpr float kRotateSpeed = 72.f;
 constexpr float kSafeHeight = 220.f;  // world height of the straight flight
+constexpr float kStraightOverLanding = 30.f;  // metres over a landing goal, not landing
+constexpr float kLandingRunUp = 900.f;       // metres of the strip's line flown before its middle
+constexpr float kLandingRunUpHeight = 50.f;  // and that high over it
+constexpr float kLandingOver = 1.f;          // the aim over the landing goal's middle
 constexpr float kRingRunUp = 500.f;   // metres of the ring's axis flown before it
 constexpr int kRingTries = 3;
 constexpr int kTaxiLevel = 11;
@@ -57,7 +62,16 @@ struct Leg {
     bool axis = false;
     Vec3 forward;
     bool follow = false;  // keep at it (a moving target, or circling the end)
+    bool landing = false; // a goal on a strip or a deck: flown down along its length
 };
+
+// A goal that hugs the ground or a deck (a landing) rather than a volume in the air.
+constexpr float kLandingGoalHeight = 8.f;
+bool landingGoal(SceneObject& goal) {
+    const BoxCollider* box = goal.getComponent<BoxCollider>();
+    return box && box->size().y <= kLandingGoalHeight;
+}
+bool missionEnded() { return prefs::get(keys::onetimecaling) != "yes"; }
 
 }  // namespace
 
@@ -121,11 +135,16 @@ std::vector<Leg> legsFor(Scene& scene, const MissionBotOptions& o, std::string& 
             return legs;
         }
         const bool moving = end->parent() != root;  // the refuelling zone rides behind the tanker
-        legs.push_back({end, end->transform().position(), false, {}, moving});
+        const bool landing = end->name() == "Goal" && landingGoal(*end);
+        legs.push_back({end, end->transform().position(), landing, end->transform().forward(), moving, landing});
     } else if (o.mode == "straight") {
+        // The shortest way to the end it can see: into a goal in the air
+        // (closed or not), along over a landing goal at cruise without
+        // coming down, over a target at a safe height.
         if (!end) return legs;
         Vec3 p = end->transform().position();
-        p.y = kSafeHeight;
+        if (end->name() != "Goal") p.y = kSafeHeight;
+        else if (landingGoal(*end)) p.y += kStraightOverLanding;
         legs.push_back({nullptr, p, false, {}, true});
     } else if (o.mode == "crash") {
         for (const auto& c : root->children())
@@ -301,15 +320,22 @@ void MissionBot::beginFrame() {
                 (void)lateral;
                 if (s.ringStage == 0 && approach < 55.f && along < -150.f) s.ringStage = 1;
                 if (s.ringStage == 1 && approach > 80.f && along < -60.f) s.ringStage = 0;
+                // A landing is flown the same way: out to a point on the
+                // strip's (or deck's) line, higher and further off, then
+                // down along it to just over the surface.
+                const Vec3 aim = leg.landing ? leg.point + Vec3{0, kLandingOver, 0} : leg.point;
                 if (s.ringStage == 0) {
-                    towards(leg.point - dir * kRingRunUp, 45.f);
+                    towards(leg.landing ? aim - dir * kLandingRunUp + Vec3{0, kLandingRunUpHeight, 0}
+                                        : aim - dir * kRingRunUp,
+                            45.f);
                 } else {
                     // Close to the frame the way to it swings: no going round then.
-                    towards(leg.point, 45.f, along < -150.f);
+                    towards(aim, 45.f, along < -150.f);
                 }
                 wantSpeed = kRingSpeed;
                 if (s.ringStage == 1 && along > 0.f) {
-                    const bool counted = prefs::get(keys::CheckPointCounter) > s.ringsCounted;
+                    const bool counted = leg.landing ? missionEnded()
+                                                     : prefs::get(keys::CheckPointCounter) > s.ringsCounted;
                     if (options_.verbose) {
                         char buf[140];
                         std::snprintf(buf, sizeof buf, "mission bot: %s ring %zu, %.1f m off its centre",
@@ -374,7 +400,7 @@ void MissionBot::beginFrame() {
             }
             // Never into the ground on the way.
             if (altitude < 12.f && options_.mode != "low" && wantPitch < 4.f &&
-                (s.leg >= s.legs.size() || s.legs[s.leg].point.y > 20.f))
+                (s.leg >= s.legs.size() || (s.legs[s.leg].point.y > 20.f && !s.legs[s.leg].landing)))
                 wantPitch = 6.f;
         }
     }

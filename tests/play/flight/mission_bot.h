@@ -10,9 +10,11 @@
 //
 // How it flies, by mode:
 //   task      every ring along its axis, then the goal or the target (a
-//             moving target is followed)
-//   straight  straight over the mission's end at a safe height, ignoring the
-//             task, circling there until the mission ends
+//             moving target is followed; a goal on a strip or a deck is
+//             flown down along its length, and round again if missed)
+//   straight  the shortest way to the mission's end, ignoring the task: into
+//             a goal in the air, 30 m over a landing goal, over a target at a
+//             safe height; circling there until the mission ends
 //   crash     straight into the level's first enemy
 //   stay      never opens the throttle
 //   low       down to the level's low-flying zone, 6 s inside it in two

@@ -37,6 +37,7 @@
 #include "game/flight/flight_controller.h"
 #include "game/flight/missions/mission_tags.h"
 #include "game/module.h"
+#include "tests/play/bots/bot_app.h"
 #include "tests/play/flight/mission_bot.h"
 
 using namespace glb;
@@ -66,29 +67,13 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
     const int n = options.level;
 
-    AppConfig config;
-    config.render = RenderBackend::None;
-    config.headless = true;
-    config.fixedDt = 1.0 / 60.0;
-    config.profilePath = ":memory:";
-    config.contentDir = defaultContentDir();
-    config.settingsPath = config.contentDir + "/settings.json";
     if (!options.verbose) logging::setEcho(false);
-    settings::load(config.settingsPath);
-    addExtraTypes(&registerGameTypes);
-    configureModules(config);
-    registerAllTypes();
-    Screen::setSize(1280, 720);
-    EngineConfig ec;
-    ec.fixedDt = config.fixedDt;
-    Engine engine(ec);
+    botapp::Game game;
+    if (!botapp::prepare({"mission_bot"}, game)) return 2;
+    const AppConfig& config = game.config;
+    Engine engine(game.engine);
     auto& bot = engine.addSubsystem(std::make_unique<bot::MissionBot>(options));
-    for (const AppModule& m : appModules())
-        if (m.makeSystem)
-            if (auto s = m.makeSystem(config)) engine.addSubsystem(std::move(s));
-    engine.scenes().setBuild(readBuild(config.contentDir));
-    engine.scenes().setSource(std::make_shared<FileSceneSource>(config.contentDir));
-    engine.scenes().setThreadedLoads(false);
+    botapp::addGameSystems(engine, config);
 
     // The run starts as if the game had passed the main menu once already:
     // the ads' first start-up (which clears the return request) is behind it.

@@ -39,6 +39,7 @@
 #include "game/core/shared.h"
 #include "game/flight/flight_controller.h"
 #include "game/module.h"
+#include "tests/play/bots/bot_app.h"
 #include "tests/play/flight/flight_bot.h"
 
 using namespace glb;
@@ -59,8 +60,6 @@ struct Args {
     bool verbose = false;
     bool stopAfterShots = false;
 };
-
-bool parseSize(const std::string& s, int& w, int& h) { return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0; }
 
 int failures = 0;
 void expect(bool ok, const std::string& what) {
@@ -89,48 +88,15 @@ int main(int argc, char** argv) {
     cli.add_flag("--stop-after-shots", a.stopAfterShots, "end the run once every screenshot is taken (no checks)");
     CLI11_PARSE(cli, argc, argv);
 
-    AppConfig config;
-    config.render = a.render == "window" ? RenderBackend::Window
-                    : a.render == "offscreen" ? RenderBackend::Offscreen
-                                              : RenderBackend::None;
-    config.headless = config.render != RenderBackend::Window;
-    config.fixedDt = 1.0 / 60.0;
-    config.profilePath = ":memory:";
-    config.contentDir = defaultContentDir();
-    config.settingsPath = config.contentDir + "/settings.json";
-    if (!parseSize(a.size, config.width, config.height)) {
-        std::fprintf(stderr, "flight_bot: --size takes WxH\n");
-        return 2;
-    }
+    botapp::Game game;
+    if (!botapp::prepare({"flight_bot", a.render, a.size, "", a.script}, game)) return 2;
+    const AppConfig& config = game.config;
     std::vector<std::pair<std::string, std::string>> shots;
-    for (const std::string& s : a.shots) {
-        const auto colon = s.find(':');
-        if (colon == std::string::npos || colon == 0 || colon + 1 == s.size()) {
-            std::fprintf(stderr, "flight_bot: --shot takes PHASE:PATH\n");
-            return 2;
-        }
-        shots.emplace_back(s.substr(0, colon), s.substr(colon + 1));
-    }
+    if (!botapp::splitShots("flight_bot", a.shots, shots)) return 2;
     std::unique_ptr<TraceWriter> trace;
     if (!a.trace.empty() && !(trace = TraceWriter::open(a.trace))) return 2;
-    settings::load(config.settingsPath);
-    addExtraTypes(&registerGameTypes);
-    configureModules(config);
-    registerAllTypes();
-
-    std::unique_ptr<ScriptRunner> script;
-    if (!a.script.empty()) {
-        std::string error;
-        if (!(script = ScriptRunner::load(a.script, error))) {
-            std::fprintf(stderr, "flight_bot: %s\n", error.c_str());
-            return 2;
-        }
-    }
-    Screen::setSize(config.width, config.height);
-    EngineConfig ec;
-    ec.fixedDt = config.fixedDt;
-    Engine engine(ec);
-    ScriptRunner* runner = script ? &engine.addSubsystem(std::move(script)) : nullptr;
+    Engine engine(game.engine);
+    ScriptRunner* runner = game.script ? &engine.addSubsystem(std::move(game.script)) : nullptr;
     bot::FlightBotOptions options;
     options.scheme = a.scheme;
     options.verbose = a.verbose;
@@ -156,12 +122,7 @@ int main(int argc, char** argv) {
     if (a.height > 0) options.circuitHeight = a.height;
     auto& bot = engine.addSubsystem(std::make_unique<bot::FlightBot>(options));
     for (auto& [phase, path] : shots) bot.addShot(phase, path);
-    for (const AppModule& m : appModules())
-        if (m.makeSystem)
-            if (auto s = m.makeSystem(config)) engine.addSubsystem(std::move(s));
-    engine.scenes().setBuild(readBuild(config.contentDir));
-    engine.scenes().setSource(std::make_shared<FileSceneSource>(config.contentDir));
-    engine.scenes().setThreadedLoads(false);
+    botapp::addGameSystems(engine, config);
 
     const std::string first = runner ? std::string(scenes::splash) : std::string(scenes::level1);
     if (!runner) {

@@ -59,6 +59,7 @@
 #include "game/racing/cycle_ride.h"
 #include "game/racing/race_controller.h"
 #include "game/racing/race_menu.h"
+#include "tests/play/bots/bot_app.h"
 #include "tests/play/bots/farm_bot.h"
 
 using namespace glb;
@@ -491,7 +492,6 @@ int Run::lose(int level, int cycle, Style how) {
     return checks.failed ? 1 : 0;
 }
 
-bool parseSize(const std::string& s, int& w, int& h) { return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0; }
 
 }  // namespace
 
@@ -522,48 +522,17 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    AppConfig config;
-    config.render = render == "window" ? RenderBackend::Window
-                    : render == "offscreen" ? RenderBackend::Offscreen
-                                            : RenderBackend::None;
-    config.headless = config.render != RenderBackend::Window;
-    config.fixedDt = 1.0 / 60.0;
-    config.profilePath = ":memory:";
-    config.contentDir = defaultContentDir();
-    config.settingsPath = config.contentDir + "/settings.json";
-    if (!parseSize(size, config.width, config.height)) {
-        std::fprintf(stderr, "race_bot: --size takes WxH\n");
-        return 2;
-    }
-    settings::load(config.settingsPath);
-    addExtraTypes(&registerGameTypes);
-    configureModules(config);
-    registerAllTypes();
-
-    std::unique_ptr<ScriptRunner> runnerOwned;
-    if (!script.empty()) {
-        std::string error;
-        if (!(runnerOwned = ScriptRunner::load(script, error))) {
-            std::fprintf(stderr, "race_bot: %s\n", error.c_str());
-            return 2;
-        }
-    }
-    Screen::setSize(config.width, config.height);
-    EngineConfig ec;
-    ec.fixedDt = config.fixedDt;
+    botapp::Game game;
+    if (!botapp::prepare({"race_bot", render, size, "", script}, game)) return 2;
+    const AppConfig& config = game.config;
     int status = 0;
     {
-        Engine engine(ec);
-        ScriptRunner* runner = runnerOwned ? &engine.addSubsystem(std::move(runnerOwned)) : nullptr;
+        Engine engine(game.engine);
+        ScriptRunner* runner = game.script ? &engine.addSubsystem(std::move(game.script)) : nullptr;
         auto& bot = engine.addSubsystem(std::make_unique<RaceBot>());
         bot.verbose = verbose;
         bot.clock = clock;
-        for (const AppModule& m : appModules())
-            if (m.makeSystem)
-                if (auto s = m.makeSystem(config)) engine.addSubsystem(std::move(s));
-        engine.scenes().setBuild(readBuild(config.contentDir));
-        engine.scenes().setSource(std::make_shared<FileSceneSource>(config.contentDir));
-        engine.scenes().setThreadedLoads(false);
+        botapp::addGameSystems(engine, config);
         const std::string first = runner ? start : "GameLiveMenu";
         if (!engine.scenes().load(first) || !engine.scenes().endOfFrame()) {
             std::fprintf(stderr, "race_bot: the scene \"%s\" could not be started\n", first.c_str());
