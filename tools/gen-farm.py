@@ -733,9 +733,8 @@ def piece_runs(tag, cells, step, visual=None, name="Piece", comps_extra=None):
     return out
 
 
-# What a cut leaves: the file, the size its model covers (a side, in metres)
-# and its height at that size, for each crop.
-STUBBLE = {"wheat": ("stubble", 1.35, 1.0), "cotton": ("cotton_stubble", 2.4, 1.0)}
+# What a cut leaves, for each crop: the file and the side of the square its model covers (metres).
+STUBBLE = {"wheat": ("stubble", 1.35), "cotton": ("cotton_stubble", 2.4)}
 
 
 def stubble(crop, step, rows_along_x, pos=(0, 0), name="Stubble", active=None):
@@ -743,10 +742,10 @@ def stubble(crop, step, rows_along_x, pos=(0, 0), name="Stubble", active=None):
     lying on the soil, its drill rows along x or z: cut cells side by side are
     one stretch of stubble, the rows carrying on from cell to cell. No
     collider and no tag, so nothing counts it."""
-    file, size, height = STUBBLE[crop]
+    file, size = STUBBLE[crop]
     across = round(step / size, 3)
     return model(name, file, (pos[0], SOIL_TOP, pos[1]), (0, 90 if rows_along_x else 0, 0),
-                 (across, height, across), active=active)
+                 (across, 1.0, across), active=active)
 
 
 def stand_of(crop, step, rows_along_x, visual):

@@ -39,6 +39,12 @@ Quality pickQuality(float lowFrameMs) {
     return Quality::Low;
 }
 
+bool isSoftwareRenderer(std::string_view name) {
+    for (std::string_view soft : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer", "GDI Generic"})
+        if (name.find(soft) != std::string_view::npos) return true;
+    return false;
+}
+
 const char* qualityName(Quality q) {
     switch (q) {
         case Quality::Medium: return "medium";

@@ -63,6 +63,13 @@ inline constexpr const char* kStoredQualityKey = "renderquality";
 // low level (milliseconds, the GL work finished): a software renderer on a
 // few cores stays low, a real graphics chip gets medium or high.
 Quality pickQuality(float lowFrameMs);
+// Whether a GL renderer's name (GL_RENDERER) is a software rasteriser
+// (llvmpipe, softpipe, SwiftShader, the system's generic one): those stay low
+// however fast a short measurement finds them, since every level above low
+// is per-pixel work they are slowest at.
+bool isSoftwareRenderer(std::string_view rendererName);
+// Whether the live renderer is one (false without GL).
+bool softwareRenderer();
 // Times the 3D drawing of the next `frames` frames, each finished on the GL
 // side (glFinish) so that the GL work is counted, not the wait for the
 // screen's refresh. A no-op without GL.

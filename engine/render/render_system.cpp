@@ -295,6 +295,11 @@ QualityLevel currentQuality() { return g_system ? g_system->quality() : qualityF
 void setQuality(const QualityLevel& level) {
     if (g_system) g_system->applyQuality(level);
 }
+bool softwareRenderer() {
+    if (!g_system || !g_system->hasGl()) return false;
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name && isSoftwareRenderer(name);
+}
 void startQualityProbe(int frames) {
     if (g_system) g_system->startProbe(frames);
 }

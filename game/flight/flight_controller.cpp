@@ -259,8 +259,15 @@ void FlightLevelController::playbtninstrct() {
     show(blackcanvas);
 }
 
+// "Look around" waits for the take-off hints: it shares their column, and two
+// hints at once are read as neither.
 Routine FlightLevelController::headmoveOff() {
     co_await frames(kHeadHintFrames);
+    co_await until([this] {
+        for (const Ref<SceneObject>* hint : {&trottleupimgtxt, &trottlehandupsimg, &trotlespeedupimg, &tiltbackimgtxt})
+            if (*hint && (*hint)->activeSelf()) return false;
+        return true;
+    });
     show(headmovementzz);
     co_await frames(kHeadHintHideFrames);
     hide(headmovementzz);

@@ -108,15 +108,21 @@ def goal(level_path, pos, size, cam_pos, marker=True):
         children=children)
 
 
-def gated_goal(level_path, pos, size, cam_pos, rings, marker=True):
+def gated_goal(level_path, pos, size, cam_pos, rings, marker=True, landing=False):
     """A goal that opens once all `rings` of the level are passed: the goal
     zone (off until then) and its gate, whose own volume round it shows the
-    "hit the waypoints" hint while the aeroplane is at the closed goal."""
-    shut = [box("Closed marker", (0, 0, 0), size, CLOSED_GOAL)] if marker else None
-    gate = trigger("Goal gate", pos, size, None, children=shut, comps=[
+    "hit the waypoints" hint while the aeroplane is at the closed goal. A
+    landing gate also keeps the goal closed to an aeroplane coming in too hard
+    to land (it breaks on the surface instead); its green marker sits on the
+    gate, so that it stays in sight while the goal closes and opens."""
+    shut = [box("Closed marker", (0, 0, 0), size, CLOSED_GOAL)] if marker and rings else []
+    if marker and landing:
+        shut.append(box("Marker", (0, 0, 0), size, GOAL))
+    gate = trigger("Goal gate", pos, size, None, children=shut or None, comps=[
         {"type": "goalgate", "goal": level_path + "/Goal", "rings": rings}
-        | ({"closed": level_path + "/Goal gate/Closed marker"} if marker else {})])
-    g = goal(level_path, pos, size, cam_pos, marker)
+        | ({"closed": level_path + "/Goal gate/Closed marker"} if marker and rings else {})
+        | ({"landing": True} if landing else {})])
+    g = goal(level_path, pos, size, cam_pos, marker and not landing)
     g["active"] = False
     return [g, gate]
 
@@ -280,7 +286,8 @@ def mission_5():
             box("Pole", (0, 4, 0), (0.25, 4, 0.25), col("#D0D0D0"), kind="cylinder"),
             obj("Sock pivot", (0, 8, 0), comps=[{"type": "rotatingledder", "rotFl": 25}],
                 children=[box("Sock", (0, 0, 1.6), (1, 1, 3.2), col("#E67E22"), kind="cylinder", rot=(90, 0, 0))])]),
-        goal(p, (strip_x, LANDING_GOAL_HEIGHT / 2, 150), (40, LANDING_GOAL_HEIGHT, 420), (strip_x - 120, 40, -100)),
+        *gated_goal(p, (strip_x, LANDING_GOAL_HEIGHT / 2, 150), (40, LANDING_GOAL_HEIGHT, 420),
+                    (strip_x - 120, 40, -100), 0, landing=True),
     ]
 
 
@@ -294,7 +301,8 @@ def mission_6():
         obj("Escort", (2400, 320, -1300), comps=[{"type": "DEMO_MIsion6"}],
             children=[box("Body", (0, 0, 0), (2, 2, 7), col("#F4D03F")),
                       box("Rotor", (0, 1.4, 0), (10, 0.1, 0.6), STEEL)]),
-        goal(p, (3600, CARRIER_DECK + LANDING_GOAL_HEIGHT / 2, 0), DECK_GOAL, (3480, 60, -220)),
+        *gated_goal(p, (3600, CARRIER_DECK + LANDING_GOAL_HEIGHT / 2, 0), DECK_GOAL, (3480, 60, -220), 0,
+                    marker=False, landing=True),
     ]
 
 
@@ -390,7 +398,7 @@ def carrier_route(n, rings, headings, carrier_at, carrier_heading):
     objs = [carrier_copy(p + "/Carrier B", carrier_at, carrier_heading)]
     objs += [ring("Ring %d" % (i + 1), r, h) for i, (r, h) in enumerate(zip(rings, headings))]
     objs += gated_goal(p, deck, DECK_GOAL, (carrier_at[0] - 120, 60, carrier_at[2] - back * 260), len(rings),
-                       marker=False)
+                       marker=False, landing=True)
     return objs
 
 
@@ -525,6 +533,8 @@ def wire_aeroplanes(scene):
             {"type": "oncollsionenterfail", "explosionfx": "/Mission templates/Explosion",
              "explosiveplan": "/Mission templates/Wreck", "poitonexplosion": path + "/Explosion point",
              "originalplane": path + "/Body", "firedemo": path + "/Engine fire"},
+            # Meeting the ground or a deck far too hard ends the same way.
+            {"type": "hardlanding"},
             {"type": "fire_level3", "Steamonhai": path + "/Spray", "BOMBERON": level_path(8) + "/Bomb run",
              "LuggageOn": level_path(7) + "/Supplies"},
             {"type": "firecollide", "firef": path + "/On fire", "celebrate": path + "/Celebrate",

@@ -11,6 +11,13 @@
 // opens. The race opponent is not held back: it entering the gate's volume
 // opens the goal for good, so the opponent reaching it first still loses the
 // race (the goal, switched on round it, sees it enter).
+//
+// A landing gate (`landing`) also keeps the goal closed, each physics step,
+// to a player's aeroplane coming in so hard that it would break on touching
+// down (its hardlanding limits): diving at the strip or the deck is a crash,
+// not a landing. The closed marker and the hint only ever speak of the rings.
+// Once the mission has ended the goal stays as it was (its finish camera is
+// under it).
 #pragma once
 
 #include "engine/core/core.h"
@@ -24,16 +31,19 @@ public:
     Ref<SceneObject> goal;    // the object holding the goal zone
     Ref<SceneObject> closed;  // optional: shown while the goal is closed (its marker)
     int rings = 0;            // the level's ring count
+    bool landing = false;     // the goal is a landing: closed to an arrival too hard to land
 
     static void describe(Schema<GoalGate>& s);
 
     void onStart() override;
+    void onPhysicsStep() override;
     void onFrame() override;
     void onTriggerEnter(Collider& other) override;
     void onTriggerStay(Collider& other) override;
     void onTriggerExit(Collider& other) override;
 
     bool open() const;
+    bool ringsDone() const;
     bool playerInside() const { return playerInside_; }
 
 private:
@@ -41,6 +51,7 @@ private:
     bool playerInside_ = false;
     bool opponentArrived_ = false;
     bool hinted_ = false;  // the hint is up because of this gate
+    bool tooHard_ = false;  // the player's aeroplane is coming in too hard to land
 };
 
 }  // namespace glb

@@ -312,7 +312,11 @@ void CrashOnEnemy::onTriggerEnter(Collider& other) {
 }
 
 void CrashOnEnemy::onCollision(const Collision& c) {
-    if (!mission_tags::carries(c.object, mission_tags::enemy) || !missionOpen() || isadshow) return;
+    if (mission_tags::carries(c.object, mission_tags::enemy)) breakUp();
+}
+
+void CrashOnEnemy::breakUp() {
+    if (!missionOpen() || isadshow) return;
     closeMission();
     crash();
     isadshow = true;

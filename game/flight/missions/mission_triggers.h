@@ -156,6 +156,9 @@ public:
     void onCollision(const Collision& c) override;
     void ffff();
     void fff_failedon();
+    // The aeroplane breaks up as in a collision with an enemy (a hard landing
+    // ends this way too); nothing once the mission has ended.
+    void breakUp();
 
 private:
     void crash();

@@ -4,6 +4,7 @@
 #include "game/flight/missions/airfield_props.h"
 #include "game/flight/missions/cutscenes.h"
 #include "game/flight/missions/goal_gate.h"
+#include "game/flight/missions/hard_landing.h"
 #include "game/flight/missions/mission_hints.h"
 #include "game/flight/missions/mission_triggers.h"
 #include "game/flight/missions/mission_zones.h"
@@ -48,6 +49,7 @@ void registerFlightMissionTypes() {
     r.add<TargetHit>("fire_level3");
     r.add<AeroplaneEndings>("firecollide");
     r.add<CrashOnEnemy>("oncollsionenterfail");
+    r.add<HardLanding>("hardlanding");
     r.add<LowAltitudeZone>("trigerlowalitude");
     r.add<GoalGate>("goalgate");
     r.add<FireOut>("ParticleSystemDestroyer");

@@ -1,5 +1,6 @@
 // Render quality levels from the settings: the sun's shadow map and the
 // multisampling of the 3D picture follow "render"/"quality".
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -52,6 +53,25 @@ TEST(RenderQuality, TheStartUpPickFollowsWhatALowFrameCost) {
                  {7.9f, Quality::Medium}, {8.1f, Quality::Low}, {16.5f, Quality::Low},
                  {0, Quality::Low},       {-1, Quality::Low}};  // no figure: the safe level
     for (const Case& c : cases) EXPECT_EQ(render::pickQuality(c.ms), c.picked) << c.ms << " ms";
+}
+
+TEST(RenderQuality, SoftwareRasterisersAreKnownByName) {
+    struct Case {
+        const char* name;
+        bool software;
+    } cases[] = {{"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+                 {"softpipe", true},
+                 {"Google SwiftShader", true},
+                 {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+                 {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+                 {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+                 {"", false}};
+    for (const Case& c : cases) EXPECT_EQ(render::isSoftwareRenderer(c.name), c.software) << c.name;
+    RenderHarness h(RenderBackend::Offscreen, 16, 16);
+    const auto* live = h.hasGl() ? reinterpret_cast<const char*>(glGetString(GL_RENDERER)) : nullptr;
+    if (live) {
+        EXPECT_EQ(render::softwareRenderer(), render::isSoftwareRenderer(live)) << live;
+    }
 }
 
 TEST(RenderQuality, TheProbeTimesTheFramesItWasAskedFor) {

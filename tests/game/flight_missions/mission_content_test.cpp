@@ -353,8 +353,8 @@ TEST_F(MissionFailures, CrashShot) {
     EXPECT_EQ(shots->written.size(), 1u);
 }
 
-// The take-off hints of level 1 come one at a time, and "tilt back to climb"
-// only where the tilt steers.
+// The take-off hints of level 1 come one at a time ("look around" after them),
+// and "tilt back to climb" only where the tilt steers.
 TEST_F(MissionFailures, TheTakeOffHintsComeOneAtATimeAndFitTheScheme) {
     for (const char* scheme : {"manual", "tilt", "joystick"}) {
         SCOPED_TRACE(scheme);
@@ -362,10 +362,11 @@ TEST_F(MissionFailures, TheTakeOffHintsComeOneAtATimeAndFitTheScheme) {
         play(1);
         const std::vector<std::pair<const char*, Ref<SceneObject>>> hints = {
             {"throttle up", gm->trottleupimgtxt}, {"speed up", gm->trotlespeedupimg},
-            {"tilt back", gm->tiltbackimgtxt}, {"hand on the throttle", gm->trottlehandupsimg}};
+            {"tilt back", gm->tiltbackimgtxt}, {"hand on the throttle", gm->trottlehandupsimg},
+            {"look around", gm->headmovementzz}};
         int most = 0;
-        bool throttleUp = false, tiltBack = false;
-        for (int i = 0; i < 6 * kSecond; ++i) {
+        bool throttleUp = false, tiltBack = false, lookAround = false;
+        for (int i = 0; i < 8 * kSecond; ++i) {
             frames(1);
             if (!gm->gm_canvus->activeInHierarchy()) continue;
             int up = 0;
@@ -374,9 +375,11 @@ TEST_F(MissionFailures, TheTakeOffHintsComeOneAtATimeAndFitTheScheme) {
             most = std::max(most, up);
             throttleUp |= gm->trottleupimgtxt->activeInHierarchy();
             tiltBack |= gm->tiltbackimgtxt->activeInHierarchy();
+            lookAround |= gm->headmovementzz->activeInHierarchy();
         }
         EXPECT_EQ(most, 1) << "one spoken hint at a time";
         EXPECT_TRUE(throttleUp);
+        EXPECT_TRUE(lookAround) << "look around comes after the take-off hints";
         EXPECT_EQ(tiltBack, std::string(scheme) == "tilt");
         for (const auto& [name, h] : hints) EXPECT_FALSE(h->activeInHierarchy()) << name << " is still up";
         TearDown();

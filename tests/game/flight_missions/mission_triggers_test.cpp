@@ -3,6 +3,7 @@
 // real level controller in the scene and the physics stepping it.
 #include "game/flight/flight_controller.h"
 #include "game/flight/missions/goal_gate.h"
+#include "game/flight/missions/hard_landing.h"
 #include "game/flight/missions/mission_hints.h"
 #include "game/flight/missions/mission_tags.h"
 #include "game/flight/missions/mission_triggers.h"
@@ -456,6 +457,135 @@ TEST_F(MissionEndings, TheOpponentReachingAClosedGoalStillWinsTheRace) {
     EXPECT_TRUE(on(gate->goal));
     frames(6 * kSecond);
     EXPECT_TRUE(on(gm->levelfailpanel));
+}
+
+// -- hard landings ---------------------------------------------------------------
+
+TEST(HardLandingLimits, OnlyATouchFarTooSteepOrABellyLandingFarTooFastBreaksTheAeroplane) {
+    HardLanding limits;
+    const Vec3 nose{0, 0, 1};
+    auto at = [](float along, float sink) { return Vec3{0, -sink, along}; };
+    struct Case {
+        const char* what;
+        Vec3 velocity, normal;
+        bool gearUp, breaks;
+    } cases[] = {
+        {"a runway touchdown, gear down", at(47, 4.5f), Vec3::up(), false, false},
+        {"a bounce on a deck, gear up", at(57, 10.3f), Vec3::up(), true, false},
+        {"the emergency landing at cruise, gear up", at(109, 2), Vec3::up(), true, false},
+        {"a dive at the strip", at(100, 37), Vec3::up(), true, true},
+        {"just past the sink limit", at(50, 15.5f), Vec3::up(), false, true},
+        {"climbing away from the ground", at(60, -5), Vec3::up(), true, false},
+        {"a belly landing with the booster", at(180, 1), Vec3::up(), true, true},
+        {"the same with the gear down", at(180, 1), Vec3::up(), false, false},
+        {"into a wall", Vec3{0, 0, 40}, Vec3{0, 0, -1}, false, true},
+        {"along a wall", Vec3{0, 0, 40}, Vec3{1, 0, 0}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(limits.breaks(c.velocity, c.normal, nose, c.gearUp), c.breaks);
+    }
+}
+
+class HardLandings : public MissionEndings {
+protected:
+    // The aeroplane of the crash test with the hard-landing check, falling
+    // freely (no gravity: it keeps the speed it is given), over a ground.
+    void build(Scene& s, bool wheel) {
+        controllerIn(s);
+        plane->addComponent<HardLanding>();
+        plane->getComponent<RigidBody>()->setKinematic(false);
+        plane->getComponent<RigidBody>()->setUseGravity(false);
+        original = &panel(s, "Model", plane);
+        crash->originalplane = original;
+        crash->explosionfx = &s.createObject("Explosion", &s.templates());
+        crash->explosiveplan = &s.createObject("Wreck", &s.templates());
+        if (wheel) {
+            SceneObject& w = s.createObject("Wheel", plane);
+            w.transform().setLocalPosition({0, -0.3f, 0});
+            WheelCollider* wc = w.addComponent<WheelCollider>();
+            wc->radius = 0.45f;
+            wc->suspensionDistance = 0.35f;
+        }
+    }
+    static void ground(Scene& s) {
+        SceneObject& g = s.createObject("Ground");
+        g.transform().setPosition({0, -1, 0});
+        g.addComponent<BoxCollider>()->setSize({400, 2, 800});
+    }
+    int wrecks() {
+        int n = 0;
+        for (SceneObject* o : scene().allObjects()) n += o->name() == "Wreck";
+        return n;
+    }
+    SceneObject* original = nullptr;
+};
+
+TEST_F(HardLandings, MeetingTheGroundFarTooHardIsACrashWithTheCrashFlow) {
+    for (bool wheel : {false, true})
+        for (float sink : {4.f, 25.f}) {
+            SCOPED_TRACE(std::string(wheel ? "on a wheel" : "on the body") + ", sinking " + std::to_string(sink));
+            AudioRecorder::clear();
+            fly(5, [&](Scene& s) {
+                build(s, wheel);
+                ground(s);
+            });
+            plane->transform().setPosition({0, 6, -300});
+            plane->getComponent<RigidBody>()->setPosition({0, 6, -300});
+            plane->getComponent<RigidBody>()->setVelocity({0, -sink, 50});
+            int frame = 0;
+            for (; frame < 2 * kSecond && prefs::get(keys::onetimecaling) == "yes"; ++frame) frames(1);
+            const bool hard = sink > HardLanding::kMaxSinkSpeed;
+            if (hard) {
+                EXPECT_LT(frame, kSecond / 2) << "broken as it met the ground";
+            }
+            EXPECT_EQ(prefs::get(keys::onetimecaling), hard ? "no" : "yes");
+            EXPECT_EQ(wrecks(), hard ? 1 : 0);
+            EXPECT_EQ(sounds("boom"), hard ? 1 : 0);
+            EXPECT_EQ(on(original), !hard);
+            if (!hard) continue;
+            frames(3 * kSecond - 3);
+            EXPECT_FALSE(on(gm->FailedText));
+            frames(4);
+            EXPECT_TRUE(on(gm->FailedText)) << "the caption 3 s after the crash";
+            EXPECT_FALSE(on(gm->levelfailpanel));
+            frames(3 * kSecond);
+            EXPECT_TRUE(on(gm->levelfailpanel)) << "the failed panel 6 s after it";
+            EXPECT_EQ(sounds("boom"), 1);
+        }
+}
+
+// A landing goal is closed to an aeroplane coming in too hard to land, even
+// one that is still under the limit at the goal's top but would pass it by
+// the surface; an aeroplane settling in gently completes.
+TEST_F(HardLandings, ALandingGoalIsClosedToAnArrivalTooHardToLand) {
+    for (float sink : {3.f, 13.f, 25.f}) {
+        SCOPED_TRACE("sinking " + std::to_string(sink));
+        GoalGate* gate = nullptr;
+        fly(5, [&](Scene& s) {
+            build(s, false);
+            GoalZone& g = goalIn(s, {0, 2, 0});
+            g.object().getComponent<BoxCollider>()->setSize({40, 4, 100});
+            gate = &zone<GoalGate>(s, "Goal gate", {0, 2, 0}, {40, 4, 100});
+            gate->goal = &g.object();
+            gate->landing = true;
+        });
+        prefs::set(keys::totalCash, 0);
+        plane->transform().setPosition({0, 9, 0});
+        plane->getComponent<RigidBody>()->setPosition({0, 9, 0});
+        plane->getComponent<RigidBody>()->setVelocity({0, -sink, 0});
+        bool closedInside = false;
+        for (int i = 0; i < 2 * kSecond && plane->transform().position().y > -3; ++i) {
+            frames(1);
+            const float y = plane->transform().position().y;
+            if (y < 4 && y > 0 && !on(gate->goal)) closedInside = true;
+        }
+        const bool soft = sink < 5;
+        EXPECT_EQ(prefs::get(keys::onetimecaling), soft ? "no" : "yes");
+        EXPECT_EQ(cash(), soft ? 200 : 0);
+        EXPECT_EQ(closedInside, !soft);
+        EXPECT_FALSE(on(gm->hitwaypointstxt)) << "the ring hint is not for a landing";
+    }
 }
 
 }  // namespace

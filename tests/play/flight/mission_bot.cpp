@@ -14,6 +14,7 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
@@ -44,6 +45,18 @@ constexpr float kRingLined = 100.f;
 // The turn rate hardly changes with speed, so the rings are flown slowly: the
 // turning circle is smaller.
 constexpr float kRingSpeed = 55.f;
+// Down to a strip or a deck on a slope of about 3 degrees to its near end, so
+// that the aeroplane comes over the end of a deck, not into its side.
+constexpr float kLandingSlope = 0.05f;
+// A hill or anything else this many seconds ahead at the aeroplane's height is
+// climbed over (never under 250 m ahead).
+constexpr float kLookAheadSeconds = 6.f;
+// The dive: out to a point this far before the goal and this high over it,
+// then, once lined up and this close, nose down straight at it.
+constexpr float kDiveRunUp = 2200.f;
+constexpr float kDiveHeight = 260.f;
+constexpr float kDiveFrom = 1100.f;
+constexpr float kDiveSteeper = 3.f;  // degrees below the line to the goal, so the nose keeps up with it
 
 bool tap(Scene& scene, const std::string& path) {
     SceneObject* o = scene.find(path);
@@ -63,6 +76,8 @@ struct Leg {
     Vec3 forward;
     bool follow = false;  // keep at it (a moving target, or circling the end)
     bool landing = false; // a goal on a strip or a deck: flown down along its length
+    float halfLength = 0; // a landing goal's: half its length along the strip
+    bool dive = false;    // nose down straight at it
 };
 
 // A goal that hugs the ground or a deck (a landing) rather than a volume in the air.
@@ -92,6 +107,7 @@ struct MissionBot::State {
     int steer = 0;
     int ringStage = 0, ringTries = 0, ringsCounted = 0;
     Vec3 ringDir = Vec3::zero();
+    bool diving = false;
 };
 
 MissionBot::MissionBot(MissionBotOptions options) : options_(std::move(options)), s_(std::make_unique<State>()) {}
@@ -137,6 +153,20 @@ std::vector<Leg> legsFor(Scene& scene, const MissionBotOptions& o, std::string& 
         const bool moving = end->parent() != root;  // the refuelling zone rides behind the tanker
         const bool landing = end->name() == "Goal" && landingGoal(*end);
         legs.push_back({end, end->transform().position(), landing, end->transform().forward(), moving, landing});
+        if (landing) legs.back().halfLength = end->getComponent<BoxCollider>()->size().z * 0.5f;
+    } else if (o.mode == "dive") {
+        // High over the approach to a landing goal, then nose down straight at it.
+        if (!end || end->name() != "Goal" || !landingGoal(*end)) {
+            trouble = "the level has no landing goal to dive at";
+            return legs;
+        }
+        const Vec3 g = end->transform().position();
+        const Vec3 f = end->transform().forward();
+        const Vec3 along = normalized(Vec3{f.x, 0, f.z});
+        legs.push_back({nullptr, g - along * kDiveRunUp + Vec3{0, kDiveHeight, 0}, false, {}, false});
+        Leg dive{end, g, false, {}, false};
+        dive.dive = true;
+        legs.push_back(dive);
     } else if (o.mode == "straight") {
         // The shortest way to the end it can see: into a goal in the air
         // (closed or not), along over a landing goal at cruise without
@@ -323,7 +353,8 @@ void MissionBot::beginFrame() {
                 // A landing is flown the same way: out to a point on the
                 // strip's (or deck's) line, higher and further off, then
                 // down along it to just over the surface.
-                const Vec3 aim = leg.landing ? leg.point + Vec3{0, kLandingOver, 0} : leg.point;
+                Vec3 aim = leg.landing ? leg.point + Vec3{0, kLandingOver, 0} : leg.point;
+                if (leg.landing) aim.y += std::max(0.f, -along - leg.halfLength) * kLandingSlope;
                 if (s.ringStage == 0) {
                     towards(leg.landing ? aim - dir * kLandingRunUp + Vec3{0, kLandingRunUpHeight, 0}
                                         : aim - dir * kRingRunUp,
@@ -374,7 +405,10 @@ void MissionBot::beginFrame() {
                 const bool low = s.lowStep == 0 || s.lowStep == 2;
                 Vec3 aim = leg.point + normalized(Vec3{leg.point.x - pos.x, 0, leg.point.z - pos.z}) * 300.f;
                 if (!low) aim = pos + nose * 600.f;
-                aim.y = low ? leg.point.y - 4.f : 160.f;
+                // Low only near the zone: coming round from further off it keeps
+                // over the ships and the carrier's deck.
+                const bool nearZone = std::fabs(pos.x - leg.point.x) < 700.f && std::fabs(pos.z - leg.point.z) < 1000.f;
+                aim.y = low ? (nearZone ? leg.point.y - 4.f : 60.f) : 160.f;
                 towards(aim, 30.f);
                 wantSpeed = 60.f;
                 if (s.lowStep == 0 && record_.lowSeconds >= 2.5f) s.lowStep = 1;
@@ -384,6 +418,20 @@ void MissionBot::beginFrame() {
                     record_.lowWarningGone = true;
                     ++s.leg;
                 }
+            } else if (leg.dive) {
+                // Level at the run-up's height until lined up and close, then
+                // straight at the goal at full throttle, and no pulling out.
+                const Vec3 to = leg.point - pos;
+                const float flat = length(Vec2{to.x, to.z});
+                const float track = speed > 5.f ? std::atan2(velocity.x, velocity.z) * kDeg : heading;
+                const bool lined = std::fabs(wrap180(std::atan2(to.x, to.z) * kDeg - track)) < 15.f;
+                if (lined && flat < kDiveFrom) s.diving = true;
+                // Past it (the nose could not get down in time): round again, high.
+                if (s.diving && !lined && flat > 300.f) s.diving = false;
+                towards(s.diving ? leg.point : Vec3{leg.point.x, leg.point.y + kDiveHeight, leg.point.z}, 40.f);
+                if (s.diving) wantPitch = std::atan2(to.y, flat) * kDeg - kDiveSteeper;
+                speedByThrottle = false;
+                throttleValue = 1.f;
             } else {
                 Vec3 aim = leg.point;
                 if (leg.follow && leg.at && body) aim = leg.point;
@@ -399,9 +447,25 @@ void MissionBot::beginFrame() {
                 }
             }
             // Never into the ground on the way.
-            if (altitude < 12.f && options_.mode != "low" && wantPitch < 4.f &&
-                (s.leg >= s.legs.size() || (s.legs[s.leg].point.y > 20.f && !s.legs[s.leg].landing)))
-                wantPitch = 6.f;
+            const bool toTheSurface =
+                s.leg < s.legs.size() && (s.legs[s.leg].landing || s.legs[s.leg].dive);
+            // (Over a hill the ground is close: the nearer, the lower a leg asks to fly.)
+            const float legHeight = s.leg < s.legs.size() ? s.legs[s.leg].point.y : kSafeHeight;
+            const float floor = std::clamp(legHeight * 0.5f, 12.f, 40.f);
+            if (altitude < floor && options_.mode != "low" && wantPitch < 4.f &&
+                (s.leg >= s.legs.size() || (legHeight > 20.f && !toTheSurface)))
+                wantPitch = altitude < 12.f ? 6.f : 8.f;
+            // Nor into a hill ahead: what is in the way at this height, short
+            // of the leg's own point, is climbed over.
+            if (speed > 20.f && !toTheSurface && options_.mode != "crash") {
+                const Vec3 flatDir = normalized(Vec3{velocity.x, 0, velocity.z});
+                RaycastHit hit;
+                const float range = std::max(250.f, speed * kLookAheadSeconds);
+                const bool blocked = physics::raycast(pos + flatDir * 12.f, flatDir, range, kDefaultRaycastLayers, hit, false);
+                const bool target = s.leg < s.legs.size() &&
+                                    length(Vec2{hit.point.x - s.legs[s.leg].point.x, hit.point.z - s.legs[s.leg].point.z}) < 150.f;
+                if (blocked && !target) wantPitch = std::max(wantPitch, 14.f);
+            }
         }
     }
     if (speedByThrottle) throttleValue = std::clamp(0.5f + (wantSpeed - speed) * 0.04f, 0.f, 1.f);

@@ -19,6 +19,13 @@
 //   stay      never opens the throttle
 //   low       down to the level's low-flying zone, 6 s inside it in two
 //             visits, then up and away
+//   dive      high over the approach to a landing goal, then nose down
+//             straight at it at full throttle
+//
+// On the way it keeps clear of the ground (higher over a hill, the higher
+// the leg it flies to) and climbs over what is ahead at its height, short of
+// the leg's own point; a landing comes down a shallow slope to the near end
+// of the strip or deck, so that it comes over a deck's end, not into its side.
 #pragma once
 
 #include <memory>

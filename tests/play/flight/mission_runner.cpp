@@ -1,7 +1,7 @@
 // mission_bot: flies one flight mission with the mission bot and checks how it ends.
 //
 //   mission_bot --level N --scheme manual|tilt|joystick --expect complete|fail
-//               [--mode task|straight|crash|stay|low] [--verbose]
+//               [--mode task|straight|crash|stay|low|dive] [--verbose]
 //
 // A run starts from a fresh in-memory profile as the flight pages leave it for
 // level N (500 cash, the levels before N done), loads "level1" and lets the bot
@@ -11,7 +11,7 @@
 //             1000 + 200 + the seconds left + 100 a ring, every ring counted;
 //             NEXT leads back to the flight pages
 //   fail      the failed panel comes up and nothing is paid or recorded; with
-//             --mode crash the failed caption came first, with --mode low the
+//             --mode crash or dive the failed caption came first (a crash), with --mode low the
 //             low-altitude warning showed and went away again
 //
 // Exit status: 0 passed, 1 a check failed, 2 bad arguments or content.
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     cli.add_option("--level", options.level, "flight level, 1-based")->check(CLI::Range(1, 14));
     cli.add_option("--scheme", options.scheme, "control scheme")->check(CLI::IsMember({"manual", "tilt", "joystick"}));
     cli.add_option("--mode", options.mode, "how the bot flies")
-        ->check(CLI::IsMember({"task", "straight", "crash", "stay", "low"}));
+        ->check(CLI::IsMember({"task", "straight", "crash", "stay", "low", "dive"}));
     cli.add_option("--expect", want, "how the mission must end")->check(CLI::IsMember({"complete", "fail"}));
     cli.add_flag("--verbose", options.verbose, "log the bot's flight");
     CLI11_PARSE(cli, argc, argv);
@@ -150,7 +150,8 @@ int main(int argc, char** argv) {
         expect(!complete, "the mission completed");
         expect(prefs::get(keys::levelsSlot, 0) == n - 1, "a failed mission recorded progress");
         expect(prefs::get(keys::totalCash) == kCash, "a failed mission paid");
-        if (options.mode == "crash") expect(captionFailedFirst, "no failed caption before the panel");
+        if (options.mode == "crash" || options.mode == "dive")
+            expect(captionFailedFirst, "no failed caption before the panel (no crash)");
         if (options.mode == "low") {
             expect(r.lowWarned, "no low-altitude warning");
             expect(r.lowWarningGone, "the low-altitude warning stayed once out of the zone");
