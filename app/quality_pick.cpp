@@ -44,13 +44,18 @@ void QualityPick::endFrame() {
     }
     const float ms = render::qualityProbeResult();
     if (ms < 0) return;
-    const render::Quality q = render::pickQuality(ms);
+    // A software rasteriser stays low: a short measurement flatters it (a
+    // splash frame is mostly sky), and every level above low costs it several
+    // times as much.
+    const bool software = render::softwareRenderer();
+    const render::Quality q = software ? render::Quality::Low : render::pickQuality(ms);
     const char* name = render::qualityName(q);
     Profile::current().setString(render::kStoredQualityKey, name);
     render::setQuality(render::qualityLevel(name));
     char figure[32];
     std::snprintf(figure, sizeof figure, "%.1f", static_cast<double>(ms));
-    logInfo(std::string("render: a low frame took ") + figure + " ms here; drawing at the " + name + " level");
+    logInfo(std::string("render: a low frame took ") + figure + " ms here; drawing at the " + name + " level" +
+            (software ? " (a software rasteriser)" : ""));
     state_ = State::Done;
 }
 

@@ -4,7 +4,8 @@
 // screen (not --headless) and "render"/"pickQuality" in the settings times a
 // few frames of 3D drawing at the low level once the first scene has settled,
 // picks low, medium or high from them (render::pickQuality), stores the choice
-// and draws at it from then on.
+// and draws at it from then on. A software rasteriser (llvmpipe and the like)
+// always gets low.
 #pragma once
 
 #include <memory>

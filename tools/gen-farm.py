@@ -497,7 +497,7 @@ TOOLS = [
     ("Sprayer", "sprayColliderScript", 7.0, "#3E5A2A", 0.35),     # a wet green band
     ("Seeder", "sprayColliderScript", 4.0, "#E6D29A", 0.8),       # pale seeded rows
     ("Rotavator", "sprayColliderScript", 3.2, "#3A2616", 0.3),    # fine dark tilth
-    ("Header", "fasalColliderScript", 6.0, "#E2C25A", 0.4),       # the harvester's cutting table: stubble
+    ("Header", "fasalColliderScript", 6.0, "#A08852", 0.4),       # the harvester's cutting table: chopped straw
     ("Harrow", "sprayColliderScript", 6.0, "#B08A5C", 0.6),       # light combed lines
     ("Trolley", "sprayColliderScript", 5.0, "#24160A", 0.5),      # spread manure
 ]
@@ -667,13 +667,16 @@ def poles_between(f, width):
     return out
 
 
+SOIL_TOP = 0.02   # a field's soil (and a crop bed) above the ground; the stubble lies on it
+
+
 def field_ground(name, cx, cz, w, d):
     """The soil of a field: a painted plane (mesh collider for the painter's
     ray) with a low border of turned earth and a trigger along the border
     that starts the soil dust."""
     half_w, half_d = w / 2, d / 2
     return obj(name, (cx, 0, cz), children=[
-        obj("Soil", (0, 0.02, 0), None, (w / 10, 1, d / 10), [
+        obj("Soil", (0, SOIL_TOP, 0), None, (w / 10, 1, d / 10), [
             mesh("plane", tex_mat("farm_soil.png", (1, 1), 0.0, True)),
             {"type": "MeshCollider", "mesh": "plane"}]),
         box("Edge N", (0, 0.06, half_d + 0.4), (w + 1.6, 0.12, 0.8), col("#6E4A2C")),
@@ -690,8 +693,8 @@ def field_ground(name, cx, cz, w, d):
             trigger("W", (-half_w - 0.4, 0.3, 0), (1.2, 0.2, d), "khetBorder")])])
 
 
-def piece_runs(tag, cells, step, visual=None, name="Piece", comps_extra=None):
-    """The pieces as runs along x (one entry a run, repeated one step apart)."""
+def runs_along_x(cells, step):
+    """The cells as runs along x one step apart: (x of the first, z, count)."""
     rows = {}
     for (x, z) in cells:
         rows.setdefault(round(z, 3), []).append(x)
@@ -704,17 +707,51 @@ def piece_runs(tag, cells, step, visual=None, name="Piece", comps_extra=None):
             if x is not None and abs(x - prev - step) < 1e-6:
                 prev, count = x, count + 1
                 continue
-            comps = [{"type": "BoxCollider", "isTrigger": True, "size": [1.4, 0.5, 1.4], "center": [0, 0.25, 0]}]
-            if comps_extra:
-                comps += comps_extra
-            p = obj(name, (start, 0, z), comps=comps, tag=tag, children=[dict(v) for v in visual] if visual else None)
-            if count > 1:
-                p["repeat"] = {"count": count, "step": [step, 0, 0]}
-            out.append(p)
+            out.append((start, z, count))
             if x is not None:
                 start = prev = x
                 count = 1
     return out
+
+
+def repeated(o, count, step, axis=0):
+    """`o` laid `count` times along x (axis 0) or z (axis 2), one step apart."""
+    if count > 1:
+        o["repeat"] = {"count": count, "step": [step if k == axis else 0 for k in range(3)]}
+    return o
+
+
+def piece_runs(tag, cells, step, visual=None, name="Piece", comps_extra=None):
+    """The pieces as runs along x (one entry a run, repeated one step apart)."""
+    out = []
+    for start, z, count in runs_along_x(cells, step):
+        comps = [{"type": "BoxCollider", "isTrigger": True, "size": [1.4, 0.5, 1.4], "center": [0, 0.25, 0]}]
+        if comps_extra:
+            comps += comps_extra
+        out.append(repeated(obj(name, (start, 0, z), comps=comps, tag=tag,
+                                children=[dict(v) for v in visual] if visual else None), count, step))
+    return out
+
+
+# What a cut leaves, for each crop: the file and the side of the square its model covers (metres).
+STUBBLE = {"wheat": ("stubble", 1.35), "cotton": ("cotton_stubble", 2.4)}
+
+
+def stubble(crop, step, rows_along_x, pos=(0, 0), name="Stubble", active=None):
+    """The crop's stubble filling a cell of `step` metres at `pos` (x, z),
+    lying on the soil, its drill rows along x or z: cut cells side by side are
+    one stretch of stubble, the rows carrying on from cell to cell. No
+    collider and no tag, so nothing counts it."""
+    file, size = STUBBLE[crop]
+    across = round(step / size, 3)
+    return model(name, file, (pos[0], SOIL_TOP, pos[1]), (0, 90 if rows_along_x else 0, 0),
+                 (across, 1.0, across), active=active)
+
+
+def stand_of(crop, step, rows_along_x, visual):
+    """What a crop piece shows: the standing crop, and its stubble switched
+    off; the cut leaves the stubble in the piece's place and shows it."""
+    return visual + [stubble(crop, step, rows_along_x, active=False)]
 
 
 def marker(name, pos, color, tag=None, active=None, height=6.0):
@@ -1003,16 +1040,22 @@ def world():
     add_circle(78.5, -31.5, 9.0, "Pumpkin patch")
 
     # Decorative crops beside the roads: cotton in parking mode, wheat otherwise.
-    wheat = [model("Wheat%02d" % i, "wheat", (0, 0, i * 3.0), (0, i * 97 % 360, 0), (2.1, 0.9, 2.1)) for i in range(10)]
-    cotton = [model("Cotton%02d" % i, "cotton", (0, 0, i * 3.0), (0, i * 97 % 360, 0), (1.1, 0.95, 1.1))
-              for i in range(10)]
-    crops = [obj("Crop strip E", (118, 0, 20), comps=[{"type": "activnowcotton", "cotton": "/World/Crops/Crop strip E/Cotton",
-                                                       "wheat": "/World/Crops/Crop strip E/Wheat"}],
-                 children=[obj("Wheat", children=wheat), obj("Cotton", children=cotton, active=False)]),
-             obj("Crop strip W", (-118, 0, 20), comps=[{"type": "activnowcotton", "cotton": "/World/Crops/Crop strip W/Cotton",
-                                                        "wheat": "/World/Crops/Crop strip W/Wheat"}],
-                 children=[obj("Wheat", children=[dict(w) for w in wheat]),
-                           obj("Cotton", children=[dict(c) for c in cotton], active=False)]),
+    # The neighbours have begun their harvest: a first pass along the outer
+    # side of each strip is cut and shows its stubble beside the standing crop.
+    def crop_strip(name, x, outer):
+        path = "/World/Crops/" + name
+        cut = (outer * 3.0, 0.0)
+        wheat = [model("Wheat%02d" % i, "wheat", (0, 0, i * 3.0), (0, i * 97 % 360, 0), (2.1, 0.9, 2.1))
+                 for i in range(10)] + [repeated(stubble("wheat", 3.0, False, cut), 10, 3.0, axis=2)]
+        cotton = [model("Cotton%02d" % i, "cotton", (0, 0, i * 3.0), (0, i * 97 % 360, 0), (1.1, 0.95, 1.1))
+                  for i in range(10)] + [repeated(stubble("cotton", 3.0, False, cut), 10, 3.0, axis=2)]
+        # The strip's soil, from just below the grass to the fields' soil height.
+        bed = box("Bed", (outer * 1.5, SOIL_TOP / 2 - 0.02, 13.5), (6.6, SOIL_TOP + 0.04, 30.6), col("#6E4A2C"))
+        return obj(name, (x, 0, 20), comps=[{"type": "activnowcotton", "cotton": path + "/Cotton",
+                                             "wheat": path + "/Wheat"}],
+                   children=[bed, obj("Wheat", children=wheat), obj("Cotton", children=cotton, active=False)])
+
+    crops = [crop_strip("Crop strip E", 118, 1), crop_strip("Crop strip W", -118, -1),
              obj("Cotton bales", (100, 0, -20), comps=[{"type": "activnow", "cotton": "/World/Crops/Cotton bales/Bales"}],
                  children=[obj("Bales", active=False, children=[
                      box("Bale%d" % i, (i * 2.2, 0.8, 0), (1.8, 1.6, 1.8), col("#F4F4EE"), solid=True) for i in range(4)])])]
@@ -1411,11 +1454,13 @@ def tool_level(n, spec, problems, timings):
         left_out = f.get("crop_left_out", 10)
         inner = sorted(cells, key=lambda c: (abs(c[0] - fx), abs(c[1] - fz)))[:CROP_PIECES - left_out]
         field_children.append(obj("Stubble", children=piece_runs("plough", cells, step)))
-        field_children.append(obj("Wheat", children=piece_runs("fasal", inner, step, wheat, name="Stand")))
+        # A cut stand leaves its stubble, the rows along the lanes.
+        stand = stand_of("wheat", step, lanes_of(cells, width)[0], wheat)
+        field_children.append(obj("Wheat", children=piece_runs("fasal", inner, step, stand, name="Stand")))
         sx, sz = spec["sheaves"]
         sheaves = [(sx + (i % 5 - 2) * 1.2, sz + (i // 5) * 1.2) for i in range(left_out)]
-        field_children.append(obj("Sheaves", active=False, children=piece_runs("fasal", sheaves, 1.2, wheat,
-                                                                                 name="Sheaf")))
+        field_children.append(obj("Sheaves", active=False, children=piece_runs(
+            "fasal", sheaves, 1.2, stand_of("wheat", 1.2, True, wheat), name="Sheaf")))
         way_home.append(shows_when_on("Show sheaves", path + "/Field/Sheaves"))
         if len(inner) + left_out != CROP_PIECES or len(inner) >= math.ceil(0.945 * CROP_PIECES):
             problems.append("%s: the crop must be %d pieces with fewer than 95 %% in the field" % (label, CROP_PIECES))

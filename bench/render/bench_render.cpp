@@ -17,6 +17,8 @@
 #include "engine/core/scene.h"
 #include "engine/core/screen.h"
 #include "engine/render/content_path.h"
+#include "engine/render/module.h"
+#include "engine/render/quality.h"
 #include "engine/render/render.h"
 #include "engine/ui/module.h"
 #include "engine/ui/ui_rect.h"
@@ -28,12 +30,12 @@ namespace {
 struct World {
     std::unique_ptr<Engine> engine;
 
-    World(int boxes, bool canvas) {
+    World(int boxes, bool canvas, RenderBackend backend = RenderBackend::Offscreen) {
         logging::setEcho(false);
         registerRenderTypes();
         engine = std::make_unique<Engine>(EngineConfig{.fixedDt = 1.0 / 60.0});
         AppConfig config;
-        config.render = RenderBackend::Offscreen;
+        config.render = backend;
         config.width = 1280;
         config.height = 720;
         Screen::setSize(1280, 720);
@@ -116,15 +118,10 @@ double processCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-void BM_Frame(benchmark::State& state) {
-    World w(static_cast<int>(state.range(0)), state.range(1) != 0);
-    if (!renderHasGl()) {
-        state.SkipWithError("no offscreen GL");
-        return;
-    }
-    // Wall time is what counts; the CPU time of every thread (this one and
-    // the rasteriser's) shows the work itself, which is steadier than wall
-    // time on a busy machine.
+// Wall time is what counts; the CPU time of every thread (this one and the
+// rasteriser's) shows the work itself, which is steadier than wall time on a
+// busy machine.
+void timeFrames(benchmark::State& state, World& w) {
     const double cpu0 = processCpuSeconds();
     for (auto _ : state) {
         w.engine->runFrame();
@@ -134,6 +131,15 @@ void BM_Frame(benchmark::State& state) {
     if (state.iterations() > 0)
         state.counters["all_threads_cpu_ms"] = cpu * 1000.0 / static_cast<double>(state.iterations());
 }
+
+void BM_Frame(benchmark::State& state) {
+    World w(static_cast<int>(state.range(0)), state.range(1) != 0);
+    if (!renderHasGl()) {
+        state.SkipWithError("no offscreen GL");
+        return;
+    }
+    timeFrames(state, w);
+}
 BENCHMARK(BM_Frame)
     ->ArgNames({"boxes", "canvas"})
     ->Args({2000, 1})
@@ -142,6 +148,33 @@ BENCHMARK(BM_Frame)
     ->Args({0, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()  // the rasteriser's threads do the work, not this one
+    ->MinTime(1.0);
+
+// What bringing the 3D picture to the screen costs: the empty frame (sky only)
+// drawn straight to the screen (way 0), and through a picture at a render
+// scale (percent of each side) brought to the screen plainly (way 1) or with
+// its edges smoothed (way 2).
+void BM_PicturePass(benchmark::State& state) {
+    const bool window = state.range(2) != 0;
+    World w(0, false, window ? RenderBackend::Window : RenderBackend::Offscreen);
+    if (!renderHasGl() || (window && !renderWindowHandle())) {
+        state.SkipWithError(window ? "no window (run under xvfb-run)" : "no offscreen GL");
+        return;
+    }
+    render::QualityLevel low = render::qualityLevel("low");
+    low.renderScale = state.range(0) == 0 ? 1.f : static_cast<float>(state.range(1)) / 100.f;
+    low.smoothEdges = state.range(0) == 2;
+    render::setQuality(low);
+    w.engine->runFrames(2);
+    glFinish();
+    timeFrames(state, w);
+}
+BENCHMARK(BM_PicturePass)
+    ->ArgNames({"way", "scale", "window"})
+    ->ArgsProduct({{0}, {100}, {0, 1}})
+    ->ArgsProduct({{1, 2}, {100, 70}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->MinTime(1.0);
 
 }  // namespace

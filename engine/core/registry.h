@@ -12,6 +12,7 @@
 // check all go through it. Types are added by each module's register function.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -59,6 +60,11 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
+    // What the type is to a layer that sorts components by kind (the UI's
+    // roles: rectangle, group, graphic...), worked out by that layer the first
+    // time it meets the type; kRolesUnknown until then.
+    static constexpr uint32_t kRolesUnknown = ~0u;
+    mutable uint32_t roles = kRolesUnknown;
 
     const FieldInfo* field(std::string_view n) const;
     const OpInfo* op(std::string_view n) const;

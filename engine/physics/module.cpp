@@ -37,14 +37,21 @@ public:
 
 bool g_debugView = false;
 
-// The worlds a query without a scene looks at: the persistent scene's, then the active scene's.
-std::vector<PhysicsWorld*> queryWorlds() {
-    std::vector<PhysicsWorld*> out;
+// The worlds a query without a scene looks at: the persistent scene's, then
+// the active scene's (a painter casts a ray every frame: no list is made).
+struct QueryWorlds {
+    PhysicsWorld* worlds[2] = {};
+    int count = 0;
+    PhysicsWorld* const* begin() const { return worlds; }
+    PhysicsWorld* const* end() const { return worlds + count; }
+};
+
+QueryWorlds queryWorlds() {
+    QueryWorlds out;
     Engine* e = Engine::current();
     if (!e) return out;
-    e->forEachScene([&](Scene& s) {
-        if (PhysicsWorld* w = PhysicsWorld::of(s)) out.push_back(w);
-    });
+    for (Scene* s : {&e->persistentScene(), &e->activeScene()})
+        if (PhysicsWorld* w = PhysicsWorld::of(*s)) out.worlds[out.count++] = w;
     return out;
 }
 

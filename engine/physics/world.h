@@ -108,9 +108,10 @@ private:
     void forgetPairs(const ColliderSlot& s);
     btTransform childTransform(const BodySlot& b, const ColliderSlot& s) const;
     void rehome(const std::vector<Component*>& strays);
-    // Every hit along the ray nearest first, or (all false) the nearest only.
-    std::vector<RaycastHit> rayHits(Vec3 origin, Vec3 dir, float maxDistance, uint32_t mask, bool hitTriggers,
-                                    bool all);
+    // Hands every hit along the ray to take(hit), nearest first, or (all
+    // false) the nearest only; returns how many.
+    template <class Take>
+    int rayHits(Vec3 origin, Vec3 dir, float maxDistance, uint32_t mask, bool hitTriggers, bool all, Take&& take);
     // The transforms' change count (world_sync.cpp): the same number while no
     // transform anywhere changed.
     uint64_t changeEpoch();

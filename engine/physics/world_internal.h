@@ -3,7 +3,6 @@
 #pragma once
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -37,41 +36,6 @@ inline ColliderSlot* colliderFor(const Owner& o, int index) {
     const auto& kids = o.body->children;
     if (index >= 0 && index < static_cast<int>(kids.size())) return kids[index];
     return kids.size() == 1 ? kids[0] : nullptr;
-}
-
-// Where the segment from..to (world) enters a box object: the fraction along
-// it and the world normal of the face it enters by. No hit when it starts
-// inside the box, as Bullet's own ray test against a convex shape.
-inline bool rayEntersBox(const btCollisionObject& obj, const btBoxShape& box, const btVector3& from, const btVector3& to,
-                  btScalar& fraction, btVector3& normal) {
-    const btTransform& t = obj.getWorldTransform();
-    const btVector3 a = t.invXform(from), d = t.invXform(to) - a;
-    const btVector3 h = box.getHalfExtentsWithMargin();
-    btScalar enter = 0, leave = 1;
-    int axis = -1;
-    btScalar side = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (std::fabs(d[i]) < btScalar(1e-12)) {
-            if (a[i] < -h[i] || a[i] > h[i]) return false;
-            continue;
-        }
-        const btScalar inv = btScalar(1) / d[i];
-        btScalar t0 = (-h[i] - a[i]) * inv, t1 = (h[i] - a[i]) * inv;
-        if (t0 > t1) std::swap(t0, t1);
-        if (t0 > enter) {
-            enter = t0;
-            axis = i;
-            side = d[i] > 0 ? btScalar(-1) : btScalar(1);
-        }
-        leave = std::min(leave, t1);
-        if (enter > leave) return false;
-    }
-    if (axis < 0) return false;  // starts inside (or on) the box
-    btVector3 n(0, 0, 0);
-    n[axis] = side;
-    fraction = enter;
-    normal = t.getBasis() * n;
-    return true;
 }
 
 template <class T>

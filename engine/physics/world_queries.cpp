@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "engine/core/object.h"
 
@@ -49,8 +50,8 @@ struct QueryCallback : btCollisionWorld::RayResultCallback {
             hits.push_back(h);
             return m_closestHitFraction;
         }
-        if (hits.empty()) hits.push_back(h);
-        else hits[0] = h;
+        nearest = h;
+        found = true;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         return r.m_hitFraction;
@@ -59,7 +60,9 @@ struct QueryCallback : btCollisionWorld::RayResultCallback {
     uint32_t mask;
     bool triggers;
     bool all;
-    std::vector<QueryHit> hits;
+    std::vector<QueryHit> hits;  // every hit (all), in the order met
+    QueryHit nearest{};          // the nearest hit (not all)
+    bool found = false;
 };
 
 Vec2 barycentricUv(const Vec3 w[3], const Vec2 uv[3], Vec3 p) {
@@ -79,22 +82,21 @@ Vec2 barycentricUv(const Vec3 w[3], const Vec2 uv[3], Vec3 p) {
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 dir, float maxDistance, uint32_t mask, bool hitTriggers,
                            RaycastHit& out) {
     // The nearest hit only: Bullet narrows the ray to it as it goes.
-    auto hits = rayHits(origin, dir, maxDistance, mask, hitTriggers, false);
-    if (hits.empty()) return false;
-    out = hits.front();
-    return true;
+    return rayHits(origin, dir, maxDistance, mask, hitTriggers, false, [&](const RaycastHit& h) { out = h; }) > 0;
 }
 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 dir, float maxDistance, uint32_t mask,
                                                  bool hitTriggers) {
-    return rayHits(origin, dir, maxDistance, mask, hitTriggers, true);
+    std::vector<RaycastHit> out;
+    rayHits(origin, dir, maxDistance, mask, hitTriggers, true, [&](const RaycastHit& h) { out.push_back(h); });
+    return out;
 }
 
-std::vector<RaycastHit> PhysicsWorld::rayHits(Vec3 origin, Vec3 dir, float maxDistance, uint32_t mask,
-                                              bool hitTriggers, bool all) {
-    std::vector<RaycastHit> out;
+template <class Take>
+int PhysicsWorld::rayHits(Vec3 origin, Vec3 dir, float maxDistance, uint32_t mask, bool hitTriggers, bool all,
+                          Take&& take) {
     const float len = length(dir);
-    if (!(len > 0) || !(maxDistance > 0)) return out;
+    if (!(len > 0) || !(maxDistance > 0)) return 0;
     sync();
     const Vec3 d = dir / len;
     const float reach = std::min(maxDistance, kFarRay);
@@ -103,7 +105,9 @@ std::vector<RaycastHit> PhysicsWorld::rayHits(Vec3 origin, Vec3 dir, float maxDi
     rayTest(from, to, cb);
     std::stable_sort(cb.hits.begin(), cb.hits.end(),
                      [](const QueryHit& a, const QueryHit& b) { return a.fraction < b.fraction; });
-    for (const QueryHit& h : cb.hits) {
+    const std::span<const QueryHit> hits = all ? std::span<const QueryHit>(cb.hits)
+                                               : std::span<const QueryHit>(&cb.nearest, cb.found ? 1 : 0);
+    for (const QueryHit& h : hits) {
         RaycastHit r;
         r.distance = h.fraction * reach;
         r.point = origin + d * r.distance;
@@ -126,9 +130,9 @@ std::vector<RaycastHit> PhysicsWorld::rayHits(Vec3 origin, Vec3 dir, float maxDi
             }
             r.textureCoord = barycentricUv(w, uv, r.point);
         }
-        out.push_back(r);
+        take(r);
     }
-    return out;
+    return static_cast<int>(hits.size());
 }
 
 std::vector<Collider*> PhysicsWorld::overlapPoint(Vec3 p) {

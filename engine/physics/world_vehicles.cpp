@@ -14,41 +14,22 @@ namespace glb::physics_detail {
 // Bullet tests a ray against a box with its general convex cast, whose
 // tolerances grow with the box: against a ground box kilometres across, a
 // wheel's ray of under a metre misses it or finds it centimetres off, and the
-// wheel then carries nothing or bounces. So boxes are tested exactly here, as
-// the queries do, and every other shape is left to Bullet.
+// wheel then carries nothing or bounces. So the wheels ask the ray index for
+// exact box hits, as the queries do; every other shape is left to Bullet.
 void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
     struct Callback : btCollisionWorld::ClosestRayResultCallback {
         Callback(const btVector3& f, const btVector3& t, const BodySlot* self)
-            : ClosestRayResultCallback(f, t), self(self) {}
+            : ClosestRayResultCallback(f, t), self(self) {
+            m_flags |= RayIndex::kExactBoxes;
+        }
         bool needsCollision(btBroadphaseProxy* p) const override {
-            const auto* obj = static_cast<const btCollisionObject*>(p->m_clientObject);
-            Owner* o = ownerOf(obj);
-            if (!o || o->trigger || o->body == self) return false;
-            const btCollisionShape* shape = obj->getCollisionShape();
-            if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
-            const auto& box = static_cast<const btBoxShape&>(*shape);
-            btScalar f;
-            btVector3 n;
-            if (rayEntersBox(*obj, box, m_rayFromWorld, m_rayToWorld, f, n) && f < boxFraction) {
-                boxFraction = f;
-                boxNormal = n;
-                boxObject = obj;
-            }
-            return false;
+            Owner* o = ownerOf(static_cast<btCollisionObject*>(p->m_clientObject));
+            return o && !o->trigger && o->body != self;
         }
         const BodySlot* self;
-        mutable btScalar boxFraction = 1;
-        mutable btVector3 boxNormal{0, 1, 0};
-        mutable const btCollisionObject* boxObject = nullptr;
     };
     Callback cb(from, to, &body_);
     world_.rayTest(from, to, cb);
-    if (cb.boxObject && (!cb.hasHit() || cb.boxFraction <= cb.m_closestHitFraction)) {
-        result.m_hitPointInWorld = from.lerp(to, cb.boxFraction);
-        result.m_hitNormalInWorld = cb.boxNormal;
-        result.m_distFraction = cb.boxFraction;
-        return const_cast<btCollisionObject*>(cb.boxObject);
-    }
     if (!cb.hasHit()) return nullptr;
     result.m_hitPointInWorld = cb.m_hitPointWorld;
     result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();

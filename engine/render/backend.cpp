@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <string>
-#include <string>
 
 #include "engine/core/log.h"
 #include "engine/render/gl.h"
+#include "engine/render/quality.h"
 
 namespace glb::render {
 namespace {
@@ -244,15 +244,24 @@ bool MultisampleScreen::resolve() {
     return true;
 }
 
+void PictureScreen::size(int& width, int& height) {
+    screen_.size(width, height);
+    if (!failed_) scaledSize(width, height, scale_, width, height);
+}
+
 void PictureScreen::bindScreen() {
     int w = 0, h = 0;
-    if (!targetSize(screen_, failed_, w, h)) return;
+    size(w, h);
+    if (failed_ || w <= 0 || h <= 0) {
+        screen_.bindScreen();
+        return;
+    }
     if (!fbo_ || w != w_ || h != h_) {
         fbo_ = gl::makeFramebuffer();
         color_ = gl::makeTexture();
         depth_ = gl::makeRenderbuffer();
         glBindTexture(GL_TEXTURE_2D, color_.get());
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -263,7 +272,7 @@ void PictureScreen::bindScreen() {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_.get());
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_.get(), 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_.get());
-        if (!targetComplete(screen_, "picture target for edge smoothing")) {
+        if (!targetComplete(screen_, "picture target for the scaled 3D picture")) {
             failed_ = true;
             fbo_.reset();
             return;

@@ -47,22 +47,27 @@ private:
 };
 
 // A picture in front of a backend's screen that is read back as a texture:
-// the 3D passes draw into it (bindScreen), and the edge-smoothing pass then
-// draws it into the real screen (Pipeline::drawSmoothed), before the UI.
-// Follows the screen's size; when its target cannot be made, bindScreen binds
-// the real screen and texture() is 0.
+// the 3D passes draw into it (bindScreen), and the pass that brings it to the
+// screen (Pipeline::drawPicture) scales it up to the real screen and smooths
+// its edges, before the UI is drawn there at the screen's own size. Follows the
+// screen's size times the render scale; when its target cannot be made,
+// bindScreen binds the real screen, size() gives the screen's and texture() is 0.
 class PictureScreen final : public Backend {
 public:
-    explicit PictureScreen(Backend& screen) : screen_(screen) {}
+    PictureScreen(Backend& screen, float scale) : screen_(screen), scale_(scale) {}
     bool hasGl() const override { return true; }
     void bindScreen() override;
-    void size(int& width, int& height) override { screen_.size(width, height); }
+    // The picture's size: the screen's times the render scale.
+    void size(int& width, int& height) override;
     // The picture's colour texture (0 when there is none).
     unsigned texture() const { return failed_ ? 0 : color_.get(); }
+    float scale() const { return scale_; }
+    void setScale(float scale) { scale_ = scale; }
     Backend& screen() { return screen_; }
 
 private:
     Backend& screen_;
+    float scale_;
     int w_ = 0, h_ = 0;
     bool failed_ = false;
     gl::Framebuffer fbo_;

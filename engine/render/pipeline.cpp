@@ -62,6 +62,16 @@ float boundingSphere(const Mesh& mesh, const Mat4& model, Vec3 scale, Vec3& cent
            std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
 }
 
+// A camera's viewport (shares of the target) in whole pixels of a w x h target.
+struct PixelRect {
+    int x0, y0, x1, y1;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+PixelRect viewportPixels(const Vec4& vp, int w, int h) {
+    auto at = [](float share, int size) { return std::clamp(static_cast<int>(std::lround(share * size)), 0, size); };
+    return {at(vp.x, w), at(vp.y, h), at(vp.x + vp.z, w), at(vp.y + vp.w, h)};
+}
+
 void setBlend(bool on, bool additive) {
     if (!on) {
         glDisable(GL_BLEND);
@@ -109,8 +119,10 @@ std::shared_ptr<Texture> cloudTexture() {
         }
     auto t = Texture::fromPixels(kSize, kSize, px);
     t->setWrap(TextureWrap::Repeat);
-    t->setFilter(TextureFilter::Trilinear);
-    t->generateMips();
+    // No mip levels: the noise is soft, the cover fades out towards the
+    // horizon where the texture would shrink, and a read without them skips
+    // the level's choice on every sky pixel.
+    t->setFilter(TextureFilter::Bilinear);
     return t;
 }
 
@@ -154,14 +166,15 @@ struct LitVariant {
 
 struct Pipeline::Programs {
     std::unordered_map<std::uint32_t, std::unique_ptr<LitProgram>> lit;
-    gl::Program sprite[2], sky, shadow, smooth;  // sprite[textured]
-    GLint shadowViewProj = -1, smoothTex = -1, smoothTexel = -1;
+    // sprite[textured], sky[sun disc][clouds], picture[smooth]
+    gl::Program sprite[2], sky[2][2], shadow, picture[2];
+    GLint shadowViewProj = -1, pictureSize[2] = {-1, -1};
     struct {
         GLint matrix, tex, color;
     } s[2]{};
     struct {
         GLint invViewProj, top, bottom, sunDir, sunColor, clouds, cloudParams;
-    } k{};
+    } k[2][2]{};
 };
 
 struct Pipeline::MeshItem {
@@ -199,19 +212,34 @@ bool Pipeline::init() {
         glUseProgram(p.sprite[t].get());
         glUniform1i(p.s[t].tex, 0);
     }
-    p.sky = gl::makeProgram("sky", shaders::sky_vert, shaders::sky_frag);
-    if (!p.sky) return false;
-    p.k = {u(p.sky, "uInvViewProj"), u(p.sky, "uTop"),      u(p.sky, "uBottom"),     u(p.sky, "uSunDir"),
-           u(p.sky, "uSunColor"),    u(p.sky, "uClouds"), u(p.sky, "uCloudParams")};
     const std::string version = "#version 330 core\n";
+    // The sky without a sun or clouds runs none of their code: a software
+    // rasteriser would run it for every sky pixel, taken or not.
+    for (int sun = 0; sun < 2; ++sun)
+        for (int clouds = 0; clouds < 2; ++clouds) {
+            const std::string head =
+                version + (sun ? "#define SUN_DISC 1\n" : "") + (clouds ? "#define CLOUDS 1\n" : "");
+            gl::Program& sky = p.sky[sun][clouds];
+            sky = gl::makeProgram("sky", (head + shaders::sky_vert).c_str(), (head + shaders::sky_frag).c_str());
+            if (!sky) return false;
+            p.k[sun][clouds] = {u(sky, "uInvViewProj"), u(sky, "uTop"),    u(sky, "uBottom"),
+                                u(sky, "uSunDir"),      u(sky, "uSunColor"), u(sky, "uClouds"),
+                                u(sky, "uCloudParams")};
+        }
     p.shadow = gl::makeProgram("shadow", (version + shaders::shadow_vert).c_str(),
                                (version + shaders::shadow_frag).c_str());
     if (!p.shadow) return false;
     p.shadowViewProj = u(p.shadow, "uViewProj");
-    p.smooth = gl::makeProgram("fxaa", shaders::fxaa_vert, shaders::fxaa_frag);
-    if (!p.smooth) return false;
-    p.smoothTex = u(p.smooth, "uTex");
-    p.smoothTexel = u(p.smooth, "uTexel");
+    for (int smooth = 0; smooth < 2; ++smooth) {
+        const std::string head = version + (smooth ? "#define SMOOTH 1\n" : "");
+        gl::Program& prog = p.picture[smooth];
+        prog = gl::makeProgram("picture", (head + shaders::picture_vert).c_str(),
+                               (head + shaders::picture_frag).c_str());
+        if (!prog) return false;
+        p.pictureSize[smooth] = u(prog, "uSize");
+        glUseProgram(prog.get());
+        glUniform1i(u(prog, "uTex"), 0);
+    }
     glUseProgram(0);
 
     instanceVbo_ = gl::makeBuffer();
@@ -565,14 +593,10 @@ void Pipeline::drawCamera(Camera& cam, Backend& screen) {
         screen.bindScreen();
         screen.size(tw, th);
     }
-    const Vec4 vp = cam.viewport;
-    const int x0 = std::clamp(static_cast<int>(std::lround(vp.x * tw)), 0, tw);
-    const int y0 = std::clamp(static_cast<int>(std::lround(vp.y * th)), 0, th);
-    const int x1 = std::clamp(static_cast<int>(std::lround((vp.x + vp.z) * tw)), 0, tw);
-    const int y1 = std::clamp(static_cast<int>(std::lround((vp.y + vp.w) * th)), 0, th);
-    if (x1 <= x0 || y1 <= y0) return;
-    glViewport(x0, y0, x1 - x0, y1 - y0);
-    glScissor(x0, y0, x1 - x0, y1 - y0);
+    const PixelRect r = viewportPixels(cam.viewport, tw, th);
+    if (r.empty()) return;
+    glViewport(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+    glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -605,7 +629,7 @@ void Pipeline::drawCamera(Camera& cam, Backend& screen) {
     drawMeshes(cam, viewProj, camPos, cam.clearFlags == ClearFlags::Sky);
     drawParticles(cam, viewProj);
     drawTrails(cam, viewProj, camPos);
-    if (!cam.targetTexture) drawWorldLines(viewProj);
+    if (!cam.targetTexture) linePasses_.push_back({viewProj, cam.viewport});
 
     glBindVertexArray(0);
     glUseProgram(0);
@@ -614,8 +638,9 @@ void Pipeline::drawCamera(Camera& cam, Backend& screen) {
     setBlend(false, false);
 }
 
-void Pipeline::drawSmoothed(unsigned texture, int width, int height) {
-    if (!texture || width <= 0 || height <= 0) return;
+void Pipeline::drawPicture(unsigned texture, int pictureWidth, int pictureHeight, int width, int height,
+                           bool smooth) {
+    if (!texture || pictureWidth <= 0 || pictureHeight <= 0 || width <= 0 || height <= 0) return;
     const Programs& p = *programs_;
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -623,13 +648,13 @@ void Pipeline::drawSmoothed(unsigned texture, int width, int height) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     setBlend(false, false);
-    glUseProgram(p.smooth.get());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glUniform1i(p.smoothTex, 0);
-    glUniform2f(p.smoothTexel, 1.f / static_cast<float>(width), 1.f / static_cast<float>(height));
     glBindVertexArray(skyVao_.get());
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    const int k = smooth ? 1 : 0;
+    glUseProgram(p.picture[k].get());
+    glUniform2f(p.pictureSize[k], static_cast<float>(pictureWidth), static_cast<float>(pictureHeight));
+    glDrawArrays(GL_TRIANGLES, 0, 6);
     ++stats_.drawCalls;
     glDepthMask(GL_TRUE);
 }
@@ -644,23 +669,27 @@ void Pipeline::drawSky(const Mat4& viewProj) {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     setBlend(false, false);
-    glUseProgram(p.sky.get());
-    const Mat4 inv = inverse(viewProj);
-    glUniformMatrix4fv(p.k.invViewProj, 1, GL_FALSE, inv.m);
-    glUniform3f(p.k.top, rs.skyTop.r, rs.skyTop.g, rs.skyTop.b);
-    glUniform3f(p.k.bottom, rs.skyBottom.r, rs.skyBottom.g, rs.skyBottom.b);
     const Light* sun = rs.sunDisc ? sunLight() : nullptr;
+    const float cover = std::clamp(rs.cloudCover, 0.f, 1.f);
+    const int withSun = sun ? 1 : 0, withClouds = cover > 0 ? 1 : 0;
+    const auto& k = p.k[withSun][withClouds];
+    glUseProgram(p.sky[withSun][withClouds].get());
+    const Mat4 inv = inverse(viewProj);
+    glUniformMatrix4fv(k.invViewProj, 1, GL_FALSE, inv.m);
+    glUniform3f(k.top, rs.skyTop.r, rs.skyTop.g, rs.skyTop.b);
+    glUniform3f(k.bottom, rs.skyBottom.r, rs.skyBottom.g, rs.skyBottom.b);
     const Vec3 toSun = sun ? -sun->transform().forward() : Vec3{};
     const float glow = sun ? std::min(sun->intensity, 1.5f) : 0.f;
-    glUniform3f(p.k.sunDir, toSun.x, toSun.y, toSun.z);
-    glUniform3f(p.k.sunColor, sun ? sun->color.r * glow : 0.f, sun ? sun->color.g * glow : 0.f,
+    glUniform3f(k.sunDir, toSun.x, toSun.y, toSun.z);
+    glUniform3f(k.sunColor, sun ? sun->color.r * glow : 0.f, sun ? sun->color.g * glow : 0.f,
                 sun ? sun->color.b * glow : 0.f);
-    const float t = static_cast<float>(std::fmod(Time::now(), 10000.0));
-    glUniform4f(p.k.cloudParams, rs.cloudDrift.x * t, rs.cloudDrift.y * t, std::clamp(rs.cloudCover, 0.f, 1.f),
-                0.35f);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, textureHandle(clouds_.get()));
-    glUniform1i(p.k.clouds, 0);
+    if (withClouds) {
+        const float t = static_cast<float>(std::fmod(Time::now(), 10000.0));
+        glUniform4f(k.cloudParams, rs.cloudDrift.x * t, rs.cloudDrift.y * t, cover, 0.35f);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, textureHandle(clouds_.get()));
+        glUniform1i(k.clouds, 0);
+    }
     glBindVertexArray(skyVao_.get());
     glDrawArrays(GL_TRIANGLES, 0, kSkyCells * kSkyCells * 6);
     ++stats_.drawCalls;
@@ -891,9 +920,11 @@ static WorldLineSource& worldLineSource() {
     return source;
 }
 
-void Pipeline::drawWorldLines(const Mat4& viewProj) {
+void Pipeline::drawWorldLines(int width, int height) {
+    std::vector<LinePass> passes;
+    passes.swap(linePasses_);
     const WorldLineSource& source = worldLineSource();
-    if (!source) return;
+    if (!source || passes.empty() || width <= 0 || height <= 0) return;
     std::vector<WorldLine> lines;
     source(lines);
     if (lines.empty()) return;
@@ -906,9 +937,21 @@ void Pipeline::drawWorldLines(const Mat4& viewProj) {
     }
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    drawSprites(spriteScratch_, viewProj, nullptr, Color{1, 1, 1, 1}, false, GL_LINES);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_SCISSOR_TEST);
+    for (const LinePass& pass : passes) {
+        const PixelRect r = viewportPixels(pass.viewport, width, height);
+        if (r.empty()) continue;
+        glViewport(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+        glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+        drawSprites(spriteScratch_, pass.viewProj, nullptr, Color{1, 1, 1, 1}, false, GL_LINES);
+    }
+    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
+    setBlend(false, false);
+    glBindVertexArray(0);
+    glUseProgram(0);
 }
 
 void Pipeline::drawParticles(const Camera& cam, const Mat4& viewProj) {

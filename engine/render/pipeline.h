@@ -46,9 +46,15 @@ public:
     void drawCamera(Camera& camera, Backend& screen);
     // Clears the whole bound framebuffer.
     void clear(Color color, int width, int height);
-    // Draws a picture texture into the bound framebuffer of the given size
-    // with its edges smoothed (the low level's anti-aliasing).
-    void drawSmoothed(unsigned texture, int width, int height);
+    // Draws a picture texture of pictureWidth x pictureHeight over the whole
+    // bound framebuffer of the given size, scaled with bilinear filtering and,
+    // when `smooth`, with its edges smoothed (the low level's anti-aliasing).
+    void drawPicture(unsigned texture, int pictureWidth, int pictureHeight, int width, int height, bool smooth);
+    // The world-line source's lines (engine/render/world_lines.h) of every
+    // screen camera drawn since the last call, over the bound framebuffer of
+    // the given size: after the 3D picture is on the screen, so that the
+    // one-pixel lines are not scaled or multisampled with it.
+    void drawWorldLines(int width, int height);
     // Draws the 2D batch over the bound framebuffer of the given size.
     void drawOverlay(const Draw2D& batch, int width, int height);
 
@@ -79,8 +85,11 @@ private:
     void drawTrails(const Camera& camera, const Mat4& viewProj, Vec3 cameraPos);
     void drawSprites(const std::vector<SpriteVertex>& vertices, const Mat4& matrix, const Texture* texture,
                      Color tint, bool additive, GLenum mode = GL_TRIANGLES);
-    // The world-line source's lines (engine/render/world_lines.h), over the picture.
-    void drawWorldLines(const Mat4& viewProj);
+    struct LinePass {
+        Mat4 viewProj;
+        Vec4 viewport;  // the camera's, in shares of the screen
+    };
+    std::vector<LinePass> linePasses_;
     struct LitProgram;
     struct PassLights {
         int count = 0;

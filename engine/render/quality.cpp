@@ -1,5 +1,7 @@
 #include "engine/render/quality.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/log.h"
@@ -12,11 +14,20 @@ QualityLevel qualityLevel(std::string_view name) {
     if (name == "high") return {Quality::High, 2048, 4, 0};
     if (name != "low")
         logWarning("render: quality \"" + std::string(name) + "\" is not low, medium or high; low is used");
-    // The edge-smoothing pass is not on by default: on two software cores it
-    // costs 10 ms for the picture's copy alone and about 50 ms in all, three
-    // times the frame's budget. A machine the start-up measurement finds fast
-    // draws at medium or high, which multisample.
-    return {Quality::Low, 0, 1, 0.012f, false};
+    // Two software cores shade about 0.9 million pixels a frame at 1280x720
+    // and that is most of the frame: the 3D picture is drawn at 0.7 of each
+    // side (half the pixels) and the pass that scales it up smooths its edges
+    // on the way, at the price of a plain copy and a few reads more.
+    return {Quality::Low, 0, 1, 0.012f, true, kLowRenderScale};
+}
+
+void scaledSize(int screenWidth, int screenHeight, float scale, int& width, int& height) {
+    if (!(scale < 1)) {
+        width = screenWidth, height = screenHeight;
+        return;
+    }
+    width = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenWidth) * scale)));
+    height = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenHeight) * scale)));
 }
 
 Quality pickQuality(float lowFrameMs) {
@@ -26,6 +37,12 @@ Quality pickQuality(float lowFrameMs) {
     if (lowFrameMs > 0 && lowFrameMs < 4.f) return Quality::High;
     if (lowFrameMs > 0 && lowFrameMs < 8.f) return Quality::Medium;
     return Quality::Low;
+}
+
+bool isSoftwareRenderer(std::string_view name) {
+    for (std::string_view soft : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer", "GDI Generic"})
+        if (name.find(soft) != std::string_view::npos) return true;
+    return false;
 }
 
 const char* qualityName(Quality q) {
@@ -41,6 +58,7 @@ QualityLevel qualityFromSettings() {
     QualityLevel q = qualityLevel(settings::getString("render", "quality", "low"));
     q.smoothEdges = settings::getBool("render", "smoothEdges", q.smoothEdges);
     q.detailCull = settings::getFloat("render", "detailCull", q.detailCull);
+    q.renderScale = std::clamp(settings::getFloat("render", "renderScale", q.renderScale), 0.25f, 1.f);
     return q;
 }
 

@@ -92,9 +92,12 @@ public:
         if (q.samples <= 1) multisample_.reset();
         else if (!multisample_ || multisample_->samples() != q.samples)
             multisample_ = std::make_unique<MultisampleScreen>(*backend_, q.samples);
-        // Multisampling smooths the edges already.
-        if (!q.smoothEdges || multisample_) picture_.reset();
-        else if (!picture_) picture_ = std::make_unique<PictureScreen>(*backend_);
+        // The 3D picture goes through a texture when it is drawn smaller than
+        // the screen or its edges are smoothed; multisampling smooths the edges
+        // already, and is for machines with room for the full size.
+        if (multisample_ || (!q.smoothEdges && !(q.renderScale < 1))) picture_.reset();
+        else if (!picture_) picture_ = std::make_unique<PictureScreen>(*backend_, q.renderScale);
+        else picture_->setScale(q.renderScale);
     }
     Backend& backend() { return *backend_; }
     Pipeline* pipeline() { return pipeline_.get(); }
@@ -156,7 +159,9 @@ public:
                                       : picture_ ? static_cast<Backend&>(*picture_) : *backend_;
         if (!screenCleared) {
             scene.bindScreen();
-            pipeline_->clear(Color::black(), Screen::width(), Screen::height());
+            int w = 0, h = 0;
+            scene.size(w, h);
+            pipeline_->clear(Color::black(), w, h);
         }
         const bool timed = probeLeft_ > 0;
         const auto started = std::chrono::steady_clock::now();
@@ -164,9 +169,15 @@ public:
         if (multisample_) multisample_->resolve();
         backend_->bindScreen();
         if (picture_ && picture_->texture()) {
+            int w = 0, h = 0, pw = 0, ph = 0;
+            backend_->size(w, h);
+            picture_->size(pw, ph);
+            pipeline_->drawPicture(picture_->texture(), pw, ph, w, h, quality_.smoothEdges);
+        }
+        {
             int w = 0, h = 0;
             backend_->size(w, h);
-            pipeline_->drawSmoothed(picture_->texture(), w, h);
+            pipeline_->drawWorldLines(w, h);
         }
         if (timed) {
             glFinish();
@@ -243,7 +254,8 @@ private:
     std::unique_ptr<Backend> backend_;
     std::unique_ptr<Pipeline> pipeline_;
     std::unique_ptr<MultisampleScreen> multisample_;  // null without multisampling
-    std::unique_ptr<PictureScreen> picture_;  // null unless the edges are smoothed
+    // null unless the 3D picture is scaled or its edges are smoothed
+    std::unique_ptr<PictureScreen> picture_;
     QualityLevel quality_;
     int probeLeft_ = 0;  // frames still to time
     std::vector<float> probeMs_;
@@ -282,6 +294,11 @@ namespace render {
 QualityLevel currentQuality() { return g_system ? g_system->quality() : qualityFromSettings(); }
 void setQuality(const QualityLevel& level) {
     if (g_system) g_system->applyQuality(level);
+}
+bool softwareRenderer() {
+    if (!g_system || !g_system->hasGl()) return false;
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name && isSoftwareRenderer(name);
 }
 void startQualityProbe(int frames) {
     if (g_system) g_system->startProbe(frames);

@@ -3,12 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
-#include <unordered_map>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -46,23 +44,11 @@ void UiSystem::shutdown() {
 // -- component roles -----------------------------------------------------------------
 
 // What a component type is to the UI, worked out once per registered type (its
-// TypeInfo) with one dynamic_cast, then read for every component of that type.
+// TypeInfo, which keeps it) with one dynamic_cast, then read for every
+// component of that type.
 uint32_t uiRoleOf(const Component& c) {
-    // A small cache in front of the map: walks meet the same few types over and over.
-    struct Slot {
-        const TypeInfo* type = nullptr;
-        uint32_t role = 0;
-    };
-    static std::array<Slot, 64> recent;
-    static std::unordered_map<const TypeInfo*, uint32_t> roles;
-    const TypeInfo* type = &c.typeInfo();
-    Slot& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % recent.size()];
-    if (slot.type == type) return slot.role;
-    auto it = roles.find(type);
-    if (it != roles.end()) {
-        slot = {type, it->second};
-        return it->second;
-    }
+    const TypeInfo& type = c.typeInfo();
+    if (type.roles != TypeInfo::kRolesUnknown) return type.roles;
     uint32_t r = 0;
     const Component* p = &c;
     if (dynamic_cast<const UiRect*>(p)) r |= UiRole::Rect;
@@ -76,28 +62,49 @@ uint32_t uiRoleOf(const Component& c) {
     if (dynamic_cast<const InputField*>(p)) r |= UiRole::Field;
     if (dynamic_cast<const PointerHandler*>(p)) r |= UiRole::Pointer;
     if (dynamic_cast<const SafeArea*>(p)) r |= UiRole::SafeArea;
-    roles.emplace(type, r);
-    slot = {type, r};
+    type.roles = r;
     return r;
 }
 
 // -- layout --------------------------------------------------------------------------
 
-// A running hash of plain values of up to 8 bytes, a word at a time.
-struct UiInputHash {
-    uint64_t h = 1469598103934665603ull;
+// What a layout read, a word at a time (plain values of up to 8 bytes): a
+// layout records every word (UiInputs); a check walks the same inputs and
+// compares each word with the one recorded in its place, and stops at the
+// first that differs (UiInputCheck). Kept word for word, so no change can
+// hide behind a hash.
+namespace {
+template <class T>
+uint64_t inputWord(const T& v) {
+    static_assert(sizeof(T) <= 8 && std::is_trivially_copyable_v<T>);
+    uint64_t w = 0;
+    std::memcpy(&w, &v, sizeof(T));
+    return w;
+}
+}  // namespace
+
+struct UiInputs {
+    std::vector<uint64_t>& words;
     template <class T>
     void add(const T& v) {
-        static_assert(sizeof(T) <= 8 && std::is_trivially_copyable_v<T>);
-        uint64_t w = 0;
-        std::memcpy(&w, &v, sizeof(T));
-        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
-        h ^= h >> 32;
+        words.push_back(inputWord(v));
     }
+    static constexpr bool differs = false;
 };
 
 namespace {
 
+struct UiInputCheck {
+    const uint64_t* at;
+    const uint64_t* end;
+    bool differs = false;
+    template <class T>
+    void add(const T& v) {
+        if (differs) return;
+        differs = at == end || *at != inputWord(v);
+        ++at;
+    }
+};
 
 
 // Everything a layout reads of an object and below: which objects are
@@ -108,13 +115,14 @@ namespace {
 // and (under a canvas at the scene root) whether the object is turned at all.
 // How far it is turned is not read: a turned node is drawn through its
 // transform, so a steering wheel that turns every frame keeps the layout.
-// The object itself; its children follow (hashInputs, or the layout's walk).
+// The object itself; its children follow (readInputs, or the layout's walk).
 bool turned(const Transform& t) {
     const Quat q = t.rotation();
     return std::fabs(q.x) + std::fabs(q.y) + std::fabs(q.z) > 1e-6f;
 }
 
-void hashObject(const SceneObject& o, bool screen, UiInputHash& h) {
+template <class Inputs>
+void readObject(const SceneObject& o, bool screen, Inputs& h) {
     h.add(&o);
     const Transform& t = o.transform();
     const Vec3 p = t.localPosition(), k = t.localScale();
@@ -152,11 +160,13 @@ void hashObject(const SceneObject& o, bool screen, UiInputHash& h) {
     }
 }
 
-void hashInputs(const SceneObject& o, bool screen, UiInputHash& h) {
-    hashObject(o, screen, h);
+template <class Inputs>
+void readInputs(const SceneObject& o, bool screen, Inputs& h) {
+    if (h.differs) return;
+    readObject(o, screen, h);
     for (auto& child : o.children()) {
         h.add(child->activeSelf());
-        if (child->activeSelf()) hashInputs(*child, screen, h);
+        if (child->activeSelf()) readInputs(*child, screen, h);
     }
 }
 
@@ -176,45 +186,46 @@ void UiSystem::gatherCanvases() {
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
 }
 
-uint64_t UiSystem::inputsSignature() const {
-    UiInputHash h;
+bool UiSystem::inputsUnchanged() const {
+    UiInputCheck h{laidOutWith_.data(), laidOutWith_.data() + laidOutWith_.size()};
     const int w = Screen::width(), height = Screen::height();
     h.add(w), h.add(height);
     for (const Canvas* c : canvases_) {
         h.add(c), h.add(c->sortOrder), h.add(c->scaleFor(w, height)), h.add(c->object().parent());
-        hashInputs(c->object(), c->object().parent() == nullptr, h);
+        readInputs(c->object(), c->object().parent() == nullptr, h);
+        if (h.differs) return false;
     }
-    return h.h;
+    return !h.differs && h.at == h.end;
 }
 
 const std::vector<UiNode>& UiSystem::layout() {
     gatherCanvases();
     // Nothing a layout reads changed since the last one: its nodes still hold.
-    if (laidOut_ && inputsSignature() == signature_) return nodes_;
+    if (laidOut_ && inputsUnchanged()) return nodes_;
     nodes_.clear();
     fields_.clear();
     tinted_.clear();
     const int w = Screen::width(), h = Screen::height();
-    // The walk hashes what it reads as inputsSignature() does, each object
-    // after the layout has placed it (it writes the transforms it places).
-    UiInputHash hash;
-    hash.add(w), hash.add(h);
+    // The walk records what it reads as inputsUnchanged() reads it, each
+    // object after the layout has placed it (it writes the transforms it places).
+    laidOutWith_.clear();
+    UiInputs inputs{laidOutWith_};
+    inputs.add(w), inputs.add(h);
     for (Canvas* c : canvases_) {
         UiFrame f = layoutCanvas(*c, w, h);
-        hash.add(static_cast<const Canvas*>(c)), hash.add(c->sortOrder), hash.add(c->scaleFor(w, h));
-        hash.add(c->object().parent());
+        inputs.add(static_cast<const Canvas*>(c)), inputs.add(c->sortOrder), inputs.add(c->scaleFor(w, h));
+        inputs.add(c->object().parent());
         // The transforms of a canvas at the scene root map to screen pixels.
         rootIsScreen_ = c->object().parent() == nullptr;
-        visit(c->object(), f, 1.0f, true, hash);
+        visit(c->object(), f, 1.0f, true, inputs);
     }
-    signature_ = hash.h;
     laidOut_ = true;
     ++layouts_;
     return nodes_;
 }
 
-void UiSystem::visit(SceneObject& o, const UiFrame& frame, float alpha, bool blocks, UiInputHash& hash) {
-    hashObject(o, rootIsScreen_, hash);
+void UiSystem::visit(SceneObject& o, const UiFrame& frame, float alpha, bool blocks, UiInputs& inputs) {
+    readObject(o, rootIsScreen_, inputs);
     UiNode node;
     node.object = &o;
     for (auto& comp : o.components()) {
@@ -245,7 +256,7 @@ void UiSystem::visit(SceneObject& o, const UiFrame& frame, float alpha, bool blo
     node.unitsToPixels = std::fabs(frame.toPixels.scale.y);
     nodes_.push_back(node);
     for (auto& child : o.children()) {
-        hash.add(child->activeSelf());
+        inputs.add(child->activeSelf());
         if (!child->activeSelf()) continue;
         UiRect* rect = nullptr;
         for (auto& comp : child->components())
@@ -254,7 +265,7 @@ void UiSystem::visit(SceneObject& o, const UiFrame& frame, float alpha, bool blo
                 break;
             }
         UiFrame cf = layoutChild(frame, *child, rect);
-        visit(*child, cf, alpha, blocks, hash);
+        visit(*child, cf, alpha, blocks, inputs);
     }
 }
 

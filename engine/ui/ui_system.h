@@ -121,9 +121,10 @@ private:
     void showScreenKeyboard(bool on);
     void upkeep();
     void draw();
-    void visit(SceneObject& o, const struct UiFrame& frame, float alpha, bool blocks, struct UiInputHash& hash);
+    void visit(SceneObject& o, const struct UiFrame& frame, float alpha, bool blocks, struct UiInputs& inputs);
     void gatherCanvases();
-    uint64_t inputsSignature() const;
+    // Whether everything the last layout read still reads the same.
+    bool inputsUnchanged() const;
 
     std::vector<UiNode> nodes_;
     std::vector<Canvas*> canvases_;
@@ -137,7 +138,7 @@ private:
     bool keyboardShown_ = false;
     bool rootIsScreen_ = true;
     bool laidOut_ = false;
-    uint64_t signature_ = 0;
+    std::vector<uint64_t> laidOutWith_;  // what the last layout read, word for word
     int64_t layouts_ = 0;
 };
 

@@ -63,7 +63,10 @@ void CropCounter::onStart() {
     thresholdArmed = true;
 }
 
-void CropCounter::take(SceneObject& piece, Collider&) { scene().destroy(piece); }
+void CropCounter::take(SceneObject& piece, Collider&) {
+    leaveStubble(piece);
+    scene().destroy(piece);
+}
 
 void CropCounter::reached() { prefs::set(keys::completeBG, flag::raised); }
 
@@ -185,8 +188,17 @@ void PieceRemover::onFrame() {
 
 // -- small helpers -----------------------------------------------------------
 
+void leaveStubble(SceneObject& piece) {
+    SceneObject* stubble = piece.findChild("Stubble");
+    if (!stubble) return;
+    stubble->setParent(piece.parent(), true);
+    stubble->setActive(true);
+}
+
 void DestroyOnContact::onTriggerEnter(Collider& other) {
-    if (other.object().compareTag(tags::vehicle) || other.object().compareTag(tags::cutter)) scene().destroy(object());
+    if (!other.object().compareTag(tags::vehicle) && !other.object().compareTag(tags::cutter)) return;
+    leaveStubble(object());
+    scene().destroy(object());
 }
 
 void TimedHint::onStart() { schedule(&TimedHint::hideHint, kShownSeconds); }

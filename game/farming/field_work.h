@@ -64,7 +64,8 @@ protected:
     void reached() override {}
 };
 
-// fasalColliderScript: the crop counter: counts and removes the "fasal" pieces; reports the field done.
+// fasalColliderScript: the crop counter: counts and removes the "fasal" pieces (each leaving its
+// stubble); reports the field done.
 class CropCounter : public PieceCounter {
 public:
     static const PieceCounterRule kRule;  // "fasal", 176, 95 %
@@ -143,7 +144,13 @@ public:
     void onFrame() override;
 };
 
-// destroyingscriptt: removes its own object when the vehicle or the cutter touches it.
+// A cut crop piece leaves its stubble: the piece's child named "Stubble"
+// (switched off while the crop stands) stays behind in the piece's place and
+// shows. A piece without one just goes.
+void leaveStubble(SceneObject& piece);
+
+// destroyingscriptt: removes its own object when the vehicle or the cutter touches it
+// (leaving its stubble, if it has any).
 class DestroyOnContact : public Behaviour {
 public:
     static void describe(Schema<DestroyOnContact>&) {}

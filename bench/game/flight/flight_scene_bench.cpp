@@ -7,6 +7,14 @@
 //   offscreen:0   no renderer (the frame a logic test or a headless run pays)
 //   offscreen:1   the offscreen renderer at 1280x720, each frame finished on
 //                 the GL side (glFinish): what a window frame costs here
+//
+// BM_FlightShownFrame draws through a backend (1 offscreen, 2 the window: run
+// it under xvfb-run, where a window frame ends with its swap) in two places:
+//   takeoff   the take-off roll at full throttle from the start of the runway,
+//             put back at the start every 10 s
+//   town      level flight at 100 m/s, 150 m over the town from its south
+//             edge northward, put back every 5 s
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -19,6 +27,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/screen.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/service/settings.h"
 #include "engine/ui/widgets.h"
 #include "game/core/keys.h"
@@ -36,7 +45,12 @@ struct FlightRun {
     bool gl = false;
     AeroplaneFlightModel* plane = nullptr;
 
-    explicit FlightRun(RenderBackend backend) {
+    Scrollbar* throttleBar = nullptr;
+    RigidBody* body = nullptr;
+
+    // With `climb` the aeroplane takes off and climbs away first (25 s);
+    // without, it stays at the start of the runway with the controls up.
+    explicit FlightRun(RenderBackend backend, bool climb = true) {
         engine = bench::makeGameEngine(backend);
         gl = backend == RenderBackend::Offscreen;
 
@@ -53,10 +67,25 @@ struct FlightRun {
         Scrollbar* bar = throttle ? throttle->getComponent<Scrollbar>() : nullptr;
         SceneObject* chosen = gm->chosenPlane();
         if (!bar || !chosen) return;
-        bar->setValue(1.f);
-        engine->runFrames(60 * 25);  // off the runway and climbing
-        bar->setValue(0.5f);
+        if (climb) {
+            bar->setValue(1.f);
+            engine->runFrames(60 * 25);  // off the runway and climbing
+            bar->setValue(0.5f);
+        }
         plane = chosen->getComponent<AeroplaneFlightModel>();
+        throttleBar = bar;
+        body = chosen->getComponent<RigidBody>();
+    }
+
+    // Puts the aeroplane at `at`, heading north at `speed` m/s, the throttle
+    // control at `throttleValue`.
+    void place(Vec3 at, float speed, float throttleValue) {
+        if (!body) return;
+        body->setPosition(at);
+        body->setRotation(Quat::identity());
+        body->setVelocity(Vec3::forward() * speed);
+        body->setAngularVelocity({});
+        throttleBar->setValue(throttleValue);
     }
 
     void frame() {
@@ -79,6 +108,48 @@ void BM_FlightFrame(benchmark::State& state) {
     state.counters["speed"] = run.plane->forwardSpeed();
 }
 BENCHMARK(BM_FlightFrame)->ArgName("offscreen")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_FlightShownFrame(benchmark::State& state) {
+    const bool window = state.range(0) == 2;
+    const bool town = state.range(1) != 0;
+    FlightRun run(window ? RenderBackend::Window : RenderBackend::Offscreen, false);
+    if (!run.body || run.engine->activeScene().name() != "level1") {
+        state.SkipWithError("the flight scene did not start");
+        return;
+    }
+    if (window && !SDL_GL_GetCurrentWindow()) {
+        state.SkipWithError("no window (run under xvfb-run)");
+        return;
+    }
+    SceneObject* start = run.engine->activeScene().find("/StartPoints/Level 1");
+    const Vec3 runway = start ? start->transform().position() : Vec3{0, 2, -660};
+    const Vec3 from = town ? Vec3{-900, 150, 500} : runway;
+    const float speed = town ? 100.f : 0.f, throttleValue = town ? 0.5f : 1.f;
+    const int every = town ? 300 : 600;
+    if (town) {
+        // The engine spooled up first, then the throttle control at its middle holds it.
+        run.place(from, speed, 1.f);
+        run.engine->runFrames(240);
+    }
+    run.place(from, speed, throttleValue);
+    run.engine->runFrames(30);  // the chase camera catches up
+    int n = 0;
+    for (auto _ : state) {
+        if (++n % every == 0) {
+            state.PauseTiming();
+            run.place(from, speed, throttleValue);
+            state.ResumeTiming();
+        }
+        run.frame();
+    }
+    state.SetLabel(std::string(window ? "window" : "offscreen") + " 1280x720, " + (town ? "over the town" : "take-off"));
+    state.counters["altitude"] = run.plane->altitude();
+    state.counters["speed"] = run.plane->forwardSpeed();
+}
+BENCHMARK(BM_FlightShownFrame)
+    ->ArgNames({"backend", "town"})
+    ->ArgsProduct({{1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace glb

@@ -1,8 +1,7 @@
-#version 330 core
 // The sky: a grid of 8 x 8 cells over the screen on the far plane. The
 // gradient is worked out at the grid's corners from the view ray there and
 // interpolated (a gradient is smooth enough for that); the view ray goes on to
-// the pixels for the sun and the clouds.
+// the pixels for the sun and the clouds (SUN_DISC, CLOUDS: see sky.frag).
 uniform mat4 uInvViewProj;
 uniform vec3 uTop;
 uniform vec3 uBottom;

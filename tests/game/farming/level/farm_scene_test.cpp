@@ -2,15 +2,21 @@
 // set-up and the field work count on for every level the menu offers: the
 // entries of the level lists with their children in place (1 the field,
 // 2 the way home), the goals by tag, fields of exactly the pieces the counters
-// assume, and the tool each level hitches, carrying the counter for its field.
+// assume, the tool each level hitches, carrying the counter for its field, and
+// the stubble a cut leaves under the crop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "app/modules.h"
 #include "engine/content/content.h"
 #include "engine/core/core.h"
+#include "engine/physics/collider.h"
+#include "engine/render/model/model.h"
+#include "game/core/tags.h"
 #include "game/farming/field_work.h"
 #include "game/farming/level_setup.h"
 #include "game/module.h"
@@ -26,6 +32,12 @@ int countTag(const SceneObject& o, const char* tag) {
     int n = o.compareTag(tag) ? 1 : 0;
     for (const auto& c : o.children()) n += countTag(*c, tag);
     return n;
+}
+
+// The crop pieces of a field (tag "fasal", active or not) below `o`.
+void cropPieces(SceneObject& o, std::vector<SceneObject*>& out) {
+    if (o.compareTag(tags::cropPiece)) out.push_back(&o);
+    for (const auto& c : o.children()) cropPieces(*c, out);
 }
 
 class FarmScene : public ::testing::Test {
@@ -142,6 +154,70 @@ TEST_F(FarmScene, EveryParkingLevelHasAHomeAndATool) {
         EXPECT_EQ(countTag(*h.parkingLevels[n - 1], "home"), 1) << "parking " << n;
         EXPECT_TRUE(h.tools[farmlevel::parkingToolOf(n)]) << "parking " << n;
     }
+}
+
+// Where the harvester cuts a stand of wheat it leaves stubble in the same
+// place: each crop piece holds its stubble, off while the crop stands, in
+// the piece's place, with its drill rows along the field's long side (the
+// way the harvester works it), and out of the counters' sight (no tag, no
+// collider). The header's crop counter cuts every piece here.
+TEST_F(FarmScene, EveryStandLeavesStubbleInItsPlaceWhenItIsCut) {
+    int fields = 0;
+    for (int n = 1; n <= kFarmLevels; ++n) {
+        if (!farmlevel::isHarvesterLevel(n)) continue;
+        ++fields;
+        SceneObject* field = home("/Harvester").farmingLevels[n - 1]->child(1);
+        ASSERT_NE(field, nullptr) << n;
+        SCOPED_TRACE(field->path());
+        // The level being played: its field is on (the sheaves wait for the way home).
+        for (SceneObject* o = field; o; o = o->parent()) o->setActive(true);
+        std::vector<SceneObject*> crop;
+        cropPieces(*field, crop);
+        ASSERT_FALSE(crop.empty());
+
+        struct Cut {
+            Handle stubble;
+            Vec3 at;
+            bool standing;  // in the field, not the sheaves by the yard
+        };
+        std::vector<Cut> cuts;
+        float x0 = 1e9f, x1 = -1e9f, z0 = 1e9f, z1 = -1e9f;
+        for (SceneObject* c : crop) {
+            SceneObject* s = c->findChild("Stubble");
+            ASSERT_NE(s, nullptr) << "no stubble under " << c->path();
+            const Model* m = s->getComponent<Model>();
+            ASSERT_NE(m, nullptr) << s->path();
+            EXPECT_EQ(m->model.path, "models/stubble.glb") << s->path();
+            EXPECT_FALSE(s->activeSelf()) << "shows under the standing crop: " << s->path();
+            EXPECT_TRUE(s->compareTag("Untagged")) << s->path();
+            EXPECT_EQ(s->getComponent<Collider>(), nullptr) << s->path();
+            const Vec3 p = c->transform().position();
+            EXPECT_LT(std::abs(s->transform().position().x - p.x) + std::abs(s->transform().position().z - p.z),
+                      0.01f) << s->path();
+            const bool standing = c->activeInHierarchy();
+            if (standing) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), z0 = std::min(z0, p.z), z1 = std::max(z1, p.z);
+            cuts.push_back({s->handle(), s->transform().position(), standing});
+        }
+
+        CropCounter* header = home("/Harvester").tools[farmlevel::toolOf(n)]->getComponent<CropCounter>();
+        ASSERT_NE(header, nullptr);
+        for (SceneObject* c : crop) header->onTriggerEnter(*c->getComponent<Collider>());
+        ASSERT_TRUE(scene->flushDestroys());
+        std::vector<SceneObject*> left;
+        cropPieces(*field, left);
+        EXPECT_TRUE(left.empty());
+        for (const Cut& cut : cuts) {
+            SceneObject* s = handles::object(cut.stubble);
+            ASSERT_NE(s, nullptr) << "the stubble went with its piece";
+            EXPECT_LT(distance(s->transform().position(), cut.at), 1e-3f) << s->path();
+            EXPECT_EQ(s->activeInHierarchy(), cut.standing) << s->path();
+            if (cut.standing) {
+                const Vec3 rows = s->transform().forward();  // the model's drill rows
+                EXPECT_GT(std::abs(x1 - x0 > z1 - z0 ? rows.x : rows.z), 0.99f) << "rows across the lanes";
+            }
+        }
+    }
+    EXPECT_GT(fields, 0) << "no harvester level";
 }
 
 }  // namespace

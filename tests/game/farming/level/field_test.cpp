@@ -1,6 +1,8 @@
 // Field work: the piece counters (with a tool really driven over a row of
-// pieces), their texts and thresholds, the completion triggers, the ground
-// texture per level and the ground painter.
+// pieces), their texts and thresholds, the stubble a cut crop leaves, the
+// completion triggers, the ground texture per level and the ground painter.
+#include <cmath>
+
 #include "engine/physics/physics.h"
 #include "game/farming/field_work.h"
 #include "tests/game/farming/level/level_fixture.h"
@@ -62,6 +64,36 @@ TEST_F(FieldWork, CropPiecesAreTakenAndOtherTagsIgnored) {
     EXPECT_EQ(scene().findByName("Piece0"), nullptr);
     EXPECT_NE(scene().findByName("Stone"), nullptr);
     EXPECT_EQ(crop->progressText->text, "1% Done !");
+}
+
+TEST_F(FieldWork, ACutCropPieceLeavesItsStubbleInItsPlace) {
+    CropCounter* crop = nullptr;
+    play(1, 3, [&](Scene& s) {
+        crop = field<CropCounter>(s, "fasal", 2);
+        SceneObject& row = s.createObject("Wheat");
+        for (const char* name : {"Piece0", "Piece1"}) s.findByName(name)->setParent(&row);
+        // Piece0's stubble lies on the soil, its rows turned along x, off while the crop stands.
+        SceneObject& stubble = s.createObject("Stubble");
+        stubble.setParent(s.findByName("Piece0"), false);
+        stubble.transform().setLocalPosition({0, 0.02f, 0});
+        stubble.transform().setLocalEulerAngles({0, 90, 0});
+        stubble.setActive(false);
+    });
+    frames(1);
+    EXPECT_FALSE(scene().findByName("Stubble")->activeInHierarchy());
+    toolTo(2);
+    EXPECT_EQ(scene().findByName("Piece0"), nullptr);
+    SceneObject* left = scene().findByName("Stubble");
+    ASSERT_NE(left, nullptr) << "the stubble went with its piece";
+    EXPECT_TRUE(left->activeInHierarchy());
+    EXPECT_EQ(left->parent(), scene().findByName("Wheat"));
+    EXPECT_LT(distance(left->transform().position(), Vec3(2, 0.02f, 0)), 1e-4f);
+    EXPECT_GT(std::abs(left->transform().forward().x), 0.999f);
+    // A piece without stubble just goes; the count is the counter's as ever.
+    toolTo(3);
+    EXPECT_EQ(scene().findByName("Piece1"), nullptr);
+    EXPECT_EQ(crop->count, 2.f);
+    EXPECT_EQ(scene().findByName("Wheat")->childCount(), 1);
 }
 
 // The texts and thresholds from the count alone.
