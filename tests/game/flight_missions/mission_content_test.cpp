@@ -322,6 +322,7 @@ class MissionFailures : public MissionContent {};
 // refuelling, a crash and the completed panel (GLB_MISSION_SHOTS only).
 TEST_F(MissionFailures, MissionShots) {
     if (!shotsDir()) GTEST_SKIP() << "set GLB_MISSION_SHOTS=DIR to take the pictures";
+    std::size_t written = 0;  // each level's run has a picture taker of its own
     for (int n = 1; n <= kLevels; ++n) {
         SCOPED_TRACE(n);
         const bool intro = n == 3 || n == 8 || n == 13;
@@ -335,10 +336,11 @@ TEST_F(MissionFailures, MissionShots) {
         frames(12 * kSecond);
         if (n == 1) shot("completed_panel");
         EXPECT_TRUE(shown(gm->levelcompletepanel));
+        written += shots->written.size();
         TearDown();  // a fresh run for each level
         SetUp();
     }
-    EXPECT_EQ(shots->written.size(), 14u + 3u + 3u);
+    EXPECT_EQ(written, 14u + 3u + 3u);
 }
 
 // A crash is pictured a fifth of a second on: the explosion and the wreck in
