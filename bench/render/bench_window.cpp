@@ -12,6 +12,9 @@
 //       field), 3 the third parking level (the tractor standing at its start)
 //   BM_LowFrame/window/scale/smooth     the low level at another render scale
 //       (percent of each side) with or without the edge smoothing, level 2
+//   BM_LightModels/light/scene          the low level in a window with (1) or
+//       without (0) the models' light versions; "tris_frame" the triangles a
+//       frame's camera passes draw
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -111,6 +114,7 @@ void runFrames(benchmark::State& state, bool window, int scene, const render::Qu
     }
     const double frames = static_cast<double>(state.iterations());
     state.counters["cpu_all_ms"] = frames > 0 ? (processCpuMs() - cpuBefore) / frames : 0;
+    state.counters["tris_frame"] = render::trianglesLastFrame();
     state.SetLabel(std::string(window ? "window" : "offscreen") + " 1280x720, " +
                    render::qualityName(quality.quality));
 }
@@ -140,6 +144,17 @@ void BM_LowFrame(benchmark::State& state) {
 BENCHMARK(BM_LowFrame)
     ->ArgNames({"window", "scale", "smooth"})
     ->ArgsProduct({{1, 0}, {100, 70, 60}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_LightModels(benchmark::State& state) {
+    render::QualityLevel low = render::qualityLevel("low");
+    if (state.range(0) == 0) low.lightFrom = 1e9f;  // the full models everywhere
+    runFrames(state, true, static_cast<int>(state.range(1)), low);
+}
+BENCHMARK(BM_LightModels)
+    ->ArgNames({"light", "scene"})
+    ->ArgsProduct({{0, 1}, {2, 9, 3}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
