@@ -13,8 +13,9 @@
 //   BM_LowFrame/window/scale/smooth     the low level at another render scale
 //       (percent of each side) with or without the edge smoothing, level 2
 //   BM_LightModels/light/scene          the low level in a window with (1) or
-//       without (0) the models' light versions; "tris_frame" the triangles a
-//       frame's camera passes draw
+//       without (0) the models' light versions
+// Every run counts "tris_frame", the triangles a frame's camera passes drew
+// (the mean over its frames).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -108,13 +109,15 @@ void runFrames(benchmark::State& state, bool window, int scene, const render::Qu
         return;
     }
     const double cpuBefore = processCpuMs();
+    double triangles = 0;
     for (auto _ : state) {
         run.engine->runFrame();
         glFinish();
+        triangles += render::trianglesLastFrame();
     }
     const double frames = static_cast<double>(state.iterations());
     state.counters["cpu_all_ms"] = frames > 0 ? (processCpuMs() - cpuBefore) / frames : 0;
-    state.counters["tris_frame"] = render::trianglesLastFrame();
+    state.counters["tris_frame"] = frames > 0 ? triangles / frames : 0;
     state.SetLabel(std::string(window ? "window" : "offscreen") + " 1280x720, " +
                    render::qualityName(quality.quality));
 }
