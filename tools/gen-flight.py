@@ -219,10 +219,10 @@ def plane_colliders(big):
 
 def aeroplane(kind, index, body_c, wing_c, trim_c, s, engines, tuning):
     """One aeroplane as a prefab. Its root rides its size's RIDE height over
-    the ground on its fuselage box and carries the body (colliders centred on
-    it), the flight model, its input and the gear; the model is shifted down or
-    up so its own gear reaches the ground. The model's propellers spin, its
-    gear animates."""
+    the ground on its three wheel colliders and carries the body (colliders
+    centred on it), the flight model, its input and the gear; the model is
+    shifted down or up so its own gear reaches the ground. The model's
+    propellers spin, its gear animates."""
     big = kind == "big"
     ride = RIDE[kind]
     name = "flight_plane_%s_%02d" % (kind, index + 1)
@@ -425,7 +425,9 @@ def hills_river_lake():
         x = -2600 + r() * 1600
         z = 1900 + r() * 1100
         rad = 220 + r() * 260
-        items.append(obj("Hill %d" % i, (x, -rad * 0.55, z), scale=(rad * 2, rad * 1.5, rad * 2),
+        # A dome: the top of a sphere sunk into the ground, scaled alike on every axis so that its sphere
+        # collider is the shape that is drawn (a collider sphere takes the largest axis of its scale).
+        items.append(obj("Hill %d" % i, (x, -rad * 0.8, z), scale=rad * 2,
                          comps=[mesh("sphere", mat(texture="flight_rock.png", tiling=(6, 6), specular=0)),
                                 {"type": "SphereCollider", "radius": 0.5}]))
     # The river: straight reaches from the hills down to the lake.

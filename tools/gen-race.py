@@ -435,16 +435,16 @@ def blast():
         ("", "scale", [[0, 0.15, 0.15, 0.15], [0.2, 1.15, 1.15, 1.15], [0.6, 1, 1, 1], [1.3, 0.6, 0.7, 0.6],
                        [1.8, 0, 0, 0]])])]}],
             "children": [
-        shape("Flash", "sphere", [0, 2.8, 0], [6.0, 6.5, 6.0], [1, 0.5, 0.08], alpha=0.6, unlit=True, transparent=True),
+        shape("Flash", "sphere", [0, 2.8, 0], [6.0, 6.5, 6.0], [1, 0.5, 0.08], alpha=0.5, unlit=True, transparent=True),
         shape("Core", "sphere", [0, 2.0, 0], [3.6, 4.4, 3.6], [1, 0.93, 0.62], unlit=True)]}
-    ring = shape("Ring", "cylinder", [0, 0.12, 0], [0.5, 0.02, 0.5], [1, 0.78, 0.42], alpha=0.7, unlit=True,
+    ring = shape("Ring", "cylinder", [0, 0.12, 0], [0.5, 0.02, 0.5], [1, 0.78, 0.42], alpha=0.35, unlit=True,
                  transparent=True)
     ring["components"].append({"type": "Animator", "clips": [clip("wave", [
-        ("", "scale", [[0, 0.5, 0.02, 0.5], [0.45, 17, 0.02, 17], [0.6, 0, 0, 0]])])]})
+        ("", "scale", [[0, 0.5, 0.02, 0.5], [0.35, 12, 0.02, 12], [0.45, 0, 0, 0]])])]})
     return {"name": "Blast", "active": False, "children": [
         fire, ring,
         {"name": "Glow", "position": [0, 2.5, 0], "components": [
-            {"type": "Light", "lightType": "point", "color": [1, 0.62, 0.3], "intensity": 1.8, "range": 12}]},
+            {"type": "Light", "lightType": "point", "color": [1, 0.62, 0.3], "intensity": 1.2, "range": 12}]},
         particles("Burst", up, looping=False, duration=0.35, rateOverTime=180, startLifetime=0.9, startSpeed=11,
                   startSize=1.5, startColor=[1, 0.62, 0.18, 1], gravityModifier=0.2, maxParticles=70, shapeAngle=70,
                   shapeRadius=0.8, endSizeScale=2.0, fadeOut=True),
@@ -698,7 +698,7 @@ def game_ui():
         # A mine opens the fail panel the moment it goes off: the panel waits for the blast.
         panel("Failed", "RACE LOST", "No win this time. Ride it again?", [restart, home], fade="reveal"),
         panel("Failed1", "RACE OVER", "Try the race again.", [restart, home], fade="reveal"),
-        panel("Complete", "RACE WON!", "First across the line. The next race is open.",
+        panel("Complete", "RACE WON!", "You won! The next race is open.",
               [("ui_button_green", "Next", 0, 170, "NEXT", [op(gm, "GamePlay.Next")]), restart, home], fade="page"),
         panel("Timeup", "TIME UP", "The race clock ran out.", [restart, home], fade="page"),
     ]
@@ -810,10 +810,11 @@ def menu_scene():
         trees.append({"prefab": "farm_pine" if i % 3 else "farm_tree", "name": "Tree%02d" % i,
                       "position": [round(x, 2), 0, round(z, 2)]})
     # The camera stands `distance` behind a viewpoint along its facing and looks at it:
-    # 1 the garage and the track from the side, 2 the four cycles, 3 the finish arch.
+    # 1 the garage and the track from the side, 2 the four cycles, 3 the garage from the front left, the
+    # four cycles beside the race list.
     views = [{"name": "CamPos1", "position": [0, 1.5, 10], "rotation": [0, 215, 0]},
              {"name": "CamPos2", "position": [0, 0.9, 0.5], "rotation": [0, 180, 0]},
-             {"name": "CamPos3", "position": [0, 2.0, 32], "rotation": [0, 20, 0]}]
+             {"name": "CamPos3", "position": [-5.2, 1.2, 0.4], "rotation": [0, 167, 0]}]
     camera = {"name": "Camera", "tag": "MainCamera", "position": [0, 4, 30], "components": [
         {"type": "Camera", "fieldOfView": 55, "farClip": 300, "clearFlags": "sky"},
         {"type": "RMCSmoothFollow", "target": "/Views/CamPos1", "distance": 9, "height": 2.6,

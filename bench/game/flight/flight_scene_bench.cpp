@@ -14,6 +14,8 @@
 //             put back at the start every 10 s
 //   town      level flight at 100 m/s, 150 m over the town from its south
 //             edge northward, put back every 5 s
+// and, to see what a frame's parts cost, with one part switched off
+// (without: 1 the six cloud sets, 2 the minimap's camera, 3 the canvas).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -112,6 +114,7 @@ BENCHMARK(BM_FlightFrame)->ArgName("offscreen")->Arg(0)->Arg(1)->Unit(benchmark:
 void BM_FlightShownFrame(benchmark::State& state) {
     const bool window = state.range(0) == 2;
     const bool town = state.range(1) != 0;
+    const int64_t without = state.range(2);
     FlightRun run(window ? RenderBackend::Window : RenderBackend::Offscreen, false);
     if (!run.body || run.engine->activeScene().name() != "level1") {
         state.SkipWithError("the flight scene did not start");
@@ -121,6 +124,9 @@ void BM_FlightShownFrame(benchmark::State& state) {
         state.SkipWithError("no window (run under xvfb-run)");
         return;
     }
+    static const char* const kParts[] = {nullptr, "/Clouds", "/Cameras/Minimap camera", "/Canvas"};
+    if (without > 0 && without < 4)
+        if (SceneObject* part = run.engine->activeScene().find(kParts[without])) part->setActive(false);
     SceneObject* start = run.engine->activeScene().find("/StartPoints/Level 1");
     const Vec3 runway = start ? start->transform().position() : Vec3{0, 2, -660};
     const Vec3 from = town ? Vec3{-900, 150, 500} : runway;
@@ -142,13 +148,16 @@ void BM_FlightShownFrame(benchmark::State& state) {
         }
         run.frame();
     }
-    state.SetLabel(std::string(window ? "window" : "offscreen") + " 1280x720, " + (town ? "over the town" : "take-off"));
+    static const char* const kWithout[] = {"", ", no clouds", ", no minimap", ", no canvas"};
+    state.SetLabel(std::string(window ? "window" : "offscreen") + " 1280x720, " + (town ? "over the town" : "take-off") +
+                   kWithout[without > 0 && without < 4 ? without : 0]);
     state.counters["altitude"] = run.plane->altitude();
     state.counters["speed"] = run.plane->forwardSpeed();
 }
 BENCHMARK(BM_FlightShownFrame)
-    ->ArgNames({"backend", "town"})
-    ->ArgsProduct({{1, 2}, {0, 1}})
+    ->ArgNames({"backend", "town", "without"})
+    ->ArgsProduct({{1, 2}, {0, 1}, {0}})
+    ->ArgsProduct({{2}, {0, 1}, {1, 2, 3}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
