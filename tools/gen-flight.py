@@ -441,7 +441,9 @@ def hills_river_lake():
         x = -2600 + r() * 1600
         z = 1900 + r() * 1100
         rad = 220 + r() * 260
-        items.append(obj("Hill %d" % i, (x, -rad * 0.55, z), scale=(rad * 2, rad * 1.5, rad * 2),
+        # A dome: the top of a sphere sunk into the ground, scaled alike on every axis so that its sphere
+        # collider is the shape that is drawn (a collider sphere takes the largest axis of its scale).
+        items.append(obj("Hill %d" % i, (x, -rad * 0.8, z), scale=rad * 2,
                          comps=[mesh("sphere", mat(texture="flight_rock.png", tiling=(6, 6), specular=0)),
                                 {"type": "SphereCollider", "radius": 0.5}]))
     # The river: straight reaches from the hills down to the lake.

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/time.h"
+#include "engine/math/scalar.h"
 
 namespace glb {
 namespace {
@@ -40,7 +41,20 @@ Quat AnimationClip::Track::sampleRotation(float t) const {
     std::size_t i = keyBefore(keys, t);
     const std::size_t j = std::min(i + 1, keys.size() - 1);
     float span = keys[j].time - keys[i].time;
-    return span > 0 ? slerp(turn(i), turn(j), (t - keys[i].time) / span) : turn(j);
+    if (!(span > 0)) return turn(j);
+    if (!turned || arcs.size() + 1 != keys.size() || j != i + 1)
+        return slerp(turn(i), turn(j), (t - keys[i].time) / span);
+    // slerp, with the angle between the two keys worked out once.
+    const Arc& arc = arcs[i];
+    const float u = clamp01((t - keys[i].time) / span);
+    double wa = 1.0 - u, wb = u;
+    if (!arc.nearly) {
+        wa = std::sin((1.0 - u) * arc.angle) / arc.sine;
+        wb = std::sin(u * arc.angle) / arc.sine;
+    }
+    const Quat a = turns[i], b = arc.to;
+    return normalized(Quat{float(wa * a.x + wb * b.x), float(wa * a.y + wb * b.y), float(wa * a.z + wb * b.z),
+                           float(wa * a.w + wb * b.w)});
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::fromJsonText(std::string_view text, const std::string& source) {
@@ -81,8 +95,25 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJsonText(std::string_view text
             tr.keys.push_back(key);
             last = std::max(last, key.time);
         }
-        if (tr.property == AnimProperty::Rotation)
+        if (tr.property == AnimProperty::Rotation) {
             for (const Key& k : tr.keys) tr.turns.push_back(Quat::euler(k.value));
+            for (std::size_t i = 0; i + 1 < tr.turns.size(); ++i) {
+                // As slerp sets out: the short way round, and the angle unless nearly none.
+                Track::Arc arc;
+                arc.to = tr.turns[i + 1];
+                double d = dot(tr.turns[i], arc.to);
+                if (d < 0.0) {
+                    arc.to = Quat{-arc.to.x, -arc.to.y, -arc.to.z, -arc.to.w};
+                    d = -d;
+                }
+                arc.nearly = d > 0.9995;
+                if (!arc.nearly) {
+                    arc.angle = std::acos(std::min(d, 1.0));
+                    arc.sine = std::sin(arc.angle);
+                }
+                tr.arcs.push_back(arc);
+            }
+        }
         clip->tracks.push_back(std::move(tr));
     }
     clip->length = j.value("length", last);

@@ -56,6 +56,15 @@ public:
         // is read (fromJsonText); empty for a clip built by hand, whose keys
         // are turned as they are sampled.
         std::vector<Quat> turns;
+        // The arc from each rotation key to the next (the next turned the
+        // short way, and its angle), worked out with `turns`: sampling between
+        // two keys then gives what slerp gives, without working out the angle.
+        struct Arc {
+            Quat to;
+            bool nearly = false;  // so close that slerp blends them straight
+            double angle = 0, sine = 0;
+        };
+        std::vector<Arc> arcs;
         Vec3 sample(float t) const;  // rotation tracks: use sampleRotation
         Quat sampleRotation(float t) const;
     };

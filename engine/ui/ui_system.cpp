@@ -71,8 +71,8 @@ uint32_t uiRoleOf(const Component& c) {
 // What a layout read, a word at a time (plain values of up to 8 bytes): a
 // layout records every word (UiInputs); a check walks the same inputs and
 // compares each word with the one recorded in its place, and stops at the
-// first that differs (UiInputCheck). Kept word for word, so no change can
-// hide behind a hash.
+// first object where one differs (UiInputCheck). Kept word for word, so no
+// change can hide behind a hash.
 namespace {
 template <class T>
 uint64_t inputWord(const T& v) {
@@ -89,7 +89,7 @@ struct UiInputs {
     void add(const T& v) {
         words.push_back(inputWord(v));
     }
-    static constexpr bool differs = false;
+    static constexpr bool differs() { return false; }
 };
 
 namespace {
@@ -97,13 +97,17 @@ namespace {
 struct UiInputCheck {
     const uint64_t* at;
     const uint64_t* end;
-    bool differs = false;
+    uint64_t diff = 0;  // the bits where a word read differs from the one recorded
+    bool overrun = false;  // more words read than were recorded
     template <class T>
     void add(const T& v) {
-        if (differs) return;
-        differs = at == end || *at != inputWord(v);
-        ++at;
+        if (at == end) {
+            overrun = true;
+            return;
+        }
+        diff |= *at++ ^ inputWord(v);
     }
+    bool differs() const { return diff != 0 || overrun; }
 };
 
 
@@ -162,7 +166,7 @@ void readObject(const SceneObject& o, bool screen, Inputs& h) {
 
 template <class Inputs>
 void readInputs(const SceneObject& o, bool screen, Inputs& h) {
-    if (h.differs) return;
+    if (h.differs()) return;
     readObject(o, screen, h);
     for (auto& child : o.children()) {
         h.add(child->activeSelf());
@@ -193,9 +197,9 @@ bool UiSystem::inputsUnchanged() const {
     for (const Canvas* c : canvases_) {
         h.add(c), h.add(c->sortOrder), h.add(c->scaleFor(w, height)), h.add(c->object().parent());
         readInputs(c->object(), c->object().parent() == nullptr, h);
-        if (h.differs) return false;
+        if (h.differs()) return false;
     }
-    return !h.differs && h.at == h.end;
+    return !h.differs() && h.at == h.end;
 }
 
 const std::vector<UiNode>& UiSystem::layout() {

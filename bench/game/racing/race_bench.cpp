@@ -11,11 +11,17 @@
 //
 //   offscreen:0   no renderer (the frame a logic test or a headless run pays)
 //   offscreen:1   the offscreen renderer at 1280x720, each frame finished on
-//                 the GL side (glFinish): what a window frame costs here
+//                 the GL side (glFinish)
+//
+// BM_RaceWindowFrame is the same frame drawn into a 1280x720 window and
+// swapped to the screen, as a player sees it: it needs a display (run it
+// under xvfb-run -s "-screen 0 1280x720x24") and is skipped without one.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <sys/resource.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include "bench/game/game_engine.h"
@@ -42,7 +48,7 @@ struct RaceRun {
 
     RaceRun(RenderBackend backend, int level) {
         engine = bench::makeGameEngine(backend);
-        gl = backend == RenderBackend::Offscreen;
+        gl = backend != RenderBackend::None;
 
         RaceChoice::chosenCycle = 2;
         LevelChoice::chooseLevel(level);
@@ -88,28 +94,79 @@ struct RaceRun {
     int target = 1;
 };
 
-void BM_RaceFrame(benchmark::State& state) {
-    const bool offscreen = state.range(0) != 0;
-    RaceRun run(offscreen ? RenderBackend::Offscreen : RenderBackend::None, static_cast<int>(state.range(1)));
+double processCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+// What the GL side is given over a second of frames, whatever the machine's
+// load: the fragments that pass the depth test (shadow map and UI included)
+// per screen pixel, and the triangles drawn.
+void countWork(benchmark::State& state, RaceRun& run) {
+    GLuint q[2];
+    glGenQueries(2, q);
+    double fragments = 0, triangles = 0;
+    constexpr int kFrames = 60;
+    for (int i = 0; i < kFrames; ++i) {
+        glBeginQuery(GL_SAMPLES_PASSED, q[0]);
+        glBeginQuery(GL_PRIMITIVES_GENERATED, q[1]);
+        run.frame();
+        glEndQuery(GL_SAMPLES_PASSED);
+        glEndQuery(GL_PRIMITIVES_GENERATED);
+        GLuint64 v = 0;
+        glGetQueryObjectui64v(q[0], GL_QUERY_RESULT, &v);
+        fragments += double(v);
+        glGetQueryObjectui64v(q[1], GL_QUERY_RESULT, &v);
+        triangles += double(v);
+    }
+    glDeleteQueries(2, q);
+    state.counters["fragments_per_pixel"] = fragments / kFrames / (1280.0 * 720.0);
+    state.counters["triangles_k"] = triangles / kFrames / 1000.0;
+}
+
+void raceFrames(benchmark::State& state, RenderBackend backend, int level, const char* label) {
+    RaceRun run(backend, level);
     RaceController* race = run.engine->activeScene().findComponent<RaceController>();
     for (int i = 0; i < 120; ++i) run.frame();
     if (!run.cycle || !race || !race->racing()) {
         state.SkipWithError("the race did not start");
         return;
     }
+    if (run.gl) countWork(state, run);
+    const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
         // The clock is wound back long before it runs out, so every frame is one of a race under way.
         if (race->timer < 30.f) race->timer = 190.f;
         run.frame();
     }
-    state.SetLabel(offscreen ? "offscreen 1280x720" : "headless");
+    // The CPU time of every thread of the process (the rasteriser's too) per frame, in ms: what the
+    // frame costs whatever else shares the cores.
+    if (state.iterations() > 0)
+        state.counters["all_threads_ms"] = (processCpuSeconds() - cpuBefore) * 1000.0 / double(state.iterations());
+    state.SetLabel(label);
     state.counters["speed"] = run.cycle->speed();
     state.counters["clock"] = race->timer;
+}
+
+void BM_RaceFrame(benchmark::State& state) {
+    const bool offscreen = state.range(0) != 0;
+    raceFrames(state, offscreen ? RenderBackend::Offscreen : RenderBackend::None, static_cast<int>(state.range(1)),
+               offscreen ? "offscreen 1280x720" : "headless");
+}
+
+void BM_RaceWindowFrame(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    raceFrames(state, RenderBackend::Window, static_cast<int>(state.range(0)), "window 1280x720");
 }
 BENCHMARK(BM_RaceFrame)
     ->ArgNames({"offscreen", "level"})
     ->ArgsProduct({{0, 1}, {1, 5, 7, 9}})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RaceWindowFrame)->ArgNames({"level"})->Arg(1)->Arg(5)->Arg(7)->Arg(9)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace glb

@@ -322,6 +322,7 @@ class MissionFailures : public MissionContent {};
 // refuelling, a crash and the completed panel (GLB_MISSION_SHOTS only).
 TEST_F(MissionFailures, MissionShots) {
     if (!shotsDir()) GTEST_SKIP() << "set GLB_MISSION_SHOTS=DIR to take the pictures";
+    std::size_t written = 0;  // each level's run has a picture taker of its own
     for (int n = 1; n <= kLevels; ++n) {
         SCOPED_TRACE(n);
         const bool intro = n == 3 || n == 8 || n == 13;
@@ -335,11 +336,16 @@ TEST_F(MissionFailures, MissionShots) {
         frames(12 * kSecond);
         if (n == 1) shot("completed_panel");
         EXPECT_TRUE(shown(gm->levelcompletepanel));
+        written += shots->written.size();
         TearDown();  // a fresh run for each level
         SetUp();
     }
-    EXPECT_EQ(shots->written.size(), 14u + 3u + 3u);
+    EXPECT_EQ(written, 14u + 3u + 3u);
 }
+
+// A crash is pictured a fifth of a second on: the explosion and the wreck in
+// front of the chase camera, before the tumbling aeroplane turns it over.
+constexpr int kCrashShotFrames = 12;
 
 TEST_F(MissionFailures, CrashShot) {
     if (!shotsDir()) GTEST_SKIP() << "set GLB_MISSION_SHOTS=DIR to take the picture";
@@ -348,8 +354,28 @@ TEST_F(MissionFailures, CrashShot) {
     carry(ship->transform().position() + Vec3{0, 40, -300});
     carry(ship->transform().position() + Vec3{0, 15, 0});
     carried_ = false;  // the wreck falls and tumbles on its own
-    frames(90);
+    EXPECT_EQ(prefs::get(keys::onetimecaling), "no");
+    frames(kCrashShotFrames);
     shot("crash");
+    EXPECT_EQ(shots->written.size(), 1u);
+}
+
+// A dive onto the farm strip: the aeroplane breaks on it.
+TEST_F(MissionFailures, HardLandingShot) {
+    if (!shotsDir()) GTEST_SKIP() << "set GLB_MISSION_SHOTS=DIR to take the picture";
+    play(5);
+    const Vec3 g = goal()->transform().position();
+    carry(g + Vec3{0, 30, -90});
+    carried_ = false;
+    // Nose 25 degrees down at cruise, straight at the strip.
+    const Quat down = Quat::lookRotation(normalized(Vec3{0, -0.47f, 1}));
+    plane->transform().setRotation(down);
+    body->setRotation(down);
+    body->setVelocity(plane->transform().forward() * 107.f);
+    for (int i = 0; i < 4 * kSecond && prefs::get(keys::onetimecaling) == "yes"; ++i) frames(1);
+    EXPECT_EQ(prefs::get(keys::onetimecaling), "no") << "broken on the strip";
+    frames(kCrashShotFrames);
+    shot("hard_landing");
     EXPECT_EQ(shots->written.size(), 1u);
 }
 
