@@ -811,9 +811,10 @@ def canvas():
             ui("Caption", [rect("left", (250, 50), (125, 0)), text("CHECKPOINTS", 28, align="middle-left")]),
             ui("Value", [rect("right", (200, 50), (-100, 0)), text("0", 30, (1, 0.9, 0.3, 1), align="middle-right")])]),
     ]
-    # Sharing the game from the completed panel: the farm's SHARE button, in
-    # the box's lower right corner between the awards and the buttons.
-    share = {"prefab": "share_button", "name": "Share", "components": [rect("bottom-right", (150, 60), (-100, 160))]}
+    # Sharing the game from the completed panel: the farm's SHARE button, at
+    # the box's right edge beside the two awards (the missions' bar runs under
+    # them, the buttons along the bottom).
+    share = {"prefab": "share_button", "name": "Share", "components": [rect("right", (112, 56), (-66, 30))]}
     complete = panel("Complete", "MISSION COMPLETE", (760, 460),
                      [("MENU", GM, "Gamemanagermain.onmainmenu"), ("RESTART", GM, "Gamemanagermain.onRestart"),
                       ("NEXT", GM, "Gamemanagermain.onnextlevel")], extra=done_extra + [share], fade=True)
