@@ -188,21 +188,30 @@ void RayIndex::buildGrid() {
 
 int RayIndex::cellOf(const Ray& ray) const {
     if (gridW_ == 0) return -1;
-    const btScalar dy = ray.dir.y();
-    if (std::fabs(dy) < btScalar(0.5)) return -1;
-    // The stretch of the ray within the tree's height (a little wider): any
-    // entry it crosses, it crosses there.
+    // The stretch of the segment within the tree's height (a little wider;
+    // for a swept shape, wherever the shape about it reaches that height):
+    // any entry it crosses, it crosses there. A segment that is not upright
+    // is taken whole, when it is short.
     constexpr btScalar kSlack = btScalar(0.05);
     const btVector3& lo = nodes_[0].lo;
     const btVector3& hi = nodes_[0].hi;
-    btScalar a = (lo.y() - kSlack - ray.from.y()) / dy, b = (hi.y() + kSlack - ray.from.y()) / dy;
-    if (a > b) std::swap(a, b);
-    a = std::max(a, btScalar(0));
-    b = std::min(b, ray.lambdaMax);
-    if (a > b) return -1;  // the tree's walk finds nothing either; let it say so
+    const btScalar dy = ray.dir.y();
+    btScalar a = 0, b = ray.lambdaMax;
+    if (std::fabs(dy) >= btScalar(0.5)) {
+        a = (lo.y() - ray.shapeHi.y() - kSlack - ray.from.y()) / dy;
+        b = (hi.y() - ray.shapeLo.y() + kSlack - ray.from.y()) / dy;
+        if (a > b) std::swap(a, b);
+        a = std::max(a, btScalar(0));
+        b = std::min(b, ray.lambdaMax);
+        if (a > b) return -1;  // the tree's walk finds nothing either; let it say so
+    } else if (!(ray.lambdaMax <= cellSize_)) {
+        return -1;
+    }
     const btVector3 p = ray.from + ray.dir * a, q = ray.from + ray.dir * b;
-    const btScalar x0 = std::min(p.x(), q.x()) - kSlack, x1 = std::max(p.x(), q.x()) + kSlack;
-    const btScalar z0 = std::min(p.z(), q.z()) - kSlack, z1 = std::max(p.z(), q.z()) + kSlack;
+    const btScalar x0 = std::min(p.x(), q.x()) + ray.shapeLo.x() - kSlack;
+    const btScalar x1 = std::max(p.x(), q.x()) + ray.shapeHi.x() + kSlack;
+    const btScalar z0 = std::min(p.z(), q.z()) + ray.shapeLo.z() - kSlack;
+    const btScalar z1 = std::max(p.z(), q.z()) + ray.shapeHi.z() + kSlack;
     const btScalar fx0 = (x0 - gridX_) / cellSize_, fz0 = (z0 - gridZ_) / cellSize_;
     if (!(fx0 >= 0 && fz0 >= 0)) return -1;
     const int cx = static_cast<int>(fx0), cz = static_cast<int>(fz0);
@@ -534,15 +543,13 @@ void RayIndex::walk(btCollisionWorld& world, const Ray& ray, Visit&& visit) {
             if (ray.crosses<Swept>(*obj) && !visit(obj)) return;
     if (nodes_.empty()) return;
 
-    if constexpr (!Swept) {
-        if (const int cell = cellOf(ray); cell >= 0) {
-            ++gridRays_;
-            for (int k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
-                btCollisionObject* obj = tree_[cellItems_[k]].obj;
-                if (obj && ray.crosses<false>(*obj) && !visit(obj)) return;
-            }
-            return;
+    if (const int cell = cellOf(ray); cell >= 0) {
+        ++gridRays_;
+        for (int k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
+            btCollisionObject* obj = tree_[cellItems_[k]].obj;
+            if (obj && ray.crosses<Swept>(*obj) && !visit(obj)) return;
         }
+        return;
     }
 
     int stack[64];

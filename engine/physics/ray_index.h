@@ -81,7 +81,7 @@ public:
                    btCollisionWorld::ConvexResultCallback& cb, btScalar allowedPenetration);
     // How often the tree was built (for the tests and benchmarks).
     int64_t builds() const { return builds_; }
-    // How many rays were answered from the grid of cells (for the tests).
+    // How many rays and sweeps were answered from the grid of cells (for the tests).
     int64_t gridRays() const { return gridRays_; }
 
 private:
@@ -105,13 +105,14 @@ private:
     template <bool Swept, class Visit>
     void walk(btCollisionWorld& world, const Ray& ray, Visit&& visit);
 
-    // Near-vertical rays (the painters', the wheels') skip the tree: the tree's
-    // entries also sit in a grid of cells over the ground plane, each cell
-    // listing, in leaf order, the entries whose bounds reach into it. A ray
-    // whose stretch through the tree's height stays inside one cell is handed
-    // that cell's entries in the order the tree's walk would hand them.
+    // Near-vertical rays (the painters', the wheels') and short sweeps (the
+    // walkers') skip the tree: the tree's entries also sit in a grid of cells
+    // over the ground plane, each cell listing, in leaf order, the entries
+    // whose bounds reach into it. A ray or sweep whose stretch through the
+    // tree's height stays inside one cell is handed that cell's entries in
+    // the order the tree's walk would hand them.
     void buildGrid();
-    // The cell a ray's whole stretch through the tree's height lies in, or -1.
+    // The cell a ray's or sweep's whole stretch through the tree's height lies in, or -1.
     int cellOf(const Ray& ray) const;
 
     std::vector<Node> nodes_;

@@ -3,8 +3,8 @@
 // on a world of static boxes, spheres and a triangle mesh with a few moving
 // objects, before and after statics move, join and leave (enough of them
 // that the tree is built again); and a swept capsule the same nearest hit as
-// Bullet's own sweep. Near-vertical rays are answered from the index's grid
-// of cells, and must agree just the same.
+// Bullet's own sweep. Near-vertical rays and short sweeps are answered from
+// the index's grid of cells, and must agree just the same.
 #include <gtest/gtest.h>
 
 #include <btBulletCollisionCommon.h>
@@ -151,8 +151,8 @@ void expectSameSweeps(RawWorld& w, int sweeps, const char* when, int minHits) {
 
 TEST(RayIndex, FindsWhatBulletsWalkFindsAsTheWorldChanges) {
     RawWorld w;
-    // The rays down onto the ground must go through the grid, or the grid is
-    // never checked against Bullet's walk.
+    // The rays down onto the ground and the short sweeps must go through the
+    // grid, or the grid is never checked against Bullet's walk.
     int64_t gridRays = 0;
     auto expectGridUsed = [&](const char* when) {
         EXPECT_GT(w.index.gridRays(), gridRays + 50) << when;
@@ -165,6 +165,7 @@ TEST(RayIndex, FindsWhatBulletsWalkFindsAsTheWorldChanges) {
     expectSameRays(w, 600, "as built", 150);
     expectGridUsed("as built");
     expectSameSweeps(w, 300, "as built", 100);
+    expectGridUsed("as built");
     EXPECT_EQ(w.index.builds(), 1);
 
     // A few statics placed again, some leave, some join, the moving ones move.
@@ -176,6 +177,7 @@ TEST(RayIndex, FindsWhatBulletsWalkFindsAsTheWorldChanges) {
     expectSameRays(w, 600, "after a few changes", 150);
     expectGridUsed("after a few changes");
     expectSameSweeps(w, 300, "after a few changes", 100);
+    expectGridUsed("after a few changes");
     EXPECT_EQ(w.index.builds(), 1) << "a few changes are tested beside the tree";
 
     // Many at once: the tree is built again, and still agrees.
@@ -185,6 +187,7 @@ TEST(RayIndex, FindsWhatBulletsWalkFindsAsTheWorldChanges) {
     expectSameRays(w, 600, "after many changes", 150);
     expectGridUsed("after many changes");
     expectSameSweeps(w, 300, "after many changes", 100);
+    expectGridUsed("after many changes");
     EXPECT_EQ(w.index.builds(), 2);
 }
 
