@@ -122,9 +122,25 @@ def field_rows(x, y, c):
     return c
 
 
+def map_arrow(size=32):
+    """The player's arrow on the minimap: a white dart pointing up, on clear."""
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            u, v = (x + 0.5) / size - 0.5, (y + 0.5) / size  # v from the tip (top row) down
+            half = 0.42 * v  # the dart widens to its base
+            notch = v > 0.72 and abs(u) < (v - 0.72) * 1.3  # a notch cut in the base
+            inside = v <= 0.95 and abs(u) <= half and not notch
+            row.append((255, 255, 255, 255 if inside else 0))
+        rows.append(row)
+    return rows
+
+
 def write_textures():
     os.makedirs(TEXTURES, exist_ok=True)
     return [
+        write_png("flight_map_arrow.png", map_arrow()),
         write_png("flight_grass.png", noise_texture(64, (96, 150, 70), 34, 11)),
         write_png("flight_runway.png", noise_texture(128, (70, 72, 78), 18, 12, runway_stripes)),
         write_png("flight_water.png", noise_texture(64, (40, 95, 150), 22, 13)),
@@ -542,14 +558,31 @@ def cameras():
         cams.append(obj(n, (300 + 40 * i, 120, -900), active=False, rot=(15, -20, 0),
                         comps=[{"type": "Camera", "fieldOfView": 55, "clearFlags": "sky", "farClip": 4000,
                                 "depth": 1}]))
+    # The minimap draws this camera itself a few times a second (its component
+    # stays off so the renderer does not draw it each frame).
     cams.append(obj("Minimap camera", (0, 150, 0), rot=(90, 0, 0),
-                    comps=[{"type": "Camera", "orthographic": True, "orthographicSize": 600, "clearFlags": "color",
-                            "backgroundColor": [0.25, 0.45, 0.3, 1], "farClip": 2000, "depth": -1}]))
+                    comps=[{"type": "Camera", "enabled": False, "orthographic": True, "orthographicSize": 600,
+                            "clearFlags": "color", "backgroundColor": [0.25, 0.45, 0.3, 1], "farClip": 2000,
+                            "depth": -1}]))
     return obj("Cameras", children=cams)
 
 
 # ---------------------------------------------------------------------------
 # The HUD and the panels
+
+# The minimap: a new picture four times a second, of what reads on a map (the
+# ground, the airfield's paving and buildings, the town, the fields and farm
+# buildings, the hills, river, lake, sea and carrier, and the levels' own
+# objects), drawn from layer 8; the aeroplanes, trees, lights and small props
+# stay off it, and the player's arrow moves over it every frame.
+MAP_REDRAW = 0.25
+MAP_LAYER = 8
+MAP_SHOWS = (["/World/Ground", "/World/Sea", "/World/Beach", "/World/Town", "/World/Country", "/World/Carrier",
+              "/Levels"]
+             + ["/World/Airfield/" + n for n in ("Runway", "Taxiway", "Link S", "Link N", "Link M", "Apron",
+                                                 "Hangar 1", "Hangar 2", "Tower")]
+             + ["/World/Farmland/Field %d-%d" % (i, j) for i in range(3) for j in range(3)]
+             + ["/World/Farmland/" + n for n in ("Barn", "House", "Silo")])
 
 WHITE = (1, 1, 1, 1)
 DARK = (0.04, 0.06, 0.1, 0.72)
@@ -684,10 +717,13 @@ def hud():
            [ui("Text", [rect("stretch", (0, 0), (0, 0)), text("0/0", 26)])]),
         ui("Minimap", [rect("top-right", (180, 180), (-110, -190)), image((1, 1, 1, 1)),
                        {"type": "Minimap", "camera": "/Cameras/Minimap camera", "mapImage": "/Canvas/HUD/Minimap",
-                        "height": 250, "viewSize": 1200, "mapRadius": 90, "resolution": 128},
-                       {"type": "MinimapPlayers",
+                        "height": 250, "viewSize": 1200, "mapRadius": 90, "resolution": 128,
+                        "redrawEvery": MAP_REDRAW, "mapLayer": MAP_LAYER, "shows": MAP_SHOWS},
+                       {"type": "MinimapPlayers", "arrow": "/Canvas/HUD/Minimap/Arrow",
                         "player_big": ["/Aeroplanes/Big %02d" % (i + 1) for i in range(BIG)],
-                        "player_small": ["/Aeroplanes/Small %02d" % (i + 1) for i in range(SMALL)]}], active=False),
+                        "player_small": ["/Aeroplanes/Small %02d" % (i + 1) for i in range(SMALL)]}],
+           [ui("Arrow", [rect("middle-center", (22, 22), (0, 0)),
+                         image((1, 0.85, 0.1, 1), texture="flight_map_arrow.png")])], active=False),
         ui("Tilt", [{"type": "TiltInput", "axisName": "Mouse X"}]),
         hud_button("Pause", "top-right", (80, 60), (-60, -50), "II",
                    [{"type": "Button", "onClick": [bind(GM, "Gamemanagermain.onpause")]}]),
@@ -797,9 +833,13 @@ def canvas():
             ui("Caption", [rect("left", (250, 50), (125, 0)), text("CHECKPOINTS", 28, align="middle-left")]),
             ui("Value", [rect("right", (200, 50), (-100, 0)), text("0", 30, (1, 0.9, 0.3, 1), align="middle-right")])]),
     ]
+    # Sharing the game from the completed panel: the farm's SHARE button, at
+    # the box's right edge beside the two awards (the missions' bar runs under
+    # them, the buttons along the bottom).
+    share = {"prefab": "share_button", "name": "Share", "components": [rect("right", (112, 56), (-66, 30))]}
     complete = panel("Complete", "MISSION COMPLETE", (760, 460),
                      [("MENU", GM, "Gamemanagermain.onmainmenu"), ("RESTART", GM, "Gamemanagermain.onRestart"),
-                      ("NEXT", GM, "Gamemanagermain.onnextlevel")], extra=done_extra, fade=True)
+                      ("NEXT", GM, "Gamemanagermain.onnextlevel")], extra=done_extra + [share], fade=True)
     failed = panel("Failed", "MISSION FAILED", (760, 420),
                    [("MENU", GM, "Gamemanagermain.onmainmenu"), ("RESTART", GM, "Gamemanagermain.onrestartlvlfail"),
                     ("FREE CASH", GM, "Gamemanagermain.watchfreeCash")],

@@ -36,11 +36,13 @@ import math
 import os
 import sys
 
-from pngfile import rng
+import pngfile
+from pngfile import clamp8, rng
 
 CONTENT = sys.argv[1] if len(sys.argv) > 1 else "content"
 SCENES = os.path.join(CONTENT, "scenes")
 PREFABS = os.path.join(CONTENT, "prefabs")
+TEXTURES = os.path.join(CONTENT, "textures")
 
 TRACK_HALF = 3.5      # m: half the surface width
 LANE = 2.5            # m: the opponents' lanes, either side of the centre
@@ -614,27 +616,81 @@ def picture(name, label, colour):
             "children": [{"name": "Label", "components": [rect("stretch", [0, 0], [0, 0]), text(label, 54)]}]}
 
 
-def control(name, anchor, pos, size, label, colour, target, down, up):
-    return {"name": name, "components": [rect(anchor, [size, size], pos),
-                                         {"type": "Image", "color": colour},
-                                         {"type": "EventTrigger",
-                                          "pointerDown": [op(target, "CycleControl." + down)],
-                                          "pointerUp": [op(target, "CycleControl." + up)],
-                                          "pointerExit": [op(target, "CycleControl." + up)]}],
-            "children": [{"name": "Label", "components": [rect("stretch", [0, 0], [0, 0]), text(label, 30)]}]}
+def arrow_texture(size, pointing, samples=3):
+    """A white arrow with a dark rim on a clear ground, pointing `pointing`
+    (+1 right, -1 left); supersampled so its edges are smooth."""
+    def inside(u, v, grow):
+        u *= pointing
+        head = u >= -0.05 - grow and abs(v) <= 0.78 + grow - (u + 0.05) * 0.95 and u <= 0.78 + grow
+        shaft = -0.78 - grow <= u <= 0 and abs(v) <= 0.3 + grow
+        return head or shaft
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            white = rim = 0
+            for sy in range(samples):
+                for sx in range(samples):
+                    u = ((x + (sx + 0.5) / samples) / size) * 2 - 1
+                    v = 1 - ((y + (sy + 0.5) / samples) / size) * 2
+                    if inside(u, v, 0):
+                        white += 1
+                    elif inside(u, v, 0.1):
+                        rim += 1
+            n = samples * samples
+            a = (white + rim) / n
+            c = 255 * white / (white + rim) if white + rim else 0
+            row += [clamp8(c), clamp8(c), clamp8(c), clamp8(a * 255)]
+        rows.append(row)
+    return rows
+
+
+def write_textures():
+    os.makedirs(TEXTURES, exist_ok=True)
+    for name, pointing in (("race_arrow_left.png", -1), ("race_arrow_right.png", 1)):
+        pngfile.write_png(os.path.join(TEXTURES, name), 96, 96, arrow_texture(96, pointing))
+
+
+def held(target, down, up):
+    """The press-and-hold bindings of a riding control."""
+    return {"type": "EventTrigger", "pointerDown": [op(target, "CycleControl." + down)],
+            "pointerUp": [op(target, "CycleControl." + up)], "pointerExit": [op(target, "CycleControl." + up)]}
+
+
+def steer_button(name, pos, arrow, target, down, up):
+    """A steering button: the game's round-cornered button with an arrow on it.
+    The control itself takes the finger (a clear, hit-testable square): the
+    styled face under it takes none, so its own Button cannot swallow the press."""
+    face = {"prefab": "ui_icon_button_blue", "name": "Face",
+            "components": [rect("stretch", [0, 0], [0, 0]), {"type": "Image", "color": [1, 1, 1, 0], "raycastTarget": False}],
+            "children": [{"name": "Label", "components": [{"type": "Text", "text": ""}]},
+                         {"name": "Arrow", "components": [rect("stretch", [-56, -56], [0, 2]),
+                                                          {"type": "Image", "color": [1, 1, 1, 1], "raycastTarget": False,
+                                                           "texture": "textures/" + arrow}]}]}
+    return {"name": name, "components": [rect("bottom-left", [150, 150], pos), {"type": "Image", "color": [1, 1, 1, 0]},
+                                         held(target, down, up)],
+            "children": [face]}
+
+
+def pedal(name, pos, size, label, texture, target, down, up):
+    """A pedal as the farm draws it, its word under it."""
+    return {"name": name, "components": [rect("bottom-right", size, pos),
+                                         {"type": "Image", "color": [1, 1, 1, 1], "texture": "textures/" + texture},
+                                         held(target, down, up)],
+            "children": [{"name": "Label", "components": [rect("bottom", [size[0], 30], [0, -18]),
+                                                          text(label, 22, (1, 1, 1, 0.9))]}]}
 
 
 def race_canvas(k, name, colour):
     target = "/" + name
     return {"name": "canvas%d" % k, "active": False, "components": [rect("stretch", [0, 0], [0, 0]), safe(RACE_ADS)],
             "children": [
-        control("Left", "bottom-left", [105, 120], 150, "<", [0.1, 0.1, 0.12, 0.55], target, "onLeft", "offLeft"),
-        control("Right", "bottom-left", [285, 120], 150, ">", [0.1, 0.1, 0.12, 0.55], target, "onRight", "offRight"),
-        control("Brake", "bottom-right", [-300, 105], 130, "BRAKE", [0.75, 0.15, 0.12, 0.8], target, "onBrake",
-                "offBrake"),
-        control("Go", "bottom-right", [-115, 130], 180, "GO", [0.15, 0.65, 0.2, 0.85], target, "onGo", "offGo"),
-        button("ui_icon_button_blue", "Pause", "top-right", [90, 90], [-70, -140], "II",
-               [op("/GameManager", "GamePlay.Pause")], 36),
+        steer_button("Left", [105, 120], "race_arrow_left.png", target, "onLeft", "offLeft"),
+        steer_button("Right", [275, 120], "race_arrow_right.png", target, "onRight", "offRight"),
+        pedal("Brake", [-240, 110], [120, 140], "BRAKE", "farm_pedal_brake.png", target, "onBrake", "offBrake"),
+        pedal("Go", [-95, 135], [120, 190], "GO", "farm_pedal_gas.png", target, "onGo", "offGo"),
+        button("ui_icon_button_orange", "Pause", "top-left", [84, 84], [60, -55], "II",
+               [op("/GameManager", "GamePlay.Pause")], 40),
         # The countdown is on the controls' layer: the HUD only comes up when the race starts.
         {"name": "Count", "components": [rect("middle-center", [400, 200], [0, 40]), text("4", 140, (1, 1, 1, 1))]}]}
 
@@ -653,7 +709,7 @@ def hud(k, colour):
                 picture("LateLose", "TIME UP!", [0.75, 0.45, 0.05, 0.9])]}
 
 
-def panel(name, title, body, buttons, fade=None):
+def panel(name, title, body, buttons, fade=None, extra=()):
     """A dialog over the race. `fade` "page": the race behind it comes in from
     black as it opens (a page beneath the dim that hides itself once clear),
     as on the farm's result panels. `fade` "reveal": the whole panel starts
@@ -682,7 +738,7 @@ def panel(name, title, body, buttons, fade=None):
             {"type": "fadin", "change": 3, "invoke_timer": line_after}]})
     kids.append({"prefab": "ui_panel", "name": "Box", "components": [rect("middle-center", [640, 460], [0, -10])],
                  "children": box + [button(p, n, "bottom", [260, 84], [x, y], label, b)
-                                    for (p, n, x, y, label, b) in buttons]})
+                                    for (p, n, x, y, label, b) in buttons] + list(extra)})
     return {"name": name, "active": False, "components": comps, "children": kids}
 
 
@@ -699,7 +755,8 @@ def game_ui():
         panel("Failed", "RACE LOST", "No win this time. Ride it again?", [restart, home], fade="reveal"),
         panel("Failed1", "RACE OVER", "Try the race again.", [restart, home], fade="reveal"),
         panel("Complete", "RACE WON!", "You won! The next race is open.",
-              [("ui_button_green", "Next", 0, 170, "NEXT", [op(gm, "GamePlay.Next")]), restart, home], fade="page"),
+              [("ui_button_green", "Next", -150, 170, "NEXT", [op(gm, "GamePlay.Next")]), restart, home], fade="page",
+              extra=[{"prefab": "share_button", "name": "Share", "components": [rect("bottom", [220, 76], [150, 170])]}]),
         panel("Timeup", "TIME UP", "The race clock ran out.", [restart, home], fade="page"),
     ]
     return {"name": "Canvas", "components": [{"type": "Canvas"}], "children": huds + canvases + panels}
@@ -762,6 +819,8 @@ def game_scene():
              "components": [{"type": "Player", "script": "/GameManager"}]}
         objs.append(o)
     objs.append(game_ui())
+    # The screenshot keys and the black page over the scene's start.
+    objs.append({"prefab": "gameplay_overlay", "name": "GameplayOverlay"})
     return {"objects": objs}
 
 
@@ -900,6 +959,7 @@ def write(path, doc):
 
 
 def main():
+    write_textures()
     for name, _, colour in CYCLES:
         write(os.path.join(PREFABS, "race_cycle_%s.json" % name[5:].lower()),
               cycle_prefab("race_cycle_" + name[5:].lower(), name[5:].lower()))

@@ -12,6 +12,10 @@
 //       field), 3 the third parking level (the tractor standing at its start)
 //   BM_LowFrame/window/scale/smooth     the low level at another render scale
 //       (percent of each side) with or without the edge smoothing, level 2
+//   BM_LightModels/light/scene          the low level in a window with (1) or
+//       without (0) the models' light versions
+// Every run counts "tris_frame", the triangles a frame's camera passes drew
+// (the mean over its frames).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -105,12 +109,15 @@ void runFrames(benchmark::State& state, bool window, int scene, const render::Qu
         return;
     }
     const double cpuBefore = processCpuMs();
+    double triangles = 0;
     for (auto _ : state) {
         run.engine->runFrame();
         glFinish();
+        triangles += render::trianglesLastFrame();
     }
     const double frames = static_cast<double>(state.iterations());
     state.counters["cpu_all_ms"] = frames > 0 ? (processCpuMs() - cpuBefore) / frames : 0;
+    state.counters["tris_frame"] = frames > 0 ? triangles / frames : 0;
     state.SetLabel(std::string(window ? "window" : "offscreen") + " 1280x720, " +
                    render::qualityName(quality.quality));
 }
@@ -140,6 +147,17 @@ void BM_LowFrame(benchmark::State& state) {
 BENCHMARK(BM_LowFrame)
     ->ArgNames({"window", "scale", "smooth"})
     ->ArgsProduct({{1, 0}, {100, 70, 60}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_LightModels(benchmark::State& state) {
+    render::QualityLevel low = render::qualityLevel("low");
+    if (state.range(0) == 0) low.lightFrom = 1e9f;  // the full models everywhere
+    runFrames(state, true, static_cast<int>(state.range(1)), low);
+}
+BENCHMARK(BM_LightModels)
+    ->ArgNames({"light", "scene"})
+    ->ArgsProduct({{0, 1}, {2, 9, 3}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

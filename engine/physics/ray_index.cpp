@@ -2,6 +2,7 @@
 #include "engine/physics/ray_index.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <LinearMath/btTransformUtil.h>
 
 #include <algorithm>
@@ -40,14 +41,13 @@ void eraseFrom(std::vector<btCollisionObject*>& v, const btCollisionObject* obj)
 // A swept shape's segment also carries the shape's own bounds (about its
 // origin): a box is crossed when the segment crosses the box shrunk by them.
 struct RayIndex::Ray {
-    btVector3 from, inv;
+    btVector3 from, dir, inv;
     unsigned int signs[3];
     btScalar lambdaMax;
     btTransform fromT, toT;
     btVector3 shapeLo{0, 0, 0}, shapeHi{0, 0, 0};
 
-    Ray(const btVector3& f, const btVector3& t) : from(f) {
-        btVector3 dir = t - f;
+    Ray(const btVector3& f, const btVector3& t) : from(f), dir(t - f) {
         dir.normalize();
         for (int i = 0; i < 3; ++i) {
             inv[i] = dir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
@@ -137,6 +137,79 @@ void RayIndex::rebuild(btCollisionWorld& world) {
     }
     if (!tree_.empty()) build(0, static_cast<int>(tree_.size()));
     for (std::size_t i = 0; i < tree_.size(); ++i) where_[tree_[i].obj] = static_cast<int>(i);
+    buildGrid();
+}
+
+void RayIndex::buildGrid() {
+    gridW_ = gridH_ = 0;
+    cellStart_.clear();
+    cellItems_.clear();
+    if (nodes_.empty()) return;
+    // Cells about the size of a typical entry (the median of their widths
+    // across the ground), so a cell holds the few pieces it touches and the
+    // objects that reach across the level; at most kMaxCells a side.
+    constexpr int kMaxCells = 256;
+    const btVector3& lo = nodes_[0].lo;
+    const btVector3& hi = nodes_[0].hi;
+    std::vector<btScalar> widths;
+    widths.reserve(tree_.size());
+    for (const Entry& e : tree_) widths.push_back(std::max(e.hi.x() - e.lo.x(), e.hi.z() - e.lo.z()));
+    std::nth_element(widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(widths.size() / 2), widths.end());
+    const btScalar side = std::max(hi.x() - lo.x(), hi.z() - lo.z());
+    cellSize_ = std::max({widths[widths.size() / 2], side / btScalar(kMaxCells - 1), btScalar(0.01)});
+    gridX_ = lo.x();
+    gridZ_ = lo.z();
+    gridW_ = std::clamp(static_cast<int>((hi.x() - lo.x()) / cellSize_) + 1, 1, kMaxCells);
+    gridH_ = std::clamp(static_cast<int>((hi.z() - lo.z()) / cellSize_) + 1, 1, kMaxCells);
+    auto span = [&](const Entry& e, int& x0, int& x1, int& z0, int& z1) {
+        x0 = std::clamp(static_cast<int>((e.lo.x() - gridX_) / cellSize_), 0, gridW_ - 1);
+        x1 = std::clamp(static_cast<int>((e.hi.x() - gridX_) / cellSize_), 0, gridW_ - 1);
+        z0 = std::clamp(static_cast<int>((e.lo.z() - gridZ_) / cellSize_), 0, gridH_ - 1);
+        z1 = std::clamp(static_cast<int>((e.hi.z() - gridZ_) / cellSize_), 0, gridH_ - 1);
+    };
+    // Counted first, then filled in entry order, so each cell lists its
+    // entries in leaf order.
+    cellStart_.assign(static_cast<std::size_t>(gridW_ * gridH_ + 1), 0);
+    int x0, x1, z0, z1;
+    for (const Entry& e : tree_) {
+        span(e, x0, x1, z0, z1);
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x) ++cellStart_[static_cast<std::size_t>(z * gridW_ + x + 1)];
+    }
+    for (std::size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
+    cellItems_.resize(static_cast<std::size_t>(cellStart_.back()));
+    std::vector<int> fill(cellStart_.begin(), cellStart_.end() - 1);
+    for (std::size_t i = 0; i < tree_.size(); ++i) {
+        span(tree_[i], x0, x1, z0, z1);
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x) cellItems_[static_cast<std::size_t>(fill[z * gridW_ + x]++)] = static_cast<int>(i);
+    }
+}
+
+int RayIndex::cellOf(const Ray& ray) const {
+    if (gridW_ == 0) return -1;
+    const btScalar dy = ray.dir.y();
+    if (std::fabs(dy) < btScalar(0.5)) return -1;
+    // The stretch of the ray within the tree's height (a little wider): any
+    // entry it crosses, it crosses there.
+    constexpr btScalar kSlack = btScalar(0.05);
+    const btVector3& lo = nodes_[0].lo;
+    const btVector3& hi = nodes_[0].hi;
+    btScalar a = (lo.y() - kSlack - ray.from.y()) / dy, b = (hi.y() + kSlack - ray.from.y()) / dy;
+    if (a > b) std::swap(a, b);
+    a = std::max(a, btScalar(0));
+    b = std::min(b, ray.lambdaMax);
+    if (a > b) return -1;  // the tree's walk finds nothing either; let it say so
+    const btVector3 p = ray.from + ray.dir * a, q = ray.from + ray.dir * b;
+    const btScalar x0 = std::min(p.x(), q.x()) - kSlack, x1 = std::max(p.x(), q.x()) + kSlack;
+    const btScalar z0 = std::min(p.z(), q.z()) - kSlack, z1 = std::max(p.z(), q.z()) + kSlack;
+    const btScalar fx0 = (x0 - gridX_) / cellSize_, fz0 = (z0 - gridZ_) / cellSize_;
+    if (!(fx0 >= 0 && fz0 >= 0)) return -1;
+    const int cx = static_cast<int>(fx0), cz = static_cast<int>(fz0);
+    if (cx >= gridW_ || cz >= gridH_) return -1;
+    if (static_cast<int>((x1 - gridX_) / cellSize_) != cx || static_cast<int>((z1 - gridZ_) / cellSize_) != cz)
+        return -1;
+    return cz * gridW_ + cx;
 }
 
 namespace {
@@ -283,6 +356,142 @@ bool rayEntersBox(const btTransform& t, const btBoxShape& box, const btVector3& 
 
 }  // namespace
 
+MeshGrid::MeshGrid(const btScalar* vertices, const int* indices, int triangles) {
+    if (triangles <= 0) return;
+    triangles_.resize(static_cast<std::size_t>(triangles));
+    btVector3 lo(0, 0, 0), hi(0, 0, 0);
+    std::vector<btScalar> widths(static_cast<std::size_t>(triangles));
+    for (int t = 0; t < triangles; ++t) {
+        Triangle& tri = triangles_[static_cast<std::size_t>(t)];
+        for (int k = 0; k < 3; ++k) {
+            const btScalar* s = vertices + 3 * indices[3 * t + k];
+            tri.v[k] = btVector3(s[0], s[1], s[2]);
+        }
+        const btVector3 v10 = tri.v[1] - tri.v[0], v20 = tri.v[2] - tri.v[0];
+        tri.normal = v10.cross(v20);
+        tri.dist = tri.v[0].dot(tri.normal);
+        btVector3 tlo = tri.v[0], thi = tlo;
+        for (int k = 1; k < 3; ++k) {
+            tlo.setMin(tri.v[k]);
+            thi.setMax(tri.v[k]);
+        }
+        if (t == 0) lo = tlo, hi = thi;
+        lo.setMin(tlo);
+        hi.setMax(thi);
+        tri.x0 = tlo.x();
+        tri.z0 = tlo.z();
+        tri.x1 = thi.x();
+        tri.z1 = thi.z();
+        widths[static_cast<std::size_t>(t)] = std::max(thi.x() - tlo.x(), thi.z() - tlo.z());
+    }
+    // Cells as wide as a typical triangle, at most kMaxCells a side.
+    constexpr int kMaxCells = 512;
+    std::nth_element(widths.begin(), widths.begin() + triangles / 2, widths.end());
+    const btScalar side = std::max(hi.x() - lo.x(), hi.z() - lo.z());
+    cell_ = std::max({widths[static_cast<std::size_t>(triangles / 2)], side / btScalar(kMaxCells - 1), btScalar(1e-3)});
+    x0_ = lo.x();
+    z0_ = lo.z();
+    loY_ = lo.y();
+    hiY_ = hi.y();
+    w_ = std::clamp(static_cast<int>((hi.x() - lo.x()) / cell_) + 1, 1, kMaxCells);
+    h_ = std::clamp(static_cast<int>((hi.z() - lo.z()) / cell_) + 1, 1, kMaxCells);
+    // A triangle sits in every cell its bounds, a little wider, reach into.
+    const btScalar pad = cell_ * btScalar(1e-3);
+    int cx1, cz1;
+    auto span = [&](Triangle& tri) {
+        tri.cx0 = std::clamp(static_cast<int>((tri.x0 - x0_) / cell_), 0, w_ - 1);
+        cx1 = std::clamp(static_cast<int>((tri.x1 - x0_) / cell_), 0, w_ - 1);
+        tri.cz0 = std::clamp(static_cast<int>((tri.z0 - z0_) / cell_), 0, h_ - 1);
+        cz1 = std::clamp(static_cast<int>((tri.z1 - z0_) / cell_), 0, h_ - 1);
+    };
+    cellStart_.assign(static_cast<std::size_t>(w_ * h_ + 1), 0);
+    for (Triangle& tri : triangles_) {
+        tri.x0 -= pad;
+        tri.z0 -= pad;
+        tri.x1 += pad;
+        tri.z1 += pad;
+        span(tri);
+        for (int z = tri.cz0; z <= cz1; ++z)
+            for (int x = tri.cx0; x <= cx1; ++x) ++cellStart_[static_cast<std::size_t>(z * w_ + x + 1)];
+    }
+    for (std::size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
+    cellItems_.resize(static_cast<std::size_t>(cellStart_.back()));
+    std::vector<int> fill(cellStart_.begin(), cellStart_.end() - 1);
+    for (int t = 0; t < triangles; ++t) {
+        Triangle& tri = triangles_[static_cast<std::size_t>(t)];
+        span(tri);
+        for (int z = tri.cz0; z <= cz1; ++z)
+            for (int x = tri.cx0; x <= cx1; ++x) cellItems_[static_cast<std::size_t>(fill[z * w_ + x]++)] = t;
+    }
+}
+
+bool MeshGrid::rayTest(const btCollisionObject* obj, const btTransform& objTransform, const btVector3& from,
+                       const btVector3& to, btCollisionWorld::RayResultCallback& cb) const {
+    if (w_ == 0) return false;
+    const btVector3 d = to - from;
+    const btScalar len = d.length();
+    if (!(len > 0) || std::fabs(d.y()) < btScalar(0.5) * len) return false;
+    // The stretch of the ray within the mesh's height (a little wider): any
+    // triangle it meets, it meets there.
+    const btScalar slack = cell_ * btScalar(1e-3) + btScalar(1e-3);
+    btScalar a = (loY_ - slack - from.y()) / d.y(), b = (hiY_ + slack - from.y()) / d.y();
+    if (a > b) std::swap(a, b);
+    a = std::max(a, btScalar(0));
+    b = std::min(b, btScalar(1));
+    if (a > b) return true;  // never within the mesh's height: no hit
+    const btVector3 p = from + d * a, q = from + d * b;
+    const btScalar x0 = std::min(p.x(), q.x()) - slack, x1 = std::max(p.x(), q.x()) + slack;
+    const btScalar z0 = std::min(p.z(), q.z()) - slack, z1 = std::max(p.z(), q.z()) + slack;
+    const int cx0 = static_cast<int>(std::floor((x0 - x0_) / cell_));
+    const int cx1 = static_cast<int>(std::floor((x1 - x0_) / cell_));
+    const int cz0 = static_cast<int>(std::floor((z0 - z0_) / cell_));
+    const int cz1 = static_cast<int>(std::floor((z1 - z0_) / cell_));
+    if (cx1 < 0 || cz1 < 0 || cx0 >= w_ || cz0 >= h_) return true;  // beside the mesh
+    if (cx0 < 0 || cz0 < 0 || cx1 >= w_ || cz1 >= h_ || cx1 - cx0 > 1 || cz1 - cz0 > 1) return false;
+
+    // Each triangle of the (at most four) cells whose bounds the stretch
+    // reaches, once: in the first of those cells it is listed in.
+    btScalar hitFraction = cb.m_closestHitFraction;
+    for (int z = cz0; z <= cz1; ++z)
+        for (int x = cx0; x <= cx1; ++x) {
+            const std::size_t c = static_cast<std::size_t>(z * w_ + x);
+            for (int k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
+                const int t = cellItems_[static_cast<std::size_t>(k)];
+                const Triangle& tri = triangles_[static_cast<std::size_t>(t)];
+                if (tri.x0 > x1 || tri.x1 < x0 || tri.z0 > z1 || tri.z1 < z0) continue;
+                if (std::max(tri.cx0, cx0) != x || std::max(tri.cz0, cz0) != z) continue;
+                // Bullet's test of one triangle, step for step.
+                btScalar distA = tri.normal.dot(from);
+                distA -= tri.dist;
+                btScalar distB = tri.normal.dot(to);
+                distB -= tri.dist;
+                if (distA * distB >= btScalar(0.0)) continue;
+                if ((cb.m_flags & btTriangleRaycastCallback::kF_FilterBackfaces) && distA <= btScalar(0.0)) continue;
+                const btScalar projLength = distA - distB;
+                const btScalar distance = distA / projLength;
+                if (!(distance < hitFraction)) continue;
+                btScalar edgeTolerance = tri.normal.length2();
+                edgeTolerance *= btScalar(-0.0001);
+                btVector3 point;
+                point.setInterpolate3(from, to, distance);
+                const btVector3 v0p = tri.v[0] - point, v1p = tri.v[1] - point;
+                if (btScalar(v0p.cross(v1p).dot(tri.normal)) < edgeTolerance) continue;
+                const btVector3 v2p = tri.v[2] - point;
+                if (btScalar(v1p.cross(v2p).dot(tri.normal)) < edgeTolerance) continue;
+                if (btScalar(v2p.cross(v0p).dot(tri.normal)) < edgeTolerance) continue;
+                btVector3 normal = tri.normal.normalized();
+                if ((cb.m_flags & btTriangleRaycastCallback::kF_KeepUnflippedNormal) == 0 && distA <= btScalar(0.0))
+                    normal = -normal;
+                btCollisionWorld::LocalShapeInfo shapeInfo;
+                shapeInfo.m_shapePart = 0;
+                shapeInfo.m_triangleIndex = t;
+                btCollisionWorld::LocalRayResult r(obj, &shapeInfo, objTransform.getBasis() * normal, distance);
+                hitFraction = cb.addSingleResult(r, true);
+            }
+        }
+    return true;
+}
+
 // The field's pieces, most static solids and the ground are boxes: for a
 // callback that asks for it, a ray's hit on one is worked out here exactly
 // (Bullet would run its iterative convex cast); every other shape goes to
@@ -301,6 +510,14 @@ void RayIndex::visit(btCollisionObject* obj, const Ray& ray, btCollisionWorld::R
         }
         return;
     }
+    if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE && shape->getUserPointer()) {
+        // Into the mesh's space as Bullet's own mesh test takes the ray there.
+        const btTransform& t = obj->getWorldTransform();
+        const btTransform toLocal = t.inverse();
+        if (static_cast<const MeshGrid*>(shape->getUserPointer())
+                ->rayTest(obj, t, toLocal * ray.fromT.getOrigin(), toLocal * ray.toT.getOrigin(), cb))
+            return;
+    }
     btCollisionWorld::rayTestSingle(ray.fromT, ray.toT, obj, shape, obj->getWorldTransform(), cb);
 }
 
@@ -316,6 +533,17 @@ void RayIndex::walk(btCollisionWorld& world, const Ray& ray, Visit&& visit) {
         for (btCollisionObject* obj : *list)
             if (ray.crosses<Swept>(*obj) && !visit(obj)) return;
     if (nodes_.empty()) return;
+
+    if constexpr (!Swept) {
+        if (const int cell = cellOf(ray); cell >= 0) {
+            ++gridRays_;
+            for (int k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
+                btCollisionObject* obj = tree_[cellItems_[k]].obj;
+                if (obj && ray.crosses<false>(*obj) && !visit(obj)) return;
+            }
+            return;
+        }
+    }
 
     int stack[64];
     int top = 0;

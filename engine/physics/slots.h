@@ -26,6 +26,7 @@
 #include "engine/math/quat.h"
 #include "engine/math/vec.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/ray_index.h"
 
 namespace glb::physics_detail {
 
@@ -66,6 +67,9 @@ struct ColliderSlot {
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::vector<btScalar> meshVertices;
     std::vector<int> meshIndices;
+    // Upright rays onto a static mesh find its triangles here (the shape's
+    // user pointer points at it).
+    std::unique_ptr<MeshGrid> meshGrid;
     std::shared_ptr<const CollisionMesh> mesh;  // the mesh the shape was built from
     bool triangleShape = false;                 // exact triangles (UVs available)
     Vec3 offset;        // the shape's centre in the object's frame (scaled)

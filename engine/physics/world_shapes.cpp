@@ -20,6 +20,7 @@ Vec3 absVec(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
 void PhysicsWorld::buildShape(ColliderSlot& s) {
     s.shape.reset();
+    s.meshGrid.reset();
     s.meshArray.reset();
     s.meshVertices.clear();
     s.meshIndices.clear();
@@ -108,6 +109,9 @@ void PhysicsWorld::buildShape(ColliderSlot& s) {
                     static_cast<int>(s.mesh->vertices.size()), s.meshVertices.data(),
                     3 * static_cast<int>(sizeof(btScalar)));
                 s.shape = std::make_unique<btBvhTriangleMeshShape>(s.meshArray.get(), true);
+                s.meshGrid = std::make_unique<MeshGrid>(s.meshVertices.data(), s.meshIndices.data(),
+                                                        static_cast<int>(s.mesh->triangleCount()));
+                s.shape->setUserPointer(s.meshGrid.get());
                 s.triangleShape = true;
             }
             break;

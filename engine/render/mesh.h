@@ -50,6 +50,11 @@ public:
     std::span<const Color32> colors() const { return colors_; }
     void setColors(std::vector<Color32> colors);
     int triangleCount() const { return static_cast<int>(indices_.size() / 3); }
+    // A lighter mesh of the same surface (a model's `_lod` file), drawn at the
+    // low level and far off; null when there is none. Bounds, ray casts and
+    // everything but drawing keep using this mesh.
+    const std::shared_ptr<Mesh>& light() const { return light_; }
+    void setLight(std::shared_ptr<Mesh> light) { light_ = std::move(light); }
     // Local bounds.
     Vec3 boundsMin() const { return min_; }
     Vec3 boundsMax() const { return max_; }
@@ -65,6 +70,7 @@ private:
     std::vector<Color32> colors_;
     Vec3 min_{}, max_{};
     std::unique_ptr<Gpu> gpu_;
+    std::shared_ptr<Mesh> light_;
 };
 
 }  // namespace glb

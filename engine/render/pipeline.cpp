@@ -731,7 +731,10 @@ void Pipeline::drawMeshes(const Camera& cam, const Mat4& viewProj, Vec3 camPos, 
         const Material& m = r->drawMaterial(0);
         const Texture* tex = r->texture ? r->texture.get() : m.mainTexture.get();
         const float depth = ahead;
-        items_.push_back({mesh.get(), &m, tex, r, depth, depth + radius, model, scale});
+        Mesh* drawn = mesh.get();
+        if (const std::shared_ptr<Mesh>& light = mesh->light(); light && ahead >= lightFrom_ && ensureMesh(*light))
+            drawn = light.get();
+        items_.push_back({drawn, &m, tex, r, depth, depth + radius, model, scale});
     }
     if (items_.empty()) {
         if (sky) drawSky(viewProj);
@@ -884,6 +887,7 @@ void Pipeline::drawMeshes(const Camera& cam, const Mat4& viewProj, Vec3 camPos, 
                                 static_cast<GLsizei>(j - i));
         ++stats_.drawCalls;
         stats_.meshesDrawn += static_cast<int>(j - i);
+        stats_.trianglesDrawn += it.mesh->gpu()->indexCount / 3 * static_cast<int>(j - i);
         // A software rasteriser shades vertices on this thread and pixels on
         // its own once the work is flushed: flushing after a big batch lets
         // the two overlap.

@@ -29,6 +29,7 @@ class Backend;
 struct PipelineStats {
     int drawCalls = 0;
     int meshesDrawn = 0;
+    int trianglesDrawn = 0;  // every pass's, instances counted one by one
     int particlesDrawn = 0;
 };
 
@@ -65,6 +66,9 @@ public:
     // distance ahead of the camera (0: none are left out).
     void setDetailCull(float ratio) { detailCull_ = ratio; }
     float detailCull() const { return detailCull_; }
+    // Meshes with a light version draw it from this distance ahead of the
+    // camera on (0: always).
+    void setLightFrom(float metres) { lightFrom_ = metres; }
 
     const PipelineStats& stats() const { return stats_; }
     void resetStats() { stats_ = {}; }
@@ -124,6 +128,7 @@ private:
     } shadow_;
     int shadowSize_ = 0;
     float detailCull_ = 0;
+    float lightFrom_ = 0;
     std::shared_ptr<Texture> clouds_;
     struct Caster {
         Mesh* mesh;

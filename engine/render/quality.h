@@ -27,6 +27,10 @@ struct QualityLevel {
     // Meshes smaller than this share of their distance are not drawn (0: all
     // are); "render"/"detailCull" in the settings overrides it.
     float detailCull = 0;
+    // Models with a light version (a `_lod` file beside the full one) draw it
+    // from this distance ahead of the camera on, in metres (0: always);
+    // "render"/"lightModelsFrom" in the settings overrides it.
+    float lightFrom = 0;
     // The finished 3D picture's edges smoothed in the pass that brings it to
     // the screen (the low level's anti-aliasing); "render"/"smoothEdges" in
     // the settings overrides it.
@@ -53,6 +57,9 @@ QualityLevel currentQuality();
 // Draws at that level from the next frame on (shadow map, multisampling,
 // detail); nothing else changes. A no-op without GL.
 void setQuality(const QualityLevel& level);
+
+// The triangles the last frame's camera passes drew (0 without GL).
+int trianglesLastFrame();
 
 // The stored key that holds the player's level (picked on the first run or
 // chosen in the settings panel): "low", "medium" or "high". It wins over the

@@ -83,12 +83,14 @@ public:
         probeResult_ = -1;
     }
     float probeResult() const { return probeResult_; }
+    int trianglesLastFrame() const { return trianglesLastFrame_; }
 
     void applyQuality(const QualityLevel& q) {
         quality_ = q;
         if (!pipeline_) return;
         pipeline_->setShadowMapSize(q.shadowMapSize);
         pipeline_->setDetailCull(q.detailCull);
+        pipeline_->setLightFrom(q.lightFrom);
         if (q.samples <= 1) multisample_.reset();
         else if (!multisample_ || multisample_->samples() != q.samples)
             multisample_ = std::make_unique<MultisampleScreen>(*backend_, q.samples);
@@ -114,7 +116,9 @@ public:
         renderedFrame_ = frame;
         for (TrailRenderer* t : world().trails.items) t->update(Time::now());
         if (!pipeline_) return;
+        const int before = pipeline_->stats().trianglesDrawn;
         renderAllCameras();
+        trianglesLastFrame_ = pipeline_->stats().trianglesDrawn - before;
     }
 
     void beginGui() override {
@@ -257,6 +261,7 @@ private:
     // null unless the 3D picture is scaled or its edges are smoothed
     std::unique_ptr<PictureScreen> picture_;
     QualityLevel quality_;
+    int trianglesLastFrame_ = 0;
     int probeLeft_ = 0;  // frames still to time
     std::vector<float> probeMs_;
     float probeResult_ = -1;
@@ -304,6 +309,7 @@ void startQualityProbe(int frames) {
     if (g_system) g_system->startProbe(frames);
 }
 float qualityProbeResult() { return g_system ? g_system->probeResult() : -1.f; }
+int trianglesLastFrame() { return g_system ? g_system->trianglesLastFrame() : 0; }
 }  // namespace render
 void* renderWindowHandle() { return render::g_system ? render::g_system->backend().windowHandle() : nullptr; }
 void* renderGlContextHandle() { return render::g_system ? render::g_system->backend().contextHandle() : nullptr; }

@@ -240,10 +240,14 @@ void MinimapPlaneFollow::onCreate() {
     if (!marker) return;
     marker->setActive(true);
     if (Minimap* map = object().getComponent<Minimap>()) map->follow(marker);
+    // The map's picture leaves the aeroplanes out: the arrow shows the player's.
+    if (MinimapMarker* m = marker->getComponent<MinimapMarker>(); m && arrow.get()) m->icon = arrow;
 }
 
 void MinimapPlaneFollow::describe(Schema<MinimapPlaneFollow>& s) {
-    s.field("player_big", &MinimapPlaneFollow::player_big).field("player_small", &MinimapPlaneFollow::player_small);
+    s.field("player_big", &MinimapPlaneFollow::player_big)
+        .field("player_small", &MinimapPlaneFollow::player_small)
+        .field("arrow", &MinimapPlaneFollow::arrow);
 }
 
 }  // namespace glb

@@ -148,11 +148,13 @@ namespace glb {
 
 // The minimap's choice of aeroplane: when created, it activates the marker of
 // the chosen aeroplane (player_big by "planselectedbig" on a big-plane level,
-// player_small by "planselectedsmall" otherwise) and centres the map on it.
+// player_small by "planselectedsmall" otherwise), centres the map on it and
+// gives its marker the arrow as its icon.
 class MinimapPlaneFollow : public Behaviour {
 public:
     std::vector<Ref<SceneObject>> player_big;
     std::vector<Ref<SceneObject>> player_small;
+    Ref<SceneObject> arrow;  // the player's arrow over the map (optional)
 
     static void describe(Schema<MinimapPlaneFollow>& s);
     void onCreate() override;

@@ -8,7 +8,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import glbkit  # noqa: E402
 
-m = glbkit.Model("Barn", budget=2000, required=["Barn", "Body", "DoorL", "DoorR"], ao_distance=2.5,
+m = glbkit.Model("Barn", budget=2000, light_budget=1000, required=["Barn", "Body", "DoorL", "DoorR"], ao_distance=2.5,
                  view=(1.0, 0.6, 1.4))
 m.mat("Walls", "#A8322A", rough=0.85)
 m.mat("Trim", "#F2EFE6", rough=0.7)

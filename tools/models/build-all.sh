@@ -5,6 +5,8 @@
 #   tools/models/build-all.sh            all models
 #   tools/models/build-all.sh tractor    just these
 #   PREVIEW=dir tools/models/build-all.sh   also render a preview of each into dir
+# A model that declares a light version (glbkit.Model's light_budget) is built
+# a second time with --light into NAME_lod.glb.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 PY=/usr/bin/python3   # Debian's python, where python3-numpy is
@@ -32,6 +34,13 @@ run() {
     return 1
   fi
   grep "^MODEL " "/tmp/model-$n.log"
+  # then its light version (NAME_lod.glb), for the models that declare one
+  if ! blender --background --factory-startup --python "tools/models/$n.py" -- --out "content/models/$n.glb" \
+      --light >"/tmp/model-$n-light.log" 2>&1 || ! grep -q "^MODEL " "/tmp/model-$n-light.log"; then
+    echo "FAILED: $n light (see /tmp/model-$n-light.log)"; grep -E "MODEL FAILED|Error" "/tmp/model-$n-light.log" | head -5
+    return 1
+  fi
+  grep "^MODEL " "/tmp/model-$n-light.log" | grep -v "no light version" || true
 }
 [ -n "${PREVIEW:-}" ] && mkdir -p "$PREVIEW"
 # a few at a time: the machine is shared

@@ -232,6 +232,32 @@ def triangles(doc):
     return n
 
 
+def check_light(root, key, entry, full_tris, problems):
+    """The light version drawn at the low level and far off: readable, with
+    the full model's required nodes, within its budget and lighter."""
+    light = entry["light"]
+    path = os.path.join(root, "content", light["file"])
+    try:
+        doc = read_glb(path)
+    except (OSError, ValueError) as e:
+        problems.append("%s light: %s" % (key, e))
+        return 0
+    names = {n.get("name") for n in doc.get("nodes", [])}
+    missing = [n for n in entry["nodes"] if n not in names]
+    if missing:
+        problems.append("%s light: nodes missing: %s" % (key, ", ".join(missing)))
+    tris = triangles(doc)
+    if tris > light["budget"]:
+        problems.append("%s light: %d triangles over the budget of %d" % (key, tris, light["budget"]))
+    if tris != light["triangles"]:
+        problems.append("%s light: %d triangles in the file, %d in the manifest" % (key, tris, light["triangles"]))
+    if tris >= full_tris:
+        problems.append("%s light: %d triangles, no fewer than the full model's %d" % (key, tris, full_tris))
+    size = os.path.getsize(path)
+    print("%-12s %6d tris (budget %6d) %7d bytes  %s" % (key + " light", tris, light["budget"], size, light["file"]))
+    return size
+
+
 def check(root="."):
     manifest = os.path.join(root, "content", "models", "models.json")
     with open(manifest) as f:
@@ -264,6 +290,8 @@ def check(root="."):
         if size > MAX_FILE:
             problems.append("%s: %d bytes, more than %d" % (key, size, MAX_FILE))
         print("%-12s %6d tris (budget %6d) %7d bytes  %s" % (key, tris, entry["budget"], size, entry["file"]))
+        if "light" in entry:
+            total += check_light(root, key, entry, tris, problems)
     if total > MAX_TOTAL:
         problems.append("all models: %d bytes, more than %d" % (total, MAX_TOTAL))
     print("%d models, %d bytes" % (len(models), total))

@@ -7,7 +7,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import implements  # noqa: E402
 
-m = implements.start("Cultivator", 2500, ["Roller", "GaugeL", "GaugeR"], frame="#2E6FD0")
+m = implements.start("Cultivator", 2500, ["Roller", "GaugeL", "GaugeR"], frame="#2E6FD0", light=False)
 implements.drawbar(m)
 m.box("Frame", (0, 0.75, 0.1), (5.0, 0.16, 0.18), "Frame", bevel=0.03)
 for k in range(9):

@@ -6,7 +6,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import glbkit  # noqa: E402
 
-m = glbkit.Model("Fence", budget=300, required=["Fence", "Body"], ao_distance=0.4, view=(0.6, 0.5, 1.5))
+m = glbkit.Model("Fence", budget=300, light_budget=80, required=["Fence", "Body"], ao_distance=0.4, view=(0.6, 0.5, 1.5))
 m.mat("Post", "#7A5632", rough=0.9)
 m.mat("Rail", "#9C7444", rough=0.85)
 b = m.node("Body")

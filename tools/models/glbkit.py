@@ -50,23 +50,30 @@ def rot_matrix(rot):
 def _args():
     argv = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
     opts = {"--out": None, "--preview": None, "--paint": None}
+    light = "--light" in argv
+    argv = [a for a in argv if a != "--light"]
     i = 0
     while i < len(argv):
         if argv[i] not in opts or i + 1 >= len(argv):
             raise SystemExit("unknown argument " + argv[i])
         opts[argv[i]] = argv[i + 1]
         i += 2
-    return opts["--out"], opts["--preview"], opts["--paint"]
+    return opts["--out"], opts["--preview"], opts["--paint"], light
 
 
 class Model:
     """One model: nodes (named, with a pivot and a parent) holding parts."""
 
     def __init__(self, name, budget, required=(), ao_distance=1.0, ao_strength=0.75, ground=0.0, livery=None,
-                 view=(1.0, 0.7, 1.3), preview_camera=None, preview_lights=()):
+                 view=(1.0, 0.7, 1.3), preview_camera=None, preview_lights=(), light_budget=None):
+        """light_budget: the model has a light version (--light builds it into
+        NAME_lod.glb: the same nodes, no bevels, rounds of fewer sides, tyres
+        without lugs; a script may also leave details out when self.light)."""
         bpy.ops.wm.read_factory_settings(use_empty=True)
         self.name = name
-        self.budget = budget
+        self.out, self.preview, self.paint, self.light = _args()
+        self.light_budget = light_budget
+        self.budget = light_budget if self.light and light_budget else budget
         self.required = list(required)
         self.ao_distance = ao_distance
         self.ao_strength = ao_strength
@@ -79,7 +86,6 @@ class Model:
         self.nodes = {}
         self.order = []
         self.animations = {}
-        self.out, self.preview, self.paint = _args()
         scene = bpy.context.scene
         scene.render.fps = 30
         self.node(name, (0, 0, 0), None)
@@ -161,7 +167,7 @@ class Model:
     def _add(self, node, bm, mat, center, rot, bevel, segs, uv, bevel_angle=25.0):
         m = Matrix.Translation(Vector(center)) @ rot_matrix(rot)
         bmesh.ops.transform(bm, matrix=m, verts=bm.verts)
-        if bevel > 0:
+        if bevel > 0 and not self.light:
             edges = [e for e in bm.edges if e.is_manifold and e.calc_face_angle(0) > math.radians(bevel_angle)]
             if edges:
                 bmesh.ops.bevel(bm, geom=edges, offset=bevel, segments=segs, affect="EDGES", profile=0.5,
@@ -267,6 +273,8 @@ class Model:
                    segs, axis, rot, bevel, uv)
 
     def sphere(self, node, center, radius, mat, segs=12, rings=7, scale=(1, 1, 1), rot=None, radial=None):
+        if self.light:
+            rings = max(3, (rings + 1) // 2)
         prof = []
         for k in range(rings + 1):
             t = math.pi * k / rings - math.pi / 2
@@ -328,7 +336,7 @@ class Model:
         self.lathe(node, center, [(0, -w), (radius * rim * 0.35, -w), (radius * rim * 0.22, w), (0, w)], mat_rim, 8,
                    "x")
         lug_h = radius * 0.09
-        for i in range(lugs):
+        for i in range(0 if self.light else lugs):
             a = 2 * math.pi * i / lugs
             for side in ((-1, 1) if chevron else (0,)):
                 lw = w * 0.95 if side else width * 0.9
@@ -479,6 +487,11 @@ class Model:
     def _build(self):
         if not self.out:
             raise RuntimeError("no --out given")
+        if self.light and not self.light_budget:
+            print("MODEL %s: no light version" % self.name)
+            return
+        if self.light:
+            self.out = os.path.splitext(self.out)[0] + "_lod.glb"
         objs = self._make_objects()
         tris = sum(len(p.vertices) - 2 for o in objs.values() if o.type == "MESH" for p in o.data.polygons)
         missing = [n for n in self.required if n not in self.nodes]
@@ -552,6 +565,15 @@ class Model:
         rel = os.path.relpath(out, os.path.join(ROOT, "content"))
         script = os.path.relpath(os.path.abspath(sys.argv[sys.argv.index("--python") + 1]), ROOT)
         key = os.path.splitext(os.path.basename(out))[0]
+        if self.light:
+            # the light version is part of its model's entry
+            key = key[:-len("_lod")]
+            light = {"file": rel, "triangles": tris, "budget": self.budget}
+
+            def put_light(data):
+                data.setdefault("models", {}).setdefault(key, {})["light"] = light
+            update_manifest(put_light)
+            return
         entry = {"file": rel, "generated": True, "script": script, "triangles": tris, "budget": self.budget,
                  "root": self.name, "nodes": self.required, "animations": sorted(self.animations)}
         if self.animations:
@@ -566,6 +588,9 @@ class Model:
                                "paints": ["textures/paint_%s_%02d.png" % (self.livery, k) for k in range(20)]}
         def put(data):
             data["generated"] = "by tools/models/build-all.sh from the scripts in tools/models; do not edit by hand"
+            old = data.setdefault("models", {}).get(key, {})
+            if "light" in old:
+                entry["light"] = old["light"]
             data["axes"] = ("metres; glTF +Y up; the game point (x, y, z) is stored at (-x, y, z): mirror X on load, "
                             "a vehicle's forward is +Z in the game")
             data.setdefault("models", {})[key] = entry

@@ -6,7 +6,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import implements  # noqa: E402
 
-m = implements.start("Harrow", 4000, ["GangFront", "GangBack", "WheelL", "WheelR"])
+m = implements.start("Harrow", 4000, ["GangFront", "GangBack", "WheelL", "WheelR"], light=False)
 implements.drawbar(m)
 m.box("Frame", (0, 0.75, -0.6), (5.0, 0.16, 0.16), "Frame", bevel=0.02)
 for x in (-2.4, 0, 2.4):

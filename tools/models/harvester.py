@@ -11,7 +11,7 @@ import glbkit  # noqa: E402
 
 NODES = ["Harvester", "Body", "WheelFL", "WheelFR", "WheelRL", "WheelRR", "SteeringWheel", "DoorL", "Header",
          "Reel", "Auger", "Beacon"]
-m = glbkit.Model("Harvester", budget=9000, required=NODES, ground=-1.0, livery="harvester", ao_distance=1.2,
+m = glbkit.Model("Harvester", budget=9000, light_budget=4500, required=NODES, ground=-1.0, livery="harvester", ao_distance=1.2,
                  view=(1.1, 0.8, 1.2))
 
 paint = m.mat("Livery", "#FFFFFF", rough=0.35, tex="content/textures/paint_harvester_00.png")

@@ -8,7 +8,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import glbkit  # noqa: E402
 
-m = glbkit.Model("House", budget=2500, required=["House", "Body", "Door"], ao_distance=2.0, view=(1.0, 0.6, 1.4))
+m = glbkit.Model("House", budget=2500, light_budget=1250, required=["House", "Body", "Door"], ao_distance=2.0, view=(1.0, 0.6, 1.4))
 m.mat("Walls", "#F2E6C8", rough=0.9)
 m.mat("Roof", "#8A3A2A", rough=0.75)
 m.mat("Wood", "#6B4A2B", rough=0.8)

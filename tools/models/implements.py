@@ -8,9 +8,13 @@ import glbkit
 FRAME_RED = "#D23C28"
 
 
-def start(name, budget, extra_nodes=(), frame="#D23C28"):
-    m = glbkit.Model(name, budget=budget, required=[name, "Frame", "Hitch"] + list(extra_nodes), ground=0.0,
-                     ao_distance=0.7, view=(1.2, 0.9, 1.1))
+def start(name, budget, extra_nodes=(), frame="#D23C28", light=True):
+    """light: the tool has a light version (at half the budget); the harrow's
+    discs and the seeder's coulters are many plain boxes that it would not
+    lighten."""
+    m = glbkit.Model(name, budget=budget, light_budget=budget // 2 if light else None,
+                     required=[name, "Frame", "Hitch"] + list(extra_nodes), ground=0.0, ao_distance=0.7,
+                     view=(1.2, 0.9, 1.1))
     m.mat("Frame", frame, rough=0.45, metal=0.2)
     m.mat("Steel", "#B8BCC4", rough=0.3, metal=0.9)
     m.mat("Dark", "#2F3033", rough=0.6, metal=0.3)

@@ -7,7 +7,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import implements  # noqa: E402
 
-m = implements.start("Rotavator", 2500, ["Rotor"])
+m = implements.start("Rotavator", 2500, ["Rotor"], light=False)
 m.mat("Orange", "#E07020", rough=0.4)
 implements.drawbar(m, beam_z=0.7, beam_y=0.95)
 m.box("Frame", (0, 0.75, 0.1), (5.0, 0.12, 1.0), "Orange", bevel=0.05, segs=2, shear=(0, -0.1))

@@ -6,7 +6,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import implements  # noqa: E402
 
-m = implements.start("Seeder", 3000, ["Hopper", "MarkerL", "MarkerR"])
+m = implements.start("Seeder", 3000, ["Hopper", "MarkerL", "MarkerR"], light=False)
 m.mat("Blue", "#2E7BE0", rough=0.4)
 m.mat("Lid", "#1E4E9A", rough=0.4)
 implements.drawbar(m, beam_z=1.0, beam_y=0.65)

@@ -8,7 +8,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import glbkit  # noqa: E402
 
-m = glbkit.Model("Shed", budget=1200, required=["Shed", "Body"], ao_distance=2.0, view=(1.0, 0.6, 1.4))
+m = glbkit.Model("Shed", budget=1200, light_budget=600, required=["Shed", "Body"], ao_distance=2.0, view=(1.0, 0.6, 1.4))
 m.mat("Steel", "#5A6E7A", rough=0.45, metal=0.7)
 m.mat("Roof", "#B8BEC4", rough=0.4, metal=0.8)
 m.mat("Planks", "#7A5632", rough=0.85)

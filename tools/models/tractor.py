@@ -11,7 +11,7 @@ import glbkit  # noqa: E402
 
 NODES = ["Tractor", "Body", "WheelFL", "WheelFR", "WheelRL", "WheelRR", "SteeringWheel", "DoorL", "DoorR",
          "Exhaust", "Beacon"]
-m = glbkit.Model("Tractor", budget=8000, required=NODES, ground=-0.88, livery="tractor", ao_distance=0.9)
+m = glbkit.Model("Tractor", budget=8000, light_budget=4000, required=NODES, ground=-0.88, livery="tractor", ao_distance=0.9)
 
 paint = m.mat("Livery", "#FFFFFF", rough=0.35, tex="content/textures/paint_tractor_00.png")
 tyre = m.mat("Tyre", "#1B1B1C", rough=0.92)

@@ -9,7 +9,9 @@ import glbkit
 
 def tree(name, kind, budget, seed=1):
     rnd = random.Random(seed)
-    m = glbkit.Model(name, budget=budget, required=[name, "Trunk", "Crown"], ao_distance=1.2, ao_strength=0.3,
+    # the pine's crown is a few cones already: no light version
+    m = glbkit.Model(name, budget=budget, light_budget=None if kind == "pine" else budget // 2,
+                     required=[name, "Trunk", "Crown"], ao_distance=1.2, ao_strength=0.3,
                      view=(1.0, 0.45, 1.4))
     bark = {"birch": "#E8E4DA", "pine": "#5A3C22"}.get(kind, "#6B4A2B")
     m.mat("Bark", bark, rough=0.95)

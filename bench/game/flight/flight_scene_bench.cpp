@@ -15,7 +15,9 @@
 //   town      level flight at 100 m/s, 150 m over the town from its south
 //             edge northward, put back every 5 s
 // and, to see what a frame's parts cost, with one part switched off
-// (without: 1 the six cloud sets, 2 the minimap's camera, 3 the canvas).
+// (without: 1 the six cloud sets, 2 the minimap's camera, 3 the canvas), or
+// with the minimap drawn the costly way, to compare (without:4: its camera
+// draws every layer of the world every frame, as a plain camera would).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -30,6 +32,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/screen.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
 #include "engine/service/settings.h"
 #include "engine/ui/widgets.h"
 #include "game/core/keys.h"
@@ -38,6 +41,7 @@
 #include "game/flight/flight_controller.h"
 #include "game/flight/flight_model.h"
 #include "game/module.h"
+#include "platform/minimap/minimap.h"
 
 namespace glb {
 namespace {
@@ -127,6 +131,18 @@ void BM_FlightShownFrame(benchmark::State& state) {
     static const char* const kParts[] = {nullptr, "/Clouds", "/Cameras/Minimap camera", "/Canvas"};
     if (without > 0 && without < 4)
         if (SceneObject* part = run.engine->activeScene().find(kParts[without])) part->setActive(false);
+    if (without == 4) {
+        SceneObject* camObject = run.engine->activeScene().find(kParts[2]);
+        SceneObject* hud = run.engine->activeScene().find("/Canvas/HUD/Minimap");
+        Camera* cam = camObject ? camObject->getComponent<Camera>() : nullptr;
+        Minimap* map = hud ? hud->getComponent<Minimap>() : nullptr;
+        if (!cam || !map) {
+            state.SkipWithError("no minimap");
+            return;
+        }
+        map->redrawEvery = 0;
+        cam->cullingMask = -1;
+    }
     SceneObject* start = run.engine->activeScene().find("/StartPoints/Level 1");
     const Vec3 runway = start ? start->transform().position() : Vec3{0, 2, -660};
     const Vec3 from = town ? Vec3{-900, 150, 500} : runway;
@@ -148,16 +164,17 @@ void BM_FlightShownFrame(benchmark::State& state) {
         }
         run.frame();
     }
-    static const char* const kWithout[] = {"", ", no clouds", ", no minimap", ", no canvas"};
+    static const char* const kWithout[] = {"", ", no clouds", ", no minimap", ", no canvas",
+                                           ", the minimap's camera every frame"};
     state.SetLabel(std::string(window ? "window" : "offscreen") + " 1280x720, " + (town ? "over the town" : "take-off") +
-                   kWithout[without > 0 && without < 4 ? without : 0]);
+                   kWithout[without > 0 && without < 5 ? without : 0]);
     state.counters["altitude"] = run.plane->altitude();
     state.counters["speed"] = run.plane->forwardSpeed();
 }
 BENCHMARK(BM_FlightShownFrame)
     ->ArgNames({"backend", "town", "without"})
     ->ArgsProduct({{1, 2}, {0, 1}, {0}})
-    ->ArgsProduct({{2}, {0, 1}, {1, 2, 3}})
+    ->ArgsProduct({{2}, {0, 1}, {1, 2, 3, 4}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

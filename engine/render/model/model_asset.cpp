@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <unordered_map>
@@ -484,6 +485,41 @@ std::shared_ptr<ModelAsset> modelStandIn() {
     return box;
 }
 
+int attachLightModel(ModelAsset& full, const ModelAsset& light, std::string& problems) {
+    auto materialName = [](const ModelAsset& a, int index) -> std::string {
+        return index >= 0 && index < static_cast<int>(a.materials.size()) ? a.materials[index]->name : "";
+    };
+    int attached = 0;
+    for (const ModelNode& ln : light.nodes) {
+        if (ln.parts.empty()) continue;
+        const int i = full.nodeIndex(ln.name);
+        if (i < 0) {
+            problems += "node \"" + ln.name + "\" is not in the full model; ";
+            continue;
+        }
+        // Part by part by material: the light part of each surface (a part
+        // without one keeps drawing its full mesh).
+        for (const ModelNode::Part& lp : ln.parts) {
+            const std::string mat = materialName(light, lp.material);
+            bool found = false;
+            for (ModelNode::Part& fp : full.nodes[static_cast<std::size_t>(i)].parts)
+                if (fp.mesh && lp.mesh && materialName(full, fp.material) == mat) {
+                    if (lp.mesh->triangleCount() > 0) fp.mesh->setLight(lp.mesh), ++attached;
+                    found = true;
+                    break;
+                }
+            if (!found) problems += "node \"" + ln.name + "\" has no part of material \"" + mat + "\"; ";
+        }
+    }
+    return attached;
+}
+
+std::string lightModelName(const std::string& name) {
+    const std::size_t dot = name.rfind(".glb");
+    if (dot == std::string::npos || dot + 4 != name.size()) return {};
+    return name.substr(0, dot) + "_lod.glb";
+}
+
 namespace render {
 namespace {
 std::unordered_map<std::string, std::shared_ptr<ModelAsset>>& modelCache() {
@@ -502,6 +538,19 @@ std::shared_ptr<ModelAsset> loadModelAsset(const std::string& name) {
         return nullptr;
     }
     asset->name = name;
+    // The light version beside it, when the model has one: its meshes go with
+    // the full model's nodes of the same names.
+    if (const std::string lightName = lightModelName(name); !lightName.empty()) {
+        const std::string lightPath = resolveContentPath(lightName);
+        std::error_code ec;
+        if (std::filesystem::exists(lightPath, ec)) {
+            std::string problems;
+            if (auto light = readModelFile(lightPath, error); !light)
+                logError("content error: model \"" + lightName + "\": " + error);
+            else if (attachLightModel(*asset, *light, problems); !problems.empty())
+                logError("content error: model \"" + lightName + "\": " + problems);
+        }
+    }
     c[name] = asset;
     return asset;
 }

@@ -82,10 +82,20 @@ std::shared_ptr<ModelAsset> readModelBytes(const std::vector<unsigned char>& byt
 // A one-node magenta box standing in for a model that could not be read.
 std::shared_ptr<ModelAsset> modelStandIn();
 
+// Gives the full model's meshes the light ones of the nodes of the same names
+// in `light`, part by part by material name (a light node not in the full
+// model, or a part whose material the full node lacks, is left out and said
+// in `problems`). The count of meshes given one.
+int attachLightModel(ModelAsset& full, const ModelAsset& light, std::string& problems);
+// "models/tree_oak.glb" -> "models/tree_oak_lod.glb" (empty for a name not ending in .glb).
+std::string lightModelName(const std::string& name);
+
 namespace render {
 // Cached by content name ("models/tractor.glb"); a file that cannot be read is
 // logged as a content error naming it and gives null (not cached, so a
-// fixed file loads later).
+// fixed file loads later). A model's light version ("models/tractor_lod.glb")
+// is read with it when there is one; a bad light file is logged and the full
+// model drawn alone.
 std::shared_ptr<ModelAsset> loadModelAsset(const std::string& name);
 void clearModelCache();
 }  // namespace render

@@ -3,7 +3,8 @@
 // on a world of static boxes, spheres and a triangle mesh with a few moving
 // objects, before and after statics move, join and leave (enough of them
 // that the tree is built again); and a swept capsule the same nearest hit as
-// Bullet's own sweep.
+// Bullet's own sweep. Near-vertical rays are answered from the index's grid
+// of cells, and must agree just the same.
 #include <gtest/gtest.h>
 
 #include <btBulletCollisionCommon.h>
@@ -26,9 +27,10 @@ struct RawWorld {
     btCollisionWorld world{&dispatcher, &broadphase, &config};
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
-    std::vector<btVector3> meshVerts;
+    std::vector<btScalar> meshVerts;  // x, y, z a vertex, as the game keeps them
     std::vector<int> meshIdx;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::unique_ptr<MeshGrid> meshGrid;
     RayIndex index;
     std::mt19937 rng{7};
 
@@ -54,21 +56,25 @@ struct RawWorld {
         else shapes.push_back(std::make_unique<btSphereShape>(uniform(0.2f, 1.5f)));
         return shapes.back().get();
     }
-    void addMesh() {
-        // A bumpy 8x8 ground of triangles, flat enough for rays to graze it.
-        const int n = 8;
+    // A bumpy n x n ground of triangles `size` apart, flat enough for rays to
+    // graze it, answered through its grid.
+    btCollisionObject* addMesh(int n = 8, float size = 5.0f) {
         for (int z = 0; z <= n; ++z)
-            for (int x = 0; x <= n; ++x) meshVerts.emplace_back(x * 5.0f - 20, uniform(-0.2f, 0.2f), z * 5.0f - 20);
+            for (int x = 0; x <= n; ++x)
+                meshVerts.insert(meshVerts.end(), {x * size - n * size / 2, uniform(-0.2f, 0.2f), z * size - n * size / 2});
         for (int z = 0; z < n; ++z)
             for (int x = 0; x < n; ++x) {
                 const int a = z * (n + 1) + x;
                 meshIdx.insert(meshIdx.end(), {a, a + 1, a + n + 1, a + 1, a + n + 2, a + n + 1});
             }
-        meshArray = std::make_unique<btTriangleIndexVertexArray>(static_cast<int>(meshIdx.size() / 3), meshIdx.data(),
-                                                                 3 * sizeof(int), static_cast<int>(meshVerts.size()),
-                                                                 meshVerts[0].m_floats, sizeof(btVector3));
+        const int triangles = static_cast<int>(meshIdx.size() / 3);
+        meshArray = std::make_unique<btTriangleIndexVertexArray>(triangles, meshIdx.data(), 3 * sizeof(int),
+                                                                 static_cast<int>(meshVerts.size() / 3),
+                                                                 meshVerts.data(), 3 * sizeof(btScalar));
         shapes.push_back(std::make_unique<btBvhTriangleMeshShape>(meshArray.get(), true));
-        add(shapes.back().get(), btVector3(0, 0, 0), false);
+        meshGrid = std::make_unique<MeshGrid>(meshVerts.data(), meshIdx.data(), triangles);
+        shapes.back()->setUserPointer(meshGrid.get());
+        return add(shapes.back().get(), btVector3(0, 0, 0), false);
     }
     void remove(btCollisionObject* obj) {
         index.removed(obj);
@@ -145,11 +151,19 @@ void expectSameSweeps(RawWorld& w, int sweeps, const char* when, int minHits) {
 
 TEST(RayIndex, FindsWhatBulletsWalkFindsAsTheWorldChanges) {
     RawWorld w;
+    // The rays down onto the ground must go through the grid, or the grid is
+    // never checked against Bullet's walk.
+    int64_t gridRays = 0;
+    auto expectGridUsed = [&](const char* when) {
+        EXPECT_GT(w.index.gridRays(), gridRays + 50) << when;
+        gridRays = w.index.gridRays();
+    };
     w.addMesh();
     std::vector<btCollisionObject*> statics, moving;
     for (int i = 0; i < 300; ++i) statics.push_back(w.add(w.shape(i % 4 == 0), w.somewhere(20, -1, 5), false));
     for (int i = 0; i < 6; ++i) moving.push_back(w.add(w.shape(i % 2), w.somewhere(15, 0, 4), true));
     expectSameRays(w, 600, "as built", 150);
+    expectGridUsed("as built");
     expectSameSweeps(w, 300, "as built", 100);
     EXPECT_EQ(w.index.builds(), 1);
 
@@ -160,6 +174,7 @@ TEST(RayIndex, FindsWhatBulletsWalkFindsAsTheWorldChanges) {
     for (auto* m : moving) w.place(m, w.somewhere(15, 0, 4));
     w.world.performDiscreteCollisionDetection();  // the broadphase settles its sets
     expectSameRays(w, 600, "after a few changes", 150);
+    expectGridUsed("after a few changes");
     expectSameSweeps(w, 300, "after a few changes", 100);
     EXPECT_EQ(w.index.builds(), 1) << "a few changes are tested beside the tree";
 
@@ -168,8 +183,53 @@ TEST(RayIndex, FindsWhatBulletsWalkFindsAsTheWorldChanges) {
     for (int i = 0; i < 100; ++i) w.remove(statics[200 + i]);
     w.remove(moving[0]);
     expectSameRays(w, 600, "after many changes", 150);
+    expectGridUsed("after many changes");
     expectSameSweeps(w, 300, "after many changes", 100);
     EXPECT_EQ(w.index.builds(), 2);
+}
+
+// The nearest hit on a mesh and the triangle it is on, as a query takes them.
+struct TriangleHit : btCollisionWorld::ClosestRayResultCallback {
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+    int triangle = -1;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        triangle = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+};
+
+// A fine mesh, tipped and turned: rays down onto it, upright and leaning,
+// from above and from below, must meet the triangle Bullet's test of the mesh
+// meets, at the same fraction with the same normal; rays that lean too far
+// for the grid go to Bullet's test.
+TEST(RayIndex, UprightRaysOnAMeshMeetTheTrianglesBulletsMeshTestMeets) {
+    RawWorld w;
+    btCollisionObject* ground = w.addMesh(60, 0.7f);
+    ground->setWorldTransform(btTransform(btQuaternion(btVector3(1, 0.3f, 0.5f).normalized(), 0.2f), btVector3(3, 1, -2)));
+    w.world.updateSingleAabb(ground);
+    int hits = 0, triangles = 0;
+    for (int i = 0; i < 3000; ++i) {
+        btVector3 a = w.somewhere(24, 2, 6);
+        btVector3 b;
+        switch (i % 4) {
+            case 0: b = btVector3(a.x(), -1.0e5f, a.z()); break;                                     // straight down, far
+            case 1: b = a + btVector3(w.uniform(-0.05f, 0.05f), -8, w.uniform(-0.05f, 0.05f)); break;  // a tine's ray
+            case 2: b = a + btVector3(w.uniform(-3, 3), -8, w.uniform(-3, 3)); break;                 // leaning
+            default: b = a; a.setY(-4); break;  // up from below
+        }
+        TriangleHit mine(a, b), theirs(a, b);
+        w.index.rayTest(w.world, a, b, mine);
+        w.world.rayTest(a, b, theirs);
+        ASSERT_EQ(mine.hasHit(), theirs.hasHit()) << "ray " << i;
+        if (!theirs.hasHit()) continue;
+        ++hits;
+        ASSERT_EQ(mine.m_closestHitFraction, theirs.m_closestHitFraction) << "ray " << i;
+        if (mine.triangle != theirs.triangle) continue;  // on the edge two triangles share
+        ++triangles;
+        EXPECT_EQ(mine.m_hitNormalWorld, theirs.m_hitNormalWorld) << "ray " << i;
+    }
+    EXPECT_GT(hits, 1500);
+    EXPECT_GT(triangles, hits - 10) << "the same triangles, but for a ray on a shared edge";
 }
 
 TEST(RayIndex, AnEmptyWorldAndAWorldOfMovingObjectsOnly) {

@@ -115,6 +115,78 @@ TEST(ModelFiles, EveryShippedModelReadsWithItsNodesAnimationsAndBudget) {
     }
 }
 
+// The light versions drawn at the low level and far off: each is lighter than
+// its model, within its own budget, has the nodes game code looks up, and
+// every one of its surfaces finds the full model's part it stands in for.
+TEST(ModelFiles, EveryLightVersionIsLighterAndFitsItsModel) {
+    std::ifstream in(kContent + "models/models.json");
+    ASSERT_TRUE(in) << "no manifest";
+    const auto manifest = nlohmann::json::parse(in);
+    int lights = 0;
+    for (const auto& [key, entry] : manifest["models"].items()) {
+        if (!entry.contains("light")) continue;
+        SCOPED_TRACE(key);
+        ++lights;
+        const auto& light = entry["light"];
+        EXPECT_EQ(light["file"].get<std::string>(), lightModelName(entry["file"].get<std::string>()));
+        std::string error;
+        auto full = readModelFile(kContent + entry["file"].get<std::string>(), error);
+        auto lod = readModelFile(kContent + light["file"].get<std::string>(), error);
+        ASSERT_TRUE(full && lod) << error;
+        for (const auto& name : entry["nodes"]) EXPECT_GE(lod->nodeIndex(name.get<std::string>()), 0) << name;
+        const int tris = lod->triangleCount();
+        EXPECT_EQ(tris, light["triangles"].get<int>());
+        EXPECT_LE(tris, light["budget"].get<int>());
+        EXPECT_LT(tris, full->triangleCount() * 3 / 4) << "not worth a second file";
+        std::string problems;
+        int parts = 0;
+        for (const ModelNode& n : lod->nodes) parts += static_cast<int>(n.parts.size());
+        EXPECT_EQ(attachLightModel(*full, *lod, problems), parts);
+        EXPECT_EQ(problems, "");
+    }
+    EXPECT_GE(lights, 5) << "the crops, the trees, the fence and the big vehicles have light versions";
+}
+
+// A light file that does not fit its model leaves the model as it is.
+TEST(ModelFiles, ALightVersionAttachesByNodeAndMaterialName) {
+    auto asset = [](std::string node, std::string material) {
+        auto a = std::make_shared<ModelAsset>();
+        auto m = std::make_shared<Material>();
+        m->name = material;
+        a->materials.push_back(m);
+        ModelNode n;
+        n.name = std::move(node);
+        n.parts.push_back({Mesh::create({{{0, 0, 0}, {0, 1, 0}, {0, 0}}, {{1, 0, 0}, {0, 1, 0}, {1, 0}},
+                                         {{0, 0, 1}, {0, 1, 0}, {0, 1}}},
+                                        {0, 1, 2}),
+                           0});
+        a->nodes.push_back(std::move(n));
+        a->roots.push_back(0);
+        return a;
+    };
+    struct Case {
+        const char* node;
+        const char* material;
+        int attached;
+        const char* problem;
+    } cases[] = {
+        {"Body", "Paint", 1, ""},
+        {"Wheel", "Paint", 0, "node \"Wheel\" is not in the full model; "},
+        {"Body", "Glass", 0, "node \"Body\" has no part of material \"Glass\"; "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.node) + " " + c.material);
+        auto full = asset("Body", "Paint");
+        auto light = asset(c.node, c.material);
+        std::string problems;
+        EXPECT_EQ(attachLightModel(*full, *light, problems), c.attached);
+        EXPECT_EQ(problems, c.problem);
+        EXPECT_EQ(full->nodes[0].parts[0].mesh->light() != nullptr, c.attached == 1);
+    }
+    EXPECT_EQ(lightModelName("models/tree_oak.glb"), "models/tree_oak_lod.glb");
+    EXPECT_EQ(lightModelName("models/tree_oak.gltf"), "");
+}
+
 TEST(ModelFiles, TheVehiclesWheelsSitOnTheGameSidesTheirNamesSay) {
     // The file stores the game's +X at -X: after reading, the right wheels
     // are at +X, the front wheels ahead (+Z) of the rear ones.

@@ -10,6 +10,7 @@
 
 #include "engine/core/subsystem.h"
 #include "engine/render/draw2d.h"
+#include "engine/render/mesh.h"
 #include "engine/render/quality.h"
 #include "engine/render/render_system.h"
 #include "engine/service/settings.h"
@@ -83,6 +84,39 @@ TEST(RenderQuality, TheProbeTimesTheFramesItWasAskedFor) {
     EXPECT_LT(render::qualityProbeResult(), 0) << "still timing";
     h.frames(1);
     EXPECT_GT(render::qualityProbeResult(), 0);
+}
+
+// A mesh with a light version draws the light one at low wherever it stands,
+// and at medium and high only from their distances on (or the settings').
+TEST(RenderQuality, LightModelsDrawAtLowAndFarOffTheFullOnesNear) {
+    auto copyOf = [](PrimitiveType type) {
+        const std::shared_ptr<Mesh> p = Mesh::primitive(type);
+        return Mesh::create({p->vertices().begin(), p->vertices().end()}, {p->indices().begin(), p->indices().end()});
+    };
+    struct Case {
+        const char* quality;
+        const char* more;
+        float distance;
+        bool light;
+    } cases[] = {
+        {"low", "", 10, true},          {"low", "", 150, true},
+        {"medium", "", 10, false},      {"medium", "", 80, true},
+        {"high", "", 10, false},        {"high", "", 150, true},
+        {"high", R"(, "lightModelsFrom": 5)", 10, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.quality) + c.more + " at " + std::to_string(c.distance));
+        settings::loadText(R"({"render": {"quality": ")" + std::string(c.quality) + "\"" + c.more + "}}");
+        RenderHarness h(RenderBackend::Offscreen, 32, 24);
+        settings::loadText("{}");
+        if (!h.hasGl()) GTEST_SKIP() << "no offscreen GL on this machine";
+        const std::shared_ptr<Mesh> full = copyOf(PrimitiveType::Sphere), light = copyOf(PrimitiveType::Cube);
+        full->setLight(light);
+        h.camera({0, 0, 0}, {0, 0, 0});
+        h.mesh(PrimitiveType::None, "color:#FFFFFF", {0, 0, c.distance}, {}, {5, 5, 5}).setMesh(full);
+        h.frames(1);
+        EXPECT_EQ(render::trianglesLastFrame(), (c.light ? light : full)->triangleCount());
+    }
 }
 
 // A white box on a lit white plane seen from above, sun at 45 degrees (the
