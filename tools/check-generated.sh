@@ -18,6 +18,7 @@ cd "$root"
 generators=(
   "tools/gen-farm.py ."
   "tools/gen-flight.py ."
+  "tools/gen-hud.py ."
   "tools/gen-liveries.py ."
   "tools/gen-race.py ."
   "tools/gen-second.py ."

@@ -589,11 +589,33 @@ DARK = (0.04, 0.06, 0.1, 0.72)
 GM = "/GameManager"
 
 
+# The HUD buttons wear the game's button look painted into one picture each
+# (tools/gen-hud.py): the shadow, rim and shine cost one quad, not a layer
+# apiece. The direction buttons show their arrow, with the word small under it.
+HUD_ARROWS = {"UP": "up", "DOWN": "down", "LEFT": "left", "RIGHT": "right"}
+
+
+def hud_face(label, colour):
+    """The picture of a HUD button: its arrow, else the orange face for a
+    reddish colour (BOOST) and the blue one for the rest."""
+    if label in HUD_ARROWS:
+        return "hud_button_%s.png" % HUD_ARROWS[label]
+    return "hud_button_orange.png" if colour[0] > colour[2] else "hud_button_blue.png"
+
+
 def hud_button(name, anchor, size, pos, label, ops, colour=(0.15, 0.35, 0.6, 0.85), active=None, extra=None):
-    comps = [rect(anchor, size, pos), image(colour, raycast=True)]
+    comps = [rect(anchor, size, pos), image(WHITE, raycast=True, texture=hud_face(label, colour))]
     comps += ops
+    if label in HUD_ARROWS:
+        words = [rect("bottom", (size[0] - 16, 22), (0, 19)), text(label, 15, (0.92, 0.96, 1, 1))]
+    else:
+        # Centred on the face, which stands above its shadow.
+        # Bold capitals run about 0.85 of the font size wide: the size that
+        # keeps a long word (GEAR and its arrow) on one line.
+        fit = min(22, int((size[0] - 14) / (0.85 * len(label))))
+        words = [rect("stretch", (-14, -12), (0, 3)), text(label, fit)]
     # Extras (a fill) are drawn beneath the label.
-    kids = (extra or []) + [ui("Label", [rect("stretch", (0, 0), (0, 0)), text(label, 26)])]
+    kids = (extra or []) + [ui("Label", words)]
     return ui(name, comps, kids, active)
 
 
