@@ -681,9 +681,10 @@ def wire_lights_button(objs):
     stand-in on the others."""
     path = "/Canvas/HUD/Lights holder"
     button = obj("Lights", active=False, comps=[
-        rect("left", (100, 56), (170, -20)), image_((0.15, 0.35, 0.6, 0.85), raycast=True),
+        rect("left", (100, 56), (170, -20)), image_((1, 1, 1, 1), raycast=True, texture="hud_button_blue.png"),
         {"type": "Button", "onClick": [{"target": "/Airfield props/Lights switch", "op": "LightSwitch.Switch"}]}],
-        children=[obj("Label", comps=[rect("stretch", (0, 0), (0, 0)), text("LIGHTS", 20)])])
+        # The label sits on the face, which stands above the picture's shadow (as the HUD's other buttons).
+        children=[obj("Label", comps=[rect("stretch", (-14, -12), (0, 3)), text("LIGHTS", 18)])])
     logos = [path + ("/Lights" if n in AIRFIELD_LEVELS else "/None") for n in range(1, 15)]
     find(objs, "/Canvas/HUD").setdefault("children", []).append(
         obj("Lights holder", comps=[rect("stretch", (0, 0), (0, 0)), {"type": "startinstruction", "logo": logos}],
