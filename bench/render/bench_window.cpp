@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/game/farm_field.h"
 #include "bench/game/game_engine.h"
 #include "engine/core/app_config.h"
 #include "engine/core/engine.h"
@@ -71,23 +72,12 @@ struct FarmWindowRun {
     // As a player at work: the tool hitched, the field open, the vehicle
     // driving circles over it with a finger holding the wheel a quarter turn.
     void driveOntoTheField(int level) {
-        Scene& s = engine->activeScene();
-        const std::string path = "/Levels/Farming/Level0" + std::to_string(level);
-        SceneObject* vehicle = s.find(level == 9 ? "/Harvester" : "/Tractor");
-        SceneObject* tool = s.find(path + "/Start/Tool");
-        SceneObject* entry = s.find(path + "/Field/Entry");
-        if (!vehicle || !tool || !entry) {
+        SceneObject* vehicle = bench::driveOntoField(*engine, level);
+        if (!vehicle) {
             problem = "level " + std::to_string(level) + " has no vehicle, tool or field entry";
             return;
         }
-        vehicle->transform().setPosition(tool->transform().position());
-        engine->runFrames(5);
-        const Vec3 in = entry->transform().position();
-        vehicle->transform().setPosition(in);
-        engine->runFrames(5);
-        vehicle->transform().setPosition({in.x + (in.x > 0 ? 16.f : -16.f), 1.f, in.z - 4.f});
-        engine->runFrames(30);
-        if (auto* drive = vehicle->getComponent<FarmVehicle>()) drive->pressAccelerator();
+        Scene& s = engine->activeScene();
         SceneObject* steer = s.find("/Canvas/Controls/Steer");
         auto* wheel = steer ? steer->getComponent<SteeringWheel>() : nullptr;
         if (!wheel) return;

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/game/farm_field.h"
 #include "bench/game/game_engine.h"
 #include "engine/content/content.h"
 #include "engine/core/app_config.h"
@@ -54,22 +55,9 @@ struct FarmRun {
         if (!engine->scenes().load("farm") || !engine->scenes().endOfFrame()) return;
         engine->runFrames(90);  // placed, and placed again after a second
 
+        vehicle = bench::driveOntoField(*engine, level);
+        if (!vehicle) return;
         Scene& s = engine->activeScene();
-        const std::string path = std::string("/Levels/Farming/Level0") + std::to_string(level);
-        vehicle = s.find(level == 9 ? "/Harvester" : "/Tractor");
-        SceneObject* tool = s.find(path + "/Start/Tool");
-        SceneObject* entry = s.find(path + "/Field/Entry");
-        if (!vehicle || !tool || !entry) return;
-        // Hitch the tool, open the field, then drive onto it, 16 m in from
-        // the entry (the middle of the field's road side).
-        vehicle->transform().setPosition(tool->transform().position());
-        engine->runFrames(5);
-        const Vec3 in = entry->transform().position();
-        vehicle->transform().setPosition(in);
-        engine->runFrames(5);
-        vehicle->transform().setPosition({in.x + (in.x > 0 ? 16.f : -16.f), 1.f, in.z - 4.f});
-        engine->runFrames(30);
-        if (auto* drive = vehicle->getComponent<FarmVehicle>()) drive->pressAccelerator();
         // A finger holds the wheel a quarter turn to the right.
         if (SceneObject* steer = s.find("/Canvas/Controls/Steer"))
             if (auto* wheel = steer->getComponent<SteeringWheel>()) {
