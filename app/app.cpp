@@ -114,9 +114,7 @@ int App::run() {
             script->setQuitWhenDone(true);
             runner = &engine.addSubsystem(std::move(script));
         }
-        for (const AppModule& m : appModules())
-            if (m.makeSystem)
-                if (auto s = m.makeSystem(config_)) engine.addSubsystem(std::move(s));
+        addModuleSystems(engine, config_);
 
         auto source = std::make_shared<FileSceneSource>(config_.contentDir);
         engine.scenes().setBuild(build);

@@ -70,6 +70,12 @@ std::vector<void (*)()>& extraTypes() {
 
 std::span<const AppModule> appModules() { return kModules; }
 
+void addModuleSystems(Engine& engine, const AppConfig& config) {
+    for (const AppModule& m : appModules())
+        if (m.makeSystem)
+            if (auto s = m.makeSystem(config)) engine.addSubsystem(std::move(s));
+}
+
 void addExtraTypes(void (*registerTypes)()) {
     if (registerTypes) extraTypes().push_back(registerTypes);
 }

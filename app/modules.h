@@ -9,6 +9,7 @@
 #include <span>
 
 #include "engine/core/app_config.h"
+#include "engine/core/engine.h"
 #include "engine/core/subsystem.h"
 
 namespace glb {
@@ -21,6 +22,10 @@ struct AppModule {
 };
 
 std::span<const AppModule> appModules();
+
+// Adds every module's subsystem to `engine`, in the modules' order, after
+// whatever the caller has added already (a script runner, a bot).
+void addModuleSystems(Engine& engine, const AppConfig& config);
 
 // Registers every module's types, the game's (addExtraTypes) and the layers'
 // script actions (once; later calls do nothing).

@@ -35,9 +35,7 @@ inline std::unique_ptr<Engine> makeGameEngine(RenderBackend backend) {
     Screen::setSize(config.width, config.height);
 
     auto engine = std::make_unique<Engine>(EngineConfig{.fixedDt = config.fixedDt});
-    for (const AppModule& m : appModules())
-        if (m.makeSystem)
-            if (auto s = m.makeSystem(config)) engine->addSubsystem(std::move(s));
+    addModuleSystems(*engine, config);
     engine->scenes().setBuild(readBuild(config.contentDir));
     engine->scenes().setSource(std::make_shared<FileSceneSource>(config.contentDir));
     engine->scenes().setThreadedLoads(false);

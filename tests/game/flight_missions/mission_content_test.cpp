@@ -93,9 +93,7 @@ protected:
         ec.fixedDt = c.fixedDt;
         engine = std::make_unique<Engine>(ec);
         shots = &engine->addSubsystem(std::make_unique<ShotTaker>());
-        for (const AppModule& m : appModules())
-            if (m.makeSystem)
-                if (auto s = m.makeSystem(c)) engine->addSubsystem(std::move(s));
+        addModuleSystems(*engine, c);
         engine->scenes().setBuild(readBuild(c.contentDir));
         engine->scenes().setSource(std::make_shared<FileSceneSource>(c.contentDir));
         engine->scenes().setThreadedLoads(false);

@@ -69,9 +69,7 @@ bool prepare(const Launch& launch, Game& game) {
 }
 
 void addGameSystems(Engine& engine, const AppConfig& config) {
-    for (const AppModule& m : appModules())
-        if (m.makeSystem)
-            if (auto s = m.makeSystem(config)) engine.addSubsystem(std::move(s));
+    addModuleSystems(engine, config);
     engine.scenes().setBuild(readBuild(config.contentDir));
     engine.scenes().setSource(std::make_shared<FileSceneSource>(config.contentDir));
     engine.scenes().setThreadedLoads(false);
